@@ -1,0 +1,28 @@
+#pragma once
+// Argument object of the deletions: delete a model object (28) and delete a
+// VAT rate (37).
+//
+// The journal keeps only the name (for its list) and "askBeforeDelete" as 0:
+// reading back checks that the text parses and leaves both fields absent, so
+// a replayed deletion never asks.
+
+#include <optional>
+#include <string>
+
+#include "document/arguments/CArgumentAncestor.h"
+
+namespace ch::arguments {
+
+class CDeleteObjectParms : public CArgumentAncestor {
+public:
+    std::optional<bool> withAsking;   // ask the user before deleting
+    std::optional<std::string> name;  // the object's name; "-" when absent
+
+    std::string argumentClass() const override { return "CDeleteObjectParms"; }
+    bool recoverFromDictionary(const Dictionary& dictionary) override;
+
+protected:
+    void addEntries(Dictionary& dictionary) const override;
+};
+
+} // namespace ch::arguments
