@@ -1,0 +1,105 @@
+#pragma once
+// A table in which the user types the lines of one side of a transaction
+// without the mouse: account (or category), amount, currency. Tab and
+// Return move to the next cell, Shift-Tab back; from the last cell forwards
+// and from the first cell backwards the sheet decides where the focus goes
+// (getNextControlForTable). A typed account, category or currency must
+// exist (error 224, the cell stays in editing); a typed amount must convert
+// ("CONVFL"). Tabbing into the table edits row 0, column 0; a click edits
+// the clicked cell.
+
+#include <QTableView>
+
+#include "platform/core/four_char_code.h"
+#include "ui/controls/EditingField.h"
+
+namespace ch {
+
+class CNamedListArray;
+class CPopupList;
+class CTransactionDetailTableView;
+class TransactionLinesModel;
+
+// Text movements by which editing ends (none: the sheet ends the editing).
+inline constexpr int kNoMovement = 0;
+inline constexpr int kReturnMovement = 16;
+inline constexpr int kTabMovement = 17;
+inline constexpr int kBacktabMovement = 18;
+
+// What the table asks of its sheet.
+class TransactionDetailTableDelegate {
+public:
+    virtual ~TransactionDetailTableDelegate() = default;
+    // Row is 1-based; isAccount: the account column (else the currency).
+    virtual void setObjectIdT(long objectId, CTransactionDetailTableView* table, int row, bool isAccount) = 0;
+    // The amount typed in a row (0-based).
+    virtual void setAmount(double amount, CTransactionDetailTableView* table, int row) = 0;
+    virtual CTransactionDetailTableView* getNextControlForTable(CTransactionDetailTableView* table, int movement) = 0;
+    virtual void balanceTransactionDetailFromTable(CTransactionDetailTableView* table, int row) = 0;
+    virtual void createNewObjectForTable(CTransactionDetailTableView* table, int row) = 0;
+    // The table got the focus by a click.
+    virtual void tableGotFocus(CTransactionDetailTableView* table) = 0;
+};
+
+class CTransactionDetailTableView : public QTableView, public EditingField {
+    Q_OBJECT
+
+public:
+    explicit CTransactionDetailTableView(QWidget* parent = nullptr);
+
+    void setLinesModel(TransactionLinesModel* model);
+    TransactionLinesModel* linesModel() const { return mModel; }
+    void setDetailDelegate(TransactionDetailTableDelegate* delegate) { mDelegate = delegate; }
+    // The lists of the first column (accounts or categories) and of the currency column.
+    void setLists(CNamedListArray* objects, FourCharCode objectType, CNamedListArray* currencies);
+    CNamedListArray* listOfColumn(int column) const;
+    FourCharCode objectType() const { return mObjectType; }
+
+    // Selects the row alone and edits the cell with its text selected.
+    void editCell(int row, int column);
+    // The cell being edited (-1 when none).
+    int editedRow() const { return mEditedRow; }
+    QWidget* editor() const { return mEditor; }
+    int editedColumn() const { return mEditedColumn; }
+    // Ends the open editor with the movement: checks and writes the value,
+    // then moves. False when the value was refused (the cell stays in editing).
+    bool finishEditing(int movement);
+    // The open cell ends without moving.
+    bool endEditing() override { return finishEditing(kNoMovement); }
+
+    bool ibLeaving() const { return mLeaving; }
+    void setIbLeaving(bool leaving) { mLeaving = leaving; }
+    bool newObjectCreationAsked() const { return mNewObjectCreationAsked; }
+    void setNewObjectCreationAsked(bool asked) { mNewObjectCreationAsked = asked; }
+
+public slots:
+    // Balances the edited line against the rest of the transaction.
+    void balanceTransactionDetail();
+    // Asks for a new account or category for the edited row.
+    void newObject();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
+
+private:
+    friend class DetailCellDelegate;
+    void editorOpened(QWidget* editor, int row, int column);
+
+    TransactionLinesModel* mModel = nullptr;
+    TransactionDetailTableDelegate* mDelegate = nullptr;
+    CNamedListArray* mObjects = nullptr;
+    CNamedListArray* mCurrencies = nullptr;
+    FourCharCode mObjectType = 0;
+    QWidget* mEditor = nullptr;
+    int mEditedRow = -1;
+    int mEditedColumn = -1;
+    bool mLeaving = false;
+    bool mNewObjectCreationAsked = false;
+    bool mClosing = false;
+};
+
+} // namespace ch
