@@ -295,9 +295,20 @@ std::shared_ptr<CTrnSItem> OpenDocument::transactionToPaste() const
     return mDocument->transactionToPaste();
 }
 
+bool OpenDocument::isCutTransactionToPasteBack(const CTrnSItem& transaction) const
+{
+    const std::shared_ptr<CTrnSItem> cut = mCutTransaction.lock();
+    return cut.get() == &transaction && mDocument->transactionToPaste() == cut;
+}
+
+void OpenDocument::cutTransactionPastedBack()
+{
+    mCutTransaction.reset();
+}
+
 void OpenDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
 {
-    mDocument->cutTransaction(transaction);
+    if (mDocument->cutTransaction(transaction)) mCutTransaction = mDocument->transactionToPaste();
 }
 
 void OpenDocument::linkUnlinkedTransaction(const std::shared_ptr<CTrnSItem>& transaction)

@@ -128,6 +128,8 @@ public:
     void refreshAnalysisArrays() override;
     std::shared_ptr<CRcrTItem> makeEmptyRecurringTransaction() override;
     void completeBankImport() override;
+    bool isCutTransactionToPasteBack(const CTrnSItem& transaction) const override;
+    void cutTransactionPastedBack() override;
     long executeCommand(int command, const std::shared_ptr<CNonVisualDataItem>& target,
                         const CArgumentAncestor* arguments) override;
 
@@ -155,6 +157,8 @@ private:
     QWidget* mWindow = nullptr;
     std::function<std::shared_ptr<CImpTItem>()> mImportLineSource;
     DocumentBackgroundWork* mBackgroundWork = nullptr;
+    // The clipboard's copy of a cut transaction until it is pasted back.
+    std::weak_ptr<CTrnSItem> mCutTransaction;
     QPointer<CNewAccountController> mNewAccountController;
     QPointer<CNewAccountTypeController> mNewAccountTypeController;
     QPointer<CNewExpenseTypeController> mNewExpenseTypeController;

@@ -41,9 +41,9 @@ constexpr ObjectIdT kOwnCompanyOwnerId = 1;
 void takeHomeAmountOnly(CDebit& line, const Dictionary& dictionary)
 {
     const Value* local = dictionary.find(line_key::kLocalAmount);
-    if (!local || line.Get_mAmount() != 0.0) return;
+    if (!local) return;
     const double amount = local->toDouble();
-    if (std::isfinite(amount) && amount != line.Get_mLocalAmount()) line.Put_mAmounts(amount, 0.0);
+    if (std::isfinite(amount) && amount != line.Get_mLocalAmount()) line.Put_mAmounts(amount, line.Get_mAmount());
 }
 
 CDebetItem::CDebetItem() = default;

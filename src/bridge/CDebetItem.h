@@ -24,9 +24,9 @@ inline constexpr std::string_view kAccountName = "AccountName";
 inline constexpr std::string_view kCurrencyId = "CurrencyId";
 inline constexpr std::string_view kCurrencySymbol = "CurrencySymbol";
 inline constexpr std::string_view kAmount = "Amount";   // in the line's currency
-// Only for a line of no amount in its currency that counts in the home
-// currency (a rounding cent, a rate's fluctuation): that home amount, which
-// the amount alone cannot give back.
+// For a line of no amount in its currency (a rounding cent, a rate's
+// fluctuation): the home amount, which the amount alone cannot give back;
+// in a cut transaction pasted back every line has it, as it was booked.
 inline constexpr std::string_view kLocalAmount = "LocalAmount";
 } // namespace line_key
 
@@ -157,10 +157,10 @@ private:
     mutable std::weak_ptr<CTrnSItem> mParentTransaction;
 };
 
-// A line read from a dictionary with no amount in its currency takes the
-// home amount the dictionary kept for it: a copy, a paste or a replayed
-// entry of a rounding cent counts as the line did. Lines with an amount
-// are left to their currency's rate.
+// A line read from a dictionary takes the home amount the dictionary kept
+// for it: a copy, a paste or a replayed entry of a rounding cent counts as
+// the line did, and so does every line of a cut transaction pasted back.
+// Lines without one are left to their currency's rate.
 void takeHomeAmountOnly(CDebit& line, const Dictionary& dictionary);
 
 } // namespace ch

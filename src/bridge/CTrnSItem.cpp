@@ -14,6 +14,7 @@
 #include "bridge/InvoiceHooks.h"
 #include "bridge/ItemsOfList.h"
 #include "bridge/ModelText.h"
+#include "bridge/TransactionAsBooked.h"
 #include "bridge/TextColours.h"
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
@@ -1152,6 +1153,9 @@ bool CTrnSItem::readDictionary(const Dictionary& dictionary, bool convertAgain)
     updateDetailsWithDictionaries(mFromList(), dictionary[key::kFromList].asArray(), redated);
     updateDetailsWithDictionaries(mToList(), dictionary[key::kToList].asArray(), redated);
     updateDetailsWithDictionaries(mForList(), dictionary[key::kForList].asArray(), redated);
+    // Last: the currency and the lines above convert the total again.
+    if (const Value* local = dictionary.find(key::kLocalAmount); local && std::isfinite(local->toDouble()))
+        setMLocalAmount(local->toDouble());
     return true;
 }
 

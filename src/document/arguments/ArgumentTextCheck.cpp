@@ -8,6 +8,7 @@
 #include "bridge/CNonVisualDataItem.h"
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
+#include "bridge/TransactionAsBooked.h"
 #include "model/foundation/CDate.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
@@ -78,6 +79,7 @@ const KeyKinds& transactionKeys()
             {std::string(key::kVATNr), Kind::Text},            {std::string(key::kBudgetOneOff), Kind::Flag},
             {std::string(key::kReferenceObjectId), Kind::Integer}, {std::string(key::kSpecialType), Kind::Integer},
             {std::string(key::kDocumentId), Kind::Integer},    {std::string(key::kTransactionType), Kind::Integer},
+            {std::string(key::kLocalAmount), Kind::Number},
             {std::string(recurring::kRecurringType), Kind::Integer}, {std::string(recurring::kOnOff), Kind::Flag},
             {std::string(recurring::kAutomaticApproval), Kind::Flag},
             {std::string(recurring::kDayOfMonth), Kind::Integer}, {std::string(recurring::kWeekType), Kind::Integer},

@@ -31,6 +31,11 @@ public:
     virtual std::shared_ptr<CTrnSItem> makeEmptyTransactionOfType(int type) = 0;
     virtual std::shared_ptr<CRcrTItem> makeEmptyRecurringTransaction() = 0;
 
+    // Whether the transaction is the copy of a cut transaction waiting to be
+    // pasted back as it was booked; told once it is back.
+    virtual bool isCutTransactionToPasteBack(const CTrnSItem&) const { return false; }
+    virtual void cutTransactionPastedBack() {}
+
     // The pages' booking-line lists are built again.
     virtual void refreshAnalysisArrays() {}
     // The waiting statement lines are matched again after one was completed.

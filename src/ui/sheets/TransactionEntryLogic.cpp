@@ -6,6 +6,7 @@
 #include "bridge/CAcnTItem.h"
 #include "bridge/CExpTItem.h"
 #include "bridge/CRcrTItem.h"
+#include "bridge/TransactionAsBooked.h"
 #include "document/arguments/CTransactionArguments.h"
 #include "model/CDebit.h"
 #include "model/CTransaction.h"
@@ -34,7 +35,13 @@ void TransactionEntryLogic::initialize(const SheetParameters& parameters)
         return;
     if (mTransaction) {
         mTemporaryTransaction->setEqualToTransaction(*mTransaction);
-        if (mDialogAction != kActionModify) {
+        // A cut transaction comes back as it was booked: the rates given
+        // since its booking must not keep it out of the books.
+        // Pasted into the other list it is a new booking of another kind.
+        const bool sameKind = (std::dynamic_pointer_cast<CRcrTItem>(mTransaction) != nullptr) == mRecurring;
+        mPastesCutBack =
+            mDialogAction != kActionModify && sameKind && mDocument->isCutTransactionToPasteBack(*mTransaction);
+        if (mDialogAction != kActionModify && !mPastesCutBack) {
             // A copy is booked today, and its lines in another currency (a
             // share's, a foreign account's) are converted at today's rate when
             // it is made: the sheet shows and checks them so, or a copy that
@@ -184,7 +191,8 @@ void TransactionEntryLogic::dialogClosed(int returnCode)
     if (returnCode <= 0 || !mDocument || !mTemporaryTransaction)
         return;
     arguments::CTransactionArguments arguments;
-    arguments.mTransactionDictionary = mTemporaryTransaction->dictionaryRepresentation();
+    arguments.mTransactionDictionary = mPastesCutBack ? transactionDictionaryAsBooked(*mTemporaryTransaction)
+                                                      : mTemporaryTransaction->dictionaryRepresentation();
     if (mDialogAction == kActionModify) {
         if (mTransaction) {
             // The sheet shows no link to an invoice or credit note: a payment
@@ -198,6 +206,7 @@ void TransactionEntryLogic::dialogClosed(int returnCode)
         mDocument->commands().executeCommand(isRecurring ? command::kNewRecurringTransaction
                                                          : command::kNewTransaction,
                                              nullptr, &arguments);
+        if (mPastesCutBack) mDocument->cutTransactionPastedBack();
     }
     mDocument->refreshAnalysisArrays();
 }

@@ -5,6 +5,9 @@
 // user leaves a side that does not add up, the checks on OK and the command
 // when it ends (23 new, 24 modify, 25 new recurring).
 //
+// A copy is booked today at today's rates; a cut transaction pasted back
+// keeps its date and the home amounts it was booked at.
+//
 // Keys (lower case): "document", "action" (1 create, or copy when a
 // "transaction" is given; 2 modify; 0 creates too), "transactiontype",
 // "transaction", "fromAccount", "toAccount", "expenseType".
@@ -79,6 +82,9 @@ private:
     int mTransactionType = 3;
     std::shared_ptr<CTrnSItem> mTransaction;
     std::shared_ptr<CTrnSItem> mTemporaryTransaction;
+    // The transaction is a cut one pasted back: booked with its date and
+    // home amounts, lines the user changes converted as they change.
+    bool mPastesCutBack = false;
 };
 
 } // namespace ch

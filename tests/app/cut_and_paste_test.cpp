@@ -1,0 +1,267 @@
+// Edit > Cut takes a transaction out of the books and Edit > Paste books it
+// again: it comes back as it was booked, whatever rate its currencies or
+// shares have been given since, and stays so when saved and opened again
+// and when the journal is made again after a crash.
+
+#include <QTest>
+
+#include <algorithm>
+#include <regex>
+
+#include "../document/commands/books_listing.h"
+#include "app/RollForwardSheet.h"
+#include "app_test_steps.h"
+#include "bridge/CCurRItem.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "document/arguments/ShareTradeArguments.h"
+#include "model/foundation/CDate.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
+#include "ui/pages/GXTransactionViewController.h"
+#include "ui/sheets/CCreateTransactionPopupController.h"
+#include "ui/sheets/CommandSink.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Tab = GXTransactionViewController::Tab;
+
+class CutAndPasteTest : public ApplicationFixture {
+protected:
+    CutAndPasteTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }
+
+    // Saved books with a transfer into a dollar account, a salary in the
+    // home currency and a purchase of shares, all booked before today; then
+    // the dollar and the share get today's rates, at which the transfer and
+    // the purchase no longer balance.
+    void makeSavedBooks()
+    {
+        booksPath = folder.filePath("Moved.books");
+        controller.makeNewDocument(false);
+        settle();
+        MyDocument& b = books();
+        arguments::CurrencyArguments dollar;
+        dollar.symbol = "USD";
+        dollar.description = "US Dollar";
+        dollar.conversionQuantity = 1;
+        dollar.conversionFactor = 0.8;
+        ASSERT_GT(b.commandExecutor().executeCommand(command::kNewCurrency, nullptr, dollar), 0);
+        std::shared_ptr<CCurRItem> usd;
+        for (const auto& currency : b.mCurrencyArray())
+            if (currency->mShortName() == "USD") usd = currency;
+        ASSERT_NE(usd, nullptr);
+        const arguments::AccountArguments account(-1, std::string("Dollars"), std::string(), 1, *usd->getId(),
+                                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0,
+                                                  std::nullopt);
+        const long dollars = b.commandExecutor().executeCommand(command::kNewAccount, nullptr, account);
+        ASSERT_GT(dollars, 0);
+        const long cash = 4;
+        bookTransaction(b, cash, dollars, 3, 80.0, "To dollars", 20250901);
+        bookTransaction(b, 2, cash, 2, 1000.0, "Salary", 20250903);
+
+        auto* shares = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+        ASSERT_NE(shares, nullptr);
+        QTest::mouseClick(shares->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* shareSheet = window().books().lastSheet();
+        ASSERT_TRUE(shareSheet && shareSheet->isVisible());
+        typeInto(outlet(*shareSheet, "symbolField"), "ACME");
+        typeInto(outlet(*shareSheet, "fullNameField"), "Acme Corporation");
+        click(*shareSheet, "OKButton");
+        settle();
+        ASSERT_EQ(b.mShareArray().size(), 1u);
+        arguments::BuySellSharesParameters buy;
+        buy.price = 10.0;
+        buy.commission = 0.0;
+        buy.quantity = 5.0;
+        buy.totalValue = 50.0;
+        buy.fromAccountId = cash;
+        buy.updateRateInd = true;
+        buy.transactionDate = 20250910;
+        buy.isBuyInd = true;
+        b.commandExecutor().executeCommand(20, b.mShareArray().front(), buy);
+        purchase = b.mTransactionArray().front()->getName();
+
+        for (const auto& [rated, factor] :
+             {std::pair{usd, 1.0}, std::pair{std::shared_ptr<CCurRItem>(b.mShareArray().front()), 12.0}}) {
+            arguments::CurrencyRateParameters today;
+            today.quantity = 1;
+            today.factor = factor;
+            today.dateStart = CDate::GetNowAsDateT();
+            b.commandExecutor().executeCommand(command::kChangeRate, rated, today);
+        }
+        controller.saveAs(window());
+        settle();
+        ASSERT_FALSE(books().isDocumentEdited());
+    }
+
+    // The books to the cent: every object and line as listed, with the
+    // numbers of transactions and lines left out (a transaction pasted back
+    // is a new one) and each transaction together with its lines.
+    std::vector<std::string> figures()
+    {
+        static const std::regex number("(TrnS|DebT|CreT|ExtD)[0-9]+");
+        std::vector<std::string> objects;
+        for (const std::string& line : listBooks(*books().accounting())) {
+            const std::string shown = std::regex_replace(line, number, "$1");
+            if (line.starts_with("  ") && !objects.empty()) objects.back() += "\n" + shown;
+            else objects.push_back(shown);
+        }
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    }
+
+    GXTransactionViewController* selectTransaction(const std::string& name)
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        auto* page = dynamic_cast<GXTransactionViewController*>(frame().sideBarController().currentController());
+        if (!page) {
+            ADD_FAILURE() << "no transactions page";
+            return nullptr;
+        }
+        CTransactionArrayController& rows = page->controller(Tab::Transactions);
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i)
+            if (auto item = std::dynamic_pointer_cast<CTrnSItem>(rows.arrangedObjectAt(i));
+                item && item->getName() == name) {
+                page->selectItem(Tab::Transactions, item.get());
+                settle();
+                return page;
+            }
+        ADD_FAILURE() << "no transaction " << name;
+        return nullptr;
+    }
+
+    // Edit > Cut of the transaction, answering the question as told.
+    void cut(const std::string& name, bool confirmed = true)
+    {
+        ASSERT_NE(selectTransaction(name), nullptr);
+        environment.alerts().scriptAnswer(confirmed ? AlertAnswer::Alternate : AlertAnswer::Default);
+        choose("CUTMENUITEM");
+    }
+
+    // Edit > Paste: the transaction sheet it opens.
+    CCreateTransactionPopupController* paste()
+    {
+        choose("PASTEMENUITEM");
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        EXPECT_TRUE(sheet && sheet->isVisible());
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
+    // The sheet okayed: it closes, refusing nothing.
+    void ok(CCreateTransactionPopupController& sheet)
+    {
+        environment.alerts().clear();
+        click(sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_TRUE(environment.alerts().numbers().empty())
+            << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
+    void cutAndPasteBack(const std::string& name)
+    {
+        cut(name);
+        EXPECT_EQ(transactionsNamed(name), 0);
+        CCreateTransactionPopupController* sheet = paste();
+        ASSERT_NE(sheet, nullptr);
+        ok(*sheet);
+        EXPECT_EQ(transactionsNamed(name), 1);
+    }
+
+    // Killed without saving, opened again and its journal made again.
+    void crashAndReplay()
+    {
+        controller.discard(window());
+        settle();
+        ASSERT_TRUE(controller.openDocumentFile(booksPath.toStdString()));
+        RollForwardSheet* replay = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* found = qobject_cast<RollForwardSheet*>(widget); found && found->isVisible()) replay = found;
+        ASSERT_NE(replay, nullptr);
+        click(*replay, "replayButton");
+        settle();
+        EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())
+            << ::testing::PrintToString(books().commandExecutor().lastReplayReport());
+    }
+
+    std::string purchase;
+};
+
+TEST_F(CutAndPasteTest, ACutTransactionIsPastedBackAsItWasBookedThroughSaveAndReplay)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = figures();
+    for (const std::string& name : {std::string("To dollars"), purchase, std::string("Salary")}) {
+        SCOPED_TRACE(name);
+        cutAndPasteBack(name);
+        EXPECT_EQ(figures(), before);
+        EXPECT_TRUE(books().isDocumentEdited());
+    }
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), before);
+    ASSERT_TRUE(controller.save(window()));
+    settle();
+    controller.discard(window());
+    settle();
+    shell.launch({booksPath});
+    settle();
+    ASSERT_EQ(controller.windows().size(), 1u);
+    EXPECT_EQ(figures(), before);
+}
+
+// Declined at the question nothing happens; cancelled at the paste sheet the
+// transaction waits for the next Paste, which still brings it back whole.
+TEST_F(CutAndPasteTest, CancelledOnTheWayTheTransactionIsNotLost)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = figures();
+
+    cut("To dollars", false);
+    EXPECT_EQ(figures(), before);
+    EXPECT_FALSE(books().isDocumentEdited());
+
+    cut("To dollars");
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(transactionsNamed("To dollars"), 0);
+    sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_EQ(figures(), before);
+}
+
+// Cut again once back, it comes back again; pasted a second time, the copy
+// is a new booking of today, as a copied transaction is.
+TEST_F(CutAndPasteTest, CutTwiceAndPastedTwice)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = figures();
+    for (const char* name : {"To dollars", "Salary"}) {
+        SCOPED_TRACE(name);
+        cutAndPasteBack(name);
+        cutAndPasteBack(name);
+    }
+    EXPECT_EQ(figures(), before);
+
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->logic().temporaryTransaction()->mDate(), CDate::GetNowAsDateT());
+    ok(*sheet);
+    ASSERT_EQ(transactionsNamed("Salary"), 2);
+    std::vector<long> dates;
+    for (const auto& transaction : books().mTransactionArray())
+        if (transaction->getName() == "Salary") dates.push_back(transaction->mDate().value_or(0));
+    std::sort(dates.begin(), dates.end());
+    EXPECT_EQ(dates, (std::vector<long>{20250903, long(CDate::GetNowAsDateT())}));
+}
+
+} // namespace
+} // namespace ch
