@@ -34,6 +34,7 @@
 #include "app/DocumentWindow.h"
 #include "app/NewDocumentAssistantDialog.h"
 #include "bridge/ArgumentRecords.h"
+#include "bridge/CCurRItem.h"
 #include "bridge/CTrnSItem.h"
 #include "business/BusinessArgumentClasses.h"
 #include "business/BusinessDefaults.h"
@@ -43,6 +44,8 @@
 #include "document/arguments/AccountArguments.h"
 #include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CTransactionArguments.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "document/arguments/ShareTradeArguments.h"
 #include "platform/core/user_defaults.h"
 #include "platform/gui/localized_text.h"
 #include "platform/gui/qt_dispatcher.h"
@@ -181,6 +184,39 @@ inline void bookTransaction(MyDocument& books, long from, long to, long category
     arguments::CTransactionArguments command;
     command.mTransactionDictionary = sheetTransactionDictionary(books, from, to, category, amount, date, name);
     books.commandExecutor().executeCommand(23, nullptr, command);
+}
+
+// A currency of `factor` home units a unit, made through the command the
+// currency sheet sends (6); answers its item, null when none was made.
+inline std::shared_ptr<CCurRItem> makeCurrency(MyDocument& books, const std::string& symbol,
+                                               const std::string& description, double factor)
+{
+    arguments::CurrencyArguments values;
+    values.symbol = symbol;
+    values.description = description;
+    values.conversionQuantity = 1;
+    values.conversionFactor = factor;
+    books.commandExecutor().executeCommand(6, nullptr, values);
+    for (const auto& currency : books.mCurrencyArray())
+        if (currency->mShortName() == symbol) return currency;
+    return nullptr;
+}
+
+// Shares bought at the price, without commission, paid from the account and
+// taken as the share's price, through the command the share sheet sends (20).
+inline void buyShares(MyDocument& books, const std::shared_ptr<CCurRItem>& share, double price, double quantity,
+                      long fromAccount, long date)
+{
+    arguments::BuySellSharesParameters buy;
+    buy.price = price;
+    buy.commission = 0.0;
+    buy.quantity = quantity;
+    buy.totalValue = price * quantity;
+    buy.fromAccountId = fromAccount;
+    buy.updateRateInd = true;
+    buy.transactionDate = date;
+    buy.isBuyInd = true;
+    books.commandExecutor().executeCommand(20, share, buy);
 }
 
 // The registered defaults, euro as the home currency, the assistant on and

@@ -13,7 +13,6 @@
 #include "app_test_steps.h"
 #include "bridge/CCurRItem.h"
 #include "document/arguments/CurrencyArguments.h"
-#include "document/arguments/ShareTradeArguments.h"
 #include "model/foundation/CDate.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/pages/GXTransactionViewController.h"
@@ -40,15 +39,7 @@ protected:
         controller.makeNewDocument(false);
         settle();
         MyDocument& b = books();
-        arguments::CurrencyArguments dollar;
-        dollar.symbol = "USD";
-        dollar.description = "US Dollar";
-        dollar.conversionQuantity = 1;
-        dollar.conversionFactor = 0.8;
-        ASSERT_GT(b.commandExecutor().executeCommand(command::kNewCurrency, nullptr, dollar), 0);
-        std::shared_ptr<CCurRItem> usd;
-        for (const auto& currency : b.mCurrencyArray())
-            if (currency->mShortName() == "USD") usd = currency;
+        const std::shared_ptr<CCurRItem> usd = makeCurrency(b, "USD", "US Dollar", 0.8);
         ASSERT_NE(usd, nullptr);
         const arguments::AccountArguments account(-1, std::string("Dollars"), std::string(), 1, *usd->getId(),
                                                   std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0,
@@ -70,16 +61,7 @@ protected:
         click(*shareSheet, "OKButton");
         settle();
         ASSERT_EQ(b.mShareArray().size(), 1u);
-        arguments::BuySellSharesParameters buy;
-        buy.price = 10.0;
-        buy.commission = 0.0;
-        buy.quantity = 5.0;
-        buy.totalValue = 50.0;
-        buy.fromAccountId = cash;
-        buy.updateRateInd = true;
-        buy.transactionDate = 20250910;
-        buy.isBuyInd = true;
-        b.commandExecutor().executeCommand(20, b.mShareArray().front(), buy);
+        buyShares(b, b.mShareArray().front(), 10.0, 5.0, cash, 20250910);
         purchase = b.mTransactionArray().front()->getName();
 
         for (const auto& [rated, factor] :

@@ -438,15 +438,7 @@ TEST_F(PortfolioWindowTest, EachListShowsItsOwnRunningBalances)
     controller.newDocument();
     settle();
     MyDocument& b = books();
-    arguments::CurrencyArguments dollar;
-    dollar.symbol = "USD";
-    dollar.description = "US Dollar";
-    dollar.conversionQuantity = 1;
-    dollar.conversionFactor = 0.8;
-    ASSERT_GT(b.commandExecutor().executeCommand(6, nullptr, dollar), 0);
-    std::shared_ptr<CCurRItem> usd;
-    for (const auto& currency : b.mCurrencyArray())
-        if (currency->mShortName() == "USD") usd = currency;
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(b, "USD", "US Dollar", 0.8);
     ASSERT_NE(usd, nullptr);
     const arguments::AccountArguments account(-1, std::string("Dollars"), std::string(), 1, *usd->getId(), std::nullopt,
                                            std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
@@ -461,16 +453,7 @@ TEST_F(PortfolioWindowTest, EachListShowsItsOwnRunningBalances)
     ASSERT_NE(shares, nullptr);
     addThroughSheet(*shares, {{"symbolField", "ACME"}, {"fullNameField", "Acme Corporation"}});
     ASSERT_EQ(b.mShareArray().size(), 1u);
-    arguments::BuySellSharesParameters buy;
-    buy.price = 10.0;
-    buy.commission = 0.0;
-    buy.quantity = 5.0;
-    buy.totalValue = 50.0;
-    buy.fromAccountId = cash;
-    buy.updateRateInd = true;
-    buy.transactionDate = 20250910;
-    buy.isBuyInd = true;
-    b.commandExecutor().executeCommand(20, b.mShareArray().front(), buy);
+    buyShares(b, b.mShareArray().front(), 10.0, 5.0, cash, 20250910);
     settle();
     const std::shared_ptr<CAcnTItem> portfolio = b.mShareArray().front()->portfolioAccount();
     ASSERT_NE(portfolio, nullptr);

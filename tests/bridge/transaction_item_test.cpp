@@ -11,6 +11,7 @@
 #include "bridge/ArgumentRecords.h"
 #include "bridge/CDebetItem.h"
 #include "bridge/CTrnSItem.h"
+#include "bridge/TransactionAsBooked.h"
 #include "bridge_test_support.h"
 #include "model/CDebit.h"
 #include "model/CNamedListArray.h"
@@ -247,22 +248,25 @@ TEST_F(TransactionItemTest, CopyingATransactionCopiesHeaderAndLines)
 // line's currency. A transaction made or changed from the dictionary (a
 // paste, a replayed journal) counts the same cent; before, its lines came
 // out as nothing and the cent was lost.
+// Each line's account, amount and home amount.
+std::vector<std::string> amounts(CTrnSItem& item)
+{
+    std::vector<std::string> lines;
+    for (const auto& list : {item.mFromList(), item.mToList(), item.mForList()})
+        for (const auto& line : list) {
+            const auto* model = static_cast<const CDebit*>(line->getSourceItem());
+            lines.push_back(std::to_string(model->Get_mAccountId()) + " " + std::to_string(model->Get_mAmount()) +
+                            " / " + std::to_string(model->Get_mLocalAmount()));
+        }
+    return lines;
+}
+
 TEST_F(TransactionItemTest, ALineOfAHomeAmountAloneKeepsItThroughTheDictionary)
 {
     CTransaction* rounding = document.addTransaction(20240305, 10, 11, 1, 5.0);
     auto source = document.transactionItem(rounding);
     for (CNamedListArray* list : {rounding->GetDebitList(), rounding->GetCreditList(), rounding->GetExpenseTypeList()})
         static_cast<CDebit*>(list->ObjectAt(1))->Put_mAmounts(0.01, 0.0);
-    auto amounts = [](CTrnSItem& item) {
-        std::vector<std::string> lines;
-        for (const auto& list : {item.mFromList(), item.mToList(), item.mForList()})
-            for (const auto& line : list) {
-                const auto* model = static_cast<const CDebit*>(line->getSourceItem());
-                lines.push_back(std::to_string(model->Get_mAccountId()) + " " + std::to_string(model->Get_mAmount()) +
-                                " / " + std::to_string(model->Get_mLocalAmount()));
-            }
-        return lines;
-    };
     const std::vector<std::string> booked = amounts(*source);
     ASSERT_EQ(booked, (std::vector<std::string>{"10 0.000000 / 0.010000", "11 0.000000 / 0.010000",
                                                 "1 0.000000 / 0.010000"}));
@@ -282,6 +286,38 @@ TEST_F(TransactionItemTest, ALineOfAHomeAmountAloneKeepsItThroughTheDictionary)
         auto empty = document.transactionItem(document.addTransaction(20240305, 10, 11, 1, 0.0));
         ASSERT_TRUE(empty->initWithDictionaryRepresentation(*input.asDictionary()));
         EXPECT_EQ(amounts(*empty), booked);
+    }
+}
+
+// 10 dollars booked at 8.00 while the dollar now gives 10.00: the ordinary
+// form books them anew at 10.00, the form as booked keeps 8.00, and the
+// total's home amount with them.
+TEST_F(TransactionItemTest, TheFormAsBookedKeepsEveryHomeAmountAtAnyRate)
+{
+    constexpr ObjectIdT kUSD = 8;
+    document.addCurrency(kUSD, "USD", 1, 1.0);
+    document.addAccount(22, 1, "Dollar bank")->Put_mCurrency(kUSD);
+    CTransaction* booked = document.addTransaction(20240301, 10, 22, 1, 8.0);
+    booked->Put_mLocalAmount(8.0);
+    auto* dollars = static_cast<CDebit*>(booked->GetCreditList()->ObjectAt(1));
+    dollars->Put_mCurrency(kUSD, nullptr);
+    dollars->Put_mAmounts(8.0, 10.0);
+    auto source = document.transactionItem(booked);
+    const std::vector<std::string> asBooked = amounts(*source);
+
+    auto ordinary = document.transactionItem(newTransaction());
+    ASSERT_TRUE(ordinary->initWithDictionaryRepresentation(source->dictionaryRepresentation()));
+    EXPECT_NE(amounts(*ordinary), asBooked);
+
+    const Dictionary dictionary = transactionDictionaryAsBooked(*source);
+    for (const bool replayed : {false, true}) {
+        SCOPED_TRACE(replayed ? "scalars as text" : "scalars as numbers");
+        const Value input = replayed ? asText(dictionary) : Value(dictionary);
+        auto made = document.transactionItem(newTransaction());
+        ASSERT_TRUE(made->initWithDictionaryRepresentation(*input.asDictionary()));
+        EXPECT_EQ(amounts(*made), asBooked);
+        EXPECT_EQ(made->mLocalAmount(), 8.0);
+        EXPECT_EQ(made->mDate(), 20240301);
     }
 }
 
