@@ -26,7 +26,8 @@
 int main(int argc, char* argv[])
 {
     // Answered before the application exists: they need no display.
-    const ch::CommandLine commandLine = ch::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ch::CommandLine commandLine =
+        ch::readCommandLine(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
     if (commandLine.action == ch::CommandLine::Action::ShowHelp) {
         std::cout << ch::usageText() << std::flush;
         return 0;

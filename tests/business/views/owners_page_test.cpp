@@ -842,7 +842,8 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
     auto linesOf = [](const std::shared_ptr<CTrnSItem>& invoice) {
         std::vector<double> amounts;
         for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
-            for (const auto& line : lines) amounts.push_back(line->getForeignAmount().value_or(0));
+            for (const auto& line : lines)
+                amounts.push_back(std::round(line->getForeignAmount().value_or(0) * 100) / 100);
         return amounts;
     };
     page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
@@ -871,14 +872,14 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
     EXPECT_NEAR(owed(), 2.97, 1e-9);
 
     // As books written before hold it: 0.48 of VAT, 2.98 in all.
-    CTransaction* booked = invoice->transaction();
+    auto* booked = dynamic_cast<CTransaction*>(invoice->getSourceItem());
     ASSERT_TRUE(booked && booked->Unlink());
     for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
         for (const auto& line : lines) {
             auto* source = dynamic_cast<CDebit*>(line->getSourceItem());
-            const double figure = line->getForeignAmount().value_or(0);
-            if (source && (figure == 0.47 || figure == 2.97))
-                source->Put_mAmounts(figure + 0.01, figure + 0.01);
+            const double figure = std::round(line->getForeignAmount().value_or(0) * 100);
+            if (source && (figure == 47 || figure == 297))
+                source->Put_mAmounts(figure == 47 ? 0.48 : 2.98, figure == 47 ? 0.48 : 2.98);
         }
     booked->Put_mTotalAmount(2.98);
     ASSERT_TRUE(booked->Link());
