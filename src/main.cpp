@@ -1,10 +1,15 @@
 #include <QApplication>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "app/DocumentController.h"
 #include "app/UpdateCheckWindow.h"
 #include "business/BusinessArgumentClasses.h"
 #include "business/BusinessDefaults.h"
 #include "document/arguments/ArgumentClassRegistry.h"
+#include "document/app/CommandLine.h"
 #include "document/app/GXApplicationDelegate.h"
 #include "document/app/ProductInfo.h"
 #include "import/StockQuoteService.h"
@@ -20,6 +25,18 @@
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application exists: they need no display.
+    const ch::CommandLine commandLine =
+        ch::readCommandLine(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>());
+    if (commandLine.action == ch::CommandLine::Action::ShowHelp) {
+        std::cout << ch::usageText() << std::flush;
+        return 0;
+    }
+    if (commandLine.action == ch::CommandLine::Action::ShowVersion) {
+        std::cout << ch::versionText() << std::flush;
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Countinghouse");
     QApplication::setApplicationVersion(QString::fromUtf8(ch::kRunningVersion.data(),
@@ -57,8 +74,13 @@ int main(int argc, char* argv[])
                      Qt::QueuedConnection);
     QObject::connect(&documents, &ch::DocumentController::preferencesRequested, &shell,
                      &ch::ApplicationShell::showPreferences);
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
+    // The toolkit has taken its own options out of the arguments by now.
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    std::vector<std::string> left;
+    for (const QString& argument : arguments) left.push_back(argument.toStdString());
+    QStringList files;
+    for (const std::string& file : ch::readCommandLine(left).files) files.append(QString::fromStdString(file));
     shell.showSplash();
     shell.launch(files);
     // At launch the check speaks only when there is a new version to show.

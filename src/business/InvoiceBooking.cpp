@@ -64,7 +64,7 @@ double invoiceVATAmount(BusinessDocument& document, const GXVATRate* rate, doubl
 {
     if (!rate) return 0.0;
     const int decimals = currencyId ? currencyDecimals(document, *currencyId) : homeCurrencyDecimals(document);
-    return roundedAmount(rate->calculateVATAmountFor(net, false), decimals);
+    return bookedAmount(rate->calculateVATAmountFor(net, false), decimals);
 }
 
 long invoiceCurrencyId(BusinessDocument& document, CTrnSItem& invoice)
@@ -165,7 +165,7 @@ void totalLineTakesConversionCents(CTrnSItem& invoice)
     auto* line = largest ? dynamic_cast<CDebit*>(largest->getSourceItem()) : nullptr;
     const double rounding = 0.005 * static_cast<double>(total.size() + parts.size() + 1) + 1e-9;
     if (!line || std::fabs(difference) < 1e-9 || std::fabs(difference) > rounding) return;
-    line->Put_mAmounts(roundedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
+    line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
 }
 
 // The note cancels what the invoice booked: each of its lines takes the
@@ -223,9 +223,9 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     const bool sameRates = sameNet && first && booked.firstRate == first && booked.secondRate == second &&
                            invoice.mCurrencyId() == currency;
     const int decimals = currencyDecimals(document, currency);
-    const double vat2 = sameRates ? roundedAmount(booked.secondVATAmount, decimals)
+    const double vat2 = sameRates ? bookedAmount(booked.secondVATAmount, decimals)
                                   : invoiceVATAmount(document, second.get(), net, currency);
-    const double vat1 = sameRates ? roundedAmount(invoice.mTotalAmount().value_or(0.0) - net - vat2, decimals)
+    const double vat1 = sameRates ? bookedAmount(invoice.mTotalAmount().value_or(0.0) - net - vat2, decimals)
                                   : invoiceVATAmount(document, first.get(), net, currency);
     const double total = net + vat1 + vat2;
 

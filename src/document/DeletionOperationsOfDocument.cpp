@@ -32,8 +32,6 @@ namespace {
 constexpr long kErrorAccountOfVATRate = 331;
 constexpr long kErrorCategoryOfVATRate = 333;
 constexpr long kDeleteInvoiceWithPaymentsQuestion = 565;
-constexpr TransactionTypeT kCustomerPaymentType = 6;
-constexpr TransactionTypeT kSupplierPaymentType = 7;
 
 bool confirmed()
 {
@@ -82,7 +80,8 @@ std::size_t paymentsOfInvoice(const CTrnSItem& invoice)
     for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* other = static_cast<const CTransaction*>(transactions->ObjectAt(i));
         if (other && other->Get_mReferenceObjectId() == object->Get_Id() &&
-            (other->Get_mTransactionType() == kCustomerPaymentType || other->Get_mTransactionType() == kSupplierPaymentType))
+            (other->Get_mTransactionType() == transaction_type::kCustomerPayment ||
+             other->Get_mTransactionType() == transaction_type::kSupplierPayment))
             ++count;
     }
     return count;

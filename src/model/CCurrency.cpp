@@ -17,6 +17,7 @@
 #include "model/LineConversionKeeper.h"
 #include "model/ModelComparators.h"
 #include "model/SettledSum.h"
+#include "model/foundation/AmountRounding.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
@@ -562,14 +563,7 @@ bool CCurrency::LinkRate(CCurrencyRate* rate)
 
 double CCurrency::RoundAmount(double value)
 {
-    double scale = 1.0;
-    for (long i = CDecimal::getNrOfDecimals(); i > 0; --i) scale *= 10.0;
-    const double magnitude = std::fabs(value * scale);
-    double whole = std::trunc(magnitude);
-    // Exactly one half is not more than one half: it rounds toward zero.
-    if (magnitude - whole > 0.5) whole += 1.0;
-    const double rounded = whole / scale;
-    return value < 0.0 ? -rounded : rounded;
+    return bookedAmount(value, static_cast<int>(CDecimal::getNrOfDecimals()));
 }
 
 double CCurrency::ToLocal(double amount, DateT date, bool rounding, int depth) const

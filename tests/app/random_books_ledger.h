@@ -37,9 +37,9 @@ std::string money(std::optional<double> value)
     return text;
 }
 
-// An invoice's total: its net and its VAT, the VAT booked to the cent,
-// halves away from zero on its decimal value.
-double invoiceTotal(double net, double rate) { return net + roundedAmount(rate * net / 100.0, 2); }
+// An invoice's total: its net and its VAT, the VAT booked to the cent as
+// the books round what they compute (an exact half toward zero).
+double invoiceTotal(double net, double rate) { return net + bookedAmount(rate * net / 100.0, 2); }
 
 // What the steps must have done to the books, reckoned by the test itself
 // from what each step sent and not read back from the program.

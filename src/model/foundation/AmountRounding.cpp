@@ -53,6 +53,17 @@ double roundedAmount(double value, int decimals)
     return value < 0.0 && result != 0.0 ? -result : result;
 }
 
+double bookedAmount(double value, int decimals)
+{
+    double scale = 1.0;
+    for (int i = std::clamp(decimals, 0, 8); i > 0; --i) scale *= 10.0;
+    const double magnitude = std::fabs(value * scale);
+    double whole = std::trunc(magnitude);
+    if (magnitude - whole > 0.5) whole += 1.0;
+    const double rounded = whole / scale;
+    return value < 0.0 ? -rounded : rounded;
+}
+
 bool sameAmount(double a, double b, int decimals)
 {
     return roundedAmount(a, decimals) == roundedAmount(b, decimals);

@@ -57,6 +57,8 @@
 #include "document/arguments/CTransactionArguments.h"
 #include "document/DocumentSheets.h"
 #include "model/CAccount.h"
+#include "model/CDebit.h"
+#include "model/CTransaction.h"
 #include "platform/core/contacts_provider.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
@@ -827,6 +829,86 @@ TEST_F(OwnersPageTest, ANegativeInvoiceIsRefused)
     EXPECT_NE(environment.alerts().records().back().alert.message.find("amount without VAT"), std::string::npos);
     EXPECT_EQ(document->mTransactionArray().size(), transactions);
     sheet->cancelClicked();
+}
+
+// 2.50 at 19 % is 0.475 of VAT: the sheet shows and books 0.47, rounded as
+// the books round every amount they compute (an exact half toward zero). An
+// invoice that holds 0.48 from before keeps it when okayed unchanged, and
+// its credit note cancels those 0.48.
+TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
+{
+    addRate("Nineteen", 19.0);
+    const long VATCategory = *businessOf().businessArrays().VATRateArray.front()->categoryInvoicedNotYetReceived();
+    auto linesOf = [](const std::shared_ptr<CTrnSItem>& invoice) {
+        std::vector<double> amounts;
+        for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
+            for (const auto& line : lines)
+                amounts.push_back(std::round(line->getForeignAmount().value_or(0) * 100) / 100);
+        return amounts;
+    };
+    page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
+    page->createInvoiceAsked(true);
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QTest::keyClicks(sheet->findChild<QLineEdit*>("invoiceNameField"), "Stamps");
+    auto* popup = sheet->findChild<QComboBox*>("VATRate1Popup");
+    popup->setCurrentIndex(popup->findText("Nineteen"));
+    auto* amount = sheet->findChild<CAmountField*>("invoiceAmountField");
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "2.50");
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("VAT1AmountField")->text(), "0.47");
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text(), "2.97");
+    QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    std::shared_ptr<CTrnSItem> invoice;
+    for (const auto& transaction : document->mTransactionArray())
+        if (transaction->getName() == "Stamps") invoice = transaction;
+    ASSERT_TRUE(invoice);
+    // From: net, VAT; to: the total; categories: VAT, net.
+    EXPECT_EQ(linesOf(invoice), (std::vector<double>{2.50, 0.47, 2.97, 0.47, 2.50}));
+    EXPECT_NEAR(owed(), 2.97, 1e-9);
+
+    // As books written before hold it: 0.48 of VAT, 2.98 in all.
+    auto* booked = dynamic_cast<CTransaction*>(invoice->getSourceItem());
+    ASSERT_TRUE(booked && booked->Unlink());
+    for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
+        for (const auto& line : lines) {
+            auto* source = dynamic_cast<CDebit*>(line->getSourceItem());
+            const double figure = std::round(line->getForeignAmount().value_or(0) * 100);
+            if (source && (figure == 47 || figure == 297))
+                source->Put_mAmounts(figure == 47 ? 0.48 : 2.98, figure == 47 ? 0.48 : 2.98);
+        }
+    booked->Put_mTotalAmount(2.98);
+    ASSERT_TRUE(booked->Link());
+    const std::vector<double> before = linesOf(invoice);
+    ASSERT_EQ(before, (std::vector<double>{2.50, 0.48, 2.98, 0.48, 2.50}));
+
+    page->synchronizeWithItemFromSuperview(nullptr);
+    selectLine(invoice, true);
+    page->modifyInvoiceAsked(true);
+    sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(linesOf(invoice), before);
+    EXPECT_NEAR(invoice->mTotalAmount().value_or(0), 2.98, 1e-9);
+
+    selectLine(invoice, true);
+    ASSERT_TRUE(chooseLineAction(true, "OWNERSCREDITNOTE"));
+    double VATInvoiced = 0;
+    std::shared_ptr<CTrnSItem> note;
+    for (const auto& transaction : document->mTransactionArray()) {
+        if (transaction != invoice && transaction->mReferenceObjectId() == long(invoice->getId().value_or(0))) note = transaction;
+        for (const auto& line : transaction->mForList())
+            if (line->account() == VATCategory) VATInvoiced += line->getLocalAmount().value_or(0);
+    }
+    ASSERT_TRUE(note);
+    EXPECT_EQ(linesOf(note), (std::vector<double>{2.98, 2.50, 0.48, -0.48, -2.50}));
+    EXPECT_NEAR(VATInvoiced, 0.0, 1e-9);
 }
 
 // Find Its Invoices > OK with no invoice chosen says so and keeps the sheet

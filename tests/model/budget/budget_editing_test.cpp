@@ -123,7 +123,9 @@ TEST_F(BudgetEditTest, FiguresGivenBackAsShownChangeNothing)
         const auto& c = cases[period];
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Plan(bank, groceries, c.bank, 0, period, period));
-        if (c.card != 0.0) ASSERT_TRUE(Plan(card, groceries, c.card, 0, period, period));
+        if (c.card != 0.0) {
+            ASSERT_TRUE(Plan(card, groceries, c.card, 0, period, period));
+        }
         const double groceriesIn = Figure(budget, groceries, kBudgetIn, period);
         const double bankOut = Figure(budget, bank, kBudgetOut, period);
         const double bankShare = XRef(budget, bank, groceries, period)->Get_mBudgetFrom();
@@ -134,7 +136,9 @@ TEST_F(BudgetEditTest, FiguresGivenBackAsShownChangeNothing)
         EXPECT_DOUBLE_EQ(Figure(budget, groceries, kBudgetIn, period), groceriesIn);
         EXPECT_DOUBLE_EQ(Figure(budget, bank, kBudgetOut, period), bankOut);
         EXPECT_DOUBLE_EQ(XRef(budget, bank, groceries, period)->Get_mBudgetFrom(), bankShare);
-        if (c.card != 0.0) EXPECT_DOUBLE_EQ(XRef(budget, card, groceries, period)->Get_mBudgetFrom(), cardShare);
+        if (c.card != 0.0) {
+            EXPECT_DOUBLE_EQ(XRef(budget, card, groceries, period)->Get_mBudgetFrom(), cardShare);
+        }
     }
 }
 

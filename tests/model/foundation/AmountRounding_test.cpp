@@ -49,5 +49,36 @@ TEST(AmountRoundingTest, RoundsHalfAwayFromZeroOnTheDecimalValue)
     EXPECT_FALSE(sameAmount(0.3, 0.31, 2));
 }
 
+// The books' rule: an exact half (in double arithmetic) toward zero, more
+// than a half away from it, the same for both signs.
+TEST(AmountRoundingTest, BookedAmountsRoundAnExactHalfTowardZero)
+{
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.675, 2, 2.67},   // 267.5 once scaled
+        {1.236, 2, 1.24},
+        {-1.236, 2, -1.24},
+        {2.50 * 19 / 100, 2, 0.47},    // VAT of 0.475
+        {-(2.50 * 19 / 100), 2, -0.47},
+        {2.50 * 21 / 100, 2, 0.52},    // 0.525
+        {0.10 * 5 / 100, 2, 0.0},      // half a cent
+        {12.35 * 7 / 100, 2, 0.86},    // 0.8645
+        {10 * 1.2345, 2, 12.34},
+        {2.5, 0, 2.0},
+        {-2.5, 0, -2.0},
+        {2.51, 0, 3.0},
+        {0.48, 2, 0.48},   // a booked figure stays as it is
+        {2.98 - 2.50, 2, 0.48},
+        {0.1 + 0.2 - 0.3, 2, 0.0},
+        {1.23456, 4, 1.2346},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bookedAmount(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
 } // namespace
 } // namespace ch::test

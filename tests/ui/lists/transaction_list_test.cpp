@@ -2,8 +2,6 @@
 // period and search filters, sorting by a column, the status and amount
 // texts.
 
-#include <QElapsedTimer>
-
 #include "bridge/CNonVisualDataItemController.h"
 #include "bridge/CTrnSItem.h"
 #include "model/CDocAccounting.h"
@@ -255,9 +253,13 @@ TEST_F(TransactionListTest, KeptSortKeysFollowChangesOfTheRows)
     EXPECT_EQ(itemAt(0), flagged);
 }
 
-TEST_F(TransactionListTest, AHundredThousandTransactionsAreShownWithoutMakingEveryRow)
+// A long list is shown lazily: the rows asked for get an item, the others
+// none. Ten thousand show that as well as a million would; how fast the
+// window is on 100,000 is measured by the window benchmark (bench/README.md).
+TEST_F(TransactionListTest, ALongListIsShownWithoutMakingEveryRow)
 {
-    buildFixtureBooks(books, 100000);
+    constexpr int kCount = 10000;
+    buildFixtureBooks(books, kCount);
     const auto* transactions = books.dataItemController().tableForObjectType(fourCC("TrnS"));
     ASSERT_NE(transactions, nullptr);
     const std::size_t before = transactions->size();
@@ -267,15 +269,12 @@ TEST_F(TransactionListTest, AHundredThousandTransactionsAreShownWithoutMakingEve
     // Newest first, as the pages show it: sorted from the model objects.
     controller.setSortDescriptors({sortByTransactionDate(false)});
     ItemTableModel model(controller, transactionColumns());
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(model.rowCount(), 100000);
-    for (int row : {0, 1, 50000, 99999}) EXPECT_FALSE(model.data(model.index(row, 0)).toString().isEmpty());
+    EXPECT_EQ(model.rowCount(), kCount);
+    for (int row : {0, 1, kCount / 2, kCount - 1}) EXPECT_FALSE(model.data(model.index(row, 0)).toString().isEmpty());
     controller.rearrangeObjects();
-    EXPECT_EQ(model.rowCount(), 100000);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(model.rowCount(), kCount);
     EXPECT_GE(std::static_pointer_cast<CTrnSItem>(model.itemAt(0))->mDate(),
-              std::static_pointer_cast<CTrnSItem>(model.itemAt(99999))->mDate());
+              std::static_pointer_cast<CTrnSItem>(model.itemAt(kCount - 1))->mDate());
     EXPECT_LE(transactions->size() - before, 4u);
 }
 
