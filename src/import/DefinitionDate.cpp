@@ -201,7 +201,7 @@ DateT definitionDate(std::string_view text, const std::optional<std::string>& pa
     if (!pattern) return CNSStringDateTBridge::NSStringToDateT(text);
     // The field is a date as a whole, or none: "Balance (15.01.2009):" holds one.
     text = trimmedText(text);
-    if (!opensAsPattern(text, *pattern)) return 0;
+    if (!opensAsPattern(text, *pattern) || CDate::WritesYearOutOfRange(text)) return 0;
     if (namesMonth(*pattern)) return dateWithMonthName(text, *pattern);
     if (const auto fields = separatedFields(*pattern)) {
         const Runs found = digitRuns(text, 3);

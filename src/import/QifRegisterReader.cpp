@@ -251,6 +251,7 @@ void QifRegisterReader::tellNotes()
     note("QIFTWODATES", twoDates);
     note("QIFTWOAMOUNTS", twoAmounts);
     note("QIFNOAMOUNT", withoutAmount);
+    note("411", yearOutOfRange);
     if (lastUnended) note("QIFLASTUNENDED", {*lastUnended});
     if (waitingLines > 0)
         notes.push_back(formatMessage(localized(mFile.ib_creditCardTransaction ? "QIFNOCARDACCOUNT" : "QIFNOOWNACCOUNT"),
@@ -311,6 +312,7 @@ void QifRegisterReader::readDate(std::string_view text, std::size_t lineNumber, 
     } else if (dateFormat == 0 || dateFormat == 1) {
         record.date = configuredDate(text, dateFormat);
     }
+    if (!CDate::IsValidDate(record.date) && CDate::WritesYearOutOfRange(text)) yearOutOfRange.push_back(lineNumber);
 }
 
 void QifRegisterReader::readAmount(std::string_view text, std::size_t lineNumber)
