@@ -58,7 +58,8 @@ bool isDay(std::string_view text)
 {
     if (!isInteger(text)) return false;
     const long long date = Value(std::string(text)).toLong();
-    return date <= 0 || CDate::IsValidDate(static_cast<DateT>(date));
+    // Compared before the cut to a date number: 2^32 more than a day is no day.
+    return date <= 0 || (date <= kLastYear * 10000 + 1231 && CDate::IsValidDate(static_cast<DateT>(date)));
 }
 
 // The keys of the transaction dictionary, of a recurring one included
