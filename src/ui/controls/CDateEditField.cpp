@@ -39,7 +39,7 @@ bool CDateEditField::endEditing()
         return true;
     const DateT date = getDateT();
     if (date == kNoDate) {
-        CErrorManager::RaiseError(151);
+        CErrorManager::RaiseError(CDate::WritesYearOutOfRange(text().toStdString()) ? 410 : 151);
         setFocus(Qt::OtherFocusReason);
         return false;
     }
