@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/unicode.h"
 
@@ -108,15 +109,17 @@ std::optional<DateT> CNSStringDateTBridge::NSStringToDateT(std::string_view text
     return date;
 }
 
+// Every reader here refuses text that writes a year the books cannot hold
+// (DateYears.h) rather than keep four of its digits or drop its sign.
 DateT CNSStringDateTBridge::NSStringToDateTUsingOsxFormatString(std::string_view text)
 {
     text = trimmed(text);
-    if (CDate::WritesYearOutOfRange(text)) return 0;
+    if (writesYearOutOfRange(text)) return 0;
     const std::optional<CalendarDate> date = parseShortDate(text, currentLocaleSettings());
     if (!date) return 0;
     // A year beyond four digits would leave the date number or be shown as another date.
     const auto value = static_cast<std::int64_t>(date->year) * 10000 + date->month * 100 + date->day;
-    if (value > kLastYear * 10000 + 1231 || !CDate::IsValidDate(static_cast<DateT>(value))) return 0;
+    if (value > kLastDateNumber || !CDate::IsValidDate(static_cast<DateT>(value))) return 0;
     return static_cast<DateT>(value);
 }
 
@@ -132,7 +135,7 @@ std::string CNSStringDateTBridge::dateTToNSString(DateT date)
 DateT CNSStringDateTBridge::NSStringToDateT(std::string_view text)
 {
     text = trimmed(text);
-    if (text.empty() || CDate::WritesYearOutOfRange(text)) return 0;
+    if (text.empty() || writesYearOutOfRange(text)) return 0;
     // A number such as 20230231 looks like a date but names none: it must not
     // enter the books; the readers below refuse it too.
     if (const std::optional<DateT> number = plainNumber(text);

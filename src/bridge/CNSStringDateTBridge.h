@@ -20,8 +20,7 @@ public:
     // that is a real calendar date is taken as it is; otherwise the text is
     // read in the user's date order, then as month/day/year (kept when it
     // lies from 19000101 up to 30000101), then in the short date format.
-    // 0 when nothing reads it, and for text that writes a year the books
-    // cannot hold (CDate::WritesYearOutOfRange): no part of it is read.
+    // 0 when nothing reads it.
     static DateT NSStringToDateT(std::string_view text);
 
     // Text read at the places a pattern gives: the first "yyyy" (else
@@ -29,12 +28,10 @@ public:
     // 19yy), the first "mm" (else "MM") and "dd" (else "DD"), each read as an
     // integer (leading blanks, an optional sign, digits). None unless the year
     // lies in 1901..3999 and the three make a real calendar date, and none for
-    // a text too short for a token's place or with a digit right after the
-    // year's place where the pattern goes on with no token ("31.12.20266").
+    // a text too short for a token's place.
     static std::optional<DateT> NSStringToDateT(std::string_view text, std::string_view pattern);
 
-    // Text in the user's short date format alone; 0 when it does not read as
-    // a real date of the years the books hold.
+    // Text in the user's short date format alone; 0 when it does not read.
     static DateT NSStringToDateTUsingOsxFormatString(std::string_view text);
 };
 

@@ -11,6 +11,7 @@
 #include "import/ImportText.h"
 #include "import/StatementAmount.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "model/foundation/CErrorManager.h"
 
 namespace ch {
@@ -134,7 +135,7 @@ std::vector<CImpTItem::Ptr> CDexiaTableData::Import()
         if (datesNamed) {
             const auto [booking, value] = dateTexts(fields);
             if (dateOf(booking) == 0 && dateOf(value) == 0) {
-                if (CDate::WritesYearOutOfRange(booking) || CDate::WritesYearOutOfRange(value))
+                if (writesYearOutOfRange(booking) || writesYearOutOfRange(value))
                     mSummary.yearOutOfRange.push_back(lineNumber);
                 else
                     ++mSummary.withoutDate;

@@ -16,6 +16,7 @@
 #include "model/CExpenseType.h"
 #include "model/ModelCodes.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
@@ -312,7 +313,7 @@ void QifRegisterReader::readDate(std::string_view text, std::size_t lineNumber, 
     } else if (dateFormat == 0 || dateFormat == 1) {
         record.date = configuredDate(text, dateFormat);
     }
-    if (!CDate::IsValidDate(record.date) && CDate::WritesYearOutOfRange(text)) yearOutOfRange.push_back(lineNumber);
+    if (!CDate::IsValidDate(record.date) && writesYearOutOfRange(text)) yearOutOfRange.push_back(lineNumber);
 }
 
 void QifRegisterReader::readAmount(std::string_view text, std::size_t lineNumber)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
+#include "model/foundation/DateYears.h"
 #include "platform/core/clock.h"
 #include "platform/core/locale_settings.h"
 
@@ -148,40 +148,7 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A run of digits in date text.
-struct Number {
-    std::int64_t value = 0;     // held at 100000 once it is that large
-    std::size_t digits = 0;
-    bool minus = false;         // a '-' right before it that no digit precedes
-};
-
-bool yearOutOfRange(const Number& year, bool last)
-{
-    if (year.value > kLastYear) return true;
-    if (year.digits >= 3 && year.value < kFirstYear) return true;
-    // "12-11-2026" separates with the sign; "12/11/-26" and "-2026-12-11" do not.
-    return year.minus && (last || year.digits >= 3);
-}
-
 } // namespace
-
-bool CDate::WritesYearOutOfRange(std::string_view text)
-{
-    std::vector<Number> numbers;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isDigit(text[i])) continue;
-        Number number;
-        number.minus = i > 0 && text[i - 1] == '-' && (i < 2 || !isDigit(text[i - 2]));
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            number.value = std::min<std::int64_t>(number.value * 10 + (text[i] - '0'), 100000);
-            ++number.digits;
-        }
-        numbers.push_back(number);
-    }
-    // A plain number (20261211) or a date with a time carries no year of its own here.
-    if (numbers.size() != 3) return false;
-    return yearOutOfRange(numbers.front(), false) || yearOutOfRange(numbers.back(), true);
-}
 
 DateT CDate::GetNowAsDateT()
 {
@@ -235,7 +202,7 @@ bool CDate::DateTToString(DateT date, Str255& out)
 
 DateT CDate::StringToDateT(std::string_view text)
 {
-    if (text.empty() || WritesYearOutOfRange(text)) return kNoDate;
+    if (text.empty() || writesYearOutOfRange(text)) return kNoDate;
     const auto parsed = parseShortDate(text, currentLocaleSettings());
     if (!parsed) return kNoDate;
     const DateT date = makeDate(parsed->year, parsed->month, parsed->day);
@@ -256,7 +223,7 @@ DateT CDate::CStringToDateT(const char* text)
 
 DateT CDate::AmericanStringToDateT(std::string_view text)
 {
-    if (WritesYearOutOfRange(text)) return kNoDate;
+    if (writesYearOutOfRange(text)) return kNoDate;
     std::size_t pos = 0;
     // One or two digits (statement files pad them with blanks), then one
     // separating character unless it is the last field.

@@ -20,10 +20,6 @@ using DayOfWeekT = std::uint8_t;      // 0 Monday ... 6 Sunday
 using WeekOfMonthT = std::uint8_t;    // 0 first, 1 second, 2 third, 3 last
 
 inline constexpr DateT kNoDate = 0;               // what parsing gives on failure
-// The years the books hold: a date is written and read back with four-digit
-// years, and 99999999 already stands for "never".
-inline constexpr long kFirstYear = 1;
-inline constexpr long kLastYear = 9999;
 inline constexpr DateT kNeverDate = 99999999;     // after every date
 inline constexpr DateT kGenerationBound = 30000000;
 inline constexpr DateSequenceT kSecondsPerDay = 86400;
@@ -45,14 +41,8 @@ public:
     static long GetMonthFromDateT(DateT date) { return (date / 100) % 100; }
     static long GetDayFromDateT(DateT date) { return date % 100; }
 
-    // True for a real Gregorian calendar date (years kFirstYear to kLastYear).
+    // True for a real Gregorian calendar date (years 1 to 9999).
     static bool IsValidDate(DateT date);
-
-    // Whether date text writes a year the books cannot hold where a year goes
-    // (the first or the last of its numbers): above kLastYear ("12/11/20266"),
-    // year 0 written with three or four digits, or a year with a minus sign.
-    // Every reader below refuses such text rather than keep a part of it.
-    static bool WritesYearOutOfRange(std::string_view text);
 
     // The date in the user's short date format with a four-digit year, so that
     // StringToDateT reads every date back. Length-prefixed form (at most 255
@@ -61,15 +51,14 @@ public:
     static std::string DateTToString(DateT date);
 
     // Reads text in the user's short date order; 0 for empty or unreadable
-    // text, for a date that does not exist and for a year out of range.
+    // text and for a date that does not exist.
     static DateT StringToDateT(const unsigned char* pascalText);
     static DateT StringToDateT(std::string_view text);
     static DateT CStringToDateT(const char* text);
 
     // Reads month/day/year text ("1/5/24", "12-31-1999") whatever the user's
     // date order; a two-digit year below 30 is 20yy, otherwise 19yy. 0 when the
-    // text is not such a date, also when the year has more than four digits.
-    // The caller's text is left unchanged.
+    // text is not such a date. The caller's text is left unchanged.
     static DateT AmericanStringToDateT(const unsigned char* pascalText);
     static DateT AmericanStringToDateT(std::string_view text);
 

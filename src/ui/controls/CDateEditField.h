@@ -3,8 +3,7 @@
 // short date format. Typed text is read in the user's date order, else in
 // any form the statement readers accept, and shown again in the short
 // format when editing ends. Text that reads as no date is refused with
-// error 151, text with a year the books cannot hold with error 410; the
-// field keeps it and the focus.
+// error 151; the field keeps it and the focus.
 
 #include <QLineEdit>
 

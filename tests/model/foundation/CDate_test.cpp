@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/foundation/DateYears.h"
 #include "text_settings_fixture.h"
 
 namespace ch {
@@ -298,7 +299,7 @@ TEST(CDate, YearsOutOfRangeAreRefusedNotCut)
     for (const char* pattern : {"M/d/yy", "dd.MM.yy", "y-MM-dd"}) {
         settings.defaults().set(std::string(kShortDateFormatKey), Value(pattern));
         for (const auto& c : cases) {
-            EXPECT_EQ(CDate::WritesYearOutOfRange(c.text), c.outOfRange) << c.text;
+            EXPECT_EQ(writesYearOutOfRange(c.text), c.outOfRange) << c.text;
             if (!c.outOfRange) continue;
             EXPECT_EQ(CDate::CStringToDateT(c.text), 0) << c.text << " " << pattern;
             EXPECT_EQ(CDate::AmericanStringToDateT(c.text), 0) << c.text << " " << pattern;
