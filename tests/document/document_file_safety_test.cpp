@@ -381,7 +381,7 @@ TEST_F(DocumentFileSafetyTest, TheNextSaveRemovesLeftoversOfKilledSavesOfThisFil
     ASSERT_TRUE(saveDocument(*document).ok());
     ::close(writer);
     std::vector<std::string> expected = kept;
-    for (const char* name : {"Home.books", "Home.books.~log", "Home.books~", ".Home.books.saving-Xyz789"})
+    for (const char* name : {"Home.books", "Home.books.~log", "Home.books~", ".Home.books.saving-Xyz789", ".Home.books.lock"})
         expected.push_back(name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folderEntries(folder.path()), expected);
@@ -426,7 +426,7 @@ TEST_F(DocumentFileSafetyTest, SaveAsOfAnUntitledDocumentLeavesNoUntitledJournal
     ASSERT_TRUE(saveDocumentAs(*document, path).ok());
     EXPECT_FALSE(fileExists(untitled));
     EXPECT_FALSE(fileExists(backupPathForJournal(untitled)));
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Named.books"});
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{".Named.books.lock", "Named.books"}));
 
     // A named document keeps its journal's backup at a Save As.
     makeGroup(*document, "Named change");
