@@ -10,6 +10,7 @@
 #include "document/commands/CommandJournalReader.h"
 #include "document/commands/GXCommandLogger.h"
 #include "document/commands/JournalNames.h"
+#include "older_journal.h"
 
 namespace ch::test {
 namespace {
@@ -23,14 +24,6 @@ std::string entry(int command, const std::string& parameters, const std::optiona
                        "</Parameters>";
     if (object) text += "\r\n\t<Object>" + *object + "</Object>";
     return text + "\r\n</LogEntry>\r\n";
-}
-
-// The text without the entries' checks.
-std::string withoutChecks(std::string text)
-{
-    for (std::size_t at; (at = text.find("\r\n\t<Check>")) != std::string::npos;)
-        text.erase(at, text.find("</Check>", at) + 8 - at);
-    return text;
 }
 
 class JournalFileTest : public ::testing::Test {
@@ -51,7 +44,7 @@ TEST_F(JournalFileTest, EntriesAreAppendedAfterOneHeaderInAnOwnerOnlyFile)
         GXCommandLogger again(journal);
         again.logCommand(29, "", std::string("TrnS7"));
     }
-    EXPECT_EQ(withoutChecks(readFile(journal)),
+    EXPECT_EQ(withoutEntryChecks(readFile(journal)),
               kHeader + entry(13, "{ArgumentClass = AccountArguments; name = \"A &lt;&amp;&gt; B\"; }", std::nullopt) +
                   entry(12, "{ArgumentClass = AccountArguments; }", "AcnT15") + entry(29, "", "TrnS7"));
     // The second writer's entry follows the first one's checks.
@@ -73,12 +66,12 @@ TEST_F(JournalFileTest, RotationKeepsOneBackupAndSavingTwiceLeavesNothing)
     logger.logCommand(19, "", std::nullopt);
     logger.clearLogFile();
     EXPECT_FALSE(fileExists(journal));
-    EXPECT_EQ(withoutChecks(readFile(backup)), kHeader + entry(19, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(19, "", std::nullopt));
 
     // A new entry starts a new journal; the next rotation replaces the backup.
     logger.logCommand(32, "", std::nullopt);
     logger.clearLogFile();
-    EXPECT_EQ(withoutChecks(readFile(backup)), kHeader + entry(32, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(32, "", std::nullopt));
 
     // No journal: the backup goes as well.
     logger.clearLogFile();
