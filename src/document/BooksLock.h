@@ -1,14 +1,44 @@
 #pragma once
-// BooksLock: a lock on the file of books, held while the books are open, so
-// that another running instance of the program that opens them learns that
-// they are open elsewhere and never takes the journal the first one is
-// writing. The system drops the lock when its holder ends, a crash too; a
-// save puts a new file in place, whose lock is taken again (renew). Several
-// holders in one process share it.
+// BooksLock: a lock held while a set of books is open, so that another
+// running instance of the program that opens them learns that they are open
+// elsewhere and never takes the journal the first one is writing.
+//
+// The lock sits on a small hidden file beside the books (".<name>.lock"),
+// never on the books file itself: a save puts a new books file in place,
+// and a lock on the old one would leave a moment with no lock at all. The
+// system drops the lock when its holder ends, a crash too; a lock file left
+// by a crash is taken over by the next holder. The last holder removes the
+// file while it still holds the lock, and whoever takes a lock checks that
+// the file it locked is still the one at the name (else it tries again), so
+// that two holders never hold two different files of one name. Several
+// holders in one process share the lock.
 
+#include <functional>
 #include <string>
 
 namespace ch {
+
+// How a lock file is locked: 0, or -1 with errno set, as flock(). A
+// process-wide seam, so that tests can make a file system without locks.
+using LockCall = std::function<int(int fd, int operation)>;
+// Empty: flock(). Answers the call that was set before.
+LockCall setBooksLockCall(LockCall call);
+
+// What taking the lock of a set of books came to.
+struct BooksLockOutcome {
+    enum class Kind {
+        Held,          // held here now
+        OpenElsewhere, // another process holds it
+        NotLockable,   // no lock could be made (error): the books open unlocked
+    };
+    Kind kind = Kind::Held;
+    int error = 0;
+    // The lock file's path, for what is told about it.
+    std::string lockPath;
+
+    bool openElsewhere() const { return kind == Kind::OpenElsewhere; }
+    bool notLockable() const { return kind == Kind::NotLockable; }
+};
 
 class BooksLock {
 public:
@@ -17,17 +47,20 @@ public:
     BooksLock(const BooksLock&) = delete;
     BooksLock& operator=(const BooksLock&) = delete;
 
-    // Holds the lock of the books at the path (and lets go of one held
-    // before); false when another process holds it. A lock that cannot be
-    // made at all (a folder without write access) does not stop the books.
-    bool hold(const std::string& booksPath);
+    // Holds the lock of the books at the path, and then lets go of one held
+    // before (unless another process holds the new one: then the old one
+    // stays held). A lock that cannot be made (a folder without write access,
+    // a file system without locks) holds nothing and says why.
+    BooksLockOutcome hold(const std::string& booksPath);
     void release();
-    // Takes the lock of the file now at the held path (after a save).
-    void renew();
-    const std::string& heldPath() const { return mPath; }
+    // Whether a lock is held.
+    bool holding() const { return !mLockPath.empty(); }
+
+    // The hidden lock file beside the books at the path.
+    static std::string lockPathFor(const std::string& booksPath);
 
 private:
-    std::string mPath;
+    std::string mLockPath;
 };
 
 } // namespace ch

@@ -162,6 +162,19 @@ FileOutcome openElsewhere(const std::string& path)
     return {kBooksOpenElsewhere, 0};
 }
 
+// Message 400: the books open, but nothing keeps another instance from
+// opening them too.
+void tellNotLocked(const std::string& path, const BooksLockOutcome& lock)
+{
+    const std::string reason = std::strerror(lock.error);
+    developerLog("The books " + path + " are not locked (" + lock.lockPath + ": " + reason + ")");
+    if (CErrorManager::GetMode()) return;
+    alertPresenter().showInfo({kBooksNotLocked, localized("INFO"),
+                               formatMessage(localized(std::to_string(kBooksNotLocked)),
+                                             {std::filesystem::path(path).filename().string(), reason}),
+                               localized("OK"), ""});
+}
+
 // Error 290, saying why.
 FileOutcome saveFailed(const std::string& path, const std::string& problem, const std::string& why)
 {
@@ -260,7 +273,8 @@ FileOutcome readFromFile(MyDocument& document, const std::string& path)
     }
     // Books another instance has open are not read: its journal is alive.
     BooksLock taken;
-    if (!taken.hold(path)) return openElsewhere(path);
+    const BooksLockOutcome lock = taken.hold(path);
+    if (lock.openElsewhere()) return openElsewhere(path);
     FileContents contents = readWholeFile(path, kLargestDocumentFile);
     if (!contents.ok()) {
         developerLog("Opening " + path + " failed: " + contents.error);
@@ -276,6 +290,7 @@ FileOutcome readFromFile(MyDocument& document, const std::string& path)
         return outcome;
     }
     document.booksLock().hold(path);
+    if (lock.notLockable()) tellNotLocked(path, lock);
     UserDefaults::standard().set(std::string(kLastSavedDocumentKey), path);
     return outcome;
 }
@@ -288,10 +303,7 @@ FileOutcome saveDocument(MyDocument& document, const SaveCalls& calls)
     }
     if (document.mustSaveUnderNewName()) return fail(kSaveUnderNewName);
     FileOutcome outcome = writeTo(document, document.fileName(), calls);
-    if (outcome.ok()) {
-        document.booksLock().renew();
-        document.fileSaved();
-    }
+    if (outcome.ok()) document.fileSaved();
     return outcome;
 }
 
@@ -299,11 +311,12 @@ FileOutcome saveDocumentAs(MyDocument& document, const std::string& path, const 
 {
     if (!document.fileName().empty() && sameFile(path, document.fileName())) return saveDocument(document, calls);
     BooksLock taken;
-    if (!taken.hold(path)) return openElsewhere(path);
+    const BooksLockOutcome lock = taken.hold(path);
+    if (lock.openElsewhere()) return openElsewhere(path);
     FileOutcome outcome = writeTo(document, path, calls);
     if (!outcome.ok()) return outcome;
     document.booksLock().hold(path);
-    document.booksLock().renew();
+    if (lock.notLockable()) tellNotLocked(path, lock);
     // The writer exists before the name changes, so that the journal rotated
     // is the one the changes went to.
     const std::string oldJournal = document.commandExecutor().getCommandLogger().logFileName();

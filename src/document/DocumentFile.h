@@ -24,6 +24,9 @@
 //
 // What is not a regular file (a folder, a pipe, a device) is refused before
 // it is opened, with error 295 (a pipe would block the opening for ever).
+// Books another running instance holds (BooksLock.h) are refused with error
+// 337, before a byte is read; books that cannot be locked open, and message
+// 400 says so.
 //
 // Saving first flushes the journal to the disk, then writes through
 // writeFileAtomically: a temporary file in the same folder, flushed, then
@@ -75,6 +78,10 @@ inline constexpr long kBackupNotKept = 294;
 inline constexpr long kNotADocumentFile = 295;
 // The books are open in another running instance of the program.
 inline constexpr long kBooksOpenElsewhere = 337;
+// The books opened (or were saved), but no lock keeps another instance from
+// opening them too (a folder without write access, a file system without
+// locks); told once, when the books are opened or saved under a new name.
+inline constexpr long kBooksNotLocked = 400;
 
 // Files beyond this size are not read (the model stream counts in 32 bits).
 inline constexpr std::size_t kLargestDocumentFile = 0x7FFFFFFF;

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -45,6 +47,7 @@
 #include "bridge/CPrfRItem.h"
 #include "bridge/CTrnSItem.h"
 #include "business/BusinessDefaults.h"
+#include "document/BooksLock.h"
 #include "document/DocumentFile.h"
 #include "document/MyDocument.h"
 #include "document/arguments/BooksLinkArguments.h"
@@ -521,6 +524,39 @@ TEST_F(ApplicationTest, BooksOpenInAnotherInstanceAreRefusedWithoutOfferingItsJo
     ASSERT_TRUE(controller.openDocumentFile(path.toStdString()));
     QTRY_VERIFY(rollForwardSheet() != nullptr);
     EXPECT_EQ(rollForwardSheet()->entriesTable()->rowCount(), 2);
+}
+
+// Books on a file system without locks open all the same; the person is
+// told once, at the opening, and not again at each save.
+TEST_F(ApplicationTest, BooksThatCannotBeLockedOpenAndThePersonIsToldOnce)
+{
+    const QString path = folder.filePath("Unlocked.books");
+    DocumentWindow& made = controller.makeNewDocument(false);
+    chosenPath = path;
+    ASSERT_TRUE(controller.saveAs(made));
+    controller.discard(made);
+    settle();
+    struct NoLocks {
+        LockCall before = setBooksLockCall([](int, int) {
+            errno = ENOLCK;
+            return -1;
+        });
+        ~NoLocks() { setBooksLockCall(std::move(before)); }
+    } noLocks;
+
+    environment.alerts().clear();
+    ASSERT_TRUE(controller.openDocumentFile(path.toStdString()));
+    settle();
+    ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kBooksNotLocked});
+    const std::string message = environment.alerts().records().front().alert.message;
+    EXPECT_NE(message.find("Unlocked.books"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(ENOLCK)), std::string::npos) << message;
+
+    DocumentWindow& window = onlyWindow();
+    addCategory(window.document(), "Garden");
+    trigger(window, "save");
+    EXPECT_FALSE(window.document().isDocumentEdited());
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{kBooksNotLocked});
 }
 
 TEST_F(ApplicationTest, ThePasswordComesBeforeTheRollForwardOffer)

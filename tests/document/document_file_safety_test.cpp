@@ -170,28 +170,37 @@ TEST_F(DocumentFileSafetyTest, AJournalIsOfferedOnlyOverTheSavedStateItsHeaderNa
     struct Case {
         const char* what;
         std::string header;
-        bool offered;
+        long told; // 0: offered
     };
     const std::vector<Case> cases = {
-        {"the file's state", "<LogFile created=\"2009-03-15 14:22:05 +0000\" fileStamp=\"" + stamp + "\">\r\n", true},
-        {"no state (written before stamps)", "<LogFile created=\"2009-03-15 14:22:05 +0000\">\r\n", true},
+        {"the file's state", "<LogFile created=\"2009-03-15 14:22:05 +0000\" fileStamp=\"" + stamp + "\">\r\n", 0},
+        {"no state (its stamp removed, or written before stamps)", "<LogFile created=\"2009-03-15 14:22:05 +0000\">\r\n",
+         kJournalWithoutStamp},
         {"another state of the same size", "<LogFile created=\"x\" fileStamp=\"" +
                                                std::to_string(fileBytes(path).size()) + ":0000000000000000\">\r\n",
-         false},
-        {"another state", "<LogFile created=\"x\" fileStamp=\"12:0123456789abcdef\">\r\n", false},
+         kJournalSetAside},
+        {"another state", "<LogFile created=\"x\" fileStamp=\"12:0123456789abcdef\">\r\n", kJournalSetAside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool offered = c.told == 0;
         const std::string aside = setAsidePathForJournal(path + ".log");
         writeFile(path + ".log", c.header + entry);
+        environment.alerts().clear();
         std::unique_ptr<MyDocument> opened = open(path);
-        EXPECT_EQ(opened->commandExecutor().commandsToRecover().size(), c.offered ? 1u : 0u);
-        EXPECT_EQ(fileExists(path + ".log"), c.offered);
-        EXPECT_EQ(fileExists(aside), !c.offered);
+        EXPECT_EQ(opened->commandExecutor().commandsToRecover().size(), offered ? 1u : 0u);
+        EXPECT_EQ(fileExists(path + ".log"), offered);
+        EXPECT_EQ(fileExists(aside), !offered);
+        if (!offered) {
+            dispatcher.advance(std::chrono::milliseconds(100));
+            ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{c.told});
+            EXPECT_NE(environment.alerts().records().front().alert.message.find(aside), std::string::npos);
+            EXPECT_EQ(groupsNamed(*opened, "Replayed"), 0u);
+        }
         std::remove(aside.c_str());
         // Whatever it is journaled next goes to a journal of the file's state.
         makeGroup(*opened, "Next");
-        if (!c.offered) {
+        if (!offered) {
             EXPECT_EQ(readCommandJournalFile(path + ".log").fileStamp, stamp);
         }
     }
@@ -263,7 +272,9 @@ TEST_F(DocumentFileSafetyTest, AJournalWithADamagedStampIsToldAndKeptAcrossTheNe
         makeGroup(*opened, name);
         ASSERT_TRUE(saveDocument(*opened).ok());
     }
-    EXPECT_EQ(readCommandJournalFile(aside).items.size(), 3u);
+    // Kept whole; its entries follow the damaged stamp, so none passes its check.
+    const CommandJournal kept = readCommandJournalFile(aside);
+    EXPECT_EQ(kept.items.size() + kept.failingCheck.size(), 3u);
 }
 
 // A journal of another saved state that cannot be put aside (the move is
@@ -381,7 +392,7 @@ TEST_F(DocumentFileSafetyTest, TheNextSaveRemovesLeftoversOfKilledSavesOfThisFil
     ASSERT_TRUE(saveDocument(*document).ok());
     ::close(writer);
     std::vector<std::string> expected = kept;
-    for (const char* name : {"Home.books", "Home.books.~log", "Home.books~", ".Home.books.saving-Xyz789"})
+    for (const char* name : {"Home.books", "Home.books.~log", "Home.books~", ".Home.books.saving-Xyz789", ".Home.books.lock"})
         expected.push_back(name);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folderEntries(folder.path()), expected);
@@ -426,7 +437,7 @@ TEST_F(DocumentFileSafetyTest, SaveAsOfAnUntitledDocumentLeavesNoUntitledJournal
     ASSERT_TRUE(saveDocumentAs(*document, path).ok());
     EXPECT_FALSE(fileExists(untitled));
     EXPECT_FALSE(fileExists(backupPathForJournal(untitled)));
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"Named.books"});
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{".Named.books.lock", "Named.books"}));
 
     // A named document keeps its journal's backup at a Save As.
     makeGroup(*document, "Named change");

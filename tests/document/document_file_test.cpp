@@ -335,7 +335,9 @@ TEST_F(DocumentFileTest, SaveKeepsThePreviousVersionAsBackupAndRotatesTheJournal
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"Home.books", "Home.books.~log", "Home.books~"}));
+    // The open books' lock file stands beside them.
+    EXPECT_EQ(folderEntries(folder.path()),
+              (std::vector<std::string>{".Home.books.lock", "Home.books", "Home.books.~log", "Home.books~"}));
 }
 
 TEST_F(DocumentFileTest, FailedSaveLeavesFileBackupAndJournalAsTheyWere)

@@ -135,7 +135,11 @@ public:
     // older (or other) state of the file, whose entries the file may already
     // hold, or its stamp is damaged: it is not offered (0 is answered), and
     // when it holds entries it is put aside under a name no save removes
-    // (setAsidePathForJournal) and the person told where (message 298). What
+    // (setAsidePathForJournal) and the person told where (message 298). So
+    // is a journal beside a saved file whose header names no saved state at
+    // all (message 401): nothing shows that it belongs to these books.
+    // Entries that fail their check (JournalEntryCheck.h) are never offered;
+    // the summary lists them (message 402) and the journal is put aside. What
     // stands at the journal's name and is no regular file is neither read
     // nor written; the person is told once that the changes are not
     // journaled (message 299). A journal put aside that cannot be moved stays

@@ -173,15 +173,20 @@ int CCommandExecutor::fileOpened()
     if (!journalFileExists(path)) return 0;
     mJournalRead = readCommandJournalFile(path);
     if (!mJournalRead.error.empty()) developerLog(mJournalRead.error);
-    if (mJournalRead.fileStamp && *mJournalRead.fileStamp != mFileStamp) {
+    // A journal beside a saved file must show that it follows the file as it
+    // is: one of another saved state, or one that does not say (its stamp
+    // line removed, or written before stamps), is not offered.
+    const bool foreign = mJournalRead.fileStamp && *mJournalRead.fileStamp != mFileStamp;
+    const bool unproven = !mJournalRead.fileStamp && !mFileStamp.empty();
+    if (foreign || unproven) {
         // Never replayed over a file that may hold its entries (a save was
         // stopped after the file was in place), nor lost when its stamp is
         // what is damaged: put aside where no save removes it, and told.
-        developerLog("The journal " + path + " follows another saved state of its file (" + *mJournalRead.fileStamp +
-                     ", the file is " + (mFileStamp.empty() ? std::string("unsaved") : mFileStamp) +
-                     "): not offered");
-        const bool holdsEntries =
-            !mJournalRead.items.empty() || mJournalRead.unreadableEntries > 0 || mJournalRead.damaged;
+        developerLog("The journal " + path + " follows " +
+                     (foreign ? "another saved state of its file (" + *mJournalRead.fileStamp + ")"
+                              : std::string("no saved state it names")) +
+                     ", the file is " + (mFileStamp.empty() ? std::string("unsaved") : mFileStamp) + ": not offered");
+        const bool holdsEntries = !mJournalRead.items.empty() || mJournalRead.holdsDamage();
         mJournalRead = CommandJournal();
         if (!holdsEntries) {
             getCommandLogger().clearLogFile();
@@ -201,8 +206,9 @@ int CCommandExecutor::fileOpened()
             });
             return 0;
         }
-        mPendingOffer = theDocument->dispatcher().callAfter(std::chrono::milliseconds(100), [aside] {
-            showJournalSetAside(aside);
+        mPendingOffer = theDocument->dispatcher().callAfter(std::chrono::milliseconds(100), [aside, unproven] {
+            if (unproven) showJournalWithoutStamp(aside);
+            else showJournalSetAside(aside);
         });
         return 0;
     }
@@ -210,7 +216,7 @@ int CCommandExecutor::fileOpened()
     if (mCommandsToRecover.empty()) {
         // A journal of which nothing could be read is told, not passed over,
         // and set aside at once: work written behind it could not be read back.
-        if (mJournalRead.damaged || mJournalRead.unreadableEntries > 0) {
+        if (mJournalRead.holdsDamage()) {
             mReplayReport.clear();
             addJournalDamage();
             startFreshJournal({});
@@ -299,7 +305,7 @@ void CCommandExecutor::recoverCommandLog()
             made.push_back(&item);
     }
     addJournalDamage();
-    if (mJournalRead.damaged || mJournalRead.unreadableEntries > 0) startFreshJournal(made);
+    if (mJournalRead.holdsDamage()) startFreshJournal(made);
     if (!mReplayReport.empty()) showRollForwardSummary(mReplayReport);
 }
 
@@ -330,6 +336,13 @@ void CCommandExecutor::startFreshJournal(const std::vector<const GXCommandHistor
 
 void CCommandExecutor::addJournalDamage()
 {
+    if (!mJournalRead.failingCheck.empty()) {
+        developerLog("The journal " + getCommandLogger().logFileName() + ": " +
+                     std::to_string(mJournalRead.failingCheck.size()) + " entries fail their check");
+        mReplayReport.push_back(localized(std::to_string(kJournalEntriesChanged)));
+        for (const GXCommandHistoryItem& item : mJournalRead.failingCheck)
+            mReplayReport.push_back(item.commandText() + " " + item.listedName().value_or(""));
+    }
     if (mJournalRead.unreadableEntries > 0) mReplayReport.push_back(localized("ROLLFORWARDUNREADABLE"));
     if (mJournalRead.damaged) mReplayReport.push_back(localized("ROLLFORWARDDAMAGED"));
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "document/commands/GXCommandLogger.h"
+#include "document/commands/JournalEntryCheck.h"
 #include "platform/core/value.h"
 
 namespace ch {
@@ -35,6 +36,11 @@ struct ReaderState {
     std::optional<std::string> currentObject;
     std::optional<std::string> currentIdCounters;
     std::optional<std::string> currentObjectName;
+    std::optional<std::string> currentCheck;
+    // The check the next entry follows (none yet: the journal's stamp).
+    std::optional<std::string> previousCheck;
+    bool checksSeen = false;
+    bool checkFailed = false;
     bool stopped = false;
     bool refusedDeclaration = false;
     bool cleanEnd = false;
@@ -53,14 +59,32 @@ bool isInteger(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// Whether the entry just read passes its check; once one has failed, none
+// behind it does. An entry without a check passes only in a journal written
+// before checks (none seen so far).
+bool passesCheck(ReaderState& state)
+{
+    if (state.checkFailed) return false;
+    if (!state.currentCheck) return !state.checksSeen;
+    const JournalEntryFields fields{state.currentCommand, state.currentParameters, state.currentObject,
+                                    state.currentObjectName, state.currentIdCounters};
+    const std::string previous = state.previousCheck.value_or(state.journal.fileStamp.value_or(std::string()));
+    state.checksSeen = true;
+    state.previousCheck = state.currentCheck;
+    return journalEntryCheck(previous, fields) == *state.currentCheck;
+}
+
 void assembleCommandHistoryItem(ReaderState& state)
 {
+    const bool passes = passesCheck(state);
+    if (!passes) state.checkFailed = true;
     if (state.currentCommand && isInteger(*state.currentCommand)) {
         auto command = static_cast<std::uint8_t>(Value(*state.currentCommand).toInt() & 0xFF);
-        state.journal.items.emplace_back(command, state.currentParameters, state.currentObject);
+        std::vector<GXCommandHistoryItem>& into = passes ? state.journal.items : state.journal.failingCheck;
+        into.emplace_back(command, state.currentParameters, state.currentObject);
         if (state.currentIdCounters)
-            state.journal.items.back().mIdCounters = GXCommandLogger::idCountersFromText(*state.currentIdCounters);
-        state.journal.items.back().mObjectName = state.currentObjectName;
+            into.back().mIdCounters = GXCommandLogger::idCountersFromText(*state.currentIdCounters);
+        into.back().mObjectName = state.currentObjectName;
     } else {
         ++state.journal.unreadableEntries;
     }
@@ -69,6 +93,7 @@ void assembleCommandHistoryItem(ReaderState& state)
     state.currentObject.reset();
     state.currentIdCounters.reset();
     state.currentObjectName.reset();
+    state.currentCheck.reset();
 }
 
 // The root's "fileStamp" attribute (libxml2 hands attributes over as
@@ -110,6 +135,7 @@ void endElement(void* context, const xmlChar* localName, const xmlChar*, const x
             else if (name == "Object") state.currentObject = std::move(text);
             else if (name == "IdCounters") state.currentIdCounters = std::move(text);
             else if (name == "ObjectName") state.currentObjectName = std::move(text);
+            else if (name == "Check") state.currentCheck = std::move(text);
         }
     }
     state.characters.clear();

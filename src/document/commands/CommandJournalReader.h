@@ -2,9 +2,14 @@
 // Reads a command journal back into its entries. The journal's root element
 // is never closed, so every journal ends in a parse error; the entries
 // completed before the point where reading stops stand. Only the elements
-// "LogEntry", "CommandNumber", "Parameters", "Object", "ObjectName" and "IdCounters" mean
-// anything; other elements are ignored. An entry needs a command number (its low 8 bits are
-// kept).
+// "LogEntry", "CommandNumber", "Parameters", "Object", "ObjectName", "IdCounters" and
+// "Check" mean anything; other elements are ignored. An entry needs a command number (its low
+// 8 bits are kept).
+//
+// Entries are checked (JournalEntryCheck.h): from the first entry that fails
+// its check on, no entry is among the items, since replaying what follows a
+// changed or missing entry would make other books than the run that wrote
+// them; they are kept apart, so that they can be told.
 //
 // Reading stops without damage when only the open root remains at the end.
 // Any other stop (a cut inside an entry, malformed text, a document type
@@ -37,6 +42,12 @@ struct CommandJournal {
     // The header's "fileStamp": the saved state the entries follow; none in
     // an untitled document's journal and in journals written before.
     std::optional<std::string> fileStamp;
+    // The entry that failed its check and every entry behind it, in journal
+    // order (those without a command number are counted as unreadable).
+    std::vector<GXCommandHistoryItem> failingCheck;
+
+    // Whether anything of the journal could not be read or may not be replayed.
+    bool holdsDamage() const { return damaged || unreadableEntries > 0 || !failingCheck.empty(); }
 };
 
 // A journal larger than this is read up to the limit only, and is damaged.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "document/commands/JournalEntryCheck.h"
 #include "platform/core/clock.h"
 
 namespace ch {
@@ -51,17 +52,30 @@ std::optional<IdCounters> GXCommandLogger::idCountersFromText(std::string_view t
     return ids;
 }
 
-std::string GXCommandLogger::entryText(int command, std::string_view parameters,
+std::string GXCommandLogger::entryText(std::string_view previousCheck, int command, std::string_view parameters,
                                        const std::optional<std::string>& objectKey,
                                        const std::optional<IdCounters>& ids,
                                        const std::optional<std::string>& objectName)
 {
+    JournalEntryFields fields;
+    fields.command = std::to_string(command);
+    fields.parameters = std::string(parameters);
     std::string entry = "<LogEntry timeStamp=\"" + timeStamp() + "\">\r\n";
-    entry += "\t<CommandNumber>" + std::to_string(command) + "</CommandNumber>\r\n";
+    entry += "\t<CommandNumber>" + *fields.command + "</CommandNumber>\r\n";
     entry += "\t<Parameters>" + escaped(parameters) + "</Parameters>";
-    if (objectKey) entry += "\r\n\t<Object>" + escaped(*objectKey) + "</Object>";
-    if (objectKey && objectName) entry += "\r\n\t<ObjectName>" + escaped(*objectName) + "</ObjectName>";
-    if (ids) entry += "\r\n\t<IdCounters>" + idCountersText(*ids) + "</IdCounters>";
+    if (objectKey) {
+        fields.object = *objectKey;
+        entry += "\r\n\t<Object>" + escaped(*objectKey) + "</Object>";
+    }
+    if (objectKey && objectName) {
+        fields.objectName = *objectName;
+        entry += "\r\n\t<ObjectName>" + escaped(*objectName) + "</ObjectName>";
+    }
+    if (ids) {
+        fields.idCounters = idCountersText(*ids);
+        entry += "\r\n\t<IdCounters>" + *fields.idCounters + "</IdCounters>";
+    }
+    entry += "\r\n\t<Check>" + journalEntryCheck(previousCheck, fields) + "</Check>";
     entry += "\r\n</LogEntry>\r\n";
     return entry;
 }
@@ -70,7 +84,10 @@ void GXCommandLogger::logCommand(int command, std::string_view parameters,
                                  const std::optional<std::string>& objectKey, const std::optional<IdCounters>& ids,
                                  const std::optional<std::string>& objectName)
 {
-    logString(entryText(command, parameters, objectKey, ids, objectName));
+    // The journal's end as it is now: another writer of the same journal
+    // (two untitled documents) or an entry taken back changes it.
+    const std::optional<std::string> previous = lastJournalEntryCheck(logFileTail(kJournalCheckTail));
+    logString(entryText(previous.value_or(mFileStamp), command, parameters, objectKey, ids, objectName));
 }
 
 std::optional<std::string> GXCommandLogger::initialString() const

@@ -10,6 +10,7 @@
 //   	<Object>AcnT15</Object>
 //   	<ObjectName>Savings</ObjectName>
 //   	<IdCounters>57 12 40 7 9</IdCounters>
+//   	<Check>9f2c04e1b77a0d35</Check>
 //   </LogEntry>
 //
 // The Object line is there only for a command with a target; ObjectName,
@@ -20,7 +21,11 @@
 // hands out the ids this run did even when something outside the journal
 // (a sheet's temporary lines) used some meanwhile; readers that do not know
 // the element pass over it. Texts are written as XML character data ("&",
-// "<" and ">" escaped).
+// "<" and ">" escaped). Check, always the last element, ties the entry to
+// the one before it and to the journal's stamp (JournalEntryCheck.h); it
+// follows the check at the journal's end as it is at each write, so that
+// an entry taken back, or a second writer of the same journal, keeps the
+// chain whole.
 //
 // The journal of a document that has a file records in its header the stamp
 // of the saved state its entries follow (JournalStamp.h):
@@ -48,13 +53,15 @@ public:
 
     // Appends the entry of one command: its number, the argument object's
     // text form (empty without one), the target's key (none without a
-    // target) and the books' id counters (none: no IdCounters line).
+    // target) and the books' id counters (none: no IdCounters line), with
+    // its check following the journal's last one.
     void logCommand(int command, std::string_view parameters, const std::optional<std::string>& objectKey,
                     const std::optional<IdCounters>& ids = std::nullopt,
                     const std::optional<std::string>& objectName = std::nullopt);
 
-    // The entry as logCommand writes it.
-    static std::string entryText(int command, std::string_view parameters,
+    // The entry as logCommand writes it after an entry whose check is
+    // `previousCheck` (the first: after the journal's file stamp).
+    static std::string entryText(std::string_view previousCheck, int command, std::string_view parameters,
                                  const std::optional<std::string>& objectKey,
                                  const std::optional<IdCounters>& ids = std::nullopt,
                                  const std::optional<std::string>& objectName = std::nullopt);

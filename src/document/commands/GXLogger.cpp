@@ -137,6 +137,23 @@ std::uintmax_t GXLogger::logFileLength() const
     return static_cast<std::uintmax_t>(info.st_size);
 }
 
+std::string GXLogger::logFileTail(std::size_t length) const
+{
+    if (mLogFileName.empty()) return {};
+    const int fd = ::open(mLogFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string tail;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const off_t from = info.st_size > off_t(length) ? info.st_size - off_t(length) : 0;
+        tail.resize(static_cast<std::size_t>(info.st_size - from));
+        const ssize_t read = ::pread(fd, tail.data(), tail.size(), from);
+        tail.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    }
+    ::close(fd);
+    return tail;
+}
+
 void GXLogger::truncateLogFile(std::uintmax_t length)
 {
     releaseLogFile();

@@ -61,6 +61,9 @@ public:
     void clearLogFile();
     // The file's size now; 0 when there is none.
     std::uintmax_t logFileLength() const;
+    // The file's last `length` bytes (all of a shorter file); empty when
+    // there is no regular file.
+    std::string logFileTail(std::size_t length) const;
     // Closes the file and takes it back to its first `length` bytes, so that
     // what was written after them is gone; 0 leaves no file at all.
     void truncateLogFile(std::uintmax_t length);

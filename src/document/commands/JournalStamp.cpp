@@ -22,7 +22,7 @@ std::uint64_t mixed(std::uint64_t hash, std::uint64_t word)
 
 } // namespace
 
-std::string journalStampOf(std::span<const std::uint8_t> fileBytes)
+std::uint64_t journalHashOf(std::span<const std::uint8_t> fileBytes)
 {
     // Eight bytes at a time: a large book is stamped at every save and opening.
     std::uint64_t hash = 0x27D4EB2F165667C5ull ^ (fileBytes.size() * kMultiplier1);
@@ -38,7 +38,12 @@ std::string journalStampOf(std::span<const std::uint8_t> fileBytes)
     hash ^= hash >> 33;
     hash *= kMultiplier2;
     hash ^= hash >> 29;
+    return hash;
+}
 
+std::string journalStampOf(std::span<const std::uint8_t> fileBytes)
+{
+    const std::uint64_t hash = journalHashOf(fileBytes);
     char text[48];
     std::snprintf(text, sizeof text, "%zu:%016llx", fileBytes.size(), static_cast<unsigned long long>(hash));
     return text;

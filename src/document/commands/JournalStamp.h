@@ -17,4 +17,7 @@ namespace ch {
 // "<size>:<16 hex digits>".
 std::string journalStampOf(std::span<const std::uint8_t> fileBytes);
 
+// The 64-bit hash behind the stamp.
+std::uint64_t journalHashOf(std::span<const std::uint8_t> bytes);
+
 } // namespace ch

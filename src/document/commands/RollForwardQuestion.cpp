@@ -29,11 +29,25 @@ void showRollForwardSummary(const std::vector<std::string>& lines)
     alertPresenter().showInfo(Alert{0, localized("INFO"), message, localized("OK"), {}});
 }
 
+namespace {
+
+// The numbered message about the journal at the path, as information.
+void showJournalInfo(long number, const std::string& path)
+{
+    alertPresenter().showInfo(
+        Alert{number, localized("INFO"), formatMessage(localized(std::to_string(number)), {path}), localized("OK"), {}});
+}
+
+} // namespace
+
 void showJournalSetAside(const std::string& path)
 {
-    alertPresenter().showInfo(Alert{kJournalSetAside, localized("INFO"),
-                                    formatMessage(localized(std::to_string(kJournalSetAside)), {path}),
-                                    localized("OK"), {}});
+    showJournalInfo(kJournalSetAside, path);
+}
+
+void showJournalWithoutStamp(const std::string& path)
+{
+    showJournalInfo(kJournalWithoutStamp, path);
 }
 
 void showJournalWriteFailed(const std::string& path, const std::string& reason)
@@ -52,9 +66,7 @@ void showJournalNotSetAside(const std::string& path, const std::string& reason)
 
 void showJournalNotWritten(const std::string& path)
 {
-    alertPresenter().showInfo(Alert{kNotJournaled, localized("INFO"),
-                                    formatMessage(localized(std::to_string(kNotJournaled)), {path}),
-                                    localized("OK"), {}});
+    showJournalInfo(kNotJournaled, path);
 }
 
 } // namespace ch

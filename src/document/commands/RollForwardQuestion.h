@@ -30,5 +30,11 @@ inline constexpr long kJournalSetAside = 298;
 inline constexpr long kNotJournaled = 299;
 inline constexpr long kJournalWriteFailed = 397;
 inline constexpr long kJournalNotSetAside = 398;
+// Message 401: a journal beside a saved file that does not name the saved
+// state it follows was not offered and lies at the path.
+void showJournalWithoutStamp(const std::string& path);
+inline constexpr long kJournalWithoutStamp = 401;
+// The line of the replay summary above the entries that failed their check.
+inline constexpr long kJournalEntriesChanged = 402;
 
 } // namespace ch

@@ -10,6 +10,7 @@
 #include "document/commands/CommandJournalReader.h"
 #include "document/commands/GXCommandLogger.h"
 #include "document/commands/JournalNames.h"
+#include "older_journal.h"
 
 namespace ch::test {
 namespace {
@@ -43,9 +44,13 @@ TEST_F(JournalFileTest, EntriesAreAppendedAfterOneHeaderInAnOwnerOnlyFile)
         GXCommandLogger again(journal);
         again.logCommand(29, "", std::string("TrnS7"));
     }
-    EXPECT_EQ(readFile(journal),
+    EXPECT_EQ(withoutEntryChecks(readFile(journal)),
               kHeader + entry(13, "{ArgumentClass = AccountArguments; name = \"A &lt;&amp;&gt; B\"; }", std::nullopt) +
                   entry(12, "{ArgumentClass = AccountArguments; }", "AcnT15") + entry(29, "", "TrnS7"));
+    // The second writer's entry follows the first one's checks.
+    const CommandJournal read = readCommandJournalFile(journal);
+    EXPECT_EQ(read.items.size(), 3u);
+    EXPECT_TRUE(read.failingCheck.empty());
     struct stat info {};
     ASSERT_EQ(stat(journal.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -61,12 +66,12 @@ TEST_F(JournalFileTest, RotationKeepsOneBackupAndSavingTwiceLeavesNothing)
     logger.logCommand(19, "", std::nullopt);
     logger.clearLogFile();
     EXPECT_FALSE(fileExists(journal));
-    EXPECT_EQ(readFile(backup), kHeader + entry(19, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(19, "", std::nullopt));
 
     // A new entry starts a new journal; the next rotation replaces the backup.
     logger.logCommand(32, "", std::nullopt);
     logger.clearLogFile();
-    EXPECT_EQ(readFile(backup), kHeader + entry(32, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(32, "", std::nullopt));
 
     // No journal: the backup goes as well.
     logger.clearLogFile();
@@ -80,10 +85,16 @@ TEST_F(JournalFileTest, WhatTheWriterWritesReadsBack)
         GXCommandLogger logger(journal);
         logger.logCommand(30, "{ArgumentClass = CDragAndDropRelocationArgument; name = Drag&Drop; }", std::nullopt);
         logger.logCommand(28, "{ArgumentClass = CDeleteObjectParms; name = \"x > y\"; }", std::string("AcnT15"));
+        // Text an XML reader hands back otherwise than it was written: line
+        // ends, space at either end. The entry's check still holds.
+        logger.logCommand(24, "  {ArgumentClass = CTransactionArguments; note = \"a\r\nb\rc\"; }\r\n",
+                          std::string(" TrnS7"), IdCounters{1, 2, 3, 4, 5}, std::string("Rent <&> more "));
     }
     CommandJournal read = readCommandJournalFile(journal);
     EXPECT_FALSE(read.damaged);
-    ASSERT_EQ(read.items.size(), 2u);
+    EXPECT_TRUE(read.failingCheck.empty());
+    ASSERT_EQ(read.items.size(), 3u);
+    EXPECT_EQ(read.items[2].mObjectName, "Rent <&> more");
     EXPECT_EQ(read.items[0].mCommand, 30);
     EXPECT_EQ(read.items[0].mParameters, "{ArgumentClass = CDragAndDropRelocationArgument; name = Drag&Drop; }");
     EXPECT_EQ(read.items[0].mObject, std::nullopt);
@@ -104,7 +115,7 @@ TEST_F(JournalFileTest, TheIdCountersOfAnEntryReadBack)
         logger.logCommand(12, "{ArgumentClass = AccountArguments; name = A; }", std::string("AcnT15"), ids);
     }
     const std::string text = readFile(journal);
-    EXPECT_NE(text.find("\t<Object>AcnT15</Object>\r\n\t<IdCounters>57 12 40 7 9</IdCounters>\r\n</LogEntry>"),
+    EXPECT_NE(text.find("\t<Object>AcnT15</Object>\r\n\t<IdCounters>57 12 40 7 9</IdCounters>\r\n\t<Check>"),
               std::string::npos)
         << text;
     CommandJournal read = readCommandJournalFile(journal);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "../document_fixture.h"
+#include "older_journal.h"
 #include "bridge/CAccTItem.h"
 #include "bridge/CExpTItem.h"
 #include "bridge/CMxpTItem.h"
@@ -31,6 +32,13 @@
 
 namespace ch::test {
 namespace {
+
+// The journal's text as a version before entries carried checks wrote it:
+// an entry altered there is stopped by nothing but the replay's own checks.
+void writeOlderJournal(const std::string& path, const std::string& text)
+{
+    writeFile(path, withoutEntryChecks(text));
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -368,7 +376,7 @@ TEST_F(RollForwardTest, EntriesWhoseObjectIsGoneOrOfAnotherKindAreSkippedAndRepo
     missing.replace(missing.find("AcnT4"), 5, "AcnT999");
     std::string wrongKind = renameEntry;
     wrongKind.replace(wrongKind.find("AcnT4"), 5, "CurR1");
-    writeFile(journal, text + missing + wrongKind);
+    writeOlderJournal(journal, text + missing + wrongKind);
 
     std::unique_ptr<MyDocument> replayed = reopen();
     ASSERT_EQ(replayed->commandExecutor().commandsToRecover().size(), 4u);
@@ -469,7 +477,7 @@ TEST_F(RollForwardTest, EntriesNamingMissingObjectsOrBookingWhatDoesNotBalanceAr
             run.executeCommand(17, nullptr, after);
         }
         const std::string journal = bookPath() + ".log";
-        writeFile(journal, c.alter(readFile(journal)));
+        writeOlderJournal(journal, c.alter(readFile(journal)));
 
         std::unique_ptr<MyDocument> replayed = reopen();
         const std::size_t transactions = replayed->mTransactionArray().size();
@@ -506,7 +514,7 @@ TEST_F(RollForwardTest, AShareTradeNamingAMissingAccountIsSkippedAndReported)
     const std::size_t at = text.find("fromAccountId = 4;");
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, 18, "fromAccountId = 77;");
-    writeFile(journal, text);
+    writeOlderJournal(journal, text);
 
     std::unique_ptr<MyDocument> replayed = reopen();
     const Bytes before = replayed->modelStreamBytes();
@@ -574,7 +582,7 @@ TEST_F(RollForwardTest, EntriesThatCannotBeMadeAgainAreAllListed)
     std::string parameters = entry;
     parameters.replace(parameters.find("Garden"), 6, "Pond");
     parameters.replace(parameters.find("; }"), 3, "; ");   // the argument text is cut
-    writeFile(journal, text + withNumber("200") + withNumber("19") + withNumber("seventeen") + parameters);
+    writeOlderJournal(journal, text + withNumber("200") + withNumber("19") + withNumber("seventeen") + parameters);
 
     const std::string aside = setAsidePathForJournal(journal);
     std::unique_ptr<MyDocument> replayed = reopen();
@@ -630,7 +638,7 @@ TEST_F(RollForwardTest, DamagedEntryTextIsListedWithItsReasonAndNotMadeAgain)
         ASSERT_NE(altered.find(c.from), std::string::npos) << altered;
         altered.replace(altered.find(c.from), std::strlen(c.from), c.to);
         text.replace(text.find(entry), entry.size(), altered);
-        writeFile(journal, text);
+        writeOlderJournal(journal, text);
 
         std::unique_ptr<MyDocument> replayed = reopen();
         const std::size_t transactions = replayed->mTransactionArray().size();
@@ -670,7 +678,7 @@ TEST_F(RollForwardTest, ReplayedDeletionsAskNothingAndOneOfAnotherObjectIsListed
             const std::string key = "AcnT" + std::to_string(carId);
             text.replace(text.find(key), key.size(), "AcnT" + std::to_string(books::kDefaultAccount));
         }
-        writeFile(journal, text);
+        writeOlderJournal(journal, text);
 
         std::unique_ptr<MyDocument> replayed = reopen();
         const std::string other = replayed->getAccountForId(books::kDefaultAccount)->Get_StringrefName();
@@ -746,7 +754,7 @@ TEST_F(RollForwardTest, AModificationWhoseTargetIsNotTheObjectItChangedIsListed)
         const std::size_t at = text.find("<Object>" + key + "<", last);
         ASSERT_NE(at, std::string::npos) << text;
         text.replace(at + 8, key.size(), otherKey);
-        writeFile(journal, text);
+        writeOlderJournal(journal, text);
 
         std::unique_ptr<MyDocument> replayed = reopen();
         const std::vector<std::uint8_t> before = replayed->modelStreamBytes();

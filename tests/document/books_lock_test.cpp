@@ -1,0 +1,238 @@
+// One writer per set of books: while another running instance holds the
+// books and saves them again and again, no opening here succeeds; the lock
+// follows the books through Save As and Revert, goes with them, and one
+// that cannot be made is told once.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+#include "document/BooksLock.h"
+#include "document/DocumentFile.h"
+#include "document/arguments/CategoryParameters.h"
+#include "document_fixture.h"
+#include "model/CNamedListArray.h"
+
+extern char** environ;
+
+namespace ch::test {
+namespace {
+
+// The program of that name beside this test program.
+std::string besideThisProgram(const char* name)
+{
+    std::error_code error;
+    return (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / name).string();
+}
+
+// Another running instance that opens the books and saves them `saves`
+// times (tests/helpers/books_saving_instance.cpp); what it says comes
+// through a pipe. Killed if still running at the end.
+class SavingInstance {
+public:
+    SavingInstance(const std::string& books, int saves)
+    {
+        int output[2];
+        if (::pipe2(output, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        const std::string program = besideThisProgram("books_saving_instance");
+        const std::string count = std::to_string(saves);
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(books.c_str()),
+                        const_cast<char*>(count.c_str()), nullptr};
+        if (::posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, environ) != 0) mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        mOutput = output[0];
+    }
+    ~SavingInstance()
+    {
+        if (mPid > 0) {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, nullptr, 0);
+        }
+        if (mOutput >= 0) ::close(mOutput);
+    }
+    SavingInstance(const SavingInstance&) = delete;
+    SavingInstance& operator=(const SavingInstance&) = delete;
+
+    // The next thing it says, waiting up to the time given; 0 when it said
+    // nothing in time or has ended.
+    char next(std::chrono::milliseconds wait)
+    {
+        pollfd ready{mOutput, POLLIN, 0};
+        char said = 0;
+        if (::poll(&ready, 1, static_cast<int>(wait.count())) != 1 || ::read(mOutput, &said, 1) != 1) return 0;
+        return said;
+    }
+    // Its exit status once it has ended (-1: it did not end normally).
+    int exitStatus()
+    {
+        int status = 0;
+        if (mPid <= 0 || ::waitpid(mPid, &status, 0) != mPid) return -1;
+        mPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mOutput = -1;
+};
+
+class BooksLockTest : public DocumentTest {
+protected:
+    ~BooksLockTest() override { setBooksLockCall({}); }
+
+    // The document saved under the name and closed.
+    std::string savedAndClosed(const char* name)
+    {
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(saveDocumentAs(*document, path).ok());
+        document.reset();
+        return path;
+    }
+
+    static std::size_t groupsNamed(MyDocument& books, const std::string& name)
+    {
+        std::size_t count = 0;
+        CNamedListArray* groups = books.getMasterExpenseTypeList();
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(groups->GetCount()); ++i)
+            if (groups->ObjectAt(i)->Get_StringrefName() == name) ++count;
+        return count;
+    }
+
+    void makeGroup(MyDocument& books, const char* name)
+    {
+        arguments::CategoryGroupParameters group;
+        group.name = name;
+        books.commandExecutor().executeCommand(17, nullptr, group);
+    }
+};
+
+TEST_F(BooksLockTest, NoOpeningSucceedsWhileAnotherInstanceSavesTheBooksAgainAndAgain)
+{
+    constexpr int kSaves = 100;
+    const std::string path = savedAndClosed("Shared.books");
+    SavingInstance other(path, kSaves);
+    ASSERT_EQ(other.next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+
+    int openings = 0;
+    int succeeded = 0;
+    while (other.next(std::chrono::milliseconds(0)) == 0) {
+        MyDocument here(dispatcher);
+        ++openings;
+        if (readFromFile(here, path).ok()) ++succeeded;
+    }
+    EXPECT_EQ(other.exitStatus(), 0);
+    EXPECT_GT(openings, 0);
+    EXPECT_EQ(succeeded, 0) << succeeded << " of " << openings
+                            << " openings succeeded while the other instance held the books";
+
+    // Once it has ended the books open here, with all it saved.
+    MyDocument after(dispatcher);
+    ASSERT_TRUE(readFromFile(after, path).ok());
+    EXPECT_EQ(groupsNamed(after, "Saved " + std::to_string(kSaves - 1)), 1u);
+}
+
+// The lock follows the books: Save As takes the new path's, Revert and
+// saving keep it, closing lets it go and leaves nothing beside the books;
+// untitled books hold none.
+TEST_F(BooksLockTest, TheLockFollowsTheBooksThroughSaveAsRevertAndClosing)
+{
+    const std::string first = folder.file("First.books");
+    const std::string second = folder.file("Second.books");
+    auto heldElsewhere = [](const std::string& books) {
+        // A lock tried as another process tries it: an open file of its own.
+        const int fd = ::open(BooksLock::lockPathFor(books).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        return held;
+    };
+    EXPECT_FALSE(document->booksLock().holding());
+
+    ASSERT_TRUE(saveDocumentAs(*document, first).ok());
+    EXPECT_TRUE(heldElsewhere(first));
+    makeGroup(*document, "Kept");
+    ASSERT_TRUE(saveDocument(*document).ok());
+    EXPECT_TRUE(heldElsewhere(first));
+    ASSERT_TRUE(revertDocumentToSaved(*document).ok());
+    EXPECT_TRUE(heldElsewhere(first));
+
+    ASSERT_TRUE(saveDocumentAs(*document, second).ok());
+    EXPECT_TRUE(heldElsewhere(second));
+    EXPECT_FALSE(heldElsewhere(first));
+
+    document.reset();
+    EXPECT_FALSE(heldElsewhere(second));
+    EXPECT_FALSE(std::filesystem::exists(BooksLock::lockPathFor(first)));
+    EXPECT_FALSE(std::filesystem::exists(BooksLock::lockPathFor(second)));
+    EXPECT_TRUE(environment.alerts().records().empty());
+}
+
+// A lock file left by an instance that crashed is taken over; one that a
+// holder removed between another's opening and locking it is made anew.
+TEST_F(BooksLockTest, ALockFileLeftOrRemovedMeanwhileIsTakenOver)
+{
+    const std::string path = savedAndClosed("Home.books");
+    const std::string lockPath = BooksLock::lockPathFor(path);
+    writeFile(lockPath, "");
+    {
+        MyDocument here(dispatcher);
+        ASSERT_TRUE(readFromFile(here, path).ok());
+    }
+    EXPECT_FALSE(std::filesystem::exists(lockPath));
+
+    // The file locked is removed by its holder before the lock is looked at.
+    int locks = 0;
+    setBooksLockCall([&lockPath, &locks](int fd, int operation) {
+        if (++locks == 1) ::unlink(lockPath.c_str());
+        return ::flock(fd, operation);
+    });
+    MyDocument here(dispatcher);
+    ASSERT_TRUE(readFromFile(here, path).ok());
+    EXPECT_TRUE(here.booksLock().holding());
+    EXPECT_EQ(locks, 2);
+    EXPECT_TRUE(std::filesystem::exists(lockPath));
+    EXPECT_TRUE(environment.alerts().records().empty());
+}
+
+// Where no lock can be made (a file system without locks, a folder that
+// cannot take the lock file) the books open and save all the same, and the
+// person is told once, at the opening.
+TEST_F(BooksLockTest, ALockThatCannotBeMadeIsToldOnceAndTheBooksStillOpenAndSave)
+{
+    const std::string path = savedAndClosed("Home.books");
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        setBooksLockCall([error](int, int) {
+            errno = error;
+            return -1;
+        });
+        environment.alerts().clear();
+        MyDocument here(dispatcher);
+        ASSERT_TRUE(readFromFile(here, path).ok());
+        ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kBooksNotLocked});
+        const std::string message = environment.alerts().records().front().alert.message;
+        EXPECT_NE(message.find("Home.books"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::strerror(error)), std::string::npos) << message;
+
+        makeGroup(here, "Unlocked");
+        ASSERT_TRUE(saveDocument(here).ok());
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{kBooksNotLocked});
+    }
+}
+
+} // namespace
+} // namespace ch::test
