@@ -26,7 +26,6 @@
 #include "document/app/ApplicationPreferences.h"
 #include "document/app/TimerIntervals.h"
 #include "platform/core/localized_strings.h"
-#include "platform/core/message_format.h"
 #include "platform/core/user_defaults.h"
 #include "platform/gui/localized_text.h"
 #include "ui/NamedIcons.h"
@@ -281,9 +280,7 @@ void ApplicationPreferencesWindow::load()
         int index = choice->findData(QVariant::fromValue<qlonglong>(value));
         if (index < 0) {
             // A number set elsewhere stays as it is and shows as such.
-            choice->addItem(QString::fromStdString(formatMessage(localized("PREFENCODINGOTHER"),
-                                                                 {std::to_string(value)})),
-                            QVariant::fromValue<qlonglong>(value));
+            choice->addItem(QString::fromStdString(destinationEncodingName(value)), QVariant::fromValue<qlonglong>(value));
             index = choice->count() - 1;
         }
         choice->setCurrentIndex(index);
@@ -409,11 +406,9 @@ QWidget* ApplicationPreferencesWindow::makeImportingPage()
     qif->addItem(localizedText("PREFQIFSHORTDATE"), QVariant::fromValue<qlonglong>(1));
     form->addRow(localizedText("PREFQIFDATELABEL"), qif);
     QComboBox* encodings = choice(kDestinationEncodingKey);
-    constexpr std::string_view kEncodingNames[] = {"PREFENCODINGMACROMAN", "PREFENCODINGWINDOWS",
-                                                   "PREFENCODINGISOLATIN", "PREFENCODINGUTF8", "PREFENCODINGASCII"};
-    const auto offered = destinationEncodingChoices();
-    for (std::size_t i = 0; i < offered.size() && i < std::size(kEncodingNames); ++i)
-        encodings->addItem(localizedText(kEncodingNames[i]), QVariant::fromValue<qlonglong>(offered[i]));
+    for (const TextEncoding offered : destinationEncodingChoices())
+        encodings->addItem(QString::fromStdString(destinationEncodingName(offered)),
+                           QVariant::fromValue<qlonglong>(offered));
     form->addRow(localizedText("PREFENCODINGLABEL"), encodings);
     return page;
 }

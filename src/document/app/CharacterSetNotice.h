@@ -1,0 +1,20 @@
+#pragma once
+// The books' short texts are kept in the character set the preferences
+// choose (Mac OS Roman unless changed): a character that set cannot hold is
+// stored as a question mark. An import or a sheet that stores such text says
+// so once, naming the character set and where it is chosen.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ch {
+
+// Whether the books' character set holds every character of each text.
+bool characterSetHoldsAll(const std::vector<std::string_view>& texts);
+
+// The notice (message 416): some text could not be kept, in which
+// character set, and where that is chosen.
+std::string characterSetNotice();
+
+} // namespace ch
