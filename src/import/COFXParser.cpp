@@ -45,11 +45,11 @@ int amountDecimals(ImportDocument* document, const std::string& code)
 
 // The opening tags of the name ("<STMTTRN" for "<STMTTRN>", also with a
 // damaged end) the text holds.
-std::size_t openingTagsIn(std::string_view text, std::string_view kTag)
+std::size_t openingTagsIn(std::string_view text, std::string_view tag)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find(kTag); at != std::string_view::npos; at = text.find(kTag, at + kTag.size())) {
-        const std::size_t after = at + kTag.size();
+    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + tag.size())) {
+        const std::size_t after = at + tag.size();
         if (after >= text.size()) break;   // a text cut inside the tag
         const char next = text[after];
         const bool nameGoesOn = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') ||
@@ -456,8 +456,8 @@ OfxReadResult COFXParser::parseBytes(std::string_view bytes, ImportDocument* doc
         const std::size_t opened = openingTagsIn(text, "<STMTTRN");
         const std::size_t held = result.transactionsInStatements + result.investmentTransactions;
         const std::size_t written = openingTagsIn(text, "<TRNAMT");
-        const std::size_t amountsHeld = result.amountsInStatements;
-        result.leftOut = std::max(opened > held ? opened - held : 0, written > amountsHeld ? written - amountsHeld : 0);
+        const std::size_t amounts = result.amountsInStatements;
+        result.leftOut = std::max(opened > held ? opened - held : 0, written > amounts ? written - amounts : 0);
         return result;
     } catch (const std::exception&) {
         // Whatever went wrong while reading, the user hears of it.

@@ -27,6 +27,15 @@ Dictionary Definition(int fields, std::initializer_list<std::pair<std::string_vi
     return definition;
 }
 
+// Rows of a date, a name and an amount.
+Dictionary DateNameAmount()
+{
+    using namespace definition_key;
+    return Definition(3, {{kBookingDateColumn, Columns({0})},
+                          {kCounterpartyNameColumn, Columns({1})},
+                          {kAmountColumn, Columns({2})}});
+}
+
 struct Settings {
     const char* name;
     const char* decimal;
@@ -172,10 +181,7 @@ TEST_F(BankNotationsTest, RowsLeftOutAmongTheLinesAreToldByLineApartFromHeadings
 
 TEST_F(BankNotationsTest, DigitsGroupedByBlanksAreReadInEitherNotation)
 {
-    using namespace definition_key;
-    const Dictionary definition = Definition(3, {{kBookingDateColumn, Columns({0})},
-                                                 {kCounterpartyNameColumn, Columns({1})},
-                                                 {kAmountColumn, Columns({2})}});
+    const Dictionary definition = DateNameAmount();
     const struct {
         const char* amount;
         double read;
@@ -211,10 +217,7 @@ TEST_F(BankNotationsTest, DigitsGroupedByBlanksAreReadInEitherNotation)
 
 TEST_F(BankNotationsTest, AmountsThatReadBothWaysToDifferentValuesAreTold)
 {
-    using namespace definition_key;
-    const Dictionary definition = Definition(3, {{kBookingDateColumn, Columns({0})},
-                                                 {kCounterpartyNameColumn, Columns({1})},
-                                                 {kAmountColumn, Columns({2})}});
+    const Dictionary definition = DateNameAmount();
     const struct {
         const Settings& settings;
         std::vector<std::string> amounts;
@@ -246,11 +249,8 @@ TEST_F(BankNotationsTest, AmountsThatReadBothWaysToDifferentValuesAreTold)
 
 TEST_F(BankNotationsTest, TextsTheBooksCharacterSetCannotHoldAreToldOncePerImport)
 {
-    using namespace definition_key;
     LocalizedStrings::shared().set("416", "416:%@");
-    const Dictionary definition = Definition(3, {{kBookingDateColumn, Columns({0})},
-                                                 {kCounterpartyNameColumn, Columns({1})},
-                                                 {kAmountColumn, Columns({2})}});
+    const Dictionary definition = DateNameAmount();
     auto ofx = [](const std::string& name) {
         return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM>"
                "<ACCTID>111</BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240301<TRNAMT>-25.00"
