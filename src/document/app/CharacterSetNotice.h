@@ -10,7 +10,11 @@
 
 namespace ch {
 
-// Whether the books' character set holds every character of each text.
+// Whether the books' character set (the encoding numbered by
+// "GXDestinationEncoding") holds every character of the text; 0, or a
+// number not supported, converts nothing and holds all.
+bool characterSetHolds(std::string_view text);
+// The same for each of the texts.
 bool characterSetHoldsAll(const std::vector<std::string_view>& texts);
 
 // The notice (message 416): some text could not be kept, in which

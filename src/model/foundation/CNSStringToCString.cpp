@@ -54,15 +54,6 @@ std::string CNSStringToCString::convertToDestination(std::string_view text, std:
     return encodeLossy(normalised, enc, maxBytes).value_or(std::string());
 }
 
-bool CNSStringToCString::destinationEncodingHolds(std::string_view text)
-{
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
-    const auto number = destinationEncodingNumber();
-    const auto enc = static_cast<TextEncoding>(number);
-    return number == 0 || !isSupportedEncoding(enc) || canEncode(text, enc);
-}
-
 std::string CNSStringToCString::convertFromDestination(std::string_view bytes)
 {
     auto enc = static_cast<TextEncoding>(destinationEncodingNumber());

@@ -29,10 +29,6 @@ public:
     // Roman).
     static std::string convertToDestination(std::string_view text, std::size_t maxChars,
                                             std::size_t maxBytes);
-    // Whether the encoding numbered by "GXDestinationEncoding" holds every
-    // character of the text (0, or a number not supported, converts none).
-    static bool destinationEncodingHolds(std::string_view text);
-
     // The way back: 8-bit model text in the destination encoding as UTF-8 (an
     // unsupported encoding number reads Mac Roman).
     static std::string convertFromDestination(std::string_view bytes);
