@@ -26,6 +26,7 @@
 #include "document/app/ApplicationPreferences.h"
 #include "document/app/TimerIntervals.h"
 #include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 #include "platform/core/user_defaults.h"
 #include "platform/gui/localized_text.h"
 #include "ui/NamedIcons.h"
@@ -280,7 +281,9 @@ void ApplicationPreferencesWindow::load()
         int index = choice->findData(QVariant::fromValue<qlonglong>(value));
         if (index < 0) {
             // A number set elsewhere stays as it is and shows as such.
-            choice->addItem(QString::fromStdString(destinationEncodingName(value)), QVariant::fromValue<qlonglong>(value));
+            choice->addItem(QString::fromStdString(formatMessage(localized("PREFENCODINGOTHER"),
+                                                                 {std::to_string(value)})),
+                            QVariant::fromValue<qlonglong>(value));
             index = choice->count() - 1;
         }
         choice->setCurrentIndex(index);
