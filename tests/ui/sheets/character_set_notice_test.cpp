@@ -43,7 +43,7 @@ protected:
                      {std::string(transaction_sheet_key::kToAccount), doc.getAccountItemForId(21)}});
     }
 
-    std::vector<std::string> infos() const
+    std::vector<std::string> infos()
     {
         std::vector<std::string> texts;
         for (const auto& record : env.alerts().records())
