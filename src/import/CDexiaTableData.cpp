@@ -167,6 +167,7 @@ std::vector<CImpTItem::Ptr> CDexiaTableData::Import()
             amounts.push_back(amountWithoutCurrency(roleText(role, row.written)).amount);
     mNotation = otherNotationForMost(amounts);
     if (mNotation) mSummary.otherNotation = mNotation->decimal;
+    else mSummary.readBothWays = amountReadBothWays(amounts);
 
     mSignRows = 0;
     mSignMatched = false;
@@ -237,6 +238,9 @@ CImpTItem::Ptr CDexiaTableData::importRecord(const std::vector<std::string>& fie
     const std::string outText = roleText(kOutAmountColumn, written);
     const std::string inText = roleText(kInAmountColumn, written);
     std::string currency = roleText(kCurrencyCodeColumn, fields);
+    for (const std::string_view role :
+         {kCounterpartyNameColumn, kCounterpartyStreetColumn, kCounterpartyCityColumn, kCommunicationColumn})
+        if (roleText(role, fields) != roleText(role, written)) mSummary.textsNotHeld = true;
 
     const Dictionary* own = definition();
     std::optional<std::string> signText;

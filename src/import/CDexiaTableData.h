@@ -28,8 +28,10 @@
 // before they are brought into the model's 8-bit encoding. A bank
 // that fills the unused column with "0,00" thus loses nothing. The amounts
 // are read in the user's notation, or all in the other one when only that
-// reads them all (StatementAmount.h). A text that does not read leaves the
-// line incomplete, marked (CImpTItem::setAmountUnread), never an amount of 0.
+// reads them all (StatementAmount.h); amounts that all read both ways, to
+// different values, are read in the user's and told. A text that does not
+// read leaves the line incomplete, marked (CImpTItem::setAmountUnread),
+// never an amount of 0.
 
 #include <cstdint>
 #include <map>
@@ -66,6 +68,12 @@ public:
         std::size_t unreadAmounts = 0;        // lines whose amount text does not read
         std::string otherNotation;            // the decimal mark of the other notation the amounts
                                               // were read in; empty for the user's
+        // Read in the user's notation, though every amount also reads in the
+        // other to a different value: the first such amount.
+        std::optional<AmountReadBothWays> readBothWays;
+        // A text of a line held characters the books' character set cannot
+        // hold (they were brought into its reach).
+        bool textsNotHeld = false;
         // The expense and income signs when the sign column held neither
         // on any line that took its amount from the amount column.
         std::optional<std::pair<std::string, std::string>> unmatchedSigns;

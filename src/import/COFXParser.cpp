@@ -43,19 +43,18 @@ int amountDecimals(ImportDocument* document, const std::string& code)
     return std::min(currencyFractionDigits(code), static_cast<int>(CDecimal::getNrOfDecimals()));
 }
 
-// The opening tags of transactions ("<STMTTRN>", also with a damaged end)
-// the text holds.
-std::size_t transactionTagsIn(std::string_view text)
+// The opening tags of the name ("<STMTTRN" for "<STMTTRN>", also with a
+// damaged end) the text holds.
+std::size_t openingTagsIn(std::string_view text, std::string_view tag)
 {
-    constexpr std::string_view kTag = "<STMTTRN";
     std::size_t count = 0;
-    for (std::size_t at = text.find(kTag); at != std::string_view::npos; at = text.find(kTag, at + kTag.size())) {
-        const std::size_t after = at + kTag.size();
+    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + tag.size())) {
+        const std::size_t after = at + tag.size();
         if (after >= text.size()) break;   // a text cut inside the tag
         const char next = text[after];
         const bool nameGoesOn = (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') ||
                                 (next >= '0' && next <= '9') || next == '_' || next == '.';
-        if (!nameGoesOn) ++count;   // not "<STMTTRNRS>"
+        if (!nameGoesOn) ++count;   // not "<STMTTRNRS>" for "<STMTTRN"
     }
     return count;
 }
@@ -119,12 +118,15 @@ void copyInto(const OfxNode& from, OfxNode& to)
 // begins the next).
 class StatementTransactions {
 public:
-    explicit StatementTransactions(const OfxNode& statement) { collect(statement); }
+    // The statement's own elements are read as a list: a damaged list tag
+    // or transaction tag leaves a transaction's elements among them.
+    explicit StatementTransactions(const OfxNode& statement) { list(statement); }
 
     std::vector<const OfxNode*> transactions;
     std::vector<std::size_t> mended;       // lines of transactions read from damaged tags
     std::vector<std::size_t> withoutAmount;
     std::size_t heldByTags = 0;            // transactions with a tag of their own, and those mended
+    std::size_t amounts = 0;               // amount elements (TRNAMT) of the transactions
 
 private:
     using Run = std::vector<const OfxNode*>;
@@ -150,6 +152,7 @@ private:
             }
             flush(run, true);
             if (child->name() == "STMTTRN") transaction(*child);
+            else if (child->name() == "BANKTRANLIST") list(*child);
             else collect(*child);
         }
         flush(run, true);
@@ -158,6 +161,7 @@ private:
     void transaction(const OfxNode& node)
     {
         ++heldByTags;
+        for (const auto& child : node.children()) amounts += child->name() == "TRNAMT";
         // A transaction the file breaks off in may lack its amount or date.
         if (!node.unclosed()) {
             std::vector<Run> runs(1);
@@ -203,7 +207,10 @@ private:
             copy.setLine(element->line());
             copyInto(*element, copy);
         }
-        if (ownTag) ++heldByTags;
+        if (ownTag) {
+            ++heldByTags;
+            amounts += holds(run, "TRNAMT");
+        }
         if (holds(run, "TRNAMT")) mended.push_back(made->line());
         else withoutAmount.push_back(made->line());
         // Elements alone that say no amount are no transaction to read.
@@ -401,6 +408,7 @@ std::vector<CImpTItem::Ptr> COFXParser::parseOfxDocument(const OfxNode& document
                 ++found->statements;
                 const StatementTransactions read(*statement);
                 found->transactionsInStatements += read.heldByTags;
+                found->amountsInStatements += read.amounts;
                 found->mendedLines.insert(found->mendedLines.end(), read.mended.begin(), read.mended.end());
                 found->linesWithoutAmount.insert(found->linesWithoutAmount.end(), read.withoutAmount.begin(),
                                                  read.withoutAmount.end());
@@ -410,8 +418,10 @@ std::vector<CImpTItem::Ptr> COFXParser::parseOfxDocument(const OfxNode& document
     if (found) {
         const std::vector<const OfxNode*> investments = document.descendants("INVSTMTRS");
         found->investmentStatement = !investments.empty();
-        for (const OfxNode* investment : investments)
+        for (const OfxNode* investment : investments) {
             found->investmentTransactions += investment->descendants("STMTTRN").size();
+            found->amountsInStatements += investment->descendants("TRNAMT").size();
+        }
         for (const auto& line : lines) found->unreadAmounts += line->amountUnread();
     }
     return lines;
@@ -445,11 +455,14 @@ OfxReadResult COFXParser::parseBytes(std::string_view bytes, ImportDocument* doc
         OfxReadResult result;
         result.truncated = truncated;
         result.lines = parseOfxDocument(*tree, document, &result);
-        // Transactions the text opens that no statement read holds: a damaged
-        // tag lost them (a cut text's last one is told apart, as cut).
-        const std::size_t opened = transactionTagsIn(text);
+        // Transactions the text opens, or amounts it writes, that no statement
+        // read holds: a damaged tag lost them (a cut text's last one is told
+        // apart, as cut).
+        const std::size_t opened = openingTagsIn(text, "<STMTTRN");
         const std::size_t held = result.transactionsInStatements + result.investmentTransactions;
-        result.leftOut = opened > held ? opened - held : 0;
+        const std::size_t written = openingTagsIn(text, "<TRNAMT");
+        const std::size_t amounts = result.amountsInStatements;
+        result.leftOut = std::max(opened > held ? opened - held : 0, written > amounts ? written - amounts : 0);
         return result;
     } catch (const std::exception&) {
         // Whatever went wrong while reading, the user hears of it.

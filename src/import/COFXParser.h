@@ -40,8 +40,12 @@ struct OfxReadResult {
     // cut text breaks off in included), and under investment statements.
     std::size_t transactionsInStatements = 0;
     std::size_t investmentTransactions = 0;
-    // Transactions the text opens that no statement holds: a damaged tag
-    // ("</STMTRS<", a stray byte in a tag's name) left them out.
+    // The amounts (TRNAMT) of the transactions those statements read, and
+    // all under investment statements.
+    std::size_t amountsInStatements = 0;
+    // Transactions the text opens, or amounts it writes, that no statement
+    // read holds: a damaged tag ("</STMTRS<", a stray byte in a tag's name)
+    // left them out.
     std::size_t leftOut = 0;
     // The lines of the file where a transaction a damaged tag broke was read
     // from what it holds (see the .cpp), and where one holds no amount.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "document/app/CharacterSetNotice.h"
 #include "model/foundation/CNSStringToCString.h"
 #include "platform/core/text_encoding.h"
 #include "platform/core/unicode.h"
@@ -134,10 +135,8 @@ std::string modelText(std::string_view text, std::size_t maxCharacters)
 
 std::string inDestinationEncoding(std::string_view text)
 {
-    if (isAscii(text)) return std::string(text);
-    const auto number = UserDefaults::standard().integerForKey(kDestinationEncodingKey);
-    const auto enc = static_cast<TextEncoding>(number);
-    if (number == 0 || !isSupportedEncoding(enc) || canEncode(text, enc)) return std::string(text);
+    if (characterSetHolds(text)) return std::string(text);
+    const auto enc = static_cast<TextEncoding>(UserDefaults::standard().integerForKey(kDestinationEncodingKey));
     return decode(encodeLossy(text, enc).value_or(std::string()), enc).value_or(std::string());
 }
 

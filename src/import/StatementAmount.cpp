@@ -103,11 +103,40 @@ std::optional<double> amountInNotation(std::string_view text, const AmountNotati
     return value;
 }
 
-std::optional<AmountNotation> otherNotationForMost(const std::vector<std::string>& texts)
+namespace {
+
+struct Notations {
+    AmountNotation user;
+    AmountNotation other;
+};
+
+Notations userAndOtherNotation()
 {
     const LocaleSettings settings = currentLocaleSettings();
-    const AmountNotation user{settings.decimalSeparator, settings.groupingSeparator};
-    const AmountNotation other = user.decimal == "," ? AmountNotation{".", ","} : AmountNotation{",", "."};
+    AmountNotation user{settings.decimalSeparator, settings.groupingSeparator};
+    AmountNotation other = user.decimal == "," ? AmountNotation{".", ","} : AmountNotation{",", "."};
+    return {std::move(user), std::move(other)};
+}
+
+} // namespace
+
+std::optional<AmountReadBothWays> amountReadBothWays(const std::vector<std::string>& texts)
+{
+    const auto [user, other] = userAndOtherNotation();
+    std::optional<AmountReadBothWays> first;
+    for (const std::string& text : texts) {
+        if (trimmedText(text).empty()) continue;
+        const std::optional<double> asUser = amountInNotation(text, user);
+        const std::optional<double> asOther = amountInNotation(text, other);
+        if (!asUser || !asOther) return std::nullopt;
+        if (!first && *asUser != *asOther) first = AmountReadBothWays{std::string(trimmedText(text)), *asUser, *asOther};
+    }
+    return first;
+}
+
+std::optional<AmountNotation> otherNotationForMost(const std::vector<std::string>& texts)
+{
+    const auto [user, other] = userAndOtherNotation();
     auto reads = [&](const AmountNotation& notation) {
         return std::count_if(texts.begin(), texts.end(), [&](const std::string& text) {
             return !trimmedText(text).empty() && amountInNotation(text, notation).has_value();

@@ -38,6 +38,17 @@ std::optional<double> amountInNotation(std::string_view text, const AmountNotati
 // amount ("-2,3x") does not keep a file from its notation.
 std::optional<AmountNotation> otherNotationForMost(const std::vector<std::string>& texts);
 
+// When every amount text of the file (empty ones aside) reads in both
+// notations and some read to different values ("40,000": 40 with a decimal
+// comma, 40000 with a decimal point), the first of those: the user's
+// notation cannot be told from the other by the file itself.
+struct AmountReadBothWays {
+    std::string text;
+    double inUserNotation = 0.0;
+    double inOtherNotation = 0.0;
+};
+std::optional<AmountReadBothWays> amountReadBothWays(const std::vector<std::string>& texts);
+
 // An amount text with the sign or code of a currency before or after its
 // digits ("-$7,971.39", "£12.00", "12,00 €", "EUR 12.00", "$-5"): the amount
 // without it, and the currency it names (the sign as written; a few signs

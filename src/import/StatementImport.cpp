@@ -1,7 +1,9 @@
 #include "import/StatementImport.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "document/app/CharacterSetNotice.h"
 #include "import/CDexiaTableData.h"
 #include "import/COFXParser.h"
 #include "import/CQuickenData.h"
@@ -9,6 +11,7 @@
 #include "import/ImportDefinition.h"
 #include "import/ImportText.h"
 #include "import/StatementText.h"
+#include "platform/core/locale_settings.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
 
@@ -26,6 +29,16 @@ long count(std::size_t n)
     return static_cast<long>(n);
 }
 
+// A value as the user writes numbers, ungrouped: "40000", "35,5".
+std::string plainAmountText(double value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, currentLocaleSettings().decimalSeparator);
+    return text;
+}
 
 // The user's settings could not read some amounts: those lines wait for one.
 void noteUnreadAmounts(std::size_t unread, std::vector<std::string>& notes)
@@ -67,7 +80,12 @@ StatementImportResult readDelimited(std::string_view bytes, ImportDocument& docu
         const bool comma = summary.otherNotation == ",";
         result.notes.push_back(message(comma ? "DELIMITEDDECIMALCOMMA" : "DELIMITEDDECIMALPOINT"));
     }
+    if (const auto& both = summary.readBothWays)
+        result.notes.push_back(message("415", {both->text, plainAmountText(both->inUserNotation),
+                                               plainAmountText(both->inOtherNotation)}));
     noteUnreadAmounts(summary.unreadAmounts, result.notes);
+    // The reader brought them into the character set's reach already.
+    if (summary.textsNotHeld) result.notes.push_back(characterSetNotice());
     return result;
 }
 
@@ -101,6 +119,15 @@ StatementImportResult readOfx(std::string_view bytes, ImportDocument& document)
     return result;
 }
 
+// Whether the books' character set holds the texts of every line that are stored.
+bool textsHeld(const std::vector<CImpTItem::Ptr>& lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [](const CImpTItem::Ptr& line) {
+        return characterSetHoldsAll({line->mTitle(), line->mTransactionDescription(), line->mPartnerName(),
+                                     line->mPartnerAdress(), line->mPartnerCity()});
+    });
+}
+
 } // namespace
 
 StatementLines statementLines(const std::vector<CImpTItem::Ptr>& lines)
@@ -119,6 +146,11 @@ StatementImportResult readStatement(std::string_view bytes, StatementFormat form
     case StatementFormat::Ofx: result = readOfx(bytes, document); break;
     }
     for (std::string& note : gathered.finish()) result.notes.push_back(std::move(note));
+    if (!textsHeld(result.lines)) {
+        std::string notice = characterSetNotice();
+        if (std::find(result.notes.begin(), result.notes.end(), notice) == result.notes.end())
+            result.notes.push_back(std::move(notice));
+    }
     // A file that gives nothing says so, unless an error said why already.
     if (result.lines.empty() && result.error == 0 && result.notes.empty()) result.notes.push_back(message("310"));
     return result;

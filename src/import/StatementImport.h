@@ -46,7 +46,8 @@ struct StatementImportResult {
     // transactions a damaged tag left out, or mended, or without an amount;
     // damaged QIF records, lines waiting for their own account, dotted
     // dates that read both ways, and a file without a "!Type:" line (see
-    // CQuickenData).
+    // CQuickenData); 416 once when some text holds characters the books'
+    // character set cannot hold.
     std::vector<std::string> notes;
 };
 

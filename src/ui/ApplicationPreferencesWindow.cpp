@@ -409,11 +409,9 @@ QWidget* ApplicationPreferencesWindow::makeImportingPage()
     qif->addItem(localizedText("PREFQIFSHORTDATE"), QVariant::fromValue<qlonglong>(1));
     form->addRow(localizedText("PREFQIFDATELABEL"), qif);
     QComboBox* encodings = choice(kDestinationEncodingKey);
-    constexpr std::string_view kEncodingNames[] = {"PREFENCODINGMACROMAN", "PREFENCODINGWINDOWS",
-                                                   "PREFENCODINGISOLATIN", "PREFENCODINGUTF8", "PREFENCODINGASCII"};
-    const auto offered = destinationEncodingChoices();
-    for (std::size_t i = 0; i < offered.size() && i < std::size(kEncodingNames); ++i)
-        encodings->addItem(localizedText(kEncodingNames[i]), QVariant::fromValue<qlonglong>(offered[i]));
+    for (const TextEncoding offered : destinationEncodingChoices())
+        encodings->addItem(QString::fromStdString(destinationEncodingName(offered)),
+                           QVariant::fromValue<qlonglong>(offered));
     form->addRow(localizedText("PREFENCODINGLABEL"), encodings);
     return page;
 }

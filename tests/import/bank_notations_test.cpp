@@ -27,6 +27,15 @@ Dictionary Definition(int fields, std::initializer_list<std::pair<std::string_vi
     return definition;
 }
 
+// Rows of a date, a name and an amount.
+Dictionary DateNameAmount()
+{
+    using namespace definition_key;
+    return Definition(3, {{kBookingDateColumn, Columns({0})},
+                          {kCounterpartyNameColumn, Columns({1})},
+                          {kAmountColumn, Columns({2})}});
+}
+
 struct Settings {
     const char* name;
     const char* decimal;
@@ -45,7 +54,7 @@ protected:
     {
         // The notes with their arguments, so that a test sees them.
         for (const char* key : {"DELIMITEDROWSUNREAD", "DELIMITEDROWSLEFTOUT", "DELIMITEDSIGNUNMATCHED",
-                                "DELIMITEDSIGNSUNMATCHED", "QIFDATEUNDECIDED", "QIFDATEORDERUSED"})
+                                "DELIMITEDSIGNSUNMATCHED", "QIFDATEUNDECIDED", "QIFDATEORDERUSED", "415"})
             LocalizedStrings::shared().set(key, std::string(key) + ":%@:%@:%@");
         for (const char* key : {"DELIMITEDDECIMALCOMMA", "DELIMITEDDECIMALPOINT", "QIFDATEMDY", "QIFDATEDMY",
                                 "QIFNOTYPE", "310"})
@@ -172,10 +181,7 @@ TEST_F(BankNotationsTest, RowsLeftOutAmongTheLinesAreToldByLineApartFromHeadings
 
 TEST_F(BankNotationsTest, DigitsGroupedByBlanksAreReadInEitherNotation)
 {
-    using namespace definition_key;
-    const Dictionary definition = Definition(3, {{kBookingDateColumn, Columns({0})},
-                                                 {kCounterpartyNameColumn, Columns({1})},
-                                                 {kAmountColumn, Columns({2})}});
+    const Dictionary definition = DateNameAmount();
     const struct {
         const char* amount;
         double read;
@@ -205,6 +211,77 @@ TEST_F(BankNotationsTest, DigitsGroupedByBlanksAreReadInEitherNotation)
                                             : std::vector<std::string>{c.decimalComma ? "DELIMITEDDECIMALCOMMA"
                                                                                       : "DELIMITEDDECIMALPOINT"};
             EXPECT_EQ(result.notes, notes);
+        }
+    }
+}
+
+TEST_F(BankNotationsTest, AmountsThatReadBothWaysToDifferentValuesAreTold)
+{
+    const Dictionary definition = DateNameAmount();
+    const struct {
+        const Settings& settings;
+        std::vector<std::string> amounts;
+        std::vector<double> read;
+        std::vector<std::string> notes;
+    } cases[] = {
+        // Yen written with grouping commas: a German reading is 1,000 times too small, and told.
+        {kGerman, {"40,000", "-35,000"}, {40.0, -35.0}, {"415:40,000:40:40000"}},
+        {kUS, {"40,000", "-35,000"}, {40000.0, -35000.0}, {"415:40,000:40000:40"}},
+        {kGerman, {"1.500", "2.250"}, {1500.0, 2250.0}, {"415:1.500:1500:1,5"}},
+        // One amount that reads only one way settles the notation.
+        {kGerman, {"40,000", "-35,50"}, {40.0, -35.5}, {}},
+        {kUS, {"40,000", "1.234,56"}, {40.0, 1234.56}, {"DELIMITEDDECIMALCOMMA"}},
+        // Amounts that read to the same value both ways say nothing.
+        {kGerman, {"40", "-35"}, {40.0, -35.0}, {}},
+    };
+    for (const auto& c : cases) {
+        Use(c.settings);
+        SCOPED_TRACE(std::string(c.settings.name) + " " + c.amounts.front() + " " + c.amounts.back());
+        std::string text = "Date;Name;Amount\n";
+        for (const std::string& amount : c.amounts) text += "01.03.2024;Shop;" + amount + "\n";
+        const StatementImportResult result = Delimited(text, definition);
+        std::vector<double> read;
+        for (const auto& line : result.lines) read.push_back(line->mAmount());
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(result.notes, c.notes);
+    }
+}
+
+TEST_F(BankNotationsTest, TextsTheBooksCharacterSetCannotHoldAreToldOncePerImport)
+{
+    LocalizedStrings::shared().set("416", "416:%@");
+    const Dictionary definition = DateNameAmount();
+    auto ofx = [](const std::string& name) {
+        return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM>"
+               "<ACCTID>111</BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240301<TRNAMT>-25.00"
+               "<FITID>1<NAME>" + name + "</STMTTRN><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240302<TRNAMT>-5.00<FITID>2"
+               "<NAME>" + name + "</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+    };
+    auto read = [&](StatementFormat format, const std::string& name) {
+        switch (format) {
+        case StatementFormat::Delimited:
+            return Delimited("Date;Name;Amount\n01.03.2024;" + name + ";-25\n02.03.2024;" + name + ";-5\n",
+                             definition);
+        case StatementFormat::Qif:
+            return Qif("!Type:Bank\nD3/1/24\nT-25.00\nP" + name + "\n^\nD3/2/24\nT-5.00\nP" + name + "\n^\n");
+        case StatementFormat::Ofx: break;
+        }
+        return readStatement(ofx(name), StatementFormat::Ofx, document);
+    };
+    Use(kUS);
+    const std::string notice = "416:" + localized("PREFENCODINGMACROMAN");
+    for (const StatementFormat format : {StatementFormat::Delimited, StatementFormat::Qif, StatementFormat::Ofx}) {
+        for (const char* name : {"Москва Маркет", "Αθήνα", "東京ストア", "Café Müller"}) {
+            // Mac OS Roman (the default) holds the accents, not the other scripts.
+            const bool held = std::string(name) == "Café Müller";
+            for (const long long encoding : {30LL, 4LL}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(format)) + " " + name + " " + std::to_string(encoding));
+                env.defaults().set(std::string(kDestinationEncodingKey), encoding);
+                const StatementImportResult result = read(format, name);
+                EXPECT_EQ(result.lines.size(), 2u);
+                const bool told = encoding == 30 && !held;
+                EXPECT_EQ(result.notes, told ? std::vector<std::string>{notice} : std::vector<std::string>{});
+            }
         }
     }
 }

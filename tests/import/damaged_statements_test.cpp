@@ -240,5 +240,71 @@ TEST_F(DamagedStatementsTest, DatesWithAYearTheBooksCannotHoldAreToldNotMoved)
     EXPECT_EQ(COFXParser::parseOFXDate("20261211"), 20261211);
 }
 
+// One statement of three transactions in the forms banks write: OFX 1 with
+// its leaves unclosed, OFX 1 with them closed and the list's dates, OFX 2.
+std::vector<std::string> ThreeTransactionsInEveryForm()
+{
+    std::string unclosed;
+    for (int i = 1; i <= 3; ++i) unclosed += OfxTransaction(i);
+    std::string closed = "<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<CURDEF>EUR</CURDEF>\n<BANKACCTFROM>\n"
+                         "<ACCTID>111</ACCTID>\n</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>20240301</DTSTART>\n"
+                         "<DTEND>20240331</DTEND>\n";
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        closed += "<STMTTRN>\n<TRNTYPE>DEBIT</TRNTYPE>\n<DTPOSTED>2024030" + n + "</DTPOSTED>\n<TRNAMT>-" + n +
+                  ".00</TRNAMT>\n<FITID>" + n + "</FITID>\n<NAME>Shop " + n + "</NAME>\n</STMTTRN>\n";
+    }
+    closed += "</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>1.00</BALAMT>\n<DTASOF>20240331</DTASOF>\n</LEDGERBAL>\n"
+              "</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    return {OfxFile(unclosed), "OFXHEADER:100\nDATA:OFXSGML\n\n" + closed,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"200\"?>\n" + closed};
+}
+
+TEST_F(DamagedStatementsTest, AnOfxTagDamagedAnywhereGivesEveryLineOrIsTold)
+{
+    const std::vector<double> all{-1.0, -2.0, -3.0};
+    for (const std::string& whole : ThreeTransactionsInEveryForm()) {
+        ASSERT_EQ(Amounts(readStatement(whole, StatementFormat::Ofx, document)), all);
+        // Each byte of each tag replaced or lost.
+        for (std::size_t at = whole.find('<'); at != std::string::npos; at = whole.find('<', at + 1)) {
+            for (std::size_t i = at; i <= whole.find('>', at); ++i) {
+                for (const char* with : {"X", ""}) {
+                    std::string damaged = whole;
+                    damaged.replace(i, 1, with);
+                    const StatementImportResult result = readStatement(damaged, StatementFormat::Ofx, document);
+                    EXPECT_TRUE(Amounts(result) == all || !result.notes.empty() || result.error != 0)
+                        << "'" << with << "' at " << i << " of " << whole.substr(at, whole.find('>', at) - at + 1)
+                        << " in " << whole.substr(0, 5) << ": " << result.lines.size() << " lines";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DamagedStatementsTest, TransactionsBesideADamagedListAreReadOrCountedAsLeftOut)
+{
+    LocalizedStrings::shared().set("OFXPARTUNREAD", "OFXPARTUNREAD:%1$@:%2$@");
+    const std::vector<double> all{-1.0, -2.0, -3.0};
+    std::string body;
+    for (int i = 1; i <= 3; ++i) body += OfxTransaction(i);
+    const std::string whole = OfxFile(body);
+
+    // The first transaction's tag lost its "<": the list holds its text, and
+    // the transaction's elements stand in the statement beside the list.
+    std::string beside = whole;
+    beside.erase(beside.find("<STMTTRN>"), 1);
+    const StatementImportResult mended = readStatement(beside, StatementFormat::Ofx, document);
+    EXPECT_EQ(Amounts(mended), all);
+    EXPECT_EQ(mended.notes, std::vector<std::string>{"OFXMENDED:14"});
+
+    // An amount no transaction holds (elements left inside another
+    // aggregate) is counted: the reading is never presented as whole.
+    std::string inside = whole;
+    inside.insert(inside.find("</STMTRS>"), "<LEDGERBAL>\n<BALAMT>1.00\n<TRNAMT>-4.00\n</LEDGERBAL>\n");
+    const StatementImportResult counted = readStatement(inside, StatementFormat::Ofx, document);
+    EXPECT_EQ(Amounts(counted), all);
+    EXPECT_EQ(counted.notes, std::vector<std::string>{"OFXPARTUNREAD:1:3"});
+}
+
 } // namespace
 } // namespace ch::test

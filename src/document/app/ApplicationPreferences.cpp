@@ -6,6 +6,8 @@
 #include "bridge/TextColours.h"
 #include "document/app/ApplicationDefaults.h"
 #include "model/foundation/CDate.h"
+#include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 #include "platform/core/user_defaults.h"
 
 namespace ch {
@@ -116,6 +118,16 @@ const PreferenceField* applicationPreferenceField(std::string_view key)
 std::span<const TextEncoding> destinationEncodingChoices()
 {
     return kEncodings;
+}
+
+std::string destinationEncodingName(std::int64_t number)
+{
+    static constexpr std::array<std::string_view, kEncodings.size()> kNames = {
+        "PREFENCODINGMACROMAN", "PREFENCODINGWINDOWS", "PREFENCODINGISOLATIN", "PREFENCODINGUTF8",
+        "PREFENCODINGASCII"};
+    for (std::size_t i = 0; i < kEncodings.size(); ++i)
+        if (number == static_cast<std::int64_t>(kEncodings[i])) return localized(kNames[i]);
+    return formatMessage(localized("PREFENCODINGOTHER"), {std::to_string(number)});
 }
 
 Value acceptedPreferenceValue(const PreferenceField& field, const Value& value)

@@ -5,6 +5,7 @@
 // decimals of 7, an autosave every 0 minutes, an encoding the model cannot
 // write or a quote address with blanks in it is refused and nothing changes.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ const PreferenceField* applicationPreferenceField(std::string_view key);
 
 // The encodings the model's text fields may be written in, Mac Roman first.
 std::span<const TextEncoding> destinationEncodingChoices();
+// The name the window gives the encoding number: one of the choices by its
+// name, any other as "Other (number)".
+std::string destinationEncodingName(std::int64_t number);
 
 // The value as the field stores it (numbers as integers, an address trimmed
 // and without a closing "/"), or an absent value when the field refuses it.

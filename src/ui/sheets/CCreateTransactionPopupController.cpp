@@ -250,6 +250,11 @@ bool CCreateTransactionPopupController::checkContents()
     return false;
 }
 
+QStringList CCreateTransactionPopupController::textsForBooks() const
+{
+    return {mNameField->text()};
+}
+
 void CCreateTransactionPopupController::dialogClosed(int returnCode, const SheetParameters&)
 {
     for (auto* table : {mFromTable, mToTable, mForTable})
@@ -262,7 +267,9 @@ void CCreateTransactionPopupController::controlOkClicked()
     mControlOkButton->setFocus(Qt::OtherFocusReason);
     if (!endEditingOfFields() || !checkContents())
         return;
+    const bool held = booksHoldTexts();
     dialogClosed(kConfirmed, theDictionary());
+    if (!held) tellTextsNotHeld();
     SheetParameters next;
     next.set(transaction_sheet_key::kDocument, mLogic.document());
     next.set(transaction_sheet_key::kAction, static_cast<long>(kActionCreate));

@@ -41,6 +41,7 @@ public:
 
     void initialize(const SheetParameters& parameters) override;
     bool checkContents() override;
+    QStringList textsForBooks() const override;
     void dialogClosed(int returnCode, const SheetParameters& context) override;
     const TransactionEntryLogic& logic() const { return mLogic; }
 

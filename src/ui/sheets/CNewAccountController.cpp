@@ -153,6 +153,11 @@ bool CNewAccountController::checkContents()
     return mLogic.checkContents();
 }
 
+QStringList CNewAccountController::textsForBooks() const
+{
+    return {nameField->text(), classifiactionNumber->text(), descriptionField->text(), bankAccountNumberField->text()};
+}
+
 void CNewAccountController::dialogClosed(int returnCode, const SheetParameters& context)
 {
     mLogic.dialogClosed(returnCode, context);

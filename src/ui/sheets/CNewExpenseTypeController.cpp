@@ -69,6 +69,11 @@ bool CNewExpenseTypeController::checkContents()
     return mLogic.checkContents();
 }
 
+QStringList CNewExpenseTypeController::textsForBooks() const
+{
+    return {nameField->text(), descriptionField->text()};
+}
+
 void CNewExpenseTypeController::dialogClosed(int returnCode, const SheetParameters& context)
 {
     mLogic.dialogClosed(returnCode, context);

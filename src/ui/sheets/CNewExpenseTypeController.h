@@ -21,6 +21,7 @@ public:
 
     void initialize(const SheetParameters& parameters) override;
     bool checkContents() override;
+    QStringList textsForBooks() const override;
     void dialogClosed(int returnCode, const SheetParameters& context) override;
 
 private:

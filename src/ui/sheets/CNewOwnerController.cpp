@@ -328,6 +328,11 @@ bool CNewOwnerController::checkContents()
                                 mLogic.fromContacts() ? pickedPeople() : std::vector<ContactPerson>());
 }
 
+QStringList CNewOwnerController::textsForBooks() const
+{
+    return {nameField->text(), firstNameField->text()};
+}
+
 void CNewOwnerController::dialogClosed(int returnCode, const SheetParameters& context)
 {
     mLogic.dialogClosed(returnCode, context, createSupplierAccountsCheck->isChecked(),

@@ -31,6 +31,7 @@ public:
 
     void initialize(const SheetParameters& parameters) override;
     bool checkContents() override;
+    QStringList textsForBooks() const override;
     void dialogClosed(int returnCode, const SheetParameters& context) override;
 
     QTableWidget* peoplePicker() const { return mPeoplePicker; }

@@ -11,7 +11,9 @@
 #include <QTextEdit>
 #include <QPushButton>
 
+#include "document/app/CharacterSetNotice.h"
 #include "model/foundation/CErrorManager.h"
+#include "platform/core/alerts.h"
 #include "platform/gui/help_opener.h"
 #include "platform/gui/localized_text.h"
 #include "ui/controls/CPopupList.h"
@@ -38,6 +40,7 @@ void CPopupWindowAncestor::openSheet(QWidget* window, const SheetParameters& par
 {
     initialize(parameters);
     const SheetParameters context = parameters;
+    mToldTextsNotHeld = false;
     begin(window, [this, context](int code) { dialogClosed(code, context); });
     initialize(parameters);
     mOpeningValues = fieldValues();
@@ -90,7 +93,23 @@ void CPopupWindowAncestor::okClicked()
         return;
     if (!checkContents())
         return;
+    const bool held = booksHoldTexts();
     endSheet(kConfirmed);
+    if (!held) tellTextsNotHeld();
+}
+
+bool CPopupWindowAncestor::booksHoldTexts() const
+{
+    std::vector<std::string> texts;
+    for (const QString& text : textsForBooks()) texts.push_back(text.toStdString());
+    return characterSetHoldsAll(std::vector<std::string_view>(texts.begin(), texts.end()));
+}
+
+void CPopupWindowAncestor::tellTextsNotHeld()
+{
+    if (mToldTextsNotHeld) return;
+    mToldTextsNotHeld = true;
+    showInfoText(characterSetNotice());
 }
 
 void CPopupWindowAncestor::cancelClicked()

@@ -13,7 +13,8 @@
 // does not confirm the sheet. Escape cancels as the Cancel button does, but
 // when the person changed a value since the sheet opened it asks first
 // (question 375, No by default). The help button opens the anchor its tag
-// selects.
+// selects. Once while the sheet is open, a confirmation that stores a text
+// the books' character set cannot hold tells so (message 416).
 
 #include <chrono>
 #include <functional>
@@ -50,6 +51,10 @@ public:
 
     // The validation hook: the base accepts nothing.
     virtual bool checkContents() { return false; }
+    // The texts OK stores in the books' short texts (names, descriptions,
+    // numbers): when the books' character set cannot hold one, they are
+    // stored all the same and the person is told once. None in the base.
+    virtual QStringList textsForBooks() const { return {}; }
     // The end call-back: code > 0 is confirmed.
     virtual void dialogClosed(int returnCode, const SheetParameters& context);
 
@@ -79,6 +84,11 @@ protected:
     bool endEditingOfFields();
     // Every entry field drops what it still edits.
     void discardEditingOfFields();
+    // Whether the books' character set holds every text of textsForBooks().
+    bool booksHoldTexts() const;
+    // Once while the sheet is open: some text just stored could not be kept
+    // (message 416).
+    void tellTextsNotHeld();
     // The OK, Cancel and help row; the help button's tag selects its anchor.
     QHBoxLayout* makeButtonRow(int helpTag = 0);
     // Watches the pop-up's list (for the Return guard).
@@ -98,6 +108,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> dateComboboxSelectionChanged;
     Clock mClock;
     bool mHandlingKey = false;
+    bool mToldTextsNotHeld = false;
     // The fields' values as the sheet opened; none for a sheet not opened
     // through openSheet.
     std::optional<QStringList> mOpeningValues;
