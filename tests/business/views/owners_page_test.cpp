@@ -287,6 +287,33 @@ protected:
         QApplication::processEvents();
     }
 
+    // What the transaction books: its currency, total and home amount, and
+    // each line's account, currency and amounts.
+    static auto bookingOf(const std::shared_ptr<CTrnSItem>& transaction)
+    {
+        std::vector<std::tuple<long, long, double, double>> lines;
+        for (const LineItemArray& side : {transaction->mFromList(), transaction->mToList(), transaction->mForList()})
+            for (const auto& line : side)
+                lines.emplace_back(line->account().value_or(0), line->currencyId().value_or(0),
+                                   line->getForeignAmount().value_or(0), line->getLocalAmount().value_or(0));
+        return std::tuple(transaction->mCurrencyId().value_or(0), transaction->mTotalAmount().value_or(0),
+                          transaction->mLocalAmount().value_or(0), lines);
+    }
+
+    // The invoice's row of the shown owner's invoice table double-clicked,
+    // as a person opens it; its sheet, open.
+    AccountsReceivableInvoiceDialogController* openByDoubleClick(const std::shared_ptr<CTrnSItem>& invoice)
+    {
+        QTableView* table = page->pair(true).leftTable();
+        const int row = rowOf(invoice, true);
+        if (row < 0) return nullptr;
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        auto* sheet = page->invoiceSheet();
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
     std::unique_ptr<VCardFolderContacts> contacts;
     ObjectIdT customerId = -1;
     std::shared_ptr<CAcoWItem> owner;
@@ -1294,37 +1321,62 @@ TEST_F(OwnersPageTest, AnInvoiceOfAFormerHomeCurrencyOkayedUnchangedStaysAsInvoi
     const auto invoice =
         invoiceCustomer(1798.93, "2009000001", long(*businessOf().businessArrays().VATRateArray.front()->idKey()));
     ASSERT_TRUE(invoice);
-    auto booked = [&] {
-        std::vector<std::tuple<long, long, double, double>> lines;
-        for (const LineItemArray& side : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
-            for (const auto& line : side)
-                lines.emplace_back(line->account().value_or(0), line->currencyId().value_or(0),
-                                   line->getForeignAmount().value_or(0), line->getLocalAmount().value_or(0));
-        return std::tuple(invoice->mCurrencyId().value_or(0), invoice->mTotalAmount().value_or(0),
-                          invoice->mLocalAmount().value_or(0), lines);
-    };
 
     for (const long home : {usd, euro}) {
         document->mPreference()->setMHomeCurrency(home);
         page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
         page->synchronizeWithItemFromSuperview(nullptr);
-        const auto before = booked();
-        QTableView* table = page->pair(true).leftTable();
-        const int row = rowOf(invoice, true);
-        ASSERT_GE(row, 0);
-        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
+        const auto before = bookingOf(invoice);
+        auto* sheet = openByDoubleClick(invoice);
+        ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), "1,798.93");
         EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), "2,176.71");
         QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
-        EXPECT_EQ(booked(), before) << "home currency " << home;
+        EXPECT_EQ(bookingOf(invoice), before) << "home currency " << home;
     }
     EXPECT_EQ(invoice->mCurrencyId(), euro);
+}
+
+// A credit note opened by a double click in the invoice table shows what
+// it takes back, and okayed as it opens it is accepted and stays as booked:
+// one made from an invoice with VAT, and one booked with a negative amount
+// (as a journal or another program may hold it).
+TEST_F(OwnersPageTest, ACreditNoteOkayedUnchangedIsAcceptedAndStaysAsBooked)
+{
+    const long rate = addRate("Twenty", 20.0);
+    page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
+    const auto invoice = invoiceCustomer(1000, "2009000001", rate);
+    clickLine(invoice, true);
+    ASSERT_TRUE(chooseLineAction(true, "OWNERSCREDITNOTE"));
+    std::shared_ptr<CTrnSItem> made;
+    for (const auto& transaction : document->mTransactionArray())
+        if (transaction != invoice && transaction->mReferenceObjectId() == invoice->getId()) made = transaction;
+    ASSERT_TRUE(made);
+    const auto negative = invoiceCustomer(-250, "2009000003", rate);
+    ASSERT_TRUE(negative);
+    page->synchronizeWithItemFromSuperview(nullptr);
+
+    struct Case {
+        std::shared_ptr<CTrnSItem> note;
+        const char *amount, *total;
+    };
+    for (const Case& shown : {Case{made, "-1,000.00", "-1,200.00"}, Case{negative, "-250.00", "-300.00"}}) {
+        const std::string name = shown.note->getName();
+        const auto before = bookingOf(shown.note);
+        auto* sheet = openByDoubleClick(shown.note);
+        ASSERT_TRUE(sheet) << name;
+        EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), shown.amount) << name;
+        EXPECT_EQ(sheet->findChild<QComboBox*>("VATRate1Popup")->currentText().toStdString(), "Twenty") << name;
+        EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), shown.total) << name;
+        environment.alerts().clear();
+        QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << name << ::testing::PrintToString(environment.alerts().numbers());
+        if (sheet->isVisible()) sheet->cancelClicked();
+        EXPECT_EQ(bookingOf(shown.note), before) << name;
+    }
 }
 
 } // namespace
