@@ -122,7 +122,7 @@ void CVATRateDialog::fillPopups()
           paidIsProperty ? book_lists::propertyAccounts(books) : book_lists::profitAndLossAccounts(books),
           rate ? rate->accountIdPaid() : std::nullopt);
     offer(VATReceivedAccountId, book_lists::debtAccounts(books), rate ? rate->accountIdReceived() : std::nullopt);
-    VATReconciledAccountId->setArray(book_lists::debtAccounts(books));
+    offer(VATReconciledAccountId, book_lists::debtAccounts(books), rate ? rate->accountIdReconciled() : std::nullopt);
     VATInvoicedNotYetReceivedCategory->setArray(book_lists::expenseCategories(books));
 }
 

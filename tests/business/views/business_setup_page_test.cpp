@@ -427,6 +427,7 @@ TEST_F(BusinessSetupPageTest, ARateWhoseAccountMovedToAnotherKindOfTypeIsShownAn
         page->modifyVATRate();
         ASSERT_TRUE(sheet().isVisible());
         EXPECT_EQ(field<CPopupList>(moved.field)->objectValue(), account) << moved.field;
+        picture(&sheet(), (std::string("vat-rate-moved-") + moved.field).c_str());
         environment.alerts().clear();
         QTest::mouseClick(field<QPushButton>("OKButton"), Qt::LeftButton);
         QApplication::processEvents();
