@@ -352,7 +352,6 @@ TEST_F(RecurringWindowTest, SeveralWaitingCopiesShowUnderGeneratedAtOnce)
     ASSERT_NE(page, nullptr);
     // Generated shown once before, so that its list is there to go stale.
     ASSERT_NE(showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2), nullptr);
-    page = recurringPage();
     addWeeklyRentBookedByHand("Checking");
 
     const std::vector<DateT> made = datesIn(books().accounting()->mUnlinkedList.get(), "Rent");
