@@ -225,24 +225,19 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     const int decimals = currencyDecimals(document, currency);
     const double vat2 = sameRates ? roundedAmount(booked.secondVATAmount, decimals)
                                   : invoiceVATAmount(document, second.get(), net, currency);
-    const double vat1 = sameRates ? roundedAmount(signedInvoiceTotal(booked, invoice) - net - vat2, decimals)
+    const double vat1 = sameRates ? roundedAmount(invoice.mTotalAmount().value_or(0.0) - net - vat2, decimals)
                                   : invoiceVATAmount(document, first.get(), net, currency);
     const double total = net + vat1 + vat2;
-    // A credit note made from an invoice keeps its form: the invoice's lines
-    // on swapped sides at the amounts invoiced, and its total as stored.
-    const bool reversed = net < 0.0 && booked.reversed;
-    const double side = reversed ? -1.0 : 1.0;
-    const double storedTotal = reversed && invoice.mTotalAmount().value_or(0.0) > 0.0 ? -total : total;
 
     invoice.setMDate(arguments.invoiceDate);
     invoice.setGetName(arguments.invoiceName);
     invoice.setMDescription(arguments.invoiceDescription);
     invoice.setMDocumentRef(arguments.invoiceNumber);
     const bool sameTotal = invoice.mCurrencyId() == currency &&
-                           std::fabs(invoice.mTotalAmount().value_or(0.0) - storedTotal) < 0.005;
+                           std::fabs(invoice.mTotalAmount().value_or(0.0) - total) < 0.005;
     // The currency before the total: the total is an amount of it.
     invoice.setMCurrencyId(currency);
-    invoice.setMTotalAmount(storedTotal);
+    invoice.setMTotalAmount(total);
     invoice.setNewThisSession(true);
     invoice.setModifiedThisSession(true);
     invoice.setMTransactionType(asReceivable ? transaction_types::kCustomerInvoice
@@ -250,22 +245,16 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     invoice.setMVatNR(owner->VATNr());
 
     Array from, to, categories;
-    // The lines of an invoice's from and to sides (swapped for a credit note
-    // made from an invoice).
-    Array& debits = reversed ? to : from;
-    Array& credits = reversed ? from : to;
-    const char* debit = reversed ? kToLine : kFromLine;
-    const char* credit = reversed ? kFromLine : kToLine;
     if (asReceivable) {
-        addLine(debits, debit, owner->debitorAccount(), currency, side * net);
-        if (vat1 != 0.0) addLine(debits, debit, first->accountIdReceived(), currency, side * vat1);
-        if (vat2 != 0.0) addLine(debits, debit, second->accountIdReceived(), currency, side * vat2);
-        addLine(credits, credit, owner->openDebitInvoiceAccount(), currency, side * total);
+        addLine(from, kFromLine, owner->debitorAccount(), currency, net);
+        if (vat1 != 0.0) addLine(from, kFromLine, first->accountIdReceived(), currency, vat1);
+        if (vat2 != 0.0) addLine(from, kFromLine, second->accountIdReceived(), currency, vat2);
+        addLine(to, kToLine, owner->openDebitInvoiceAccount(), currency, total);
     } else {
-        addLine(debits, debit, owner->openCreditInvoiceAccount(), currency, side * total);
-        addLine(credits, credit, owner->creditorAccount(), currency, side * net);
-        if (vat1 != 0.0) addLine(credits, credit, first->accountIdPaid(), currency, side * vat1);
-        if (vat2 != 0.0) addLine(credits, credit, second->accountIdPaid(), currency, side * vat2);
+        addLine(from, kFromLine, owner->openCreditInvoiceAccount(), currency, total);
+        addLine(to, kToLine, owner->creditorAccount(), currency, net);
+        if (vat1 != 0.0) addLine(to, kToLine, first->accountIdPaid(), currency, vat1);
+        if (vat2 != 0.0) addLine(to, kToLine, second->accountIdPaid(), currency, vat2);
     }
     if (vat1 != 0.0) addLine(categories, kCategoryLine, first->categoryInvoicedNotYetReceived(), currency, vat1);
     if (vat2 != 0.0) addLine(categories, kCategoryLine, second->categoryInvoicedNotYetReceived(), currency, vat2);
@@ -310,20 +299,10 @@ InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice)
         for (const std::shared_ptr<CDebetItem>& line : side) sum += bookedAmountOf(line);
         return sum;
     };
-    // A credit note is read as the invoice it takes back, and its amounts
-    // are then turned below 0.
-    const bool creditNote = sumOf(invoice.mForList()) < 0.0;
-    double lineSign = 1.0;
-    if (creditNote) {
-        if (sumOf(lines) > 0.0) {
-            lines = receivable ? invoice.mToList() : invoice.mFromList();
-            reading.reversed = true;
-        } else {
-            lineSign = -1.0;
-        }
-    }
-    auto amountOf = [&](const std::shared_ptr<CDebetItem>& line) { return lineSign * bookedAmountOf(line); };
-    const double readSign = creditNote ? -1.0 : 1.0;
+    // A credit note booked with a negative amount is read as the invoice it
+    // takes back, and its amounts are then turned below 0.
+    const double sign = sumOf(invoice.mForList()) < 0.0 && sumOf(lines) < 0.0 ? -1.0 : 1.0;
+    auto amountOf = [&](const std::shared_ptr<CDebetItem>& line) { return sign * bookedAmountOf(line); };
     auto rateOfLine = [&](const std::shared_ptr<CDebetItem>& line) {
         const long account = line ? line->account().value_or(0) : 0;
         return receivable ? VATRateForAccountIdReceivable(document, account)
@@ -353,22 +332,16 @@ InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice)
         vatLines.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
     }
     if (!netLine || amountOf(netLine) <= 0.0) return reading;
-    reading.amountWithoutVAT = readSign * amountOf(netLine);
+    reading.amountWithoutVAT = sign * amountOf(netLine);
     if (vatLines.size() > 0) {
-        reading.firstVATAmount = readSign * amountOf(vatLines[0]);
+        reading.firstVATAmount = sign * amountOf(vatLines[0]);
         reading.firstRate = rateOfLine(vatLines[0]);
     }
     if (vatLines.size() > 1) {
-        reading.secondVATAmount = readSign * amountOf(vatLines[1]);
+        reading.secondVATAmount = sign * amountOf(vatLines[1]);
         reading.secondRate = rateOfLine(vatLines[1]);
     }
     return reading;
-}
-
-double signedInvoiceTotal(const InvoiceReading& reading, CTrnSItem& invoice)
-{
-    const double total = invoice.mTotalAmount().value_or(0.0);
-    return reading.reversed ? -std::fabs(total) : total;
 }
 
 bool invert(CTrnSItem& transaction)

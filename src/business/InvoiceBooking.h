@@ -63,26 +63,16 @@ struct InvoiceReading {
     std::shared_ptr<GXVATRate> secondRate;
     double firstVATAmount = 0.0;
     double secondVATAmount = 0.0;
-    // A credit note made from an invoice: the invoice's lines on swapped
-    // sides, at the amounts invoiced.
-    bool reversed = false;
 };
 // The invoice's lines on its turnover side told apart by their accounts:
 // those on a rate's VAT account are its VAT lines in the order booked, the
 // one on no such account the net amount. Lines that do not tell so (two off
 // the VAT accounts, or more than two on them) are ranked by amount: the
 // largest is the net amount, the next two are the VAT lines. Amounts are in
-// the invoice's own currency, as it was invoiced.
-//
-// A credit note (its category lines take back, below 0) reads as what it
-// takes back, its net and VAT amounts below 0: booked with a negative
-// amount, from its turnover side; made from an invoice, from the side its
-// turnover lines were moved to.
+// the invoice's own currency, as it was invoiced. A credit note booked with
+// a negative amount reads as what it takes back: its net and VAT amounts
+// below 0.
 InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice);
-
-// The invoice's total as the invoice sheet shows it: below 0 for a credit
-// note, whichever sign the one made from an invoice keeps stored.
-double signedInvoiceTotal(const InvoiceReading& reading, CTrnSItem& invoice);
 
 // Reverses the transaction in place: named after the cancelled number,
 // dated today, from and to lines swapped, category amounts negated. False

@@ -139,8 +139,8 @@ void AccountsReceivableInvoiceDialogController::initializeFor(const BusinessShee
     invoiceDescriptionField->setText(qs(invoice.mDescription()));
     // The reference is the extension's: the one the invoice is booked with.
     paymentReferenceField->setText(qs(invoice.paymentReference().value_or("")));
+    TotalAmountField->setText(money(invoice.mTotalAmount().value_or(0)));
     const InvoiceReading reading = readInvoice(business, invoice);
-    TotalAmountField->setText(money(signedInvoiceTotal(reading, invoice)));
     mCreditNote = reading.amountWithoutVAT && *reading.amountWithoutVAT < 0.0;
     if (reading.answer == -1) {
         selectRate(VATRate1Popup, nullptr);

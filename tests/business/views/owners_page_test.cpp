@@ -302,10 +302,14 @@ protected:
 
     // The invoice's row of the shown owner's invoice table double-clicked,
     // as a person opens it; its sheet, open.
-    AccountsReceivableInvoiceDialogController* openByDoubleClick(const std::shared_ptr<CTrnSItem>& invoice)
+    business::AccountsReceivableInvoiceDialogController* openByDoubleClick(const std::shared_ptr<CTrnSItem>& invoice,
+                                                                          bool customer = true)
     {
-        QTableView* table = page->pair(true).leftTable();
-        const int row = rowOf(invoice, true);
+        QTableView* table = page->pair(customer).leftTable();
+        int row = -1;
+        auto& rows = page->pair(customer).leftTableArrayController();
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i)
+            if (std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i))->parentTransaction() == invoice) row = int(i);
         if (row < 0) return nullptr;
         const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
@@ -1339,43 +1343,45 @@ TEST_F(OwnersPageTest, AnInvoiceOfAFormerHomeCurrencyOkayedUnchangedStaysAsInvoi
     EXPECT_EQ(invoice->mCurrencyId(), euro);
 }
 
-// A credit note opened by a double click in the invoice table shows what
-// it takes back, and okayed as it opens it is accepted and stays as booked:
-// one made from an invoice with VAT, and one booked with a negative amount
-// (as a journal or another program may hold it).
+// A credit note (booked with a negative amount, as the journal or another
+// program may hold it) opened by a double click in the invoice table shows
+// what it takes back, and okayed as it opens it is accepted and stays as
+// booked; for a customer and a supplier.
 TEST_F(OwnersPageTest, ACreditNoteOkayedUnchangedIsAcceptedAndStaysAsBooked)
 {
     const long rate = addRate("Twenty", 20.0);
-    page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
-    const auto invoice = invoiceCustomer(1000, "2009000001", rate);
-    clickLine(invoice, true);
-    ASSERT_TRUE(chooseLineAction(true, "OWNERSCREDITNOTE"));
-    std::shared_ptr<CTrnSItem> made;
-    for (const auto& transaction : document->mTransactionArray())
-        if (transaction != invoice && transaction->mReferenceObjectId() == invoice->getId()) made = transaction;
-    ASSERT_TRUE(made);
-    const auto negative = invoiceCustomer(-250, "2009000003", rate);
-    ASSERT_TRUE(negative);
-    page->synchronizeWithItemFromSuperview(nullptr);
-
-    struct Case {
-        std::shared_ptr<CTrnSItem> note;
-        const char *amount, *total;
-    };
-    for (const Case& shown : {Case{made, "-1,000.00", "-1,200.00"}, Case{negative, "-250.00", "-300.00"}}) {
-        const std::string name = shown.note->getName();
-        const auto before = bookingOf(shown.note);
-        auto* sheet = openByDoubleClick(shown.note);
-        ASSERT_TRUE(sheet) << name;
-        EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), shown.amount) << name;
-        EXPECT_EQ(sheet->findChild<QComboBox*>("VATRate1Popup")->currentText().toStdString(), "Twenty") << name;
-        EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), shown.total) << name;
+    arguments::CAcoWArguments supplierValues;
+    supplierValues.name = "Supplier";
+    supplierValues.createSupplierOpenInvoices = true;
+    const long supplierId = document->commandExecutor().executeCommand(26, nullptr, supplierValues);
+    for (const bool customer : {true, false}) {
+        arguments::InvoiceArguments values;
+        values.invoiceName = "Credit note";
+        values.thirdPartyId = customer ? long(customerId) : supplierId;
+        values.invoiceNumber = "2009000003";
+        values.invoiceDate = 20090310;
+        values.dueDate = 20090409;
+        values.amountWithoutVAT = -250.0;
+        values.firstVATRateId = rate;
+        const auto note = document->getTransactionForId(
+            static_cast<ObjectIdT>(document->commandExecutor().executeCommand(customer ? 38 : 41, nullptr, values)));
+        ASSERT_TRUE(note);
+        const auto itsOwner = document->getAccountOwnerItemForId(static_cast<ObjectIdT>(*values.thirdPartyId));
+        page->selectOwner(customer ? GXOwnerViewController::Tab::Customers : GXOwnerViewController::Tab::Suppliers,
+                          itsOwner.get());
+        page->synchronizeWithItemFromSuperview(nullptr);
+        const auto before = bookingOf(note);
+        auto* sheet = openByDoubleClick(note, customer);
+        ASSERT_TRUE(sheet) << customer;
+        EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), "-250.00");
+        EXPECT_EQ(sheet->findChild<QComboBox*>("VATRate1Popup")->currentText().toStdString(), "Twenty");
+        EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), "-300.00");
         environment.alerts().clear();
         QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_TRUE(environment.alerts().numbers().empty()) << name << ::testing::PrintToString(environment.alerts().numbers());
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
         if (sheet->isVisible()) sheet->cancelClicked();
-        EXPECT_EQ(bookingOf(shown.note), before) << name;
+        EXPECT_EQ(bookingOf(note), before) << customer;
     }
 }
 
