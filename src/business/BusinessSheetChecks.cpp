@@ -18,9 +18,9 @@ long checkInvoiceSheet(const InvoiceSheetValues& values)
     if (values.name.empty()) return 202;
     if (!values.hasOwner) return 129;
     if (values.amountWithoutVAT == 0) return 238;
-    // An invoice of a negative amount cannot be read back into its parts:
-    // a credit note is what reduces an invoice.
-    if (values.amountWithoutVAT < 0) return 560;
+    // A credit note is what reduces an invoice; a credit note stays one.
+    if (!values.creditNote && values.amountWithoutVAT < 0) return 560;
+    if (values.creditNote && values.amountWithoutVAT > 0) return 430;
     if (!inSheetRange(values.invoiceDate) || !inSheetRange(values.dueDate)) return 151;
     return 0;
 }

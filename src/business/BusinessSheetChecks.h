@@ -19,9 +19,11 @@ struct InvoiceSheetValues {
     double amountWithoutVAT = 0;
     long invoiceDate = 0;
     long dueDate = 0;
+    // A credit note is modified: it takes an amount back.
+    bool creditNote = false;
 };
 // A name (202), an owner (129), an amount (238) that is not negative (560),
-// both dates in range (151).
+// or for a credit note one that is negative (430), both dates in range (151).
 long checkInvoiceSheet(const InvoiceSheetValues& values);
 
 struct PaymentSheetValues {

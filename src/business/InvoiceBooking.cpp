@@ -291,9 +291,18 @@ InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice)
     // Its own amounts, not the home ones: a change of home currency since
     // must not change what was invoiced.
     const long currency = invoiceCurrencyId(document, invoice);
-    auto amountOf = [&](const std::shared_ptr<CDebetItem>& line) {
+    auto bookedAmountOf = [&](const std::shared_ptr<CDebetItem>& line) {
         return line ? amountInCurrency(*line, currency, invoice) : 0.0;
     };
+    auto sumOf = [&](const LineItemArray& side) {
+        double sum = 0.0;
+        for (const std::shared_ptr<CDebetItem>& line : side) sum += bookedAmountOf(line);
+        return sum;
+    };
+    // A credit note booked with a negative amount is read as the invoice it
+    // takes back, and its amounts are then turned below 0.
+    const double sign = sumOf(invoice.mForList()) < 0.0 && sumOf(lines) < 0.0 ? -1.0 : 1.0;
+    auto amountOf = [&](const std::shared_ptr<CDebetItem>& line) { return sign * bookedAmountOf(line); };
     auto rateOfLine = [&](const std::shared_ptr<CDebetItem>& line) {
         const long account = line ? line->account().value_or(0) : 0;
         return receivable ? VATRateForAccountIdReceivable(document, account)
@@ -323,13 +332,13 @@ InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice)
         vatLines.assign(lines.begin() + (lines.empty() ? 0 : 1), lines.end());
     }
     if (!netLine || amountOf(netLine) <= 0.0) return reading;
-    reading.amountWithoutVAT = amountOf(netLine);
+    reading.amountWithoutVAT = sign * amountOf(netLine);
     if (vatLines.size() > 0) {
-        reading.firstVATAmount = amountOf(vatLines[0]);
+        reading.firstVATAmount = sign * amountOf(vatLines[0]);
         reading.firstRate = rateOfLine(vatLines[0]);
     }
     if (vatLines.size() > 1) {
-        reading.secondVATAmount = amountOf(vatLines[1]);
+        reading.secondVATAmount = sign * amountOf(vatLines[1]);
         reading.secondRate = rateOfLine(vatLines[1]);
     }
     return reading;

@@ -70,7 +70,9 @@ struct InvoiceReading {
 // one on no such account the net amount. Lines that do not tell so (two off
 // the VAT accounts, or more than two on them) are ranked by amount: the
 // largest is the net amount, the next two are the VAT lines. Amounts are in
-// the invoice's own currency, as it was invoiced.
+// the invoice's own currency, as it was invoiced. A credit note booked with
+// a negative amount reads as what it takes back: its net and VAT amounts
+// below 0.
 InvoiceReading readInvoice(BusinessDocument& document, CTrnSItem& invoice);
 
 // Reverses the transaction in place: named after the cancelled number,

@@ -218,6 +218,9 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
         removeFrom(mDocument.mTransactionArray(), *transaction);
         removeFrom(mDocument.mUnlinkedTransactionArray(), *transaction);
     }
+    // The copies waiting on the account (no line of it holds them) went too.
+    std::erase_if(mDocument.mUnlinkedTransactionArray(),
+                  [](const std::shared_ptr<CTrnSItem>& waiting) { return !waiting || !waiting->getSourceItem(); });
     if (DocumentBusiness* business = mDocument.business(); business && !ids.empty()) business->transactionsDeleted(ids);
     if (creditCard) mDocument.setMCreditCardArray();
     mDocument.notificationCenter().post(GXCAccountDeletedNotification, key);

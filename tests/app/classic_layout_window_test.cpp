@@ -724,16 +724,17 @@ TEST_F(ClassicLayoutWindowTest, CategoriesTabWorksByKeysMenusAndDrags)
 }
 
 // New Account and New Category from an outline's context menu: each is
-// placed by the chosen row, and a row that cannot hold one says so. The
-// Delete key with no row chosen asks for one.
+// placed by the chosen row, and offered only on a row that can hold one
+// (asked on any other row, it could only say it cannot be done). The Delete
+// key with no row chosen asks for one.
 TEST_F(ClassicLayoutWindowTest, NewAccountAndNewCategoryArePlacedByTheChosenRow)
 {
     makeBooks();
     chooseTitled("CLASSICLAYOUTMENUITEM");
     clickTab(classic(), "CLASSICACNT");
     CNonVisualTable& accounts = *classic().propertyTable();
-    // The right button on the row, then the item of the title.
-    auto chooseNew = [&](CNonVisualTable& outline, const std::string& row, const char* titleKey) {
+    // The right button on the row: the context menu, open.
+    auto openMenu = [&](CNonVisualTable& outline, const std::string& row) -> QMenu* {
         activate();
         const QPoint at = rowCentre(outline, row);
         QTest::mouseClick(outline.viewport(), Qt::RightButton, {}, at);
@@ -741,13 +742,23 @@ TEST_F(ClassicLayoutWindowTest, NewAccountAndNewCategoryArePlacedByTheChosenRow)
         QApplication::sendEvent(outline.viewport(), &event);
         settle();
         QMenu* menu = classic().contextMenu(&outline);
-        ASSERT_TRUE(menu && menu->isVisible());
-        // Each title once, as the row's menu names it.
+        return menu && menu->isVisible() ? menu : nullptr;
+    };
+    auto titlesOffered = [](QMenu& menu) {
         QStringList titles;
-        for (QAction* item : menu->actions())
+        for (QAction* item : menu.actions())
             if (item->isVisible() && !item->isSeparator()) titles << item->text();
-        EXPECT_EQ(titles.count(localizedText("355")), 1) << titles.join(u'|').toStdString();
-        EXPECT_EQ(titles.count(localizedText("356")), 1) << titles.join(u'|').toStdString();
+        return titles;
+    };
+    // The item of the title, clicked; each title offered once, the other New
+    // not at all.
+    auto chooseNew = [&](CNonVisualTable& outline, const std::string& row, const char* titleKey) {
+        QMenu* menu = openMenu(outline, row);
+        ASSERT_NE(menu, nullptr);
+        const QStringList titles = titlesOffered(*menu);
+        EXPECT_EQ(titles.count(localizedText(titleKey)), 1) << titles.join(u'|').toStdString();
+        EXPECT_EQ(titles.count(localizedText(std::string_view(titleKey) == "355" ? "356" : "355")), 0)
+            << titles.join(u'|').toStdString();
         EXPECT_FALSE(titles.contains(localizedText("NEWACCOUNTBUTTON")));
         for (QAction* item : menu->actions())
             if (item->isVisible() && item->text() == localizedText(titleKey)) {
@@ -757,6 +768,16 @@ TEST_F(ClassicLayoutWindowTest, NewAccountAndNewCategoryArePlacedByTheChosenRow)
                 return;
             }
         ADD_FAILURE() << "no context menu item " << titleKey;
+    };
+    // A menu that offers neither New is closed again.
+    auto expectNoNewOffered = [&](CNonVisualTable& outline, const std::string& row, const char* titleKey) {
+        QMenu* menu = openMenu(outline, row);
+        ASSERT_NE(menu, nullptr);
+        const QStringList titles = titlesOffered(*menu);
+        EXPECT_FALSE(titles.contains(localizedText(titleKey))) << row << ": " << titles.join(u'|').toStdString();
+        EXPECT_FALSE(titles.isEmpty());
+        menu->close();
+        settle();
     };
 
     // Inside the chosen type.
@@ -773,19 +794,17 @@ TEST_F(ClassicLayoutWindowTest, NewAccountAndNewCategoryArePlacedByTheChosenRow)
     EXPECT_EQ(books().getAccountForName("Cash Box")->Get_mAccountTypeId(),
               books().getAccountForName("Checking")->Get_mAccountTypeId());
     expectEditedThenSave("an account made beside another");
-    // An account cannot go beside a category, nor a category inside an account type.
-    environment.alerts().clear();
-    chooseNew(accounts, "Checking", "356");
-    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{251});
-    EXPECT_FALSE(window().books().lastSheet() && window().books().lastSheet()->isVisible());
+    // A category cannot go beside an account, nor inside an account type:
+    // neither row offers it.
+    expectNoNewOffered(accounts, "Checking", "356");
+    expectNoNewOffered(accounts, "Banks", "356");
 
     choose("REASONBUTTON");
     QTest::mouseClick(classic().switchButton("mExptExpenseButton"), Qt::LeftButton);
     settle();
     CNonVisualTable& categories = *classic().incomeTable();
-    environment.alerts().clear();
-    chooseNew(categories, "Groceries", "355");
-    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{251});
+    expectNoNewOffered(categories, "Groceries", "355");
+    expectNoNewOffered(categories, "Household", "355");
     EXPECT_FALSE(books().isDocumentEdited());
     chooseNew(categories, "Groceries", "356");
     ASSERT_TRUE(confirmSheet("nameField", "Snacks"));

@@ -15,6 +15,7 @@
 #include "app_test_steps.h"
 #include "../ui/popup_clicks.h"
 #include "../ui/sheets/sheet_test_support.h"
+#include "bridge/CDebetItem.h"
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
 #include "document/MyDocument.h"
@@ -91,8 +92,9 @@ protected:
         QTest::keyClick(editor, Qt::Key_Tab);
     }
 
-    // Rent of 750 from the checking account to the landlord, counted from the date.
-    void fillRent(CCreateRecurringTrnsPopupController& sheet, const char* date)
+    // Rent of 750 from the checking (or the named) account to the landlord,
+    // counted from the date.
+    void fillRent(CCreateRecurringTrnsPopupController& sheet, const char* date, const char* fromAccount = "Checking")
     {
         typeInto(outlet(sheet, "mNameField"), "Rent");
         typeInto(outlet(sheet, "mDateField"), date);
@@ -100,7 +102,7 @@ protected:
         QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
         auto* from = outlet<CTransactionDetailTableView>(sheet, "mFromTable");
         from->setFocus(Qt::TabFocusReason);
-        typeCell(from, "Checking");
+        typeCell(from, QString::fromUtf8(fromAccount));
         auto* to = outlet<CTransactionDetailTableView>(sheet, "mToTable");
         to->setFocus(Qt::TabFocusReason);
         typeCell(to, "Landlord");
@@ -207,6 +209,23 @@ protected:
         for (int row = 0; row < model.rowCount(); ++row)
             texts.push_back(model.index(row, model.columnOf(id)).data().toString().toStdString());
         return texts;
+    }
+
+    // The Recurring page's "+": weekly rent since 19 November from the
+    // account, left waiting under Generated when due.
+    void addWeeklyRentBookedByHand(const char* fromAccount)
+    {
+        page = recurringPage();
+        ASSERT_NE(page, nullptr);
+        clickButton(*page, Tab::Recurring, "PAGEADD");
+        CCreateRecurringTrnsPopupController* sheet = recurringSheet();
+        ASSERT_NE(sheet, nullptr);
+        fillRent(*sheet, "19.11.2026", fromAccount);
+        clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized("TypeWeekly")));
+        auto* approval = outlet<QCheckBox>(*sheet, "automaticApprovalCheck");
+        ASSERT_NE(approval, nullptr);
+        if (approval->isChecked()) QTest::mouseClick(approval, Qt::LeftButton);
+        ok(*sheet);
     }
 
     double checkingBalance() { return books().accounting()->GetAccountForID(checking)->Get_mLocalBalance(); }
@@ -333,16 +352,7 @@ TEST_F(RecurringWindowTest, SeveralWaitingCopiesShowUnderGeneratedAtOnce)
     ASSERT_NE(page, nullptr);
     // Generated shown once before, so that its list is there to go stale.
     ASSERT_NE(showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2), nullptr);
-    page = recurringPage();
-    clickButton(*page, Tab::Recurring, "PAGEADD");
-    CCreateRecurringTrnsPopupController* sheet = recurringSheet();
-    ASSERT_NE(sheet, nullptr);
-    fillRent(*sheet, "19.11.2026");
-    clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized("TypeWeekly")));
-    auto* approval = outlet<QCheckBox>(*sheet, "automaticApprovalCheck");
-    ASSERT_NE(approval, nullptr);
-    if (approval->isChecked()) QTest::mouseClick(approval, Qt::LeftButton);
-    ok(*sheet);
+    addWeeklyRentBookedByHand("Checking");
 
     const std::vector<DateT> made = datesIn(books().accounting()->mUnlinkedList.get(), "Rent");
     ASSERT_GE(made.size(), 2u) << "several copies wait";
@@ -350,6 +360,55 @@ TEST_F(RecurringWindowTest, SeveralWaitingCopiesShowUnderGeneratedAtOnce)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->controller(Tab::Unlinked).arrangedCount(), made.size());
     EXPECT_EQ(column(*page, Tab::Unlinked, "date").size(), made.size());
+}
+
+// Copies of two templates wait under Generated. One template deleted, then
+// the account it booked from through Edit > Delete: the copies waiting on
+// that account go with it, and the Generated list shows the other
+// template's copies only, each row filled.
+TEST_F(RecurringWindowTest, CopiesWaitingOnADeletedAccountLeaveTheGeneratedList)
+{
+    const long wallet = makeAccount(books(), "Wallet", 1, nullptr, 100.0);
+    addWeeklyRentBookedByHand("Checking");
+    addWeeklyRentBookedByHand("Wallet");
+    CNamedListArray* waiting = books().accounting()->mUnlinkedList.get();
+    const std::size_t fromChecking = datesIn(waiting, "Rent").size() / 2;
+    ASSERT_GE(fromChecking, 2u);
+    page = showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->controller(Tab::Unlinked).arrangedCount(), 2 * fromChecking);
+
+    // The wallet's template deleted from the Recurring list.
+    page = recurringPage();
+    ASSERT_NE(page, nullptr);
+    std::shared_ptr<CRcrTItem> walletRent;
+    for (int row = 0; row < page->tableModel(Tab::Recurring)->rowCount(); ++row) {
+        auto rent = std::dynamic_pointer_cast<CRcrTItem>(page->tableModel(Tab::Recurring)->itemAt(row));
+        if (rent && !rent->mFromList().empty() && rent->mFromList().front()->account() == wallet) walletRent = rent;
+    }
+    ASSERT_NE(walletRent, nullptr);
+    page->selectItem(Tab::Recurring, walletRent.get());
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // delete it
+    clickButton(*page, Tab::Recurring, "PAGEDELETE");
+    ASSERT_EQ(page->tableModel(Tab::Recurring)->rowCount(), 1);
+    ASSERT_EQ(datesIn(waiting, "Rent").size(), 2 * fromChecking) << "its copies still wait";
+
+    // The wallet deleted from its page through Edit > Delete.
+    auto* accounts = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
+    ASSERT_NE(accounts, nullptr);
+    accounts->selectUpperItem(books().getAccountItemForId(static_cast<ObjectIdT>(wallet)));
+    settle();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // delete it
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // and what is booked on it
+    choose("DELETEMENUITEM");
+    ASSERT_EQ(books().getAccountForName("Wallet"), nullptr);
+    ASSERT_EQ(datesIn(waiting, "Rent").size(), fromChecking);
+
+    page = showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->controller(Tab::Unlinked).arrangedCount(), fromChecking);
+    EXPECT_EQ(column(*page, Tab::Unlinked, "name"), std::vector<std::string>(fromChecking, "Rent"));
+    EXPECT_TRUE(books().isDocumentEdited());
 }
 
 } // namespace

@@ -33,6 +33,10 @@ TEST(BusinessSheetChecks, InvoiceAndPaymentRefuseTheFirstMissingValue)
     EXPECT_EQ(with([](auto& v) { v.hasOwner = false; v.amountWithoutVAT = 0; }), 129);
     EXPECT_EQ(with([](auto& v) { v.amountWithoutVAT = 0; }), 238);
     EXPECT_EQ(with([](auto& v) { v.amountWithoutVAT = -100; }), 560);
+    // A credit note stays one: its amount is below 0.
+    EXPECT_EQ(with([](auto& v) { v.creditNote = true; v.amountWithoutVAT = -100; }), 0);
+    EXPECT_EQ(with([](auto& v) { v.creditNote = true; }), 430);
+    EXPECT_EQ(with([](auto& v) { v.creditNote = true; v.amountWithoutVAT = 0; }), 238);
     EXPECT_EQ(with([](auto& v) { v.invoiceDate = 19801211; }), 151);
     EXPECT_EQ(with([](auto& v) { v.invoiceDate = 19801212; v.dueDate = 30001212; }), 0);
     EXPECT_EQ(with([](auto& v) { v.dueDate = 30001213; }), 151);

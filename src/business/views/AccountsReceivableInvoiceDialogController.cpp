@@ -80,6 +80,7 @@ void AccountsReceivableInvoiceDialogController::initializeFor(const BusinessShee
     MyDocument& document = *context.document;
     BusinessOfDocument& business = businessOf(document);
     mCurrencyId.reset();
+    mCreditNote = false;
     if (context.objectToModify) mCurrencyId = invoiceCurrencyId(business, *context.objectToModify);
     mOwners = ownersFor(document, context.customer);
     {
@@ -140,6 +141,7 @@ void AccountsReceivableInvoiceDialogController::initializeFor(const BusinessShee
     paymentReferenceField->setText(qs(invoice.paymentReference().value_or("")));
     TotalAmountField->setText(money(invoice.mTotalAmount().value_or(0)));
     const InvoiceReading reading = readInvoice(business, invoice);
+    mCreditNote = reading.amountWithoutVAT && *reading.amountWithoutVAT < 0.0;
     if (reading.answer == -1) {
         selectRate(VATRate1Popup, nullptr);
         selectRate(VATRate2Popup, nullptr);
@@ -213,6 +215,7 @@ bool AccountsReceivableInvoiceDialogController::checkContents()
     values.name = invoiceNameField->text().trimmed().toStdString();
     values.hasOwner = chosenOwner() != nullptr;
     values.amountWithoutVAT = invoiceAmountField->value().value_or(0);
+    values.creditNote = mCreditNote;
     values.invoiceDate = invoiceDateField->getDateT();
     values.dueDate = dueDateField->getDateT();
     if (refuse(checkInvoiceSheet(values))) return false;

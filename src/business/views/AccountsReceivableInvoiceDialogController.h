@@ -49,6 +49,8 @@ private:
     std::string mProposedNumber;
     // The currency of the invoice modified: its VAT is rounded to its cents.
     std::optional<long> mCurrencyId;
+    // A credit note is modified: its amount stays below 0.
+    bool mCreditNote = false;
     QComboBox* customerPopup;
     QComboBox* VATRate1Popup;
     QComboBox* VATRate2Popup;

@@ -110,10 +110,19 @@ void CVATRateDialog::fillPopups()
     if (!mContext.document) return;
     CDocAccounting* books = mContext.document->accounting();
     const bool paidIsProperty = UserDefaults::standard().boolForKey(kVATPaidIsProperty);
-    VATPaidAccountId->setArray(paidIsProperty ? book_lists::propertyAccounts(books)
-                                              : book_lists::profitAndLossAccounts(books));
-    VATReceivedAccountId->setArray(book_lists::debtAccounts(books));
-    VATReconciledAccountId->setArray(book_lists::debtAccounts(books));
+    const GXVATRate* rate = mContext.objectToModify.get();
+    // The rate's own account, dragged since into an account type of another
+    // kind, is no longer among those of its kind: then every account is
+    // offered, so that the sheet shows it and OK keeps it.
+    auto offer = [books](CPopupList* popup, CNamedListArray* accounts, std::optional<long> own) {
+        popup->setArray(accounts);
+        if (own && !popup->setId(*own)) popup->setArray(book_lists::accounts(books));
+    };
+    offer(VATPaidAccountId,
+          paidIsProperty ? book_lists::propertyAccounts(books) : book_lists::profitAndLossAccounts(books),
+          rate ? rate->accountIdPaid() : std::nullopt);
+    offer(VATReceivedAccountId, book_lists::debtAccounts(books), rate ? rate->accountIdReceived() : std::nullopt);
+    offer(VATReconciledAccountId, book_lists::debtAccounts(books), rate ? rate->accountIdReconciled() : std::nullopt);
     VATInvoicedNotYetReceivedCategory->setArray(book_lists::expenseCategories(books));
 }
 

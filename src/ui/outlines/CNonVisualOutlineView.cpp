@@ -145,10 +145,22 @@ void CNonVisualTable::newCategory()
     const CNonVisualDataItem::Ptr item = getCurrentItem();
     if (dynamic_cast<const CMxpTItem*>(item.get()))
         newObjectBelow();
-    else if (dynamic_cast<const CExpTItem*>(item.get()))
+    else if (canMakeCategoryFromRow())
         newObject();
     else
         CErrorManager::RaiseInfo(kCannotComplete);
+}
+
+bool CNonVisualTable::canMakeCategoryFromRow() const
+{
+    const CNonVisualDataItem::Ptr item = getCurrentItem();
+    return dynamic_cast<const CMxpTItem*>(item.get()) || dynamic_cast<const CExpTItem*>(item.get());
+}
+
+bool CNonVisualTable::canMakeAccountFromRow() const
+{
+    const CNonVisualDataItem::Ptr item = getCurrentItem();
+    return dynamic_cast<const CAccTItem*>(item.get()) || dynamic_cast<const CAcnTItem*>(item.get());
 }
 
 void CNonVisualTable::newAccount()
@@ -156,7 +168,7 @@ void CNonVisualTable::newAccount()
     const CNonVisualDataItem::Ptr item = getCurrentItem();
     if (dynamic_cast<const CAccTItem*>(item.get()))
         newObjectBelow();
-    else if (dynamic_cast<const CAcnTItem*>(item.get()))
+    else if (canMakeAccountFromRow())
         newObject();
     else
         CErrorManager::RaiseInfo(kCannotComplete);

@@ -93,6 +93,9 @@ public:
     // Beside a selected account or inside a selected account type;
     // information 251 on any other row.
     void newAccount();
+    // Whether the selected row is one that newCategory (newAccount) acts on.
+    bool canMakeCategoryFromRow() const;
+    bool canMakeAccountFromRow() const;
 
 protected:
     // The Delete key with no row chosen, where the window's Delete is not

@@ -49,7 +49,7 @@ void ClassicLayout::makeContextMenu(CNonVisualTable* table)
     addTaggedItems(*menu, kOutlineMenu, [this, table](int tag) { mCommands->executeMenuCommand(tag, table); });
     // New Account and New Category take their place from the chosen row: an
     // account beside an account or inside its type, a category beside a
-    // category or inside its group; any other row is told it cannot be done.
+    // category or inside its group.
     menu->addSeparator();
     for (const auto& [key, name] : kOutlineNewItems) {
         QAction* item = menu->addAction(localizedText(key));
@@ -88,19 +88,22 @@ void ClassicLayout::validateContextMenu(const QAbstractItemView* outline) const
         const int tag = action->property("tag").toInt();
         if (tag >= 1111 && tag <= 1113) action->setVisible(action->isEnabled());
     }
-    // Always offered, the row deciding what they make; but once only: where
-    // the row's own New already is New Account… (or New Category…), the
-    // menu holds it once.
+    // Offered only on a row they can act on (an account or its type, a
+    // category or its group), and once only: where the row's own New already
+    // is New Account… (or New Category…), the menu holds it once.
+    const auto* rows = qobject_cast<const CNonVisualTable*>(outline);
     for (const auto& [key, name] : kOutlineNewItems)
         if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(name))) {
-            item->setEnabled(true);
+            const bool account = std::string_view(name) == kNewAccountItem;
+            const bool acts = rows && (account ? rows->canMakeAccountFromRow() : rows->canMakeCategoryFromRow());
+            item->setEnabled(acts);
             item->setText(localizedText(key));
             const QList<QAction*> actions = menu->actions();
             const bool offered = std::any_of(actions.begin(), actions.end(), [item](const QAction* other) {
                 return other != item && other->isVisible() && other->property("tag").isValid() &&
                        other->text() == item->text();
             });
-            item->setVisible(!offered);
+            item->setVisible(acts && !offered);
         }
 }
 

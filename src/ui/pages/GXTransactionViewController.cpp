@@ -511,6 +511,7 @@ bool GXTransactionViewController::validateToolbarItem(const CommandSender& item)
 void GXTransactionViewController::registerNotifications()
 {
     observe("TRANSACTIONLINKEDNOTIFICATION", &GXTransactionViewController::transactionLinked);
+    observe("ACCOUNTDELETED", &GXTransactionViewController::accountDeleted);
     GXSideBarControlledViewAncestor::registerNotifications();
 }
 
@@ -520,7 +521,7 @@ void GXTransactionViewController::rearrangeControllerForObject(const std::shared
     // Several announced at once (a schedule's copies, an import) may have
     // joined any of the lists.
     if (!item) {
-        for (Tab tab : {Tab::Transactions, Tab::Recurring, Tab::Unlinked}) list(tab).controller.rearrangeObjects();
+        rearrangeEveryList();
         return;
     }
     Tab tab;
@@ -554,6 +555,18 @@ void GXTransactionViewController::transactionDeleted(const Notification&)
 {
     // The lists are the model's own: the transaction has left them already,
     // whichever page deleted it.
+    rearrangeEveryList();
+}
+
+void GXTransactionViewController::accountDeleted(const Notification&)
+{
+    // No transaction is announced: the copies waiting on the account left
+    // the model's lists without a word, so every list is read again.
+    rearrangeEveryList();
+}
+
+void GXTransactionViewController::rearrangeEveryList()
+{
     for (Tab tab : {Tab::Transactions, Tab::Recurring, Tab::Unlinked}) list(tab).controller.rearrangeObjects();
 }
 

@@ -94,6 +94,9 @@ protected:
 private:
     struct List;
     void transactionLinked(const Notification& notification);
+    // The account's transactions, booked or waiting, went with it.
+    void accountDeleted(const Notification& notification);
+    void rearrangeEveryList();
     // After the item was made or changed: its list arranged again and the item
     // selected (`select`); a made one stays shown whatever the filters say.
     void rearrangeControllerForObject(const std::shared_ptr<CTrnSItem>& item, bool select, bool made = false);

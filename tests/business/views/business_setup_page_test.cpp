@@ -52,6 +52,7 @@
 #include "business/views/GXBusinessSetupViewController.h"
 #include "document/arguments/ArgumentClassRegistry.h"
 #include "document/arguments/CAcoWArguments.h"
+#include "document/arguments/CDragAndDropRelocationArgument.h"
 #include "model/CAccount.h"
 #include "model/foundation/CDate.h"
 #include "platform/core/localized_strings.h"
@@ -394,6 +395,47 @@ TEST_F(BusinessSetupPageTest, ARateWhoseCategoryACreditNoteTurnedKeepsItWhenOkay
     ASSERT_FALSE(sheet().isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(rate->categoryInvoicedNotYetReceived(), before["CategoryInvoicedNotReceived"].toLong());
     EXPECT_TRUE(rate->dictionaryRepresentation() == before);
+}
+
+// A rate's account dragged since into an account type of another kind (the
+// VAT paid into an own-property type, the VAT received into an expense
+// type) is still shown on the rate's sheet, and the sheet okayed unchanged
+// keeps it.
+TEST_F(BusinessSetupPageTest, ARateWhoseAccountMovedToAnotherKindOfTypeIsShownAndKept)
+{
+    struct Case {
+        const char* field;
+        long accountType;
+    };
+    for (const Case& moved : {Case{"VATPaidAccountId", 1}, Case{"VATReceivedAccountId", 3}}) {
+        for (const auto& rate : std::vector(business().businessArrays().VATRateArray))
+            ASSERT_TRUE(document->deleteVATRate(rate, false));
+        const auto rate = addStandardRate();
+        const long account = std::string_view(moved.field) == "VATPaidAccountId" ? *rate->accountIdPaid()
+                                                                                  : *rate->accountIdReceived();
+        arguments::CDragAndDropRelocationArgument move;
+        move.idDroppedObject = static_cast<ObjectIdT>(account);
+        move.droppedObjectType = type::kAccount;
+        move.idReceivingObject = static_cast<ObjectIdT>(moved.accountType);
+        move.receivingObjectType = type::kAccountType;
+        document->commandExecutor().executeCommand(30, nullptr, move);
+        ASSERT_EQ(document->getAccountForId(static_cast<ObjectIdT>(account))->Get_mAccountTypeId(), moved.accountType);
+        const Dictionary before = rate->dictionaryRepresentation();
+
+        page->selectSubPage(fourCC("VatR"));
+        page->selectVATRate(rate.get());
+        page->modifyVATRate();
+        ASSERT_TRUE(sheet().isVisible());
+        EXPECT_EQ(field<CPopupList>(moved.field)->objectValue(), account) << moved.field;
+        picture(&sheet(), (std::string("vat-rate-moved-") + moved.field).c_str());
+        environment.alerts().clear();
+        QTest::mouseClick(field<QPushButton>("OKButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(environment.alerts().numbers().empty())
+            << moved.field << ::testing::PrintToString(environment.alerts().numbers());
+        if (sheet().isVisible()) sheet().cancelClicked();
+        EXPECT_TRUE(rate->dictionaryRepresentation() == before) << moved.field;
+    }
 }
 
 // Deleting a rate whose accounts carry an invoice and a supplier bill asks

@@ -289,6 +289,37 @@ protected:
         QApplication::processEvents();
     }
 
+    // What the transaction books: its currency, total and home amount, and
+    // each line's account, currency and amounts.
+    static auto bookingOf(const std::shared_ptr<CTrnSItem>& transaction)
+    {
+        std::vector<std::tuple<long, long, double, double>> lines;
+        for (const LineItemArray& side : {transaction->mFromList(), transaction->mToList(), transaction->mForList()})
+            for (const auto& line : side)
+                lines.emplace_back(line->account().value_or(0), line->currencyId().value_or(0),
+                                   line->getForeignAmount().value_or(0), line->getLocalAmount().value_or(0));
+        return std::tuple(transaction->mCurrencyId().value_or(0), transaction->mTotalAmount().value_or(0),
+                          transaction->mLocalAmount().value_or(0), lines);
+    }
+
+    // The invoice's row of the shown owner's invoice table double-clicked,
+    // as a person opens it; its sheet, open.
+    business::AccountsReceivableInvoiceDialogController* openByDoubleClick(const std::shared_ptr<CTrnSItem>& invoice,
+                                                                          bool customer = true)
+    {
+        QTableView* table = page->pair(customer).leftTable();
+        int row = -1;
+        auto& rows = page->pair(customer).leftTableArrayController();
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i)
+            if (std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i))->parentTransaction() == invoice) row = int(i);
+        if (row < 0) return nullptr;
+        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        auto* sheet = page->invoiceSheet();
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
     std::unique_ptr<VCardFolderContacts> contacts;
     ObjectIdT customerId = -1;
     std::shared_ptr<CAcoWItem> owner;
@@ -1376,37 +1407,64 @@ TEST_F(OwnersPageTest, AnInvoiceOfAFormerHomeCurrencyOkayedUnchangedStaysAsInvoi
     const auto invoice =
         invoiceCustomer(1798.93, "2009000001", long(*businessOf().businessArrays().VATRateArray.front()->idKey()));
     ASSERT_TRUE(invoice);
-    auto booked = [&] {
-        std::vector<std::tuple<long, long, double, double>> lines;
-        for (const LineItemArray& side : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
-            for (const auto& line : side)
-                lines.emplace_back(line->account().value_or(0), line->currencyId().value_or(0),
-                                   line->getForeignAmount().value_or(0), line->getLocalAmount().value_or(0));
-        return std::tuple(invoice->mCurrencyId().value_or(0), invoice->mTotalAmount().value_or(0),
-                          invoice->mLocalAmount().value_or(0), lines);
-    };
 
     for (const long home : {usd, euro}) {
         document->mPreference()->setMHomeCurrency(home);
         page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
         page->synchronizeWithItemFromSuperview(nullptr);
-        const auto before = booked();
-        QTableView* table = page->pair(true).leftTable();
-        const int row = rowOf(invoice, true);
-        ASSERT_GE(row, 0);
-        const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
+        const auto before = bookingOf(invoice);
+        auto* sheet = openByDoubleClick(invoice);
+        ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), "1,798.93");
         EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), "2,176.71");
         QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
-        EXPECT_EQ(booked(), before) << "home currency " << home;
+        EXPECT_EQ(bookingOf(invoice), before) << "home currency " << home;
     }
     EXPECT_EQ(invoice->mCurrencyId(), euro);
+}
+
+// A credit note (booked with a negative amount, as the journal or another
+// program may hold it) opened by a double click in the invoice table shows
+// what it takes back, and okayed as it opens it is accepted and stays as
+// booked; for a customer and a supplier.
+TEST_F(OwnersPageTest, ACreditNoteOkayedUnchangedIsAcceptedAndStaysAsBooked)
+{
+    const long rate = addRate("Twenty", 20.0);
+    arguments::CAcoWArguments supplierValues;
+    supplierValues.name = "Supplier";
+    supplierValues.createSupplierOpenInvoices = true;
+    const long supplierId = document->commandExecutor().executeCommand(26, nullptr, supplierValues);
+    for (const bool customer : {true, false}) {
+        arguments::InvoiceArguments values;
+        values.invoiceName = "Credit note";
+        values.thirdPartyId = customer ? long(customerId) : supplierId;
+        values.invoiceNumber = "2009000003";
+        values.invoiceDate = 20090310;
+        values.dueDate = 20090409;
+        values.amountWithoutVAT = -250.0;
+        values.firstVATRateId = rate;
+        const auto note = document->getTransactionForId(
+            static_cast<ObjectIdT>(document->commandExecutor().executeCommand(customer ? 38 : 41, nullptr, values)));
+        ASSERT_TRUE(note);
+        const auto itsOwner = document->getAccountOwnerItemForId(static_cast<ObjectIdT>(*values.thirdPartyId));
+        page->selectOwner(customer ? GXOwnerViewController::Tab::Customers : GXOwnerViewController::Tab::Suppliers,
+                          itsOwner.get());
+        page->synchronizeWithItemFromSuperview(nullptr);
+        const auto before = bookingOf(note);
+        auto* sheet = openByDoubleClick(note, customer);
+        ASSERT_TRUE(sheet) << customer;
+        EXPECT_EQ(sheet->findChild<CAmountField*>("invoiceAmountField")->text().toStdString(), "-250.00");
+        EXPECT_EQ(sheet->findChild<QComboBox*>("VATRate1Popup")->currentText().toStdString(), "Twenty");
+        EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text().toStdString(), "-300.00");
+        environment.alerts().clear();
+        QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+        if (sheet->isVisible()) sheet->cancelClicked();
+        EXPECT_EQ(bookingOf(note), before) << customer;
+    }
 }
 
 } // namespace
