@@ -21,7 +21,6 @@
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CDate.h"
-#include "model/foundation/AmountRounding.h"
 
 namespace ch::test {
 namespace {
@@ -37,9 +36,16 @@ std::string money(std::optional<double> value)
     return text;
 }
 
-// An invoice's total: its net and its VAT, the VAT booked to the cent,
-// halves away from zero on its decimal value.
-double invoiceTotal(double net, double rate) { return net + roundedAmount(rate * net / 100.0, 2); }
+// An amount to the cent, halves away from zero on its decimal value: the
+// binary noise below a millionth is dropped first, so that 1.005 is a half.
+double toTheCent(double amount)
+{
+    const double hundredths = std::round(amount * 1e6) / 1e4;
+    return std::round(hundredths) / 100.0;
+}
+
+// An invoice's total: its net and its VAT, the VAT booked to the cent.
+double invoiceTotal(double net, double rate) { return net + toTheCent(rate * net / 100.0); }
 
 // What the steps must have done to the books, reckoned by the test itself
 // from what each step sent and not read back from the program.
