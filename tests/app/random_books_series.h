@@ -312,6 +312,11 @@ std::map<std::string, std::map<long, int>>& sheetRefusalTallies()
 bool isDesignedRefusal(const std::string& kind, long message)
 {
     static const std::set<std::pair<std::string, long>> designed = {
+        // A transaction on a currency whose rate changed after its date, and
+        // a blocked one, are not changed in the sheet.
+        {"transaction", 236},
+        {"transaction", 137},
+        {"recurring transaction", 137},
     };
     return designed.contains({kind, message});
 }
