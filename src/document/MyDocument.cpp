@@ -422,7 +422,9 @@ long MyDocument::readBusinessArchive(std::string_view bytes)
 bool MyDocument::setSuperitem(CNonVisual* parent, CNonVisual* child)
 {
     bool moved = theDocument->Put_mParentId(parent, child);
-    updateChangeCount();
+    // A refused move, or one onto the parent the child already has, leaves
+    // the books as they were.
+    if (moved) updateChangeCount();
     return moved;
 }
 
@@ -434,7 +436,7 @@ bool MyDocument::setSuperitemId(ObjectIdT parentId, FourCharCode parentType, Obj
     if (!parent || !child) return false;
     bool wasRoot = child->IsRootItem();
     bool moved = setSuperitem(parent, child);
-    if (wasRoot)
+    if (wasRoot && moved)
         mCentre.post(GXCObjectRemovedFromRootNotification, mDataItemController.dataItemForObject(child));
     // An account moved among the profit-and-loss accounts leaves its currency
     // fluctuations between two of them: they move no value, and reading would

@@ -139,9 +139,33 @@ bool CDocAccounting::DeleteObject(CNonVisual* object)
 
 // --- moves in a tree
 
+namespace {
+
+// Whether the child already sits directly below the parent: a drop there
+// moves nothing.
+bool IsDirectlyBelow(CNonVisual& parent, CNonVisual& child)
+{
+    if (&parent == &child) return false;
+    const ObjectIdT parentId = parent.Get_Id();
+    if (parent.Get_ObjectType() == type::kAccountType) {
+        if (auto* account = Typed<CAccount>(&child, type::kAccount)) return account->Get_mAccountTypeId() == parentId;
+        if (auto* accountType = Typed<CAccType>(&child, type::kAccountType))
+            return accountType->Get_mParentType() == parentId;
+    }
+    if (parent.Get_ObjectType() == type::kMasterExpenseType) {
+        if (auto* category = Typed<CExpenseType>(&child, type::kExpenseType))
+            return static_cast<ObjectIdT>(category->Get_mMasterType()) == parentId;
+        if (auto* group = Typed<CMasterExpenseType>(&child, type::kMasterExpenseType))
+            return group->Get_mParentId() == parentId;
+    }
+    return false;
+}
+
+} // namespace
+
 bool CDocAccounting::Put_mParentId(CNonVisual* parent, CNonVisual* child)
 {
-    if (!parent || !child) return false;
+    if (!parent || !child || IsDirectlyBelow(*parent, *child)) return false;
     const bool wasRoot = child->IsRootItem();
     const bool moved = child->Get_ObjectType() == type::kAccount
                            ? setForeignKey(child, kKeyAccountType, parent->Get_Id())

@@ -65,6 +65,7 @@
 #include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
+#include "model/CMasterExpenseType.h"
 #include "platform/gui/qt_dispatcher.h"
 #include "ui/ApplicationShell.h"
 #include "ui/CSideBarController.h"
@@ -547,6 +548,18 @@ QMimeData* accountDrag(BooksEditedTable& t, const char* name)
     return data;
 }
 
+// What dragging the category out of this window carries.
+QMimeData* categoryDrag(BooksEditedTable& t, const char* name)
+{
+    auto* data = new QMimeData;
+    const auto category = t.books().dataItemController().categoryItemForCategory(t.books().getExpenseTypeForName(name));
+    EXPECT_NE(category, nullptr) << name;
+    if (category) data->setData(kNonvisualPboardType, QByteArray::fromStdString(category->calculateKey()));
+    data->setText(QString::fromUtf8(name));
+    data->setData(kDocumentPboardType, documentMarker(&t.frame().sideBarController().document()));
+    return data;
+}
+
 void importShopStatement(BooksEditedTable& t)
 {
     t.statementPath = t.folder.filePath("shop.ofx");
@@ -990,6 +1003,17 @@ TEST_F(BooksEditedTable, WhatOnlyChangesTheDisplayLeavesTheDocumentClean)
              t.choose("DELETEMENUITEM");
              EXPECT_EQ(t.environment.alerts().numbers().size(), 2u);
              EXPECT_NE(t.books().getAccountForName("Checking"), nullptr);
+         }},
+        {"a category dropped on the side bar's row of the group it is in",
+         [](BooksEditedTable& t) { t.showPage(localized("expenseMxpTName"), -1); },
+         [](BooksEditedTable& t) {
+             CExpenseType* groceries = t.books().getExpenseTypeForName("Groceries");
+             ASSERT_NE(groceries, nullptr);
+             CMasterExpenseType* group = t.books().accounting()->GetMasterExpenseTypeForId(groceries->Get_mMasterType());
+             ASSERT_NE(group, nullptr);
+             const std::string title = t.books().dataItemController().dataItemForObject(group)->getName();
+             EXPECT_FALSE(dropOnSideBarRow(t, title, categoryDrag(t, "Groceries")));
+             EXPECT_EQ(groceries->Get_mMasterType(), group->Get_Id());
          }},
         {"a transaction selected", nullptr, [](BooksEditedTable& t) { transactionsWith(t, "Bread"); }},
         {"side bar rows opened and closed",

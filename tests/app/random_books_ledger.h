@@ -21,7 +21,6 @@
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CDate.h"
-#include "model/foundation/AmountRounding.h"
 
 namespace ch::test {
 namespace {
@@ -37,9 +36,20 @@ std::string money(std::optional<double> value)
     return text;
 }
 
-// An invoice's total: its net and its VAT, the VAT booked to the cent as
-// the books round what they compute (an exact half toward zero).
-double invoiceTotal(double net, double rate) { return net + bookedAmount(rate * net / 100.0, 2); }
+// An amount to the cent by the books' rule, worked out here rather than
+// taken from the program: the magnitude in cents is cut toward zero and
+// raised only when more than half a cent was cut, so an exact half goes
+// toward zero.
+double toTheCent(double amount)
+{
+    const double cents = std::fabs(amount * 100.0);
+    double whole = std::trunc(cents);
+    if (cents - whole > 0.5) whole += 1.0;
+    return amount < 0.0 ? -whole / 100.0 : whole / 100.0;
+}
+
+// An invoice's total: its net and its VAT, the VAT booked to the cent.
+double invoiceTotal(double net, double rate) { return net + toTheCent(rate * net / 100.0); }
 
 // What the steps must have done to the books, reckoned by the test itself
 // from what each step sent and not read back from the program.

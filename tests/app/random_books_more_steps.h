@@ -6,6 +6,7 @@
 // Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
+#include "business/BusinessSheetChecks.h"
 #include "ui/sheets/FilePreferenceLogic.h"
 
 namespace ch::test {
@@ -277,6 +278,15 @@ void Books::payment(const Step& step, bool supplier)
     values.paymentCategoryId = supplier ? doc().get_mDefExpTUnspecifiedExpense() : doc().get_mDefExpTUnspecifiedIncome();
     values.paymentDate = dayOf(step.d);
     values.paymentOwnerType = supplier ? arguments::kOwnerTypeSupplier : arguments::kOwnerTypeCustomer;
+    // Only what the payment sheet takes reaches the books: it refuses a
+    // payment of nothing.
+    business::PaymentSheetValues entered;
+    entered.name = *values.paymentName;
+    entered.hasOwner = true;
+    entered.amount = *values.paymentAmount;
+    entered.date = *values.paymentDate;
+    entered.hasCategory = values.paymentCategoryId.has_value();
+    if (business::checkPaymentSheet(entered) != 0) return;
     const long made = run(supplier ? 46 : 44, nullptr, &values);
     if (made <= 0 || step.c % 5 == 0) return;
     if (auto payment = doc().getTransactionForId(static_cast<ObjectIdT>(made))) {
@@ -724,6 +734,8 @@ void Books::importStatement(const Step& step)
     if (!account) return;
     const bool ofx = step.b % 2 == 0;
     const std::string path = mJournalFolder + "/statement" + std::to_string(++mNames) + (ofx ? ".ofx" : ".qif");
+    // Each line as written: its name (apart from every other) and amount.
+    std::vector<std::pair<std::string, double>> written;
     {
         std::ofstream file(path, std::ios::binary);
         if (ofx) {
@@ -740,12 +752,14 @@ void Books::importStatement(const Step& step)
             std::snprintf(text, sizeof text, "%.2f", amount);
             if (ofx) {
                 file << "<STMTTRN><TRNTYPE>" << (amount < 0 ? "DEBIT" : "CREDIT") << "<DTPOSTED>" << date
-                     << "<TRNAMT>" << text << "<FITID>" << mNames << "-" << line << "<NAME>Statement line " << line
-                     << "</STMTTRN>\n";
+                     << "<TRNAMT>" << text << "<FITID>" << mNames << "-" << line << "<NAME>Statement line " << mNames
+                     << "-" << line << "</STMTTRN>\n";
             } else {
                 file << "D" << (date / 100 % 100) << "/" << (date % 100) << "/" << (date / 10000) << "\nT" << text
-                     << "\nPStatement line " << line << "\n^\n";
+                     << "\nPStatement line " << mNames << "-" << line << "\n^\n";
             }
+            written.emplace_back("Statement line " + std::to_string(mNames) + "-" + std::to_string(line),
+                                 std::round(amount * 100.0) / 100.0);
         }
         if (ofx) file << "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
     }
@@ -763,6 +777,30 @@ void Books::importStatement(const Step& step)
         if (pending->mExpenseTypeId() <= 0 && !kinds.empty()) pending->setMExpenseTypeId(pick(kinds, n++)->Get_Id(), true);
     }
     import.doActualImport();
+    // What booked goes on the account as the file says, where the file's
+    // amounts are the account's own: in the home currency, dollars for a
+    // statement that names them.
+    const auto home = doc().getHomeCurrency();
+    const bool ownAmounts = home && account->getCurrencyId() == home->getId() && (!ofx || home->mShortName() == "USD");
+    // The import may write a name capitalized.
+    auto same = [](std::string one, std::string other) {
+        for (std::string* text : {&one, &other})
+            std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::tolower(c); });
+        return one == other;
+    };
+    mReckoned = true;
+    for (const auto& [name, amount] : written) {
+        bool pending = false;
+        for (const auto& line : import.mImportedTransactionArray())
+            if (auto waiting = std::dynamic_pointer_cast<CImpTItem>(line); waiting && same(waiting->mTitle(), name))
+                pending = true;
+        std::string booked;
+        for (const auto& item : doc().mTransactionArray())
+            if (item->getSourceItem() && same(item->getName(), name)) booked = item->getName();
+        if (pending || booked.empty()) continue;
+        if (ownAmounts) mLedger.book(booked, *account->getId(), amount);
+        else mLedger.forget(*account->getId());
+    }
     if (!import.mImportedTransactionArray().empty()) {
         if (std::getenv("RANDOM_BOOKS_SHOW_ALERTS"))
             for (const auto& line : import.mImportedTransactionArray())
@@ -790,15 +828,24 @@ void Books::cutAndPaste(const Step& step)
     }
     forgetTransaction(name);
     const bool knew = mReckoned;
+    // What was cut and cannot be pasted back is out of the books: a loss.
     std::shared_ptr<CTrnSItem> copied = mOpen->transactionToPaste();
-    if (!copied) return;
+    if (!copied) {
+        mLedger.faults.push_back(describe({step}) + "    cut " + name + " and left nothing to paste");
+        return;
+    }
     SheetParameters parameters;
     parameters.set(transaction_sheet_key::kDocument, static_cast<SheetDocument*>(mOpen.get()));
     parameters.set(transaction_sheet_key::kAction, static_cast<long>(kActionCreate));
     parameters.set(transaction_sheet_key::kTransaction, copied);
     TransactionEntryLogic sheet;
     sheet.initialize(parameters);
-    if (!sheet.checkContents(name)) return;
+    AnswersAsAPerson::lastShown() = 0;
+    if (!sheet.checkContents(name)) {
+        mLedger.faults.push_back(describe({step}) + "    cut " + name + ", and its Paste was refused with message " +
+                                 std::to_string(AnswersAsAPerson::lastShown()) + ": it is out of the books");
+        return;
+    }
     const bool wasDeal = mLedger.deals.contains(static_cast<ObjectIdT>(transaction->getId().value_or(0)));
     const std::string dealShare = wasDeal ? mLedger.deals.at(static_cast<ObjectIdT>(*transaction->getId())).first : "";
     sheet.dialogClosed(1);

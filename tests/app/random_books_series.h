@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -300,23 +301,55 @@ std::map<std::string, StepTally>& stepTallies()
     return tallies;
 }
 
-// Prints the tallies and fails for a kind of step drawn that never took
-// effect: the generator reaches less than it claims. Over many series (twenty
-// steps a kind), a kind never drawn fails too. Starts the tallies afresh.
+// Refusals of a sheet opened to modify and okayed unchanged that the books'
+// rules call for, by the kind of sheet and the message the person is shown:
+// counted and printed with the tallies. Any other refusal is a fault.
+std::map<std::string, std::map<long, int>>& sheetRefusalTallies()
+{
+    static std::map<std::string, std::map<long, int>> tallies;
+    return tallies;
+}
+bool isDesignedRefusal(const std::string& kind, long message)
+{
+    static const std::set<std::pair<std::string, long>> designed = {
+        // A transaction on a currency whose rate changed after its date, and
+        // a blocked one, are not changed in the sheet.
+        {"transaction", 236},
+        {"transaction", 137},
+        {"recurring transaction", 137},
+    };
+    return designed.contains({kind, message});
+}
+
+// A kind of step drawn this often and never taken effect says the
+// generator reaches less than it claims, whatever the seeds or kinds chosen.
+constexpr int kDrawsToJudgeAKind = 5;
+
+// Prints the tallies, and the designed refusals of the sheets okayed
+// unchanged, and fails for a kind of step drawn often and never taken
+// effect. Over many series (twenty steps a kind), a kind never drawn fails
+// too. Starts the tallies afresh.
 void expectEveryKindOfStepTakesEffect()
 {
     std::map<std::string, StepTally> tallies;
     std::swap(tallies, stepTallies());
+    std::map<std::string, std::map<long, int>> refusals;
+    std::swap(refusals, sheetRefusalTallies());
     int total = 0;
     for (const auto& [kind, tally] : tallies) total += tally.drawn;
-    // One seed or a few kinds, chosen by hand, say nothing of the generator.
+    // One seed or a few kinds, chosen by hand, do not draw every kind.
     const bool everyKind = !std::getenv("RANDOM_BOOKS_OPS") && !std::getenv("RANDOM_BOOKS_SEED");
     std::ostringstream table;
     table << "kinds of step, drawn / took effect:\n";
     for (const auto& [kind, tally] : tallies) {
         table << "  " << kind << " " << tally.drawn << " / " << tally.tookEffect << "\n";
-        if (tally.drawn > 0 && tally.tookEffect == 0 && everyKind) ADD_FAILURE() << kind << " was drawn " << tally.drawn << " times and never took effect";
+        if (tally.drawn >= kDrawsToJudgeAKind && tally.tookEffect == 0)
+            ADD_FAILURE() << kind << " was drawn " << tally.drawn << " times and never took effect";
     }
+    if (!refusals.empty()) table << "sheets okayed unchanged, refused as designed (kind: message x times):\n";
+    for (const auto& [kind, messages] : refusals)
+        for (const auto& [message, count] : messages)
+            table << "  " << kind << ": " << message << " x " << count << "\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long
     // enough to draw every kind many times.

@@ -87,6 +87,7 @@
 #include "ui/sheets/CurrencySheetLogic.h"
 #include "ui/sheets/OwnerSheetLogic.h"
 #include "ui/sheets/ShareDealLogic.h"
+#include "ui/sheets/SideBarDrops.h"
 #include "ui/sheets/TransactionEntryLogic.h"
 #include "random_books_ledger.h"
 #include "random_books_series.h"
@@ -153,10 +154,17 @@ public:
         return yes == defaultIsNo ? AlertAnswer::Alternate : AlertAnswer::Default;
     }
     int asked() const { return mAsked; }
+    // The number of the last message shown or asked, to tell a refusal by.
+    static long& lastShown()
+    {
+        static long number = 0;
+        return number;
+    }
 
 private:
     static void show(const char* what, const Alert& alert)
     {
+        lastShown() = alert.number;
         if (std::getenv("RANDOM_BOOKS_SHOW_ALERTS")) std::printf("  %s %ld: %s\n", what, alert.number, alert.message.c_str());
     }
 
@@ -931,16 +939,13 @@ void Books::applyOnce(const Step& step)
         CAccount* account = pick(all, step.a);
         CNonVisual* type = pick(types, step.b);
         if (!account || !type) return;
-        arguments::CDragAndDropRelocationArgument move;
-        move.idDroppedObject = account->Get_Id();
-        move.droppedObjectType = type::kAccount;
-        move.idReceivingObject = type->Get_Id();
-        move.receivingObjectType = type::kAccountType;
-        run(30, nullptr, &move);
-        // Its lines stay; what it holds reads the other way round as a debt.
+        // Dragged in the side bar onto the type's row, as a person moves it.
+        SideBarDrops drops(*mOpen);
+        const auto node = doc().dataItemController().accountTypeItemForAccountType(type);
+        if (!node || !drops.acceptDrop(node.get(), accountItem(account)->calculateKey())) return;
+        // Its lines and its kind stay: the tree takes it only under a type
+        // of the kind it is.
         mReckoned = true;
-        if (auto moved = accountItem(account); moved && !(moved->isProperty() || moved->isDebt()))
-            mLedger.accounts.erase(account->Get_Id());
         break;
     }
     case Op::NewOwner: {

@@ -542,8 +542,22 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             return parameters;
         };
         std::string out;
+        // The refusal a sheet okayed unchanged met, by its message: counted
+        // where the books' rules call for it, a fault everywhere else.
+        std::string refused;
+        auto okayed = [&](const std::string& kind, const std::function<bool()>& check) {
+            environment.alerts().clear();
+            if (check()) return true;
+            const std::vector<long> told = environment.alerts().numbers();
+            const long message = told.empty() ? 0 : told.back();
+            if (isDesignedRefusal(kind, message)) ++sheetRefusalTallies()[kind][message];
+            else refused = kind + " sheet refused its unchanged contents with message " + std::to_string(message);
+            return false;
+        };
         Figures before = figuresOf(*books);
         auto after = [&](const std::string& what) {
+            if (!refused.empty()) out += "  " + what + ": the " + refused + "\n";
+            refused.clear();
             settle();
             Figures now = figuresOf(*books);
             const std::string changed = differences(before, now);
@@ -555,7 +569,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             parameters.set(sheet_key::kAccountToModify, books->accountItem(account));
             AccountSheetLogic logic;
             logic.initialize(parameters);
-            if (logic.checkContents()) logic.dialogClosed(1, parameters);
+            if (okayed("account", [&] { return logic.checkContents(); })) logic.dialogClosed(1, parameters);
             after("the sheet of account " + account->Get_StringRefNameOnly());
         }
         for (CExpenseType* category : books->categories()) {
@@ -563,7 +577,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             parameters.set(sheet_key::kExpenseTypeToModify, registry.categoryItemForCategory(category));
             CategorySheetLogic logic;
             logic.initialize(parameters);
-            if (logic.checkContents()) logic.dialogClosed(1, parameters);
+            if (okayed("category", [&] { return logic.checkContents(); })) logic.dialogClosed(1, parameters);
             after("the sheet of category " + category->Get_StringrefName());
         }
         for (CMasterExpenseType* group : books->groups()) {
@@ -571,7 +585,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             parameters.set(sheet_key::kMasterExpenseTypeToModify, registry.categoryTypeItemForCategoryType(group));
             CategoryGroupSheetLogic logic;
             logic.initialize(parameters);
-            if (logic.checkContents()) logic.dialogClosed(1, parameters);
+            if (okayed("category group", [&] { return logic.checkContents(); })) logic.dialogClosed(1, parameters);
             after("the sheet of category group " + group->Get_StringrefName());
         }
         for (CNonVisual* type : books->accountTypes()) {
@@ -579,7 +593,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             parameters.set(sheet_key::kAccountTypeToModify, registry.accountTypeItemForAccountType(type));
             AccountTypeSheetLogic logic;
             logic.initialize(parameters);
-            if (logic.checkContents()) logic.dialogClosed(1, parameters);
+            if (okayed("account type", [&] { return logic.checkContents(); })) logic.dialogClosed(1, parameters);
             after("the sheet of account type " + type->Get_StringrefName());
         }
         for (bool share : {false, true}) {
@@ -590,7 +604,8 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
                 if (auto home = doc.getHomeCurrency(); home && home->getId()) parameters.set(sheet_key::kCurrencyId, static_cast<long>(*home->getId()));
                 CurrencySheetLogic logic(share);
                 logic.initialize(parameters);
-                if (logic.checkContents()) logic.dialogClosed(1, parameters);
+                if (okayed(share ? "share" : "currency", [&] { return logic.checkContents(); }))
+                    logic.dialogClosed(1, parameters);
                 after("the sheet of " + std::string(share ? "share " : "currency ") + currency->mShortName());
             }
         }
@@ -599,7 +614,8 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             parameters.set(sheet_key::kOwnerToModify, owner);
             OwnerSheetLogic logic;
             logic.initialize(parameters);
-            if (logic.checkContents(false, false)) logic.dialogClosed(1, parameters, false, false);
+            if (okayed("owner", [&] { return logic.checkContents(false, false); }))
+                logic.dialogClosed(1, parameters, false, false);
             after("the sheet of owner " + owner->getName());
         }
         // Invoices and credit notes through the invoice sheet, opened from
@@ -620,7 +636,11 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
                 business::AccountsReceivableInvoiceDialogController logic;
                 logic.initializeFor({&doc, customer, owner, invoice});
                 const std::string name = invoice->getName();
-                if (logic.checkContents())
+                const bool creditNote = invoice->mTransactionType() == (customer ? 4 : 5) &&
+                                        invoice->mTotalAmount().value_or(0.0) < 0.0;
+                const std::string kind = std::string(customer ? "customer " : "supplier ") +
+                                         (creditNote ? "credit note" : "invoice");
+                if (okayed(kind, [&] { return logic.checkContents(); }))
                     doc.commandExecutor().executeCommand(customer ? 39 : 42, invoice, logic.returnArguments());
                 after("the invoice sheet of " + name);
             }
@@ -633,7 +653,8 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             context.arguments = std::shared_ptr<arguments::VATRateArguments>(rate->getAsArguments());
             business::CVATRateDialog logic;
             logic.initializeFor(context);
-            if (logic.checkContents()) doc.commandExecutor().executeCommand(34, rate, *context.arguments);
+            if (okayed("VAT rate", [&] { return logic.checkContents(); }))
+                doc.commandExecutor().executeCommand(34, rate, *context.arguments);
             after("the sheet of VAT rate " + rate->name().value_or(""));
         }
         for (const auto& budget : std::vector<std::shared_ptr<CBuDhItem>>(doc.mBudgetArray())) {
@@ -643,7 +664,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             context.header = budget;
             CModifyBudgetController logic;
             logic.initialize(context);
-            if (logic.checkContents())
+            if (okayed("budget", [&] { return logic.checkContents(); }))
                 doc.commandExecutor().executeCommand(5, budget, CommandArgument(context.methodParam.get()));
             after("the sheet of budget " + budget->getName());
             // Each line's month sheet, as the budget page opens it: for a
@@ -665,7 +686,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
                     lineContext.month = month;
                     CModifyBudgetDetailController lineSheet;
                     lineSheet.initialize(lineContext);
-                    if (lineSheet.checkContents())
+                    if (okayed("budget month", [&] { return lineSheet.checkContents(); }))
                         doc.commandExecutor().executeCommand(0, line, CommandArgument(lineContext.methodParam.get()));
                     after("the month " + std::to_string(month + 1) + " sheet of " + name + " in budget " +
                           budget->getName());
@@ -684,7 +705,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             TransactionEntryLogic logic;
             logic.initialize(parameters);
             const std::string name = transaction->getName();
-            if (logic.checkContents(name)) logic.dialogClosed(1);
+            if (okayed("transaction", [&] { return logic.checkContents(name); })) logic.dialogClosed(1);
             after("the sheet of transaction " + name);
         }
         for (const auto& recurring : std::vector<std::shared_ptr<CRcrTItem>>(doc.mRecurringTransactionArray())) {
@@ -695,7 +716,7 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             TransactionEntryLogic logic(true);
             logic.initialize(parameters);
             const std::string name = recurring->getName();
-            if (logic.checkContents(name)) logic.dialogClosed(1);
+            if (okayed("recurring transaction", [&] { return logic.checkContents(name); })) logic.dialogClosed(1);
             after("the sheet of recurring transaction " + name);
         }
         return out + ledgerCheck(books->ledger(), *books, "the books okayed unchanged");

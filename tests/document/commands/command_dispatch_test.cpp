@@ -321,6 +321,16 @@ TEST_F(CommandDispatchTest, RelocationMovesAnObjectOrAnswersZero)
     EXPECT_TRUE(moved.marked);
     EXPECT_EQ(document->getAccountForId(books::kDefaultAccount)->Get_mAccountTypeId(), 6);
 
+    // Dropped again on the type it now is in: nothing moves, nothing is
+    // marked, and the journal keeps only the move that was made.
+    Attempt again = attempt(30, nullptr, move);
+    EXPECT_EQ(again.result, 0);
+    EXPECT_FALSE(again.marked);
+    std::vector<int> journaled;
+    for (const GXCommandHistoryItem& item : readCommandJournalFile(document->journalFileName()).items)
+        journaled.push_back(item.mCommand);
+    EXPECT_EQ(journaled, (std::vector<int>{30}));
+
     move.idReceivingObject = 999;
     Attempt missing = attempt(30, nullptr, move);
     EXPECT_EQ(missing.result, 0);
