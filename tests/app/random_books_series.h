@@ -323,7 +323,10 @@ bool isDesignedRefusal(const std::string& kind, long message)
 
 // A kind of step drawn this often and never taken effect says the
 // generator reaches less than it claims, whatever the seeds or kinds chosen.
-constexpr int kDrawsToJudgeAKind = 5;
+// The rarest kinds take effect about one draw in five (a VAT balance
+// payment needs a period with VAT owed): 25 misses in a row would be
+// under one in two hundred by chance.
+constexpr int kDrawsToJudgeAKind = 25;
 
 // Prints the tallies, and the designed refusals of the sheets okayed
 // unchanged, and fails for a kind of step drawn often and never taken

@@ -937,12 +937,18 @@ void Books::applyOnce(const Step& step)
         const std::vector<CAccount*> all = accounts();
         const std::vector<CNonVisual*> types = accountTypes();
         CAccount* account = pick(all, step.a);
-        CNonVisual* type = pick(types, step.b);
-        if (!account || !type) return;
-        // Dragged in the side bar onto the type's row, as a person moves it.
+        if (!account || types.empty()) return;
+        // Dragged in the side bar onto a type's row, as a person moves it:
+        // the first row from the drawn one that takes it (another type of
+        // its kind), as a person drops only where the side bar accepts.
         SideBarDrops drops(*mOpen);
-        const auto node = doc().dataItemController().accountTypeItemForAccountType(type);
-        if (!node || !drops.acceptDrop(node.get(), accountItem(account)->calculateKey())) return;
+        const auto key = accountItem(account)->calculateKey();
+        std::shared_ptr<CAccTItem> node;
+        for (std::size_t i = 0; i < types.size() && !node; ++i) {
+            auto row = doc().dataItemController().accountTypeItemForAccountType(types[(step.b + i) % types.size()]);
+            if (row && drops.validateDrop(row.get(), key)) node = row;
+        }
+        if (!node || !drops.acceptDrop(node.get(), key)) return;
         // Its lines and its kind stay: the tree takes it only under a type
         // of the kind it is.
         mReckoned = true;

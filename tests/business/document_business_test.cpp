@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "../document/commands/older_journal.h"
 #include "../document/document_fixture.h"
 #include "business/BusinessArgumentClasses.h"
 #include "business/BusinessDefaults.h"
@@ -233,7 +234,7 @@ TEST_F(DocumentBusinessTest, AReplayedVATRateNamingAMissingAccountIsSkippedAndRe
         ASSERT_EQ(crashed->commandExecutor().executeCommand(33, nullptr, rate), 1);
     }
     const std::string journal = bookPath() + ".log";
-    std::string text = readFile(journal);
+    std::string text = withoutEntryChecks(readFile(journal));   // as an older journal, whose checks cannot tell the change
     const std::string paid = "accountIdPaidVAT = 3;";
     const std::size_t at = text.find(paid);
     ASSERT_NE(at, std::string::npos) << text;

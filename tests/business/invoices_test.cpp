@@ -12,6 +12,7 @@
 #include <map>
 #include <tuple>
 
+#include "../document/commands/older_journal.h"
 #include "../document/document_fixture.h"
 #include "../document/sheet_transaction.h"
 #include "analysis/CReportContents.h"
@@ -1020,7 +1021,7 @@ TEST_F(InvoicesTest, ReplayedInvoicesAndPaymentsThatCannotBeMadeAreListed)
             std::swap(document, crashed);
         }
         const std::string journal = folder.file("Books.books.log");
-        std::string text = readFile(journal);
+        std::string text = withoutEntryChecks(readFile(journal));   // as an older journal, whose checks cannot tell the change
         const std::string owner = "thirdPartyId = " + std::to_string(customerId) + ";";
         const std::size_t at = text.find(owner);
         ASSERT_NE(at, std::string::npos) << text;
