@@ -750,6 +750,12 @@ bool CCurrency::CanGoWithAccount(ObjectIdT account) const
             return false;
         }
     }
+    // New transactions are made in the input currency: they would name one
+    // that no longer exists.
+    if (mDocument->mPreference && mDocument->mPreference->Get_mInputCurrency() == id) {
+        CErrorManager::RaiseError(233);
+        return false;
+    }
     return true;
 }
 

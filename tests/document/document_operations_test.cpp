@@ -15,6 +15,7 @@
 #include "document/DocumentNotifications.h"
 #include "document/GXNonVisual.h"
 #include "document/arguments/AccountArguments.h"
+#include "document/arguments/BooksLinkArguments.h"
 #include "document/arguments/CAcoWArguments.h"
 #include "document/arguments/CTransactionArguments.h"
 #include "document/arguments/CategoryParameters.h"
@@ -230,6 +231,38 @@ TEST_F(DocumentOperationsTest, ASharesPortfolioAccountGoesOnlyWithItsShare)
     EXPECT_EQ(document->getAccountForId(portfolioId), nullptr);
     EXPECT_TRUE(document->mTransactionArray().empty()) << "the trades went with the holding";
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// New transactions are made in the input currency: while the settings name
+// it, its deletion is refused, so that none is ever made in a currency that
+// is gone; once another is chosen, it may go.
+TEST_F(DocumentOperationsTest, TheInputCurrencyGoesOnlyOnceTheSettingsNameAnother)
+{
+    std::shared_ptr<CCurRItem> dollar = makeDollar();
+    const ObjectIdT dollarId = *dollar->getId();
+    auto inputCurrency = [&](ObjectIdT id) {
+        arguments::BookSettingArguments values;
+        values.name = "InputCurrency";
+        values.value = id;
+        executor().executeCommand(kBookSettingCommand, nullptr, values);
+        CNonVisual* named = nullptr;
+        EXPECT_EQ(document->accounting()->Get_InputCurrency(named), id);
+    };
+    inputCurrency(dollarId);
+    document->fileSaved();
+
+    environment.alerts().clear();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK
+    EXPECT_FALSE(document->deleteObject(dollar, true));
+    EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{226, 233}));
+    EXPECT_NE(document->accounting()->mCurrencyList->GetValueForId(dollarId), nullptr);
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    inputCurrency(books::kEUR);
+    environment.alerts().clear();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK
+    EXPECT_TRUE(document->deleteObject(dollar, true));
+    EXPECT_EQ(document->accounting()->mCurrencyList->GetValueForId(dollarId), nullptr);
 }
 
 TEST_F(DocumentOperationsTest, NewAccountsTakeTheirBalanceAndCreditCardsJoinTheirList)
