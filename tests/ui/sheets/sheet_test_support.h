@@ -220,7 +220,14 @@ inline void typeInto(QWidget* field, const QString& text)
     ASSERT_NE(edit, nullptr);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    // A key of another script (Cyrillic, Greek, Japanese) arrives as its
+    // text alone, as a keyboard of that script sends it.
+    for (const QChar character : text) {
+        if (character.unicode() < 128)
+            QTest::keyClick(edit, character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
 }
 
 inline void click(QWidget& sheet, const char* buttonName)
