@@ -1,8 +1,10 @@
 #include "bridge/CNSStringDateTBridge.h"
 
+#include <cstdint>
 #include <string>
 
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/unicode.h"
 
@@ -58,6 +60,16 @@ std::optional<long> integerAt(std::u16string_view text, std::size_t place, std::
     return negative ? -value : value;
 }
 
+// Whether the text goes on with a digit at a place where the pattern puts
+// no token letter (a separator or its end).
+bool runsOn(std::u16string_view text, std::u16string_view pattern, std::size_t place)
+{
+    if (place >= text.size() || text[place] < u'0' || text[place] > u'9') return false;
+    if (place >= pattern.size()) return true;
+    const char16_t next = pattern[place];
+    return next != u'y' && next != u'Y' && next != u'm' && next != u'M' && next != u'd' && next != u'D';
+}
+
 } // namespace
 
 std::optional<DateT> CNSStringDateTBridge::NSStringToDateT(std::string_view text, std::string_view pattern)
@@ -69,10 +81,13 @@ std::optional<DateT> CNSStringDateTBridge::NSStringToDateT(std::string_view text
     if (const auto place = tokenPlace(format, u"yyyy", u"YYYY")) {
         const auto value = integerAt(units, *place, 4);
         if (!value) return std::nullopt;
+        // "31.12.20266" holds a fifth digit where the pattern's year ends: a
+        // year out of range, not 2026.
+        if (runsOn(units, format, *place + 4)) return std::nullopt;
         year = *value;
     } else if (const auto shortPlace = tokenPlace(format, u"yy", u"YY")) {
         const auto value = integerAt(units, *shortPlace, 2);
-        if (!value) return std::nullopt;
+        if (!value || runsOn(units, format, *shortPlace + 2)) return std::nullopt;
         year = *value < 51 ? 2000 + *value : 1900 + *value;
     }
     long month = 0;
@@ -94,11 +109,18 @@ std::optional<DateT> CNSStringDateTBridge::NSStringToDateT(std::string_view text
     return date;
 }
 
+// Every reader here refuses text that writes a year the books cannot hold
+// (DateYears.h) rather than keep four of its digits or drop its sign.
 DateT CNSStringDateTBridge::NSStringToDateTUsingOsxFormatString(std::string_view text)
 {
-    const std::optional<CalendarDate> date = parseShortDate(trimmed(text), currentLocaleSettings());
+    text = trimmed(text);
+    if (writesYearOutOfRange(text)) return 0;
+    const std::optional<CalendarDate> date = parseShortDate(text, currentLocaleSettings());
     if (!date) return 0;
-    return date->year * 10000 + date->month * 100 + date->day;
+    // A year beyond four digits would leave the date number or be shown as another date.
+    const auto value = static_cast<std::int64_t>(date->year) * 10000 + date->month * 100 + date->day;
+    if (value > kLastDateNumber || !CDate::IsValidDate(static_cast<DateT>(value))) return 0;
+    return static_cast<DateT>(value);
 }
 
 std::string CNSStringDateTBridge::dateTToNSString(DateT date)
@@ -113,7 +135,7 @@ std::string CNSStringDateTBridge::dateTToNSString(DateT date)
 DateT CNSStringDateTBridge::NSStringToDateT(std::string_view text)
 {
     text = trimmed(text);
-    if (text.empty()) return 0;
+    if (text.empty() || writesYearOutOfRange(text)) return 0;
     // A number such as 20230231 looks like a date but names none: it must not
     // enter the books; the readers below refuse it too.
     if (const std::optional<DateT> number = plainNumber(text);

@@ -10,6 +10,8 @@
 #include "import/ImportLookups.h"
 #include "import/ImportText.h"
 #include "import/StatementAmount.h"
+#include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "model/foundation/CErrorManager.h"
 
 namespace ch {
@@ -133,7 +135,10 @@ std::vector<CImpTItem::Ptr> CDexiaTableData::Import()
         if (datesNamed) {
             const auto [booking, value] = dateTexts(fields);
             if (dateOf(booking) == 0 && dateOf(value) == 0) {
-                ++mSummary.withoutDate;
+                if (writesYearOutOfRange(booking) || writesYearOutOfRange(value))
+                    mSummary.yearOutOfRange.push_back(lineNumber);
+                else
+                    ++mSummary.withoutDate;
                 continue;
             }
         }

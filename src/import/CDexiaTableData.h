@@ -61,6 +61,8 @@ public:
                                               // each begins at
         std::size_t mostCommonFieldCount = 0; // of the records past the skipped ones
         std::size_t withoutDate = 0;          // left out: their date columns give no date
+        std::vector<std::size_t> yearOutOfRange; // left out: a date column writes a year the books
+                                              // cannot hold; the line each begins at
         std::size_t unreadAmounts = 0;        // lines whose amount text does not read
         std::string otherNotation;            // the decimal mark of the other notation the amounts
                                               // were read in; empty for the user's

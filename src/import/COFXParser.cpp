@@ -233,6 +233,11 @@ DateT COFXParser::parseOFXDate(std::string_view text)
         if (text[i] < '0' || text[i] > '9') return 0;
         date = date * 10 + (text[i] - '0');
     }
+    // Date and time come in pairs of digits after the four of the year; an odd
+    // count means a five-digit year, whose first eight digits name another day.
+    std::size_t digits = 8;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits % 2 != 0) return 0;
     return CDate::IsValidDate(date) ? date : 0;
 }
 

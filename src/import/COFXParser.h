@@ -77,7 +77,8 @@ public:
     // ".//A/B"), without blanks at either end; none when the path finds none.
     static std::optional<std::string> valueForXPath(std::string_view path, const OfxNode& node);
     // A date from the first eight characters (yyyymmdd), time and zone
-    // ignored; 0 for a shorter text or one that names no calendar date.
+    // ignored; 0 for a shorter text, one that names no calendar date, or one
+    // whose leading digits are odd in number (a year of five digits).
     static DateT parseOFXDate(std::string_view text);
     // The localized text of "OFX" followed by the type.
     static std::string normalizeTransactionType(std::string_view type);

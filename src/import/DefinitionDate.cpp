@@ -9,6 +9,7 @@
 #include "bridge/CNSStringDateTBridge.h"
 #include "import/ImportText.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/unicode.h"
 
@@ -201,7 +202,7 @@ DateT definitionDate(std::string_view text, const std::optional<std::string>& pa
     if (!pattern) return CNSStringDateTBridge::NSStringToDateT(text);
     // The field is a date as a whole, or none: "Balance (15.01.2009):" holds one.
     text = trimmedText(text);
-    if (!opensAsPattern(text, *pattern)) return 0;
+    if (!opensAsPattern(text, *pattern) || writesYearOutOfRange(text)) return 0;
     if (namesMonth(*pattern)) return dateWithMonthName(text, *pattern);
     if (const auto fields = separatedFields(*pattern)) {
         const Runs found = digitRuns(text, 3);

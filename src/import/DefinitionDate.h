@@ -27,7 +27,8 @@
 
 namespace ch {
 
-// 0 when the text names no date.
+// 0 when the text names no date, or writes a year the books cannot hold
+// (writesYearOutOfRange, DateYears.h): such a row is no row of another date.
 DateT definitionDate(std::string_view text, const std::optional<std::string>& pattern);
 
 } // namespace ch

@@ -16,6 +16,7 @@
 #include "model/CExpenseType.h"
 #include "model/ModelCodes.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
@@ -251,6 +252,7 @@ void QifRegisterReader::tellNotes()
     note("QIFTWODATES", twoDates);
     note("QIFTWOAMOUNTS", twoAmounts);
     note("QIFNOAMOUNT", withoutAmount);
+    note("411", yearOutOfRange);
     if (lastUnended) note("QIFLASTUNENDED", {*lastUnended});
     if (waitingLines > 0)
         notes.push_back(formatMessage(localized(mFile.ib_creditCardTransaction ? "QIFNOCARDACCOUNT" : "QIFNOOWNACCOUNT"),
@@ -311,6 +313,7 @@ void QifRegisterReader::readDate(std::string_view text, std::size_t lineNumber, 
     } else if (dateFormat == 0 || dateFormat == 1) {
         record.date = configuredDate(text, dateFormat);
     }
+    if (!CDate::IsValidDate(record.date) && writesYearOutOfRange(text)) yearOutOfRange.push_back(lineNumber);
 }
 
 void QifRegisterReader::readAmount(std::string_view text, std::size_t lineNumber)

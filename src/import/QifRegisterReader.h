@@ -193,6 +193,7 @@ private:
     std::vector<std::size_t> twoDates;
     std::vector<std::size_t> twoAmounts;
     std::vector<std::size_t> withoutAmount;
+    std::vector<std::size_t> yearOutOfRange;   // by their date line: left without a date
     std::optional<std::size_t> lastUnended;
     std::size_t waitingLines = 0;   // lines made without an own account
 

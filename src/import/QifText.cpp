@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 
 namespace ch {
 
@@ -79,6 +80,8 @@ char decimalSign(std::string_view text)
 
 std::optional<DateT> qifDate(std::string_view text, QifDateOrder order)
 {
+    // "12/11/-2026" is no 11 December 2026.
+    if (writesYearOutOfRange(text)) return std::nullopt;
     const std::optional<DateFields> f = dateFields(text);
     if (!f) return std::nullopt;
     switch (order) {

@@ -56,6 +56,8 @@ StatementImportResult readDelimited(std::string_view bytes, ImportDocument& docu
                                                                 count(reader.fewestFields()),
                                                                 count(reader.maximumFields())}));
     if (summary.withoutDate > 0) result.notes.push_back(message("314", {count(summary.withoutDate)}));
+    if (!summary.yearOutOfRange.empty())
+        result.notes.push_back(message("412", {lineNumberList(summary.yearOutOfRange)}));
     if (summary.unmatchedSigns) {
         const auto& [expense, income] = *summary.unmatchedSigns;
         result.notes.push_back(income.empty() ? message("DELIMITEDSIGNUNMATCHED", {expense})

@@ -37,6 +37,25 @@ TEST(DateTextTest, ReadsOnlyRealCalendarDates)
         EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(text), expected) << text;
 }
 
+// Typed or imported, a date whose year the books cannot hold reads as none:
+// no reader may keep four of its digits or drop its sign.
+TEST(DateTextTest, RefusesYearsTheBooksCannotHold)
+{
+    BridgeEnvironment environment;
+    for (const char* text : {"12/11/99999", "12/11/20266", "11.12.20266", "12/11/0000", "11.12.-2026",
+                             "12/11/-26", "11.12.123456789", "12/11/99999999999", "99999-12-11"}) {
+        EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(text), 0) << text;
+        EXPECT_EQ(CNSStringDateTBridge::NSStringToDateTUsingOsxFormatString(text), 0) << text;
+    }
+    EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT("11.12.9999"), 99991211);
+
+    for (const auto& [text, pattern] : std::vector<std::pair<std::string, std::string>>{
+             {"31.12.20266", "dd.mm.yyyy"}, {"12/31/99999", "mm/dd/yyyy"}, {"31.12.20266", "dd.mm.yy"}})
+        EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(text, pattern), std::nullopt) << text << " " << pattern;
+    EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT("20261231", "yyyymmdd"), 20261231);
+    EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT("31.12.2026 10:00", "dd.mm.yyyy"), 20261231);
+}
+
 TEST(DateTextTest, ReadsTextAtThePlacesOfAPattern)
 {
     BridgeEnvironment environment;

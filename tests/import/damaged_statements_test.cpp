@@ -7,9 +7,11 @@
 
 #include <numeric>
 
+#include "import/COFXParser.h"
 #include "import/CQuickenData.h"
 #include "import_test_support.h"
 #include "model/CPreference.h"
+#include "model/foundation/CDate.h"
 
 namespace ch::test {
 namespace {
@@ -37,7 +39,7 @@ protected:
     DamagedStatementsTest()
     {
         for (const char* key : {"QIFRECORDUNENDED", "QIFTWODATES", "QIFTWOAMOUNTS", "QIFNOAMOUNT", "QIFLASTUNENDED",
-                                "QIFNOCARDACCOUNT", "OFXMENDED", "OFXNOAMOUNT", "310", "313"})
+                                "QIFNOCARDACCOUNT", "OFXMENDED", "OFXNOAMOUNT", "310", "313", "411"})
             LocalizedStrings::shared().set(key, std::string(key) + ":%@");
         env.defaults().set(std::string(CQuickenData::kDateFormatKey), 0);
         current = AddAccount("Current Account", books::kOwnPropertyType)->Get_Id();
@@ -199,6 +201,43 @@ TEST_F(DamagedStatementsTest, OfxTransactionsWithDamagedTagsAreReadAndTold)
     ASSERT_EQ(unread.lines.size(), 5u);
     EXPECT_TRUE(unread.lines[2]->amountUnread());
     EXPECT_NE(std::find(unread.notes.begin(), unread.notes.end(), "OFXNOAMOUNT:27"), unread.notes.end());
+}
+
+// A date whose year the books cannot hold leaves its line without a date,
+// marked and told with its line, never on a date made of part of it.
+TEST_F(DamagedStatementsTest, DatesWithAYearTheBooksCannotHoldAreToldNotMoved)
+{
+    const StatementImportResult qif = readStatement("!Type:Bank\n"
+                                                    "D12/11/20266\nT-1.00\nPA\n^\n"   // lines 2-5
+                                                    "D12/11/2026\nT-2.00\nPB\n^\n"    // lines 6-9
+                                                    "D12/11/99999\nT-3.00\nPC\n^\n"   // lines 10-13
+                                                    "D12/11/-2026\nT-4.00\nPD\n^\n",  // lines 14-17
+                                                    StatementFormat::Qif, document);
+    ASSERT_EQ(Amounts(qif), (std::vector<double>{-1.0, -2.0, -3.0, -4.0}));
+    EXPECT_EQ(qif.lines[1]->mValueDate(), 20261211);
+    for (const std::size_t i : {0u, 2u, 3u}) {
+        EXPECT_FALSE(CDate::IsValidDate(qif.lines[i]->mValueDate())) << i;
+        EXPECT_FALSE(CDate::IsValidDate(qif.lines[i]->mBookingDate())) << i;
+        EXPECT_NE(qif.lines[i]->mRemark().find("IMPDATA"), std::string::npos) << i;
+    }
+    EXPECT_NE(std::find(qif.notes.begin(), qif.notes.end(), "411:2, 10, 14"), qif.notes.end());
+
+    // OFX writes the date and time in pairs of digits after a four-digit year.
+    const StatementImportResult ofx =
+        readStatement(OfxFile("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>100001211\n<TRNAMT>-1.00\n<FITID>1\n"
+                              "<NAME>Shop\n</STMTTRN>\n" +
+                              OfxTransaction(2) +
+                              "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>999991211120000\n<TRNAMT>-3.00\n<FITID>3\n"
+                              "<NAME>Shop\n</STMTTRN>\n"),
+                      StatementFormat::Ofx, document);
+    ASSERT_EQ(Amounts(ofx), (std::vector<double>{-1.0, -2.0, -3.0}));
+    EXPECT_EQ(ofx.lines[1]->mValueDate(), 20240302);
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_FALSE(CDate::IsValidDate(ofx.lines[i]->mValueDate())) << i;
+        EXPECT_NE(ofx.lines[i]->mRemark().find("IMPDATA"), std::string::npos) << i;
+    }
+    EXPECT_EQ(COFXParser::parseOFXDate("20261211120000.000[-5:EST]"), 20261211);
+    EXPECT_EQ(COFXParser::parseOFXDate("20261211"), 20261211);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ protected:
     ReadingReportTest()
     {
         // The notes with their numbers, so that a test sees the counts.
-        for (const char* key : {"311", "313", "314", "315", "317", "DELIMITEDROWSUNREAD", "OFXPARTUNREAD"})
+        for (const char* key : {"311", "313", "314", "315", "317", "412", "DELIMITEDROWSUNREAD", "OFXPARTUNREAD"})
             LocalizedStrings::shared().set(key, std::string(key) + ":%@:%@:%@:%@");
         env.useNotation(",", ".");
         env.defaults().set(std::string(CQuickenData::kDateFormatKey), 0);
@@ -283,6 +283,9 @@ TEST_F(ReadingReportTest, RowsThatAreNoStatementLineAreLeftOutAndCounted)
         {"date followed by more than a time", "15.01.2009 closing;;9000,00;EUR\n", 1, {"314:1:::"}},
         {"row of too many fields", "16.01.2009;Shop;-1,00;EUR;x;y\n", 1, {"DELIMITEDROWSUNREAD:1:4:5:"}},
         {"row of too few fields", "Total;8000,00\n", 1, {"DELIMITEDROWSUNREAD:1:4:5:"}},
+        // A year the books cannot hold is no 16 January 2020, nor any other day.
+        {"five-digit year", "16.01.20266;Shop;-1,00;EUR\n", 1, {"412:3:::"}},
+        {"year 0", "16.01.0000;Shop;-1,00;EUR\n16.01.-2009;Shop;-1,00;EUR\n", 1, {"412:3, 4:::"}},
         {"rows of nothing but separators", ";;;\n;\n\n", 1, {}},
         {"date and time", "16.01.2009 00:00:00;Shop;-1,00;EUR\n", 2, {}},
     };

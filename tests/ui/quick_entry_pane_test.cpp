@@ -235,6 +235,25 @@ TEST_F(QuickEntryPaneTest, BadInputRaisesItsErrorKeepsTheTextAndBooksNothing)
     }
 }
 
+// A year the books cannot hold is told as such, and no part of it becomes
+// another date: "03.09.20266" is no 9 March 2026.
+TEST_F(QuickEntryPaneTest, AYearTheBooksCannotHoldIsRefusedWithItsOwnMessage)
+{
+    const std::string expenses = accountName(FixtureBooks::kExpenseAccount);
+    for (const char* date : {"03.09.20266", "03.09.99999", "03.09.0000", "03.09.-2025", "03.09.123456789"}) {
+        type("mOtherAccountPopup", QString::fromStdString(expenses));
+        type("mTransactionAmountField", "-12.50");
+        type("mTransactionNameField", "Lunch");
+        type("mTransactionDateField", date);
+        environment.alerts().clear();
+        QTest::mouseClick(field<QPushButton>("mFastTransactionButton"), Qt::LeftButton);
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{410}) << date;
+        EXPECT_TRUE(sent().empty()) << date;
+        EXPECT_EQ(field<QLineEdit>("mTransactionDateField")->text().toStdString(), date);
+        EXPECT_EQ(QApplication::focusWidget(), field("mTransactionDateField")) << date;
+    }
+}
+
 TEST_F(QuickEntryPaneTest, BookTakesTheAmountShownWhateverMovedTheFocus)
 {
     struct Case {

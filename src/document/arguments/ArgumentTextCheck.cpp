@@ -9,6 +9,7 @@
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
 #include "platform/core/old_style_plist.h"
@@ -58,7 +59,8 @@ bool isDay(std::string_view text)
 {
     if (!isInteger(text)) return false;
     const long long date = Value(std::string(text)).toLong();
-    return date <= 0 || CDate::IsValidDate(static_cast<DateT>(date));
+    // Compared before the cut to a date number: 2^32 more than a day is no day.
+    return date <= 0 || (date <= kLastDateNumber && CDate::IsValidDate(static_cast<DateT>(date)));
 }
 
 // The keys of the transaction dictionary, of a recurring one included

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/foundation/DateYears.h"
 #include "platform/core/clock.h"
 #include "platform/core/locale_settings.h"
 
@@ -201,7 +202,7 @@ bool CDate::DateTToString(DateT date, Str255& out)
 
 DateT CDate::StringToDateT(std::string_view text)
 {
-    if (text.empty()) return kNoDate;
+    if (text.empty() || writesYearOutOfRange(text)) return kNoDate;
     const auto parsed = parseShortDate(text, currentLocaleSettings());
     if (!parsed) return kNoDate;
     const DateT date = makeDate(parsed->year, parsed->month, parsed->day);
@@ -222,6 +223,7 @@ DateT CDate::CStringToDateT(const char* text)
 
 DateT CDate::AmericanStringToDateT(std::string_view text)
 {
+    if (writesYearOutOfRange(text)) return kNoDate;
     std::size_t pos = 0;
     // One or two digits (statement files pad them with blanks), then one
     // separating character unless it is the last field.
@@ -244,7 +246,9 @@ DateT CDate::AmericanStringToDateT(std::string_view text)
         year = year * 10 + (text[pos + digits] - '0');
         ++digits;
     }
-    if (digits == 2 && (pos + 2 == text.size() || !isDigit(text[pos + 2])))
+    // A fifth digit makes the year one the books cannot hold, not the first four.
+    if (pos + digits < text.size() && isDigit(text[pos + digits])) return kNoDate;
+    if (digits == 2)
         year += year < 30 ? 2000 : 1900;
     else if (digits != 4)
         return kNoDate;

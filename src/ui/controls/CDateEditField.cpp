@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "model/foundation/CErrorManager.h"
 #include "ui/controls/DateEntry.h"
 
@@ -39,7 +40,7 @@ bool CDateEditField::endEditing()
         return true;
     const DateT date = getDateT();
     if (date == kNoDate) {
-        CErrorManager::RaiseError(151);
+        CErrorManager::RaiseError(writesYearOutOfRange(text().toStdString()) ? 410 : 151);
         setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -395,6 +395,20 @@ TEST(ArgumentClasses, ReadsTheTextsTheJournalHolds)
               "startDate = 20090315; }");
 }
 
+// A journal entry whose date names no day the books hold is damaged, also
+// when cutting the number to 32 bits would leave a day (2^32 + 20261211).
+TEST(ArgumentClasses, AJournalDateOutsideTheYearsTheBooksHoldIsDamage)
+{
+    for (const auto& [date, whole] : std::vector<std::pair<std::string, bool>>{
+             {"20090315", true}, {"0", true}, {"4315228507", false}, {"999991211", false}, {"20266121", false}}) {
+        const std::string text = "{ArgumentClass = CurrencyRateParameters; name = \"Rate Change\"; quantity = 1; "
+                                 "rate = 0.9187; startDate = " + date + "; }";
+        ArgumentTextCheck check;
+        ASSERT_NE(CArgumentAncestor::fromText(text), nullptr) << date;
+        EXPECT_EQ(check.damage(text) == std::nullopt, whole) << date;
+    }
+}
+
 TEST(ArgumentClasses, NewObjectsWithoutIdWriteMinusOne)
 {
     const struct {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/foundation/DateYears.h"
 #include "text_settings_fixture.h"
 
 namespace ch {
@@ -276,6 +277,37 @@ TEST(CDate, AmericanTextIsMonthDayYearInEveryLocale)
 
     LStr255 text("12/31/99");
     EXPECT_EQ(CDate::AmericanStringToDateT(text), 19991231);
+}
+
+// A year the books cannot hold is refused as a whole: neither its first four
+// digits nor the digits without their sign make another date.
+TEST(CDate, YearsOutOfRangeAreRefusedNotCut)
+{
+    test::PinnedTextSettings settings;
+    struct Case {
+        const char* text;
+        bool outOfRange;
+    } cases[] = {
+        {"12/11/99999", true},     {"12/11/20266", true},   {"12/11/0000", true},
+        {"12/11/000", true},       {"12/11/-2026", true},   {"12/11/-26", true},
+        {"12/11/123456789", true}, {"12/11/99999999999", true}, {"-2026-12-11", true},
+        {"20266-12-11", true},     {"12/11/10000", true},
+        // still years the books hold
+        {"12/11/2026", false},     {"12-11-2026", false},   {"12/11/26", false},
+        {"12/11/00", false},       {"12/11/9999", false},   {"20261211", false},
+    };
+    for (const char* pattern : {"M/d/yy", "dd.MM.yy", "y-MM-dd"}) {
+        settings.defaults().set(std::string(kShortDateFormatKey), Value(pattern));
+        for (const auto& c : cases) {
+            EXPECT_EQ(writesYearOutOfRange(c.text), c.outOfRange) << c.text;
+            if (!c.outOfRange) continue;
+            EXPECT_EQ(CDate::CStringToDateT(c.text), 0) << c.text << " " << pattern;
+            EXPECT_EQ(CDate::AmericanStringToDateT(c.text), 0) << c.text << " " << pattern;
+        }
+    }
+    settings.defaults().set(std::string(kShortDateFormatKey), Value("M/d/yy"));
+    EXPECT_EQ(CDate::CStringToDateT("12/11/9999"), 99991211);
+    EXPECT_EQ(CDate::AmericanStringToDateT("12/11/2026"), 20261211);
 }
 
 } // namespace

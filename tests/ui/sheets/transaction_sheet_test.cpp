@@ -224,6 +224,10 @@ TEST_F(TransactionSheetTest, CellsAndFieldsRefuseBadInputKeepingTheText)
     const Case cases[] = {
         {"mDateField", "30.02.2024", 151},   // no such day
         {"mDateField", "someday", 151},
+        {"mDateField", "03.09.20266", 410},   // a typo in the year, not 9 March 2026
+        {"mDateField", "15.03.99999", 410},
+        {"mDateField", "15.03.-2024", 410},
+        {"mDateField", "15.03.0000", 410},
         {"mNameField", "", 202},
         {"mCurrencyField", "777", 253},      // no currency has this id
     };

@@ -1,0 +1,51 @@
+#include "model/foundation/DateYears.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace ch {
+
+namespace {
+
+// A run of digits in date text.
+struct Number {
+    std::int64_t value = 0;     // held at 100000 once it is that large
+    std::size_t digits = 0;
+    bool minus = false;         // a '-' right before it that no digit precedes
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool yearOutOfRange(const Number& year, bool last)
+{
+    if (year.value > kLastBookYear) return true;
+    if (year.digits >= 3 && year.value < kFirstBookYear) return true;
+    // The year goes first only with three or more digits: a sign before a
+    // one- or two-digit first number is no negative year.
+    return year.minus && (last || year.digits >= 3);
+}
+
+} // namespace
+
+bool writesYearOutOfRange(std::string_view text)
+{
+    std::vector<Number> numbers;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isDigit(text[i])) continue;
+        Number number;
+        number.minus = i > 0 && text[i - 1] == '-' && (i < 2 || !isDigit(text[i - 2]));
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            number.value = std::min<std::int64_t>(number.value * 10 + (text[i] - '0'), 100000);
+            ++number.digits;
+        }
+        numbers.push_back(number);
+    }
+    if (numbers.size() != 3) return false;
+    return yearOutOfRange(numbers.front(), false) || yearOutOfRange(numbers.back(), true);
+}
+
+} // namespace ch
