@@ -997,6 +997,12 @@ bool CTrnSItem::setEqualToTransaction(CTrnSItem& other)
     return true;
 }
 
+void CTrnSItem::takeShareReferenceOf(const CTrnSItem& other)
+{
+    const CTransaction* source = other.transaction();
+    if (source && refersToItsShare(*source)) setMReferenceObjectId(source->Get_mReferenceObjectId());
+}
+
 bool CTrnSItem::setEqualToSimpleTransactionArguments(const SimpleTransactionArguments& arguments)
 {
     CTransaction* t = transaction();

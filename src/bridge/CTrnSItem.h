@@ -223,6 +223,10 @@ public:
 
     // --- copying
     virtual bool setEqualToTransaction(CTrnSItem& other);
+    // A copy does not refer to what the other refers to (a payment's copy
+    // pays no invoice), except that a share's trade or dividend taken back
+    // whole keeps referring to its share.
+    void takeShareReferenceOf(const CTrnSItem& other);
     bool setEqualToSimpleTransactionArguments(const SimpleTransactionArguments& arguments);
     // The lines of a list become copies of the new lines (added first, then
     // the old ones removed, so the list never runs empty).

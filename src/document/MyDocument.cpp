@@ -590,6 +590,7 @@ bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
     if (std::dynamic_pointer_cast<CRcrTItem>(transaction)) copy = makeEmptyRecurringTransaction();
     else copy = makeEmptyTransactionOfType(transaction->mTransactionType());
     if (!copy || !copy->setEqualToTransaction(*transaction)) return false;
+    copy->takeShareReferenceOf(*transaction);
     if (!deleteConfirmed(transaction)) return false;
     mCopiedTransaction = std::move(copy);
     return true;

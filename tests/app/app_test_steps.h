@@ -213,6 +213,8 @@ inline void buyShares(MyDocument& books, const std::shared_ptr<CCurRItem>& share
     buy.quantity = quantity;
     buy.totalValue = price * quantity;
     buy.fromAccountId = fromAccount;
+    // As the buy sheet proposes it: the sheet takes no deal without one.
+    if (const auto commissionAccount = share->mComissionAccountId()) buy.commissionAccountId = *commissionAccount;
     buy.updateRateInd = true;
     buy.transactionDate = date;
     buy.isBuyInd = true;

@@ -536,6 +536,8 @@ TEST_F(ApplicationTest, BooksThatCannotBeLockedOpenAndThePersonIsToldOnce)
     ASSERT_TRUE(controller.saveAs(made));
     controller.discard(made);
     settle();
+    // The closed window goes on the event loop's next turn, and its lock with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     struct NoLocks {
         LockCall before = setBooksLockCall([](int, int) {
             errno = ENOLCK;

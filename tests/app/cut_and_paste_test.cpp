@@ -157,11 +157,18 @@ protected:
     {
         controller.discard(window());
         settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(controller.openDocumentFile(booksPath.toStdString()));
+        // The offer comes a moment after the books show.
         RollForwardSheet* replay = nullptr;
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* found = qobject_cast<RollForwardSheet*>(widget); found && found->isVisible()) replay = found;
-        ASSERT_NE(replay, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget* widget : QApplication::allWidgets())
+                    if (auto* found = qobject_cast<RollForwardSheet*>(widget); found && found->isVisible())
+                        replay = found;
+                return replay != nullptr;
+            }(),
+            5000);
         click(*replay, "replayButton");
         settle();
         EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())

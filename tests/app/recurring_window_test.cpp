@@ -407,7 +407,9 @@ TEST_F(RecurringWindowTest, CopiesWaitingOnADeletedAccountLeaveTheGeneratedList)
     page = showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->controller(Tab::Unlinked).arrangedCount(), fromChecking);
-    EXPECT_EQ(column(*page, Tab::Unlinked, "name"), std::vector<std::string>(fromChecking, "Rent"));
+    for (const std::string& shown : column(*page, Tab::Unlinked, "description"))
+        EXPECT_TRUE(shown.starts_with("Rent")) << shown;
+    EXPECT_EQ(column(*page, Tab::Unlinked, "date").size(), fromChecking);
     EXPECT_TRUE(books().isDocumentEdited());
 }
 

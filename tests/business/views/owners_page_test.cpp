@@ -888,6 +888,9 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
     amount->setFocus();
     amount->selectAll();
     QTest::keyClicks(amount, "2.50");
+    // Leaving the field is what a person does; the sheet figures on editing finished.
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::keyClick(amount, Qt::Key_Tab);
     EXPECT_EQ(sheet->findChild<QLineEdit*>("VAT1AmountField")->text(), "0.47");
     EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text(), "2.97");

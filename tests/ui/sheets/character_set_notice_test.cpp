@@ -22,6 +22,7 @@ protected:
     {
         doc.addAccount(20, 1, "Bank");
         doc.addAccount(21, 3, "Market stall");
+        doc.addCategory(40, 1, "Food");
         LocalizedStrings::shared().set("416", "416:%@");
         LocalizedStrings::shared().set("PREFENCODINGMACROMAN", "Mac OS Roman");
     }
@@ -37,7 +38,9 @@ protected:
     // A new transaction from the bank to the market stall.
     void openTransaction(CCreateTransactionPopupController& sheet)
     {
-        open(sheet, {{std::string(transaction_sheet_key::kAction), 1L},
+        // The transaction sheet finds its books under a key of its own.
+        open(sheet, {{std::string(transaction_sheet_key::kDocument), static_cast<SheetDocument*>(&doc)},
+                     {std::string(transaction_sheet_key::kAction), 1L},
                      {std::string(transaction_sheet_key::kTransactionType), 3L},
                      {std::string(transaction_sheet_key::kFromAccount), doc.getAccountItemForId(20)},
                      {std::string(transaction_sheet_key::kToAccount), doc.getAccountItemForId(21)}});
@@ -64,7 +67,7 @@ TEST_F(CharacterSetNoticeTest, OkStoringTextTheCharacterSetCannotHoldTellsOnce)
              typeInto(outlet(sheet, "nameField"), name);
              typeInto(outlet(sheet, "descriptionField"), description);
              click(sheet, "OKButton");
-             EXPECT_FALSE(sheet.isVisible());
+             EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
          }},
         {"category",
          [&](const QString& name, const QString& description) {
@@ -75,7 +78,7 @@ TEST_F(CharacterSetNoticeTest, OkStoringTextTheCharacterSetCannotHoldTellsOnce)
              typeInto(outlet(sheet, "masterTypeField"),
                       QString::fromStdString(doc.root().GetMasterExpenseTypeForId(1)->Get_StringrefName()));
              click(sheet, "OKButton");
-             EXPECT_FALSE(sheet.isVisible());
+             EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
          }},
         {"owner",
          [&](const QString& name, const QString&) {
@@ -83,7 +86,7 @@ TEST_F(CharacterSetNoticeTest, OkStoringTextTheCharacterSetCannotHoldTellsOnce)
              open(sheet, {});
              typeInto(outlet(sheet, "nameField"), name);
              click(sheet, "OKButton");
-             EXPECT_FALSE(sheet.isVisible());
+             EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
          }},
         {"transaction",
          [&](const QString& name, const QString&) {
@@ -93,7 +96,7 @@ TEST_F(CharacterSetNoticeTest, OkStoringTextTheCharacterSetCannotHoldTellsOnce)
              typeInto(outlet(sheet, "mAmountField"), "12");
              QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
              click(sheet, "OKButton");
-             EXPECT_FALSE(sheet.isVisible());
+             EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
          }},
     };
     const std::vector<std::string> notice{"416:Mac OS Roman"};
@@ -107,7 +110,7 @@ TEST_F(CharacterSetNoticeTest, OkStoringTextTheCharacterSetCannotHoldTellsOnce)
         {"Αθήνα", "", 30, true},
         {"東京", "", 30, true},
         {"Café Müller", "Crème brûlée", 30, false},
-        {"Москва", "Рынок", 4, false},          // UTF-8 holds every script
+        {"Казань", "Рынок", 4, false},          // UTF-8 holds every script
     };
     for (const auto& [kind, enter] : sheets) {
         for (const auto& c : cases) {
