@@ -133,11 +133,18 @@ protected:
             std::vector<Step> steps = replay ? stepsFromReport(replay) : randomSteps(seed, stepCount());
             std::string failure = check(steps);
             if (failure.empty()) continue;
+            // Cutting down runs the steps over and over: what it draws is
+            // not counted, or a kind would seem to miss again and again.
+            const auto tallies = stepTallies();
+            const auto refusals = sheetRefusalTallies();
             std::vector<Step> shortest = shrink(steps, check);
+            const std::string shortFailure = check(shortest);
+            stepTallies() = tallies;
+            sheetRefusalTallies() = refusals;
             ADD_FAILURE() << "seed " << seed << " (" << steps.size() << " steps) fails:\n"
                           << failure << "cut down to " << shortest.size() << " steps:\n"
                           << describe(shortest) << "which fails with:\n"
-                          << check(shortest);
+                          << shortFailure;
         }
         expectEveryKindOfStepTakesEffect();
     }

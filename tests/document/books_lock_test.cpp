@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -136,6 +137,7 @@ TEST_F(BooksLockTest, NoOpeningSucceedsWhileAnotherInstanceSavesTheBooksAgainAnd
         if (readFromFile(here, path).ok()) ++succeeded;
     }
     EXPECT_EQ(other.exitStatus(), 0);
+    std::printf("%d of %d openings succeeded while the other instance held the books\n", succeeded, openings);
     EXPECT_GT(openings, 0);
     EXPECT_EQ(succeeded, 0) << succeeded << " of " << openings
                             << " openings succeeded while the other instance held the books";
