@@ -13,6 +13,7 @@
 #include "app_test_steps.h"
 #include "bridge/CCurRItem.h"
 #include "document/arguments/CurrencyArguments.h"
+#include "document/arguments/ShareTradeArguments.h"
 #include "model/foundation/CDate.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/pages/GXTransactionViewController.h"
@@ -250,6 +251,31 @@ TEST_F(CutAndPasteTest, CutTwiceAndPastedTwice)
         if (transaction->getName() == "Salary") dates.push_back(transaction->mDate().value_or(0));
     std::sort(dates.begin(), dates.end());
     EXPECT_EQ(dates, (std::vector<long>{20250903, long(CDate::GetNowAsDateT())}));
+}
+
+// A dividend with tax withheld, booked as the share page books it, its
+// category lines holding more than its sides: cut and pasted back, it comes
+// back as it was.
+TEST_F(CutAndPasteTest, ADividendWithTaxWithheldComesBackWhole)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    MyDocument& b = books();
+    arguments::RegisterDividendParameters dividend;
+    dividend.transactionDate = 20250920;
+    dividend.dividend = 254.0;
+    dividend.tax = 3.0;
+    dividend.fromAccountId = 2;    // Income
+    dividend.toAccountId = 4;      // Cash
+    dividend.forAccountId = 2;     // Other Income
+    dividend.taxesAccountId = 3;   // Expenses
+    dividend.taxesCategoryId = 1;  // Other Expenses
+    ASSERT_GT(b.commandExecutor().executeCommand(22, b.mShareArray().front(), dividend), 0);
+    ASSERT_TRUE(controller.save(window()));
+    settle();
+    const std::vector<std::string> before = figures();
+    cutAndPasteBack("Dividend ACME");
+    EXPECT_EQ(figures(), before);
 }
 
 } // namespace
