@@ -21,6 +21,7 @@
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CDate.h"
+#include "random_books_series.h"
 
 namespace ch::test {
 namespace {
@@ -183,6 +184,14 @@ std::shared_ptr<CAcnTItem> accountWithIdIn(MyDocument& doc, ObjectIdT id)
         if (item->getSourceItem() && item->getId() == std::optional<long>(id)) return item;
     return nullptr;
 }
+// A share's portfolio account: kept in the share, not an account of money.
+bool isShareAccountIn(MyDocument& doc, const CAcnTItem& account)
+{
+    const auto currency = account.getCurrencyId();
+    for (const auto& share : doc.mShareArray())
+        if (share->getId() && currency && *share->getId() == *currency) return true;
+    return false;
+}
 std::shared_ptr<CTrnSItem> transactionNamedIn(MyDocument& doc, const std::string& name)
 {
     for (const auto& item : doc.mTransactionArray())
@@ -195,6 +204,9 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
 {
     std::string out;
     for (const std::string& fault : ledger.faults) out += fault + "\n";
+    LedgerReach& reach = ledgerReach();
+    for (const auto& item : doc.allAccounts())
+        if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) ++reach.own;
     for (const auto& [id, account] : ledger.accounts) {
         if (!account.known) continue;
         std::shared_ptr<CAcnTItem> item = accountNamedIn(doc, account.name);
@@ -203,6 +215,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             out += "  account " + account.name + " is gone\n";
             continue;
         }
+        ++reach.compared;
         const std::string expected = money(item->isDebt() ? -account.net : account.net);
         if (money(item->getBalance()) != expected)
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";

@@ -235,13 +235,7 @@ public:
             if (item->getSourceItem() && item->isProfitAndLoss()) out.push_back(item);
         return out;
     }
-    bool isShareAccount(const CAcnTItem& account)
-    {
-        const auto currency = account.getCurrencyId();
-        for (const auto& share : doc().mShareArray())
-            if (share->getId() && currency && *share->getId() == *currency) return true;
-        return false;
-    }
+    bool isShareAccount(const CAcnTItem& account) { return isShareAccountIn(doc(), account); }
     std::vector<CExpenseType*> categoriesOfKind(MasterExpenseTypeT kind)
     {
         std::vector<CExpenseType*> out;
