@@ -21,6 +21,7 @@
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CDate.h"
+#include "random_books_series.h"
 
 namespace ch::test {
 namespace {
@@ -66,6 +67,17 @@ struct Ledger {
     // What each transaction the test reckons puts on own accounts, by its
     // name (the steps name every transaction they make apart).
     std::map<std::string, std::vector<std::pair<ObjectIdT, double>>> transactions;
+    // Names two transactions share (a payment and the rest split off it):
+    // what they put on the accounts is reckoned only together, so one of
+    // them gone leaves those accounts unreckoned.
+    std::set<std::string> shared;
+    // The rates the steps gave each currency, by the day each holds from
+    // (the one given with the currency holds from today): a day before the
+    // first takes today's. What an amount of the home currency comes to in
+    // another on a day; unknown once the home currency changes, which
+    // prices every currency anew.
+    std::map<ObjectIdT, std::map<long, double>> rates;
+    bool ratesKnown = true;
     // Shares held, by symbol, and what each deal's transaction put in them,
     // by its id (deals share their names); a share whose deal was changed in
     // the transaction sheet is no longer reckoned.
@@ -75,13 +87,23 @@ struct Ledger {
     // A customer's or supplier's invoice by name: its total and the payments
     // linked to it, by name. Unknown once a step changes it in a way the test
     // does not reckon.
-    // Its open amount is in the home currency's amounts of its lines, so
-    // a change of the home currency leaves it unreckoned.
+    // Its open amount is in the home currency's amounts of its lines: a
+    // change of the home currency converts each transaction's at the rate of
+    // its own day, each line to the cent, a cent the lines then differ by
+    // going to one of them. Reckoned so for one change; unknown after the
+    // next, when the ledger no longer knows the rates.
     struct Invoice {
         double total = 0.0;
         std::map<std::string, double> payments;
         bool known = true;
         bool openKnown = true;
+        long date = 0;
+        std::map<std::string, long> paidOn;
+        // In the home currency once it changed: the invoice's open line and
+        // the payments made before, and the cent a line may differ by.
+        std::optional<double> openLine;
+        std::map<std::string, double> paidInHome;
+        double cents = 0.0;
     };
     std::map<std::string, Invoice> invoices;
     // Recurring templates by name, with what their schedule says: monthly
@@ -109,9 +131,47 @@ struct Ledger {
     }
     // A new home currency (by its step or the settings window) converts the
     // home amounts open amounts are reckoned in.
-    void homeCurrencyChanged()
+    void homeCurrencyChanged(std::optional<long> from, std::optional<long> to)
     {
-        for (auto& [name, invoice] : invoices) invoice.openKnown = false;
+        if (!to || from == to) return;
+        for (auto& [name, invoice] : invoices) {
+            if (!invoice.openKnown) continue;
+            auto converted = [&](double amount, long date) -> std::optional<double> {
+                const std::optional<double> rate = rateOn(static_cast<ObjectIdT>(*to), date);
+                if (!rate || *rate == 0.0) return std::nullopt;
+                return toTheCent(amount * (1.0 / *rate));
+            };
+            const std::optional<double> line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
+            invoice.openKnown = line.has_value();
+            invoice.openLine = line;
+            invoice.cents = 0.01;
+            for (const auto& [payment, amount] : invoice.payments) {
+                const auto day = invoice.paidOn.find(payment);
+                const std::optional<double> paid =
+                    day == invoice.paidOn.end() ? std::nullopt : converted(amount, day->second);
+                invoice.openKnown = invoice.openKnown && paid;
+                if (paid) invoice.paidInHome[payment] = *paid;
+            }
+        }
+        ratesKnown = false;
+    }
+    // What the invoice leaves open, in home amounts.
+    static double owed(const Invoice& invoice)
+    {
+        double open = invoice.openLine.value_or(invoice.total);
+        for (const auto& [payment, amount] : invoice.payments) {
+            const auto inHome = invoice.paidInHome.find(payment);
+            open -= inHome == invoice.paidInHome.end() ? amount : inHome->second;
+        }
+        return open;
+    }
+    // The currency's rate on the day, home currency for one of it.
+    std::optional<double> rateOn(ObjectIdT currency, long date) const
+    {
+        const auto found = rates.find(currency);
+        if (!ratesKnown || found == rates.end() || found->second.empty()) return std::nullopt;
+        const auto after = found->second.upper_bound(date);
+        return after == found->second.begin() ? found->second.rbegin()->second : std::prev(after)->second;
     }
     void forget(ObjectIdT account)
     {
@@ -122,8 +182,12 @@ struct Ledger {
     {
         auto found = transactions.find(transaction);
         if (found == transactions.end()) return;
+        const bool twin = shared.erase(transaction) > 0;
         for (const auto& [account, amount] : found->second)
-            if (auto own = accounts.find(account); own != accounts.end()) own->second.net -= amount;
+            if (auto own = accounts.find(account); own != accounts.end()) {
+                own->second.net -= amount;
+                if (twin) own->second.known = false;
+            }
         transactions.erase(found);
     }
 };
@@ -183,6 +247,14 @@ std::shared_ptr<CAcnTItem> accountWithIdIn(MyDocument& doc, ObjectIdT id)
         if (item->getSourceItem() && item->getId() == std::optional<long>(id)) return item;
     return nullptr;
 }
+// A share's portfolio account: kept in the share, not an account of money.
+bool isShareAccountIn(MyDocument& doc, const CAcnTItem& account)
+{
+    const auto currency = account.getCurrencyId();
+    for (const auto& share : doc.mShareArray())
+        if (share->getId() && currency && *share->getId() == *currency) return true;
+    return false;
+}
 std::shared_ptr<CTrnSItem> transactionNamedIn(MyDocument& doc, const std::string& name)
 {
     for (const auto& item : doc.mTransactionArray())
@@ -195,6 +267,9 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
 {
     std::string out;
     for (const std::string& fault : ledger.faults) out += fault + "\n";
+    LedgerReach& reach = ledgerReach();
+    for (const auto& item : doc.allAccounts())
+        if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) ++reach.own;
     for (const auto& [id, account] : ledger.accounts) {
         if (!account.known) continue;
         std::shared_ptr<CAcnTItem> item = accountNamedIn(doc, account.name);
@@ -203,6 +278,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             out += "  account " + account.name + " is gone\n";
             continue;
         }
+        ++reach.compared;
         const std::string expected = money(item->isDebt() ? -account.net : account.net);
         if (money(item->getBalance()) != expected)
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";
@@ -224,8 +300,6 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             out += "  invoice " + name + " is gone\n";
             continue;
         }
-        double paid = 0.0;
-        for (const auto& [payment, amount] : invoice.payments) paid += amount;
         const std::string total = money(item->mTotalAmount());
         if (total != money(invoice.total)) out += "  invoice " + name + " totals " + total + ", its step gave " + money(invoice.total) + "\n";
         // With nothing linked the invoice says so instead of an amount; it
@@ -234,9 +308,12 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         const std::optional<double> left = item->unaccountedForAmount();
         const std::string open = money(left);
         const std::string owed =
-            invoice.payments.empty() ? money(kNoLinkedTransactionMarker) : money(invoice.total - paid);
+            invoice.payments.empty() ? money(kNoLinkedTransactionMarker) : money(Ledger::owed(invoice));
         const bool marker = left && (*left == kNoLinkedTransactionMarker || *left == kCreditNoteLinkedMarker);
-        if (invoice.openKnown && open != owed && !(marker && !invoice.payments.empty()))
+        // Converted, the open line may have taken the cent its lines differed by.
+        const bool withinCents = !marker && left && !invoice.payments.empty() &&
+                                 std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
+        if (invoice.openKnown && open != owed && !withinCents && !(marker && !invoice.payments.empty()))
             out += "  invoice " + name + " has " + open + " open, its total less its payments is " + owed + "\n";
         std::set<std::string> linked;
         for (const auto& transaction : doc.mTransactionArray())

@@ -204,11 +204,13 @@ void Books::moreSteps(const Step& step)
 
 void Books::invoice(const Step& step, bool creditNote, bool supplier)
 {
+    bool madeFirst = false;
     if (businessArrays().VATRateArray.empty()) {
         arguments::VATRateArguments rate;
         rate.name = "Standard";
         rate.rate = 21.0;
         run(33, nullptr, &rate);
+        madeFirst = true;
     }
     std::vector<std::shared_ptr<CAcoWItem>> customers = supplier ? doc().supplierArray() : doc().customerArray();
     if (customers.empty() || step.a % 4 == 0) {
@@ -218,6 +220,13 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
         else customer.createCustomerOpenInvoices = true;
         run(26, nullptr, &customer);
         customers = supplier ? doc().supplierArray() : doc().customerArray();
+        madeFirst = true;
+    }
+    // The rate's and the owner's new accounts hold nothing yet: the ledger
+    // takes them before the invoice books on them.
+    if (madeFirst) {
+        mReckoned = true;
+        madeReady();
     }
     std::shared_ptr<CAcoWItem> customer = pick(customers, step.a / 4);
     if (!customer || !customer->getId()) return;
@@ -229,18 +238,32 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     values.dueDate = values.invoiceDate;
     values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * amountOf(step.c);
     double rate = 0.0;
-    if (auto chosen = vatRate(step.d); chosen && step.d % 3 != 0) {
+    std::shared_ptr<GXNonVisual> chosen = vatRate(step.d);
+    auto* vat = step.d % 3 != 0 ? dynamic_cast<business::GXVATRate*>(chosen.get()) : nullptr;
+    if (chosen && step.d % 3 != 0) {
         values.firstVATRateId = *chosen->idKey();
-        if (auto* vat = dynamic_cast<business::GXVATRate*>(chosen.get())) rate = vat->rate().value_or(0.0);
+        if (vat) rate = vat->rate().value_or(0.0);
     }
     values.paymentReference = "+++" + std::to_string(100 + mNames) + "+++";
     if (step.d % 5 == 0) {
         values.generatePayment = true;
         values.paymentCategoryId = doc().get_mDefExpTUnspecifiedIncome();
     }
+    std::set<long> before;
+    for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
     if (run(supplier ? 41 : 38, nullptr, &values) <= 0) return;
     Ledger::Invoice& made = mLedger.invoices[*values.invoiceName];
     made.total = invoiceTotal(*values.amountWithoutVAT, rate);
+    made.date = *values.invoiceDate;
+    mInvoiceCurrency[*values.invoiceName] = homeCurrencyId();
+    mReckoned = true;
+    reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);
+    // The payment booked with it pays the whole, under a name of its own.
+    if (values.generatePayment)
+        for (const auto& item : doc().mTransactionArray())
+            if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()) &&
+                item->getName() != *values.invoiceName)
+                reckonPayment(item->getName(), *customer, supplier, made.total, *values.paymentDate());
     // What the payment booked with it leaves open the ledger does not say.
     if (values.generatePayment) made.known = false;
 }
@@ -254,13 +277,16 @@ void Books::payment(const Step& step, bool supplier)
     if (open.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = pick(open, step.a);
     ObjectIdT customerId = 0;
+    std::shared_ptr<CAcoWItem> owner;
     for (const auto& customer : supplier ? doc().supplierArray() : doc().customerArray()) {
         const std::optional<long> account =
             supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
         for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList()})
             for (const auto& line : lines)
-                if (account && line->account() == account)
+                if (account && line->account() == account) {
                     customerId = static_cast<ObjectIdT>(customer->getId().value_or(0));
+                    owner = customer;
+                }
     }
     if (!customerId) return;
     // What is open, or the whole when nothing is linked yet (the invoice
@@ -288,11 +314,16 @@ void Books::payment(const Step& step, bool supplier)
     entered.hasCategory = values.paymentCategoryId.has_value();
     if (business::checkPaymentSheet(entered) != 0) return;
     const long made = run(supplier ? 46 : 44, nullptr, &values);
-    if (made <= 0 || step.c % 5 == 0) return;
+    if (made <= 0) return;
+    mReckoned = true;
+    reckonPayment(*values.paymentName, *owner, supplier, *values.paymentAmount, *values.paymentDate);
+    if (step.c % 5 == 0) return;
     if (auto payment = doc().getTransactionForId(static_cast<ObjectIdT>(made))) {
         if (!business::linkDroppedPayment(doc(), *invoice, *payment)) return;
-        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
+        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
             reckoned->second.payments[*values.paymentName] = *values.paymentAmount;
+            reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
+        }
     }
 }
 
@@ -318,6 +349,12 @@ void Books::splitPayment(const Step& step)
     values.leftOverAmount = whole - *values.splitAmount;
     values.ownerType = arguments::kOwnerTypeCustomer;
     run(45, payment, &values);
+    // The rest split off keeps the payment's name: the two together book
+    // what the payment did.
+    if (mLedger.transactions.contains(payment->getName())) {
+        mLedger.shared.insert(payment->getName());
+        mReckoned = true;
+    }
     if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(payment->mReferenceObjectId().value_or(0))))
         if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
             reckoned->second.known = false;
@@ -473,14 +510,33 @@ void Books::modifyInvoice(const Step& step)
     values.dueDate = values.invoiceDate;
     values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * amountOf(step.d);
     double rate = 0.0;
-    if (auto chosen = vatRate(step.d); chosen && step.d % 3 != 0) {
+    std::shared_ptr<GXNonVisual> chosen = vatRate(step.d);
+    auto* vat = step.d % 3 != 0 ? dynamic_cast<business::GXVATRate*>(chosen.get()) : nullptr;
+    if (chosen && step.d % 3 != 0) {
         values.firstVATRateId = *chosen->idKey();
-        if (auto* vat = dynamic_cast<business::GXVATRate*>(chosen.get())) rate = vat->rate().value_or(0.0);
+        if (vat) rate = vat->rate().value_or(0.0);
     }
     values.paymentReference = invoice->paymentReference();
-    run(customer ? 39 : 42, invoice, &values);
-    if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
+    const long booked = run(customer ? 39 : 42, invoice, &values);
+    if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
         reckoned->second.total = invoiceTotal(*values.amountWithoutVAT, rate);
+        reckoned->second.date = *values.invoiceDate;
+        // Booked again after a home-currency change, its open line is
+        // converted at today's rates, which the ledger no longer knows.
+        if (reckoned->second.openLine) reckoned->second.openKnown = false;
+    }
+    // Booked again in the currency it was made in: reckoned while that is
+    // still the home currency, and the ledger knew what it booked.
+    const std::string name = invoice->getName();
+    std::shared_ptr<CAcoWItem> owner;
+    for (const auto& candidate : customer ? doc().customerArray() : doc().supplierArray())
+        if (candidate->getId() == std::optional<long>(ownerId)) owner = candidate;
+    if (booked <= 0 || !owner || mInvoiceCurrency[name] != homeCurrencyId() || !mLedger.transactions.contains(name) ||
+        mLedger.shared.contains(name))
+        return;
+    mLedger.unbook(name);
+    mReckoned = true;
+    reckonInvoice(name, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
 }
 
 // A payment taken off its invoice, every payment of an invoice taken off, or
@@ -526,9 +582,19 @@ void Books::invoiceLink(const Step& step)
             std::erase_if(reckoned->second.payments, [](const auto& entry) { return entry.first != "paid with the invoice"; });
     } else {
         values.name = invoice->getName();
+        std::set<long> before;
+        for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
         run(kCreditNoteCommand, invoice, &values);
-        // What the credit note books the ledger does not reckon.
+        // What the credit note leaves open the ledger does not say.
         if (reckoned != mLedger.invoices.end()) reckoned->second.known = false;
+        // The note takes back what the invoice booked, line for line.
+        const std::string name = invoice->getName();
+        if (!mLedger.transactions.contains(name) || mLedger.shared.contains(name)) return;
+        const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(name);
+        for (const auto& item : doc().mTransactionArray())
+            if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
+                for (const auto& [account, amount] : lines) mLedger.book(item->getName(), account, -amount);
+        mReckoned = true;
         return;
     }
     mReckoned = true;
@@ -563,8 +629,9 @@ void Books::bookSetting(const Step& step)
     }
     if (offered.empty()) return;
     if (std::getenv("RANDOM_BOOKS_TRACE")) std::printf("  setting %s to %ld\n", name.c_str(), offered[step.b % offered.size()]);
-    if (name == "HomeCurrency") mLedger.homeCurrencyChanged();
+    const std::optional<long> home = homeCurrencyId();
     this->setting(name.c_str(), offered[step.b % offered.size()]);
+    if (name == "HomeCurrency") mLedger.homeCurrencyChanged(home, homeCurrencyId());
     mReckoned = true;
 }
 
@@ -782,11 +849,12 @@ void Books::importStatement(const Step& step)
     // statement that names them.
     const auto home = doc().getHomeCurrency();
     const bool ownAmounts = home && account->getCurrencyId() == home->getId() && (!ofx || home->mShortName() == "USD");
-    // The import may write a name capitalized.
+    // The import may write a name capitalized, and put the kind of an OFX
+    // line before it ("Debit : ").
     auto same = [](std::string one, std::string other) {
         for (std::string* text : {&one, &other})
             std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::tolower(c); });
-        return one == other;
+        return one == other || one.ends_with(" : " + other);
     };
     mReckoned = true;
     for (const auto& [name, amount] : written) {
@@ -794,11 +862,22 @@ void Books::importStatement(const Step& step)
         for (const auto& line : import.mImportedTransactionArray())
             if (auto waiting = std::dynamic_pointer_cast<CImpTItem>(line); waiting && same(waiting->mTitle(), name))
                 pending = true;
-        std::string booked;
+        std::shared_ptr<CTrnSItem> booked;
         for (const auto& item : doc().mTransactionArray())
-            if (item->getSourceItem() && same(item->getName(), name)) booked = item->getName();
-        if (pending || booked.empty()) continue;
-        if (ownAmounts) mLedger.book(booked, *account->getId(), amount);
+            if (item->getSourceItem() && same(item->getName(), name)) booked = item;
+        if (pending || !booked) continue;
+        // The line goes on the account the statement names where the import
+        // finds it by that name; any other own account it books on (the one
+        // the import takes when it does not, one a line was completed with)
+        // the ledger no longer follows.
+        bool onTheNamedOne = false;
+        for (const LineItemArray& lines : {booked->mFromList(), booked->mToList()})
+            for (const auto& line : lines) {
+                const ObjectIdT id = static_cast<ObjectIdT>(line->account().value_or(0));
+                if (id == *account->getId()) onTheNamedOne = true;
+                else mLedger.forget(id);
+            }
+        if (ownAmounts && onTheNamedOne) mLedger.book(booked->getName(), *account->getId(), amount);
         else mLedger.forget(*account->getId());
     }
     if (!import.mImportedTransactionArray().empty()) {

@@ -301,6 +301,19 @@ std::map<std::string, StepTally>& stepTallies()
     return tallies;
 }
 
+// How many own accounts the steps' ledger compared with the books, of how
+// many the books held, over every comparison since the last report: what
+// the ledger reaches, printed with the tallies.
+struct LedgerReach {
+    long compared = 0;
+    long own = 0;
+};
+LedgerReach& ledgerReach()
+{
+    static LedgerReach reach;
+    return reach;
+}
+
 // Refusals of a sheet opened to modify and okayed unchanged that the books'
 // rules call for, by the kind of sheet and the message the person is shown:
 // counted and printed with the tallies. Any other refusal is a fault.
@@ -328,8 +341,8 @@ bool isDesignedRefusal(const std::string& kind, long message)
 // under one in two hundred by chance.
 constexpr int kDrawsToJudgeAKind = 25;
 
-// Prints the tallies, and the designed refusals of the sheets okayed
-// unchanged, and fails for a kind of step drawn often and never taken
+// Prints the tallies, the designed refusals of the sheets okayed unchanged
+// and the ledger's reach, and fails for a kind of step drawn often and never taken
 // effect. Over many series (twenty steps a kind), a kind never drawn fails
 // too. Starts the tallies afresh.
 void expectEveryKindOfStepTakesEffect()
@@ -338,6 +351,8 @@ void expectEveryKindOfStepTakesEffect()
     std::swap(tallies, stepTallies());
     std::map<std::string, std::map<long, int>> refusals;
     std::swap(refusals, sheetRefusalTallies());
+    LedgerReach reach;
+    std::swap(reach, ledgerReach());
     int total = 0;
     for (const auto& [kind, tally] : tallies) total += tally.drawn;
     // One seed or a few kinds, chosen by hand, do not draw every kind.
@@ -353,6 +368,7 @@ void expectEveryKindOfStepTakesEffect()
     for (const auto& [kind, messages] : refusals)
         for (const auto& [message, count] : messages)
             table << "  " << kind << ": " << message << " x " << count << "\n";
+    table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long
     // enough to draw every kind many times.

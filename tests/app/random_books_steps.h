@@ -235,13 +235,7 @@ public:
             if (item->getSourceItem() && item->isProfitAndLoss()) out.push_back(item);
         return out;
     }
-    bool isShareAccount(const CAcnTItem& account)
-    {
-        const auto currency = account.getCurrencyId();
-        for (const auto& share : doc().mShareArray())
-            if (share->getId() && currency && *share->getId() == *currency) return true;
-        return false;
-    }
+    bool isShareAccount(const CAcnTItem& account) { return isShareAccountIn(doc(), account); }
     std::vector<CExpenseType*> categoriesOfKind(MasterExpenseTypeT kind)
     {
         std::vector<CExpenseType*> out;
@@ -412,27 +406,90 @@ private:
     {
         mLedger.accounts[id] = {name, net, true};
     }
-    // A transaction booked between two accounts: reckoned where both keep
-    // the home currency the amount is in; a conversion the ledger does not
-    // follow.
-    void reckonBooking(const std::string& name, const std::shared_ptr<CAcnTItem>& from,
-                       const std::shared_ptr<CAcnTItem>& to, double amount)
+    // What an amount booked in a currency on the day comes to in what the
+    // account keeps: itself in that currency; converted through the home
+    // currency at the rates the steps gave for the day, each conversion to
+    // the cent. None where the ledger does not know a rate.
+    std::optional<double> ownAmount(const CAcnTItem& account, double amount, std::optional<long> currency, DateT date)
     {
-        // The sheet's amount is in the input currency of the settings.
-        const std::optional<long> homeId = static_cast<long>(doc().mPreference()->mInputCurrency());
-        if (from->getCurrencyId() != to->getCurrencyId() || from->getCurrencyId() != homeId) {
-            mLedger.forget(*from->getId());
-            mLedger.forget(*to->getId());
-            return;
+        const std::optional<long> kept = account.getCurrencyId();
+        if (!kept || !currency) return std::nullopt;
+        if (*kept == *currency) return amount;
+        const auto home = doc().getHomeCurrency();
+        if (!home || !home->getId()) return std::nullopt;
+        const long homeId = static_cast<long>(*home->getId());
+        double inHome = amount;
+        if (*currency != homeId) {
+            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*currency), date);
+            if (!rate) return std::nullopt;
+            inHome = toTheCent(amount * *rate);
         }
-        mLedger.book(name, *from->getId(), -amount);
-        mLedger.book(name, *to->getId(), amount);
+        if (*kept == homeId) return inHome;
+        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*kept), date);
+        if (!rate || *rate == 0.0) return std::nullopt;
+        return toTheCent(inHome / *rate);
+    }
+    // Lines booked in a currency on the day, by account (none where the books
+    // name none) and to side less from side: reckoned on the own accounts
+    // where the ledger knows what they come to, forgotten on the others.
+    void reckonLines(const std::string& name, const std::vector<std::pair<std::optional<long>, double>>& lines,
+                     std::optional<long> currency, DateT date)
+    {
+        for (const auto& [id, amount] : lines) {
+            const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
+            if (!account) continue;
+            if (const std::optional<double> own = ownAmount(*account, amount, currency, date))
+                mLedger.book(name, *account->getId(), *own);
+            else
+                mLedger.forget(*account->getId());
+        }
+    }
+    // A transaction booked between two accounts, its amount typed in the
+    // input currency of the settings.
+    void reckonBooking(const std::string& name, const std::shared_ptr<CAcnTItem>& from,
+                       const std::shared_ptr<CAcnTItem>& to, double amount, DateT date)
+    {
+        const std::optional<long> typedIn = static_cast<long>(doc().mPreference()->mInputCurrency());
+        reckonLines(name, {{from->getId(), -amount}, {to->getId(), amount}}, typedIn, date);
+    }
+    std::optional<long> homeCurrencyId()
+    {
+        const auto home = doc().getHomeCurrency();
+        return home && home->getId() ? std::optional<long>(static_cast<long>(*home->getId())) : std::nullopt;
+    }
+    // An invoice (a credit note: a net amount below 0) as the books book it
+    // in the home currency: the net amount and its VAT, to the cent, against
+    // the owner's open invoices.
+    void reckonInvoice(const std::string& name, const CAcoWItem& owner, bool supplier, double net,
+                       const business::GXVATRate* rate, DateT date)
+    {
+        const double vat = rate ? toTheCent(rate->rate().value_or(0.0) * net / 100.0) : 0.0;
+        const std::optional<long> vatAccount =
+            rate ? (supplier ? rate->accountIdPaid() : rate->accountIdReceived()) : std::nullopt;
+        if (supplier)
+            reckonLines(name, {{owner.openCreditInvoiceAccount(), -(net + vat)}, {owner.creditorAccount(), net}, {vatAccount, vat}},
+                        homeCurrencyId(), date);
+        else
+            reckonLines(name, {{owner.debitorAccount(), -net}, {vatAccount, -vat}, {owner.openDebitInvoiceAccount(), net + vat}},
+                        homeCurrencyId(), date);
+    }
+    // A payment of the owner as the books book it in the home currency:
+    // between its open invoices and the own account of the settings.
+    void reckonPayment(const std::string& name, const CAcoWItem& owner, bool supplier, double amount, DateT date)
+    {
+        const std::optional<long> own = doc().mPreference()->mDefAccntOwnProperty();
+        if (supplier)
+            reckonLines(name, {{own, -amount}, {owner.openCreditInvoiceAccount(), amount}}, homeCurrencyId(), date);
+        else
+            reckonLines(name, {{owner.openDebitInvoiceAccount(), -amount}, {own, amount}}, homeCurrencyId(), date);
     }
 
     std::unique_ptr<OpenDocument> mOpen;
     std::string mJournalFolder;
     int mNames = 0;
     std::map<std::string, DateT> mLastDeal;
+    // The home currency each invoice was made in, by its name.
+    std::map<std::string, std::optional<long>> mInvoiceCurrency;
     Ledger mLedger;
     bool mDeclined = false;
     std::vector<std::uint8_t> mBefore;
@@ -596,7 +653,7 @@ void Books::booking(const Step& step, bool split, bool transfer)
                                                      static_cast<double>(step.c % 9 + 1) / 10.0);
     run(23, nullptr, &values);
     mReckoned = true;
-    reckonBooking(name, from, to, amountOf(step.d));
+    reckonBooking(name, from, to, amountOf(step.d), dayOf(step.d >> 7));
 }
 
 void Books::newCurrency(const Step& step)
@@ -614,6 +671,10 @@ void Books::newCurrency(const Step& step)
     sheet.values().factor = 0.5 + static_cast<double>(step.b % 150) / 100.0;
     if (!sheet.checkContents()) return;
     sheet.dialogClosed(1, parameters);
+    // Its rate holds from today.
+    for (const auto& currency : doc().mCurrencyArray())
+        if (currency->mShortName() == symbol && currency->getId())
+            mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][CDate::GetNowAsDateT()] = *sheet.values().factor;
 }
 
 void Books::newShare(const Step& step)
@@ -761,6 +822,7 @@ void Books::applyOnce(const Step& step)
         rate.factor = 0.5 + static_cast<double>(step.d % 150) / 100.0;
         rate.dateStart = date;
         run(18, currency, &rate);
+        if (currency->getId()) mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][date] = *rate.factor;
         // A rate converts: what an account holds in its own currency stays.
         mReckoned = true;
         break;
@@ -835,8 +897,9 @@ void Books::applyOnce(const Step& step)
     case Op::HomeCurrency: {
         if (doc().mCurrencyArray().size() < 2) makeFirst(Op::NewCurrency, step, 0);
         std::shared_ptr<CCurRItem> currency = pickCurrency(step.a);
+        const std::optional<long> before = homeCurrencyId();
         if (currency && currency->getId()) setting("HomeCurrency", *currency->getId());
-        mLedger.homeCurrencyChanged();
+        mLedger.homeCurrencyChanged(before, homeCurrencyId());
         mReckoned = true;
         break;
     }
@@ -930,7 +993,7 @@ void Books::applyOnce(const Step& step)
         if (!fromItem || !toItem) return;
         mLedger.unbook(name);
         mReckoned = true;
-        reckonBooking(name, fromItem, toItem, amountOf(step.b));
+        reckonBooking(name, fromItem, toItem, amountOf(step.b), dayOf(step.c));
         break;
     }
     case Op::MoveAccount: {
@@ -943,11 +1006,22 @@ void Books::applyOnce(const Step& step)
         // its kind), as a person drops only where the side bar accepts.
         SideBarDrops drops(*mOpen);
         const auto key = accountItem(account)->calculateKey();
-        std::shared_ptr<CAccTItem> node;
-        for (std::size_t i = 0; i < types.size() && !node; ++i) {
-            auto row = doc().dataItemController().accountTypeItemForAccountType(types[(step.b + i) % types.size()]);
-            if (row && drops.validateDrop(row.get(), key)) node = row;
-        }
+        auto takingRow = [&] {
+            const std::vector<CNonVisual*> now = accountTypes();
+            std::shared_ptr<CAccTItem> row;
+            for (std::size_t i = 0; i < now.size() && !row; ++i) {
+                auto candidate = doc().dataItemController().accountTypeItemForAccountType(now[(step.b + i) % now.size()]);
+                if (candidate && drops.validateDrop(candidate.get(), key)) row = candidate;
+            }
+            return row;
+        };
+        // Own property and debt have one type each until a person makes
+        // another: one of the account's kind is made first when none takes it.
+        std::shared_ptr<CAccTItem> node = takingRow();
+        const auto item = accountItem(account);
+        const unsigned kind = item->isProperty() ? 1 : item->isDebt() ? 2 : 0;
+        if (!node && kind != 0 && makeFirst(Op::NewAccountType, {step.op, step.a, kind - 1, step.c, step.d}, 0))
+            node = takingRow();
         if (!node || !drops.acceptDrop(node.get(), key)) return;
         // Its lines and its kind stay: the tree takes it only under a type
         // of the kind it is.
