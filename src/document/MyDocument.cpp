@@ -32,8 +32,11 @@
 #include "model/ModelCodes.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/GXDataStream.h"
+#include "platform/core/alerts.h"
 #include "platform/core/contacts_provider.h"
 #include "platform/core/dispatcher.h"
+#include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 #include "platform/core/user_defaults.h"
 
 namespace ch {
@@ -42,6 +45,8 @@ namespace {
 
 // "Cut this transaction? ..." asked by a Cut in place of the deletion's question.
 constexpr long kCutQuestion = 399;
+// "... cannot be cut: pasted back, it would not pass the transaction sheet's checks ..."
+constexpr long kCannotBePastedBack = 403;
 
 } // namespace
 
@@ -579,11 +584,22 @@ std::shared_ptr<CTrnSItem> MyDocument::transactionToPaste() const
     return hasTransactionToPaste() ? mCopiedTransaction : nullptr;
 }
 
+bool MyDocument::wouldBeBookedAgain(CTrnSItem& copy)
+{
+    // As Paste opens the sheet on it: a new transaction made equal to the
+    // copy, checked as the sheet's OK checks it, told to nobody.
+    std::shared_ptr<CTrnSItem> pasted = makeEmptyTransactionOfType(copy.mTransactionType());
+    if (!pasted || !pasted->setEqualToTransaction(copy)) return false;
+    const bool batch = CErrorManager::GetMode();
+    CErrorManager::SetMode(true);
+    const bool valid = pasted->validate();
+    CErrorManager::SetMode(batch);
+    return valid;
+}
+
 bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
 {
     if (!transaction || !transaction->getSourceItem()) return false;
-    // Not the deletion's question: a cut transaction comes back with Paste.
-    if (!CErrorManager::AskQuestion(kCutQuestion)) return false;
     // The copy is made before the deletion takes the transaction with it;
     // a recurring one keeps its schedule.
     std::shared_ptr<CTrnSItem> copy;
@@ -591,6 +607,19 @@ bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
     else copy = makeEmptyTransactionOfType(transaction->mTransactionType());
     if (!copy || !copy->setEqualToTransaction(*transaction)) return false;
     copy->takeShareReferenceOf(*transaction);
+    // One the transaction sheet would not book again as it stands stays in
+    // the books: cut, it could not be pasted back.
+    if (!std::dynamic_pointer_cast<CRcrTItem>(transaction) && !wouldBeBookedAgain(*copy)) {
+        developerLog("Cut refused: " + transaction->getName() + " would not be booked again");
+        if (!CErrorManager::GetMode())
+            alertPresenter().showError({kCannotBePastedBack, localized("ERROR"),
+                                        formatMessage(localized(std::to_string(kCannotBePastedBack)),
+                                                      {transaction->getName()}),
+                                        localized("OK"), ""});
+        return false;
+    }
+    // Not the deletion's question: a cut transaction comes back with Paste.
+    if (!CErrorManager::AskQuestion(kCutQuestion)) return false;
     if (!deleteConfirmed(transaction)) return false;
     mCopiedTransaction = std::move(copy);
     return true;

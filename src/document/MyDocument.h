@@ -275,7 +275,8 @@ public:
     // books it again), keeps a copy that outlives the transaction (a
     // recurring one with its schedule, as Copy keeps it) and deletes the
     // transaction through the deletion command. Declined, nothing changes,
-    // the clipboard included; whether the transaction went.
+    // the clipboard included; whether the transaction went. One that the
+    // transaction sheet would refuse when pasted back is not cut (error 403).
     bool cutTransaction(const std::shared_ptr<CTrnSItem>& transaction);
 
     // --- model queries: lists
@@ -358,6 +359,8 @@ public:
     BooksLock& booksLock() { return mBooksLock; }
 
 private:
+    // Whether Paste could book the cut copy again, as the sheet checks it.
+    bool wouldBeBookedAgain(CTrnSItem& copy);
     // Runs command 28 on the item, its questions answered already.
     bool deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item);
     // The model object the key names, of any kind the registry has items for.

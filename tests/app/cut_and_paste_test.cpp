@@ -14,6 +14,8 @@
 #include "bridge/CCurRItem.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
+#include "model/CDebit.h"
+#include "model/CTransaction.h"
 #include "model/foundation/CDate.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/pages/GXTransactionViewController.h"
@@ -275,6 +277,38 @@ TEST_F(CutAndPasteTest, ADividendWithTaxWithheldComesBackWhole)
     settle();
     const std::vector<std::string> before = figures();
     cutAndPasteBack("Dividend ACME");
+    EXPECT_EQ(figures(), before);
+}
+
+// A transaction the sheet that Paste opens would refuse as it is booked (a
+// sale of shares can be booked so; here, books whose sides no longer agree)
+// is not cut: the Cut says so and leaves it in the books, twice over.
+TEST_F(CutAndPasteTest, ATransactionThatCouldNotBePastedBackIsNotCut)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    std::shared_ptr<CTrnSItem> salary;
+    for (const auto& item : books().mTransactionArray())
+        if (item->getName() == "Salary") salary = item;
+    ASSERT_NE(salary, nullptr);
+    auto* booked = dynamic_cast<CTransaction*>(salary->getSourceItem());
+    ASSERT_NE(booked, nullptr);
+    auto* received = static_cast<CDebit*>(booked->GetCreditList()->ObjectAt(1));
+    received->Put_mAmounts(990.0, 990.0);
+    ASSERT_TRUE(controller.save(window()));
+    settle();
+    const std::vector<std::string> before = figures();
+
+    for (int time = 0; time < 2; ++time) {
+        environment.alerts().clear();
+        cut("Salary");
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{403});
+        EXPECT_EQ(transactionsNamed("Salary"), 1);
+        EXPECT_EQ(figures(), before);
+        EXPECT_FALSE(books().isDocumentEdited());
+    }
+    // Another is cut and pasted back as ever.
+    cutAndPasteBack("To dollars");
     EXPECT_EQ(figures(), before);
 }
 
