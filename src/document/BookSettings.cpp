@@ -3,6 +3,7 @@
 #include "bridge/CPrfRItem.h"
 #include "model/BookingLookups.h"
 #include "model/CAccType.h"
+#include "model/CExpenseType.h"
 
 namespace ch::book_settings {
 
@@ -21,6 +22,15 @@ bool ownPropertyType(const CDocAccounting& books, long id)
 bool holdsNoShare(const CDocAccounting& books, long id)
 {
     return !booking::ShareCountedInAccount(&books, static_cast<ObjectIdT>(id));
+}
+
+// Corrections, opening balances, fluctuations, commissions and taxes are
+// booked as a profit or a loss: under a transfer category they would count
+// nowhere, and the transaction's own sheet would refuse it.
+bool countsProfitOrLoss(const CDocAccounting& books, long id)
+{
+    const CExpenseType* category = booking::FindCategory(&books, static_cast<ObjectIdT>(id));
+    return category && (category->IsIncome(true) || category->IsExpense(true));
 }
 
 } // namespace
@@ -51,19 +61,19 @@ const std::vector<Setting>& all()
         SETTING(DefAccntUnspecifiedExpense),
         SETTING(DefAccntUnspecifiedIncome),
         SETTING(DefaultCreditCardAccount),
-        SETTING(DefExpTUnspecifiedCorrection),
-        SETTING(DefExpTUnspecifiedCurrencyFluctuation),
-        SETTING(DefExpTUnspecifiedOpeningBalance),
-        SETTING(DefExpTUnspecifiedExpense),
-        SETTING(DefExpTUnspecifiedIncome),
+        SETTING_TAKING(DefExpTUnspecifiedCorrection, countsProfitOrLoss),
+        SETTING_TAKING(DefExpTUnspecifiedCurrencyFluctuation, countsProfitOrLoss),
+        SETTING_TAKING(DefExpTUnspecifiedOpeningBalance, countsProfitOrLoss),
+        SETTING_TAKING(DefExpTUnspecifiedExpense, countsProfitOrLoss),
+        SETTING_TAKING(DefExpTUnspecifiedIncome, countsProfitOrLoss),
         SETTING(DefExpTUnspecifiedTransfer),
         SETTING_TAKING(DefPortfolioAccountType, ownPropertyType),
         SETTING(DefPortfolioPLAccountType),
-        SETTING(DefPortfolioExpenseType),
+        SETTING_TAKING(DefPortfolioExpenseType, countsProfitOrLoss),
         SETTING(DefAccntStockCommission),
-        SETTING(DefExpTStockCommission),
+        SETTING_TAKING(DefExpTStockCommission, countsProfitOrLoss),
         SETTING(DefAccntStockTax),
-        SETTING(DefExptStockTax),
+        SETTING_TAKING(DefExptStockTax, countsProfitOrLoss),
         SETTING(CustomerTurnoverAccT),
         SETTING(CustomerOpenInvoiceAccT),
         SETTING(CustomerInvoiceCategory),

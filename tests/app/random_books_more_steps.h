@@ -347,6 +347,8 @@ void Books::splitPayment(const Step& step)
     values.originalAmount = whole;
     values.splitAmount = std::round(whole * (step.b % 8 + 1) * 10.0) / 100.0;
     values.leftOverAmount = whole - *values.splitAmount;
+    // The split sheet refuses a part of nothing before it sends anything.
+    if (business::checkSplitAmount(values.splitAmount, whole) != 0) return;
     values.ownerType = arguments::kOwnerTypeCustomer;
     run(45, payment, &values);
     // The rest split off keeps the payment's name: the two together book

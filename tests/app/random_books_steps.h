@@ -542,6 +542,10 @@ void Books::apply(const Step& step)
         if (doc().changeCount() == edits)
             mLedger.faults.push_back(describe({drawn}) + "    changed the books without marking them edited");
         madeReady();
+        // Under RANDOM_BOOKS_TRACE the step that first sets the ledger apart shows.
+        if (std::getenv("RANDOM_BOOKS_TRACE"))
+            if (const std::string wrong = ledgerDifferences(mLedger, *this); !wrong.empty())
+                std::printf("  the ledger disagrees:\n%s\n", wrong.c_str());
         return;
     }
 }

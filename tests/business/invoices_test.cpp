@@ -311,6 +311,16 @@ TEST_F(InvoicesTest, InvoicesWithoutVATPaidAtOnceAndRelinkedPaymentsBookTheirOwn
     nothing.originalAmount = 0.0;
     nothing.splitAmount = 10.0;
     EXPECT_EQ(run(45, payment, nothing), -1);
+    // Nor does one that would leave a part of nothing, on either side.
+    const std::size_t before = document->mTransactionArray().size();
+    for (double kept : {0.004, 99.996}) {
+        arguments::SplitPaymentArguments crumb;
+        crumb.originalAmount = 100.0;
+        crumb.splitAmount = kept;
+        EXPECT_EQ(run(45, payment, crumb), -1) << kept;
+    }
+    EXPECT_EQ(payment->mLocalAmount(), 100);
+    EXPECT_EQ(document->mTransactionArray().size(), before);
 
     // A share's purchase (more than one line on a side) is no payment to
     // split, even when the share's id is also an invoice's: nothing changes.

@@ -576,6 +576,47 @@ TEST_F(RootOperationsTest, AChangeOfHomeCurrencyAndBackLeavesABookingInTheHomeCu
     EXPECT_NEAR(cash->Get_mLocalBalance(), 0.0, 1e-9);
 }
 
+// Cents booked at half a franc each leave remainders of rounding on the
+// accounts; changed again to a currency worth a thousand francs, such a
+// remainder is worth nothing, and a transaction of nothing is one its own
+// sheet refuses: it goes, and the books read back the same.
+TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
+{
+    CCurrency* franc = AddCurrency("CHF", 2.0);
+    CCurrency* gold = AddCurrency("XAU", 1000.0);
+    CAccount* cash = AddAccount("Cash", books::kOwnPropertyType);
+    for (int i = 0; i < 3; ++i) Book(Account(books::kIncomeAccount), cash, 0.01, 20240301, books::kIncomeCategory);
+    auto remainders = [&] {
+        std::vector<CTransaction*> made;
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(root.mTransactionList->GetCount()); ++i) {
+            auto* transaction = static_cast<CTransaction*>(root.mTransactionList->ObjectAt(i));
+            if (transaction->Get_ObjectStatus() == status::kBalancing) made.push_back(transaction);
+        }
+        return made;
+    };
+    auto worthSomething = [](CTransaction* transaction) {
+        for (CNamedListArray* list : {transaction->GetDebitList(), transaction->GetCreditList(),
+                                      transaction->GetExpenseTypeList()})
+            for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(list->GetCount()); ++j)
+                if (std::fabs(static_cast<CDebit*>(list->ObjectAt(j))->Get_mLocalAmount()) >= 0.005) return true;
+        return false;
+    };
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(franc->Get_Id()));
+    ASSERT_FALSE(remainders().empty());
+    for (CTransaction* remainder : remainders()) EXPECT_TRUE(worthSomething(remainder));
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(gold->Get_Id()));
+    for (CTransaction* remainder : remainders()) EXPECT_TRUE(worthSomething(remainder));
+    CDocAccounting loaded;
+    ASSERT_TRUE(Load(loaded, Save(root)));
+    const BalanceSnapshot before = Balances();
+    const BalanceSnapshot read = BalancesOf(loaded);
+    ASSERT_EQ(read.size(), before.size());
+    auto cents = [](double amount) { return std::llround(amount * 100); };
+    for (const auto& [key, balance] : before) EXPECT_EQ(cents(read.at(key)), cents(balance)) << key;
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);

@@ -7,6 +7,7 @@
 #include "bridge/CPrfRItem.h"
 #include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
+#include "model/CMasterExpenseType.h"
 #include "model/CAccount.h"
 #include "model/CPreference.h"
 #include "platform/core/localized_strings.h"
@@ -191,6 +192,30 @@ TEST_F(SettingsWindowTest, PortfolioDefaultsOfferOnlyWhatKeepsSharesOwnProperty)
     const std::size_t sent = doc.sent().size();
     typeInto(outlet(*sheet, "mPrefDefOwnPropertyAcnt"), "ACME shares");
     QTest::keyClick(outlet(*sheet, "mPrefDefOwnPropertyAcnt")->findChild<QLineEdit*>(), Qt::Key_Tab);
+    EXPECT_EQ(doc.sent().size(), sent);
+}
+
+// Corrections, opening balances and the portfolio's costs are booked as a
+// profit or a loss: a transfer category would count them nowhere, so those
+// pop-ups leave it out, and typed in all the same it is no choice.
+TEST_F(SettingsWindowTest, CategoriesTheBooksBookProfitOrLossOnOfferNoTransferCategory)
+{
+    doc.addGroup(60, "Moves")->Put_mMasterExpenseType(group_kind::kTransfer);
+    doc.addGroup(61, "Costs")->Put_mMasterExpenseType(group_kind::kExpense);
+    doc.addCategory(62, 60, "Between accounts");
+    doc.addCategory(63, 61, "Fees");
+    delete sheet;
+    sheet = CFilePreferenceController::showFor(nullptr, doc, settings);
+    for (const char* popup : {"mPrefDefExptCorrections", "mPrefDefExptOpeningBalance",
+                              "mPrefDefExptCurrencyFluctuations", "mPrefPortCommissionExpt"}) {
+        EXPECT_TRUE(offered(popup).contains("Fees")) << popup;
+        EXPECT_FALSE(offered(popup).contains("Between accounts")) << popup;
+    }
+    EXPECT_TRUE(offered("mPrefDefExptUnspecifiedTransfer").contains("Between accounts"));
+    choosePage("defaultCategories2");
+    const std::size_t sent = doc.sent().size();
+    typeInto(outlet(*sheet, "mPrefDefExptCorrections"), "Between accounts");
+    QTest::keyClick(outlet(*sheet, "mPrefDefExptCorrections")->findChild<QLineEdit*>(), Qt::Key_Tab);
     EXPECT_EQ(doc.sent().size(), sent);
 }
 
