@@ -166,10 +166,11 @@ TEST(ReportLayoutTest, TheNeededWidthGivesEveryCellRoomForItsText)
     contents.layout(true, needed, 0, measurer);
     for (std::size_t i = 0; i < contents.count(); ++i)
         for (const CReportColumn& column : contents.objectAtIndex(i).reportColumns())
-            if (!contents.objectAtIndex(i).isPageBreak())
+            if (!contents.objectAtIndex(i).isPageBreak()) {
                 EXPECT_GE(column.columnSizeForScreenDisplay(true, needed, measurer).width + 0.01f,
                           column.neededWidth(true, measurer) + gap)
                     << column.mValue();
+            }
 }
 
 TEST(ReportLayoutTest, DrawsBackgroundThenIndentedCells)

@@ -81,7 +81,7 @@ TEST_F(QifImportTest, BankRegisterRecords)
                   {"Expenseexptname 7", -15.0, 20240310, 20240310, current, kExpenseAccount, kExpenseCategory, kEUR, "", true},
                   {"Groceries 8", -25.0, 20240310, 20240310, current, kExpenseAccount, groceries, kEUR, "", true}}));
     for (std::size_t i = 0; i < result.lines.size(); ++i)
-        if (i != 6) EXPECT_TRUE(result.lines[i]->splitParts().empty()) << i;
+        if (i != 6) { EXPECT_TRUE(result.lines[i]->splitParts().empty()) << i; }
     for (const auto& line : result.lines) EXPECT_FALSE(line->mBatch());
     EXPECT_TRUE(env.alerts().records().empty());
 }

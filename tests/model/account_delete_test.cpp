@@ -192,8 +192,9 @@ TEST_F(BookingTest, WhatASharesOrTheSettingsBookOnIsNotDeleted)
         env.alerts().clear();
         EXPECT_FALSE(root.DeleteObject(c.object)) << c.object->CalculateKey();
         ASSERT_EQ(env.alerts().numbers(), std::vector<long>{c.message}) << c.object->CalculateKey();
-        if (c.message != 233)
+        if (c.message != 233) {
             EXPECT_NE(env.alerts().records().back().alert.message.find("ACME"), std::string::npos);
+        }
     }
     EXPECT_EQ(Account(result->Get_Id()), result);
     EXPECT_EQ(Category(dividends->Get_Id()), dividends);

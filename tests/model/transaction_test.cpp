@@ -428,7 +428,7 @@ TEST_F(TransactionTest, ValidationChecksTheSidesWithTheDocumentsDecimals)
         env.alerts().clear();
         EXPECT_EQ(split->Validate(), converted);
         EXPECT_EQ(env.alerts().numbers(), converted ? std::vector<long>{} : std::vector<long>{144});
-        if (converted) EXPECT_DOUBLE_EQ(ForLine(split)->Get_mLocalAmount() + second->Get_mLocalAmount(), 20.0);
+        if (converted) { EXPECT_DOUBLE_EQ(ForLine(split)->Get_mLocalAmount() + second->Get_mLocalAmount(), 20.0); }
     }
 
     // Between two profit-and-loss accounts a category line explains no

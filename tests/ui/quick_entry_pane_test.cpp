@@ -148,9 +148,10 @@ TEST_F(QuickEntryPaneTest, EveryLabelIsReadWholeWhateverTheSideBarsWidth)
         pane->resize(width, pane->height());
         pane->layout()->activate();
         for (QLabel* label : pane->findChildren<QLabel*>())
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_GE(label->width(), label->sizeHint().width())
                     << label->text().toStdString() << " at a width of " << width;
+            }
     }
 }
 

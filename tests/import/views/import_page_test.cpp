@@ -170,9 +170,10 @@ TEST_F(ImportPageTest, ADefinitionMadeWithTheAssistantImportsAndOnlyAcceptedLine
         EXPECT_LE(columns.visualItemRect(columns.item(row, 0)).bottom(), columns.viewport()->rect().bottom())
             << "line " << row << " is cut off";
         for (int column = 0; column < columns.columnCount(); ++column)
-            if (const QTableWidgetItem* cell = columns.item(row, column))
+            if (const QTableWidgetItem* cell = columns.item(row, column)) {
                 EXPECT_GE(columns.columnWidth(column), columns.fontMetrics().horizontalAdvance(cell->text()))
                     << cell->text().toStdString();
+            }
     }
     const struct {
         AssistantRole role;

@@ -242,7 +242,7 @@ TEST_F(TransactionsPageTest, ButtonsAndCommandsThatActOnARowWaitForOneChosenInTh
         processEvents();
         for (const char* key : {"PAGEMODIFY", "PAGEDELETE"})
             EXPECT_FALSE(button(shown.tab, key)->isEnabled()) << key << " with no row chosen";
-        if (shown.act) EXPECT_FALSE(button(shown.tab, shown.act)->isEnabled());
+        if (shown.act) { EXPECT_FALSE(button(shown.tab, shown.act)->isEnabled()); }
         for (int tag : {13, 1104, 1109, 1114, 1121, 1207})
             EXPECT_FALSE(page->validateMenuItem(tag).enabled) << tag << " with no row chosen";
         EXPECT_EQ(page->validateMenuItem(1100).enabled, shown.tab != Tab::Unlinked);
