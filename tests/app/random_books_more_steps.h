@@ -257,13 +257,13 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     made.date = *values.invoiceDate;
     mInvoiceCurrency[*values.invoiceName] = homeCurrencyId();
     mReckoned = true;
-    reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat);
+    reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);
     // The payment booked with it pays the whole, under a name of its own.
     if (values.generatePayment)
         for (const auto& item : doc().mTransactionArray())
             if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()) &&
                 item->getName() != *values.invoiceName)
-                reckonPayment(item->getName(), *customer, supplier, made.total);
+                reckonPayment(item->getName(), *customer, supplier, made.total, *values.paymentDate());
     // What the payment booked with it leaves open the ledger does not say.
     if (values.generatePayment) made.known = false;
 }
@@ -316,7 +316,7 @@ void Books::payment(const Step& step, bool supplier)
     const long made = run(supplier ? 46 : 44, nullptr, &values);
     if (made <= 0) return;
     mReckoned = true;
-    reckonPayment(*values.paymentName, *owner, supplier, *values.paymentAmount);
+    reckonPayment(*values.paymentName, *owner, supplier, *values.paymentAmount, *values.paymentDate);
     if (step.c % 5 == 0) return;
     if (auto payment = doc().getTransactionForId(static_cast<ObjectIdT>(made))) {
         if (!business::linkDroppedPayment(doc(), *invoice, *payment)) return;
@@ -538,7 +538,7 @@ void Books::modifyInvoice(const Step& step)
         return;
     mLedger.unbook(name);
     mReckoned = true;
-    reckonInvoice(name, *owner, !customer, *values.amountWithoutVAT, vat);
+    reckonInvoice(name, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
 }
 
 // A payment taken off its invoice, every payment of an invoice taken off, or

@@ -406,12 +406,13 @@ private:
     {
         mLedger.accounts[id] = {name, net, true};
     }
-    // What an amount booked in a currency comes to in what the account
-    // keeps: itself in that currency; converted through the home currency
-    // at the rates that hold today (a booking converts at the current rate,
-    // whatever its date), each conversion to the cent. None where the
-    // ledger does not know a rate.
-    std::optional<double> ownAmount(const CAcnTItem& account, double amount, std::optional<long> currency)
+    // What an amount booked in a currency on the day comes to in what the
+    // account keeps, as the books post a line: itself in that currency; in
+    // the home currency, the line's home value, converted at the current
+    // rate whatever the day; in a third currency, converted through the
+    // home currency at the rates the steps gave for the day. Each
+    // conversion to the cent; none where the ledger does not know a rate.
+    std::optional<double> ownAmount(const CAcnTItem& account, double amount, std::optional<long> currency, DateT date)
     {
         const std::optional<long> kept = account.getCurrencyId();
         if (!kept || !currency) return std::nullopt;
@@ -419,28 +420,28 @@ private:
         const auto home = doc().getHomeCurrency();
         if (!home || !home->getId()) return std::nullopt;
         const long homeId = static_cast<long>(*home->getId());
-        const DateT today = CDate::GetNowAsDateT();
         double inHome = amount;
         if (*currency != homeId) {
-            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*currency), today);
+            const DateT on = *kept == homeId ? CDate::GetNowAsDateT() : date;
+            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*currency), on);
             if (!rate) return std::nullopt;
             inHome = toTheCent(amount * *rate);
         }
         if (*kept == homeId) return inHome;
-        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*kept), today);
+        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*kept), date);
         if (!rate || *rate == 0.0) return std::nullopt;
         return toTheCent(inHome / *rate);
     }
-    // Lines booked in a currency, by account (none where the books
+    // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
     void reckonLines(const std::string& name, const std::vector<std::pair<std::optional<long>, double>>& lines,
-                     std::optional<long> currency)
+                     std::optional<long> currency, DateT date)
     {
         for (const auto& [id, amount] : lines) {
             const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
             if (!account) continue;
-            if (const std::optional<double> own = ownAmount(*account, amount, currency))
+            if (const std::optional<double> own = ownAmount(*account, amount, currency, date))
                 mLedger.book(name, *account->getId(), *own);
             else
                 mLedger.forget(*account->getId());
@@ -449,10 +450,10 @@ private:
     // A transaction booked between two accounts, its amount typed in the
     // input currency of the settings.
     void reckonBooking(const std::string& name, const std::shared_ptr<CAcnTItem>& from,
-                       const std::shared_ptr<CAcnTItem>& to, double amount)
+                       const std::shared_ptr<CAcnTItem>& to, double amount, DateT date)
     {
         const std::optional<long> typedIn = static_cast<long>(doc().mPreference()->mInputCurrency());
-        reckonLines(name, {{from->getId(), -amount}, {to->getId(), amount}}, typedIn);
+        reckonLines(name, {{from->getId(), -amount}, {to->getId(), amount}}, typedIn, date);
     }
     std::optional<long> homeCurrencyId()
     {
@@ -463,27 +464,27 @@ private:
     // in the home currency: the net amount and its VAT, to the cent, against
     // the owner's open invoices.
     void reckonInvoice(const std::string& name, const CAcoWItem& owner, bool supplier, double net,
-                       const business::GXVATRate* rate)
+                       const business::GXVATRate* rate, DateT date)
     {
         const double vat = rate ? toTheCent(rate->rate().value_or(0.0) * net / 100.0) : 0.0;
         const std::optional<long> vatAccount =
             rate ? (supplier ? rate->accountIdPaid() : rate->accountIdReceived()) : std::nullopt;
         if (supplier)
             reckonLines(name, {{owner.openCreditInvoiceAccount(), -(net + vat)}, {owner.creditorAccount(), net}, {vatAccount, vat}},
-                        homeCurrencyId());
+                        homeCurrencyId(), date);
         else
             reckonLines(name, {{owner.debitorAccount(), -net}, {vatAccount, -vat}, {owner.openDebitInvoiceAccount(), net + vat}},
-                        homeCurrencyId());
+                        homeCurrencyId(), date);
     }
     // A payment of the owner as the books book it in the home currency:
     // between its open invoices and the own account of the settings.
-    void reckonPayment(const std::string& name, const CAcoWItem& owner, bool supplier, double amount)
+    void reckonPayment(const std::string& name, const CAcoWItem& owner, bool supplier, double amount, DateT date)
     {
         const std::optional<long> own = doc().mPreference()->mDefAccntOwnProperty();
         if (supplier)
-            reckonLines(name, {{own, -amount}, {owner.openCreditInvoiceAccount(), amount}}, homeCurrencyId());
+            reckonLines(name, {{own, -amount}, {owner.openCreditInvoiceAccount(), amount}}, homeCurrencyId(), date);
         else
-            reckonLines(name, {{owner.openDebitInvoiceAccount(), -amount}, {own, amount}}, homeCurrencyId());
+            reckonLines(name, {{owner.openDebitInvoiceAccount(), -amount}, {own, amount}}, homeCurrencyId(), date);
     }
 
     std::unique_ptr<OpenDocument> mOpen;
@@ -659,7 +660,7 @@ void Books::booking(const Step& step, bool split, bool transfer)
                                                      static_cast<double>(step.c % 9 + 1) / 10.0);
     run(23, nullptr, &values);
     mReckoned = true;
-    reckonBooking(name, from, to, amountOf(step.d));
+    reckonBooking(name, from, to, amountOf(step.d), dayOf(step.d >> 7));
 }
 
 void Books::newCurrency(const Step& step)
@@ -999,7 +1000,7 @@ void Books::applyOnce(const Step& step)
         if (!fromItem || !toItem) return;
         mLedger.unbook(name);
         mReckoned = true;
-        reckonBooking(name, fromItem, toItem, amountOf(step.b));
+        reckonBooking(name, fromItem, toItem, amountOf(step.b), dayOf(step.c));
         break;
     }
     case Op::MoveAccount: {
