@@ -1098,8 +1098,18 @@ bool CTransaction::Validate()
     const double debits = Get_DebitAmount(fD);
     const double credits = Get_CreditAmount(fC);
     const double categories = Get_ExpenseTypeAmount(fE);
+    // A remainder of rounding worth nothing at home after a change of home
+    // currency may still move cents an account keeps in its own currency:
+    // that is no transaction of nothing.
+    auto movesOwnAmount = [&] {
+        const double half = 0.5 / SmallestUnits();
+        for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
+                if (std::fabs(LineAt(list, i)->Get_mAmount()) >= half) return true;
+        return false;
+    };
     if (mLocalAmount == 0.0 && mTotalAmount == 0.0 && debits == 0.0 && credits == 0.0 &&
-        categories == 0.0) {
+        categories == 0.0 && !movesOwnAmount()) {
         CErrorManager::RaiseError(238);
         return false;
     }

@@ -617,6 +617,30 @@ TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
     for (const auto& [key, balance] : before) EXPECT_EQ(cents(read.at(key)), cents(balance)) << key;
 }
 
+// A remainder of rounding a change of home currency booked on a yen account
+// is worth a yen once yen are the home currency. Changed on to a currency
+// worth a thousand euros, the remainder is worth nothing at home, but its
+// line on the yen account still moves that yen: it stays, the account keeps
+// its balance, and the remainder validates as its sheet okays it unchanged.
+TEST_F(RootOperationsTest, ARemainderWorthNothingAtHomeThatStillMovesOwnAmountsStaysValid)
+{
+    CCurrency* yen = AddCurrency("JPY", 0.01);
+    CCurrency* gold = AddCurrency("XAU", 1000.0);
+    CAccount* yenAccount = AddAccount("Yen", books::kOwnPropertyType, yen->Get_Id());
+    CTransaction* remainder = CTransaction::BookHomeCurrencyRemainder(yenAccount, 0.01, &root);
+    ASSERT_NE(remainder, nullptr);
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(yen->Get_Id()));
+    const double held = yenAccount->Get_mBalance();
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(gold->Get_Id()));
+    ASSERT_GT(root.mTransactionList->FetchIndexOfObject(remainder), 0);
+    EXPECT_EQ(remainder->Get_mLocalAmount(), 0.0);
+    EXPECT_EQ(yenAccount->Get_mBalance(), held);
+    env.alerts().clear();
+    EXPECT_TRUE(remainder->Validate());
+    EXPECT_TRUE(env.alerts().numbers().empty());
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
