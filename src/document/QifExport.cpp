@@ -85,11 +85,14 @@ bool countsInCents(CAccount& account)
     return !currency || currency->Get_mCurrencyType() != currency_type::kShare;
 }
 
-// A line of nothing (a dividend's share line) moves no money; a cent of a
-// currency worth less than the home one does, though it is 0.00 at home.
+// Money moves on an account in its own currency, as its register counts it.
+// A line of nothing (a dividend's share line) moves none; a cent of a
+// currency worth less than the home one does, though it is 0.00 at home;
+// a cent at home that is nothing in a dearer currency the account is kept
+// in does not: written as a transfer, the import would book it there.
 bool movesMoney(CAccount& account, const CDebit& line)
 {
-    return line.Get_mLocalAmount() != 0.0 || account.LineAmountInOwnCurrency(line) != 0.0;
+    return account.LineAmountInOwnCurrency(line) != 0.0;
 }
 
 // One booking line of a transaction and the side it is on.

@@ -692,5 +692,30 @@ TEST_F(QifExportTest, ACentWorthNothingAtHomeIsWrittenAsTheTransferItIs)
             << name << "\n" << text;
 }
 
+// The other way round: a cent at home is nothing in dollars worth three
+// euros, so the dollars account holds nothing of it. Written as a transfer
+// to it, the import put a cent there; the record goes to its category.
+TEST_F(QifExportTest, ACentAtHomeWorthNothingInTheAccountsCurrencyIsNoTransferToIt)
+{
+    UserDefaults::standard().set(std::string(CQuickenData::kDateFormatKey), 0);
+    std::unique_ptr<MyDocument> fresh = openDocument(saved, folder.file("Fresh.books"));
+    addDollars(*fresh->accounting(), 3.0);
+    CAccount* dollars = addDollars(root(), 3.0);
+    post(current, dollars->Get_Id(), books::kExpenseCategory, 0.01, 20090612, "Rounded away");
+    ASSERT_EQ(dollars->Get_mBalance(), 0.0);
+
+    TransactionExport exporter(*document);
+    const std::string file = folder.file("dear.qif");
+    ASSERT_TRUE(exporter.exportTransactionsFromDate(20090601, 20090630, true, file));
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.find("L[Dollars]"), std::string::npos) << text;
+    EXPECT_NE(text.find("T-0.01\r\nPRounded away\r\n"), std::string::npos) << text;
+
+    installStatementImport(*fresh);
+    ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
+    fresh->statementImport().doActualImport();
+    EXPECT_EQ(fresh->accounting()->GetAccountForName("Dollars")->Get_mBalance(), 0.0) << text;
+}
+
 } // namespace
 } // namespace ch::test
