@@ -69,14 +69,14 @@ public:
     SavingInstance(const SavingInstance&) = delete;
     SavingInstance& operator=(const SavingInstance&) = delete;
 
-    // The next thing it says, waiting up to the time given; 0 when it said
-    // nothing in time or has ended.
+    // The next thing it says, waiting up to the time given: 0 when it said
+    // nothing in time, 'e' when it ended without saying more.
     char next(std::chrono::milliseconds wait)
     {
         pollfd ready{mOutput, POLLIN, 0};
         char said = 0;
-        if (::poll(&ready, 1, static_cast<int>(wait.count())) != 1 || ::read(mOutput, &said, 1) != 1) return 0;
-        return said;
+        if (::poll(&ready, 1, static_cast<int>(wait.count())) != 1) return 0;
+        return ::read(mOutput, &said, 1) == 1 ? said : 'e';
     }
     // Its exit status once it has ended (-1: it did not end normally).
     int exitStatus()
@@ -131,10 +131,19 @@ TEST_F(BooksLockTest, NoOpeningSucceedsWhileAnotherInstanceSavesTheBooksAgainAnd
 
     int openings = 0;
     int succeeded = 0;
-    while (other.next(std::chrono::milliseconds(0)) == 0) {
+    for (;;) {
         MyDocument here(dispatcher);
+        const bool opened = readFromFile(here, path).ok();
+        // An opening the other instance's end overlapped may rightly
+        // succeed: it lets the books go once it has said it is done. Only
+        // an opening it still held the books after counts.
+        const char said = other.next(std::chrono::milliseconds(0));
+        if (said != 0) {
+            EXPECT_EQ(said, 'd') << "the other instance ended without saving its last change";
+            break;
+        }
         ++openings;
-        if (readFromFile(here, path).ok()) ++succeeded;
+        if (opened) ++succeeded;
     }
     EXPECT_EQ(other.exitStatus(), 0);
     std::printf("%d of %d openings succeeded while the other instance held the books\n", succeeded, openings);
