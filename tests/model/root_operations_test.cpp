@@ -28,6 +28,21 @@ protected:
         return recurring;
     }
 
+    // The same balances, each to the cent, by key.
+    static void ExpectTheSameCents(const BalanceSnapshot& read, const BalanceSnapshot& booked)
+    {
+        ASSERT_EQ(read.size(), booked.size());
+        auto cents = [](double amount) { return std::llround(amount * 100); };
+        for (const auto& [key, balance] : booked) EXPECT_EQ(cents(read.at(key)), cents(balance)) << key;
+    }
+    // The books saved and read again give every balance to the cent.
+    void ExpectTheSameCentsReadBack()
+    {
+        CDocAccounting loaded;
+        ASSERT_TRUE(Load(loaded, Save(root)));
+        ExpectTheSameCents(BalancesOf(loaded), Balances());
+    }
+
     // The list of the object's kind, as the deletion chooses it.
     CNamedListArray* ListOf(CNonVisual* object)
     {
@@ -516,13 +531,7 @@ TEST_F(RootOperationsTest, AChangeOfHomeCurrencyBooksWholeCentsThatReadBackTheSa
     EXPECT_EQ(pounds->Get_mBalance(), heldInPounds);
     EXPECT_EQ(poundCosts->Get_mBalance(), spentInPounds);
 
-    CDocAccounting loaded;
-    ASSERT_TRUE(Load(loaded, Save(root)));
-    const BalanceSnapshot before = Balances();
-    const BalanceSnapshot read = BalancesOf(loaded);
-    ASSERT_EQ(read.size(), before.size());
-    auto cents = [](double amount) { return std::llround(amount * 100); };
-    for (const auto& [key, balance] : before) EXPECT_EQ(cents(read.at(key)), cents(balance)) << key;
+    ExpectTheSameCentsReadBack();
 }
 
 // A home currency changed after a crash is made again on the books as read
@@ -542,11 +551,7 @@ TEST_F(RootOperationsTest, AChangeOfHomeCurrencyBooksTheSameOnTheBooksAsRead)
 
     for (CDocAccounting* books : {&root, &read}) ASSERT_TRUE(books->mPreference->Put_mHomeCurrency(dollar->Get_Id()));
     EXPECT_EQ(read.mTransactionList->GetCount(), root.mTransactionList->GetCount());
-    const BalanceSnapshot booked = Balances();
-    const BalanceSnapshot after = BalancesOf(read);
-    ASSERT_EQ(after.size(), booked.size());
-    auto cents = [](double amount) { return std::llround(amount * 100); };
-    for (const auto& [key, balance] : booked) EXPECT_EQ(cents(after.at(key)), cents(balance)) << key;
+    ExpectTheSameCents(BalancesOf(read), Balances());
 }
 
 // Away to the dollar and back: a booking held wholly in euros is worth its
@@ -608,13 +613,7 @@ TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
 
     ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(gold->Get_Id()));
     for (CTransaction* remainder : remainders()) EXPECT_TRUE(worthSomething(remainder));
-    CDocAccounting loaded;
-    ASSERT_TRUE(Load(loaded, Save(root)));
-    const BalanceSnapshot before = Balances();
-    const BalanceSnapshot read = BalancesOf(loaded);
-    ASSERT_EQ(read.size(), before.size());
-    auto cents = [](double amount) { return std::llround(amount * 100); };
-    for (const auto& [key, balance] : before) EXPECT_EQ(cents(read.at(key)), cents(balance)) << key;
+    ExpectTheSameCentsReadBack();
 }
 
 // A remainder of rounding a change of home currency booked on a yen account

@@ -56,6 +56,16 @@ protected:
             names << popup->itemText(i);
         return names;
     }
+    // A name the pop-up does not offer, typed in all the same, is no choice:
+    // nothing is sent.
+    void expectTypedInNotSent(const char* page, const char* outletName, const char* name)
+    {
+        choosePage(page);
+        const std::size_t sent = doc.sent().size();
+        typeInto(outlet(*sheet, outletName), name);
+        QTest::keyClick(outlet(*sheet, outletName)->findChild<QLineEdit*>(), Qt::Key_Tab);
+        EXPECT_EQ(doc.sent().size(), sent) << name;
+    }
 };
 
 // Each choice is sent at once as the books' setting command, which the
@@ -187,12 +197,7 @@ TEST_F(SettingsWindowTest, PortfolioDefaultsOfferOnlyWhatKeepsSharesOwnProperty)
     EXPECT_FALSE(types.contains("Results"));
     EXPECT_TRUE(offered("mPrefDefOwnPropertyAcnt").contains("Bank"));
     EXPECT_FALSE(offered("mPrefDefOwnPropertyAcnt").contains("ACME shares"));
-    // Typed in all the same, it is no choice.
-    choosePage("defaultAccounts2");
-    const std::size_t sent = doc.sent().size();
-    typeInto(outlet(*sheet, "mPrefDefOwnPropertyAcnt"), "ACME shares");
-    QTest::keyClick(outlet(*sheet, "mPrefDefOwnPropertyAcnt")->findChild<QLineEdit*>(), Qt::Key_Tab);
-    EXPECT_EQ(doc.sent().size(), sent);
+    expectTypedInNotSent("defaultAccounts2", "mPrefDefOwnPropertyAcnt", "ACME shares");
 }
 
 // Corrections, opening balances and the portfolio's costs are booked as a
@@ -212,11 +217,7 @@ TEST_F(SettingsWindowTest, CategoriesTheBooksBookProfitOrLossOnOfferNoTransferCa
         EXPECT_FALSE(offered(popup).contains("Between accounts")) << popup;
     }
     EXPECT_TRUE(offered("mPrefDefExptUnspecifiedTransfer").contains("Between accounts"));
-    choosePage("defaultCategories2");
-    const std::size_t sent = doc.sent().size();
-    typeInto(outlet(*sheet, "mPrefDefExptCorrections"), "Between accounts");
-    QTest::keyClick(outlet(*sheet, "mPrefDefExptCorrections")->findChild<QLineEdit*>(), Qt::Key_Tab);
-    EXPECT_EQ(doc.sent().size(), sent);
+    expectTypedInNotSent("defaultCategories2", "mPrefDefExptCorrections", "Between accounts");
 }
 
 } // namespace
