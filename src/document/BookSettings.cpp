@@ -17,6 +17,14 @@ bool ownPropertyType(const CDocAccounting& books, long id)
     return type && type->thisIsAPropretyAccount();
 }
 
+// A share's result is a profit or a loss: kept under an own-property or a
+// debt type, its account would read as money held or owed.
+bool profitAndLossType(const CDocAccounting& books, long id)
+{
+    const CAccType* type = booking::FindAccountType(&books, static_cast<ObjectIdT>(id));
+    return type && type->thisIsAProfitAndLossAccount();
+}
+
 // Deals pay from the own-property account: paid from a holding, the price
 // would leave as shares.
 bool holdsNoShare(const CDocAccounting& books, long id)
@@ -68,7 +76,7 @@ const std::vector<Setting>& all()
         SETTING_TAKING(DefExpTUnspecifiedIncome, countsProfitOrLoss),
         SETTING(DefExpTUnspecifiedTransfer),
         SETTING_TAKING(DefPortfolioAccountType, ownPropertyType),
-        SETTING(DefPortfolioPLAccountType),
+        SETTING_TAKING(DefPortfolioPLAccountType, profitAndLossType),
         SETTING_TAKING(DefPortfolioExpenseType, countsProfitOrLoss),
         SETTING(DefAccntStockCommission),
         SETTING_TAKING(DefExpTStockCommission, countsProfitOrLoss),

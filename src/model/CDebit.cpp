@@ -507,7 +507,10 @@ bool CDebit::SetNewHomeCurrency(CCurrency*, CCurrency*, double factor)
 bool CDebit::Validate()
 {
     bool hasCurrency = Get_mCurrencyptr() != nullptr || IsHomeCurrency(mCurrency);
-    bool hasAccount = Get_mAccountPtr() != nullptr || mAccountId != 0;
+    // An id that names nothing (an account deleted since a cut transaction
+    // was copied) is no account: booked, the line would post to nothing.
+    // A negative one is the line's own "none" (a category line of nothing).
+    bool hasAccount = Get_mAccountPtr() != nullptr || mAccountId < 0;
     if (!hasCurrency || !hasAccount) {
         CErrorManager::RaiseError(129);
         return false;

@@ -312,5 +312,42 @@ TEST_F(CutAndPasteTest, ATransactionThatCouldNotBePastedBackIsNotCut)
     EXPECT_EQ(figures(), before);
 }
 
+// Cut and pasted back, a transfer stays on the clipboard. Its account
+// deleted with the transactions on it, a second Paste would book a line on
+// an account that no longer exists (moved elsewhere when the books are
+// opened again): the sheet refuses it with 129, and nothing is booked.
+TEST_F(CutAndPasteTest, PastedAgainAfterItsAccountWentTheTransactionIsRefused)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    MyDocument& b = books();
+    const arguments::AccountArguments account(-1, std::string("Pocket"), std::string(), 1,
+                                              *b.getHomeCurrency()->getId(), std::nullopt, std::nullopt,
+                                              std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    const long pocket = b.commandExecutor().executeCommand(command::kNewAccount, nullptr, account);
+    ASSERT_GT(pocket, 0);
+    bookTransaction(b, 4, pocket, 3, 50.0, "To pocket", 20250905);
+    cutAndPasteBack("To pocket");
+    CAccount* pocketAccount = b.accounting()->GetAccountForName("Pocket");
+    ASSERT_NE(pocketAccount, nullptr);
+    // Yes to the deletion, and yes to the transactions going with it.
+    for (int question = 0; question < 2; ++question) environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    ASSERT_TRUE(b.deleteObject(b.dataItemController().accountItemForAccount(pocketAccount), true))
+        << ::testing::PrintToString(environment.alerts().numbers());
+    settle();
+    ASSERT_EQ(transactionsNamed("To pocket"), 0);
+
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{129});
+    EXPECT_EQ(transactionsNamed("To pocket"), 0);
+    sheet->close();
+    settle();
+}
+
 } // namespace
 } // namespace ch

@@ -907,6 +907,9 @@ void Books::cutAndPaste(const Step& step)
         mOpen->cutTransaction(transaction);
         if (mDeclined) return;
     }
+    // A cut refused (the transaction could not be pasted back) leaves it
+    // where it is; what the clipboard holds is another one.
+    if (transaction->getSourceItem()) return;
     forgetTransaction(name);
     const bool knew = mReckoned;
     // What was cut and cannot be pasted back is out of the books: a loss.

@@ -180,7 +180,8 @@ TEST_F(SettingsWindowTest, ATallerPageGrowsTheWindowDownwards)
 }
 
 // Shares count as the balance of own property: the portfolio type offers
-// own-property types only, the own-property account no holding of a share.
+// own-property types only, the own-property account no holding of a share;
+// their results are profits and losses, the result type offers those only.
 TEST_F(SettingsWindowTest, PortfolioDefaultsOfferOnlyWhatKeepsSharesOwnProperty)
 {
     doc.addAccountType(50, 2, "Loans");
@@ -195,6 +196,11 @@ TEST_F(SettingsWindowTest, PortfolioDefaultsOfferOnlyWhatKeepsSharesOwnProperty)
     EXPECT_TRUE(types.contains("Savings"));
     EXPECT_FALSE(types.contains("Loans"));
     EXPECT_FALSE(types.contains("Results"));
+    // A share's result account is a profit or a loss.
+    const QStringList resultTypes = offered("mPrefPortAcctFluctuations");
+    EXPECT_TRUE(resultTypes.contains("Results"));
+    EXPECT_FALSE(resultTypes.contains("Savings"));
+    EXPECT_FALSE(resultTypes.contains("Loans"));
     EXPECT_TRUE(offered("mPrefDefOwnPropertyAcnt").contains("Bank"));
     EXPECT_FALSE(offered("mPrefDefOwnPropertyAcnt").contains("ACME shares"));
     expectTypedInNotSent("defaultAccounts2", "mPrefDefOwnPropertyAcnt", "ACME shares");
