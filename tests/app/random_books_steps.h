@@ -678,9 +678,11 @@ void Books::newCurrency(const Step& step)
     sheet.values().factor = 0.5 + static_cast<double>(step.b % 150) / 100.0;
     if (!sheet.checkContents()) return;
     sheet.dialogClosed(1, parameters);
-    // Its rate holds from today.
+    // Its rate holds from today; one to one, the sheet's proposal, is no
+    // rate of its history: a rate given later for any day becomes its
+    // current one, and till then the ledger knows none.
     for (const auto& currency : doc().mCurrencyArray())
-        if (currency->mShortName() == symbol && currency->getId())
+        if (currency->mShortName() == symbol && currency->getId() && *sheet.values().factor != 1.0)
             mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][CDate::GetNowAsDateT()] = *sheet.values().factor;
 }
 
