@@ -285,15 +285,10 @@ public:
     static CDebit* SeachObject(CNonVisual* object, CNamedListArray* list);
     // The home-currency amounts times one unit of the old home currency in
     // the new one at the transaction's date; balances are not posted again.
-    // A transaction between two accounts with a side held in the new home
-    // currency is worth that side's amount instead.
     bool SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome);
     // Every line held in `currency`, the two sides holding the same, and no
     // line carrying a home-currency value without an amount.
     bool HeldWhollyIn(ObjectIdT currency) const;
-    // The values scaled so that the one line of a side held in the home
-    // currency is worth its amount (SetNewHomeCurrency's last step).
-    void TakeTheWorthOfALineInTheNewHome(ObjectIdT home);
     // Mode 'A': the record and its lines; 'H': the record only; 'D': the lines only.
     bool Export(LStream* stream, char mode) const override;
 

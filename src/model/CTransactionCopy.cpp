@@ -203,37 +203,9 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
             else line->SetNewHomeCurrency(oldHome, newHome, factor);
         }
     }
-    if (!atItsAmounts) TakeTheWorthOfALineInTheNewHome(newHome->Get_Id());
     // Each line was rounded to the cent on its own: the lines still balance.
     LinesTakeNewHomeCents(*this);
     return true;
-}
-
-void CTransaction::TakeTheWorthOfALineInTheNewHome(ObjectIdT home)
-{
-    // Between one account and another, a side booked in the new home
-    // currency says what the transaction is worth there, as if typed in it:
-    // its line keeps its amount as its value, and every other line is
-    // scaled with it. Converted at the rate of its date instead, an account
-    // kept in the new home currency would count the line at another value
-    // than it holds, and move by the difference when the line goes.
-    if (CountOf(&mDebitList) != 1 || CountOf(&mCreditList) != 1) return;
-    auto heldAtHome = [home](CDebit* line) { return line->Get_mCurrency() == home && line->Get_mAmount() != 0.0; };
-    CDebit* anchor = LineAt(&mDebitList, 1);
-    if (!heldAtHome(anchor)) anchor = LineAt(&mCreditList, 1);
-    if (!heldAtHome(anchor)) return;
-    const double was = anchor->Get_mLocalAmount();
-    // A value of the other sign is a correction of its own: left as it is.
-    if (was == 0.0 || (was > 0.0) != (anchor->Get_mAmount() > 0.0)) return;
-    const double ratio = anchor->Get_mAmount() / was;
-    if (ratio == 1.0) return;
-    mLocalAmount = CCurrency::RoundAmount(mLocalAmount * ratio);
-    for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
-            CDebit* line = LineAt(list, i);
-            line->PutNewHomeAmount(line == anchor ? line->Get_mAmount()
-                                                  : CCurrency::RoundAmount(line->Get_mLocalAmount() * ratio));
-        }
 }
 
 bool CTransaction::HeldWhollyIn(ObjectIdT currency) const

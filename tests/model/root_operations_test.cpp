@@ -640,44 +640,6 @@ TEST_F(RootOperationsTest, ARemainderWorthNothingAtHomeThatStillMovesOwnAmountsS
     EXPECT_TRUE(env.alerts().numbers().empty());
 }
 
-// 100 francs from a francs account to a dollars account, typed in francs
-// when a franc was worth 1.50 euros (the current rate), dated when it was
-// worth 1.00. Francs made the home currency, the francs line is worth its
-// 100 francs: converted at the rate of its date it was worth 150, and the
-// francs account, which counts its lines by their values, lost 150 francs
-// when the booking went, having got 100.
-TEST_F(RootOperationsTest, AChangeOfHomeCurrencyLeavesALineInTheNewHomeCurrencyWorthItsAmount)
-{
-    CCurrency* franc = AddCurrency("CHF", 1.5);
-    franc->UpdateCurrencyHistory(20240315, 1, 1.5);
-    franc->Put_mConversionFactorAndAmount(1, 1.0, 20230701);
-    CCurrency* dollar = AddCurrency("USD", 0.8);
-    CAccount* francs = AddAccount("Francs", books::kOwnPropertyType, franc->Get_Id());
-    CAccount* dollars = AddAccount("Dollars", books::kOwnPropertyType, dollar->Get_Id());
-    CTransaction* booking = NewTransaction(transaction_type::kOther, 20230901);
-    booking->Put_mCurrencyId(franc->Get_Id(), franc);
-    Debit(booking)->Put_mAccountId(francs->Get_Id(), true, nullptr);
-    Credit(booking)->Put_mAccountId(dollars->Get_Id(), true, nullptr);
-    // The dollars line in dollars, as the transaction sheet books it.
-    Credit(booking)->Put_mCurrency(dollar);
-    ForLine(booking)->Put_mAccountId(books::kTransferCategory, true, nullptr);
-    booking->Put_mTotalAmount(100.0);
-    ASSERT_TRUE(booking->Validate());
-    ASSERT_NEAR(std::fabs(francs->Get_mBalance()), 100.0, 1e-9);
-    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(franc->Get_Id()));
-    for (CNamedListArray* list : {booking->GetDebitList(), booking->GetCreditList(), booking->GetExpenseTypeList()})
-        EXPECT_NEAR(std::fabs(static_cast<CDebit*>(list->ObjectAt(1))->Get_mLocalAmount()), 100.0, 1e-9);
-    EXPECT_TRUE(booking->Validate());
-    const double francsLeft = francs->Get_mBalance() - Debit(booking)->Get_mAmount() * (francs->Get_mBalance() < 0 ? -1 : 1);
-    const double dollarsHeld = dollars->Get_mBalance();
-    const double dollarsLeft = dollarsHeld - (dollarsHeld < 0 ? -1 : 1) * Credit(booking)->Get_mAmount();
-
-    ASSERT_TRUE(root.DeleteObject(booking));
-    EXPECT_NEAR(francs->Get_mBalance(), francsLeft, 1e-9);
-    EXPECT_NEAR(dollars->Get_mBalance(), dollarsLeft, 1e-9);
-    ExpectTheSameCentsReadBack();
-}
-
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
