@@ -5,7 +5,6 @@
 // analysis list.
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -452,24 +451,6 @@ bool CDocAccounting::GenerateRecurring()
 
 // --- home currency
 
-namespace {
-
-// Each line rounds to nothing, in its account's currency and at home.
-bool WorthNothing(CTransaction& transaction)
-{
-    for (CNamedListArray* lines : {transaction.GetDebitList(), transaction.GetCreditList(),
-                                   transaction.GetExpenseTypeList()}) {
-        for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(lines->GetCount()); ++j) {
-            auto* line = static_cast<CDebit*>(lines->ObjectAt(j));
-            if (std::fabs(line->Get_mAmount()) >= 0.005 || std::fabs(line->Get_mLocalAmount()) >= 0.005)
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
 {
     CNonVisual* newObject = mCurrencyList->GetValueForId(newId);
@@ -568,7 +549,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     std::vector<CTransaction*> worthless;
     for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(mTransactionList->GetCount()); ++i) {
         CTransaction* transaction = AnyTransaction(mTransactionList->ObjectAt(i));
-        if (transaction && transaction->Get_ObjectStatus() == status::kBalancing && WorthNothing(*transaction))
+        if (transaction && transaction->Get_ObjectStatus() == status::kBalancing && transaction->WorthNothing())
             worthless.push_back(transaction);
     }
     for (CTransaction* transaction : worthless) {

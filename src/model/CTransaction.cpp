@@ -1082,6 +1082,17 @@ bool CTransaction::AgreeCategoriesWithSides(double* moved, double* shown)
            (HasConvertedCategoryLine(*this, mDocument) && CategoryLinesTakeConversionCent(*this));
 }
 
+bool CTransaction::WorthNothing() const
+{
+    const double half = 0.5 / SmallestUnits();
+    for (const CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (std::fabs(line->Get_mAmount()) >= half || std::fabs(line->Get_mLocalAmount()) >= half) return false;
+        }
+    return true;
+}
+
 bool CTransaction::Validate()
 {
     for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
@@ -1101,15 +1112,8 @@ bool CTransaction::Validate()
     // A remainder of rounding worth nothing at home after a change of home
     // currency may still move cents an account keeps in its own currency:
     // that is no transaction of nothing.
-    auto movesOwnAmount = [&] {
-        const double half = 0.5 / SmallestUnits();
-        for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
-            for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
-                if (std::fabs(LineAt(list, i)->Get_mAmount()) >= half) return true;
-        return false;
-    };
     if (mLocalAmount == 0.0 && mTotalAmount == 0.0 && debits == 0.0 && credits == 0.0 &&
-        categories == 0.0 && !movesOwnAmount()) {
+        categories == 0.0 && WorthNothing()) {
         CErrorManager::RaiseError(238);
         return false;
     }

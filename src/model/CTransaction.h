@@ -289,6 +289,9 @@ public:
     // Every line held in `currency`, the two sides holding the same, and no
     // line carrying a home-currency value without an amount.
     bool HeldWhollyIn(ObjectIdT currency) const;
+    // Every line rounds to nothing, in its own currency and at home: a
+    // transaction of nothing, which validation refuses (238).
+    bool WorthNothing() const;
     // Mode 'A': the record and its lines; 'H': the record only; 'D': the lines only.
     bool Export(LStream* stream, char mode) const override;
 
