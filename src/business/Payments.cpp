@@ -337,11 +337,12 @@ long splitPayment(BusinessDocument& document, CTrnSItem& payment, const argument
     // and rounded on its own could both round down (or up) from half a cent.
     const double total = payment.mTotalAmount().value_or(0.0);
     const double kept = CCurrency::RoundAmount(total * arguments.splitAmount.value_or(0.0) / original);
+    const double rest = CCurrency::RoundAmount(total - kept);
     // A part that rounds to nothing would be a payment of nothing, which its
     // own sheet refuses.
-    if (kept == 0.0 || CCurrency::RoundAmount(total - kept) == 0.0) return -1;
-    const double factor = total == 0.0 ? 0.0 : kept / total;
-    const double leftoverFactor = total == 0.0 ? 0.0 : CCurrency::RoundAmount(total - kept) / total;
+    if (kept == 0.0 || rest == 0.0) return -1;
+    const double factor = kept / total;
+    const double leftoverFactor = rest / total;
     std::shared_ptr<CTrnSItem> leftover = unlinkedCopyOf(document, payment);
     if (!leftover) return -1;
     leftover->setMTransactionType(payment.mTransactionType());

@@ -547,11 +547,11 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     // A remainder booked before may convert to nothing in the new currency:
     // a transaction of nothing is one its own sheet refuses, so it goes.
     std::vector<CTransaction*> worthless;
-    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(mTransactionList->GetCount()); ++i) {
-        CTransaction* transaction = AnyTransaction(mTransactionList->ObjectAt(i));
+    each(*mTransactionList, [&](CNonVisual* object) {
+        CTransaction* transaction = AnyTransaction(object);
         if (transaction && transaction->Get_ObjectStatus() == status::kBalancing && transaction->WorthNothing())
             worthless.push_back(transaction);
-    }
+    });
     for (CTransaction* transaction : worthless) {
         transaction->Put_Status(status::kNormal);
         DeleteObject(transaction);

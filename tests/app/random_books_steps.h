@@ -499,6 +499,8 @@ private:
     std::map<ObjectIdT, std::string> mBalancesBefore;
     // Whether the step told the ledger all it did to the own accounts.
     bool mReckoned = false;
+    // Under RANDOM_BOOKS_TRACE: the ledger's disagreement was shown.
+    bool mDisagreementShown = false;
 };
 
 std::string ledgerDifferences(const Ledger& ledger, Books& books) { return ledgerDifferences(ledger, books.doc()); }
@@ -546,9 +548,11 @@ void Books::apply(const Step& step)
             mLedger.faults.push_back(describe({drawn}) + "    changed the books without marking them edited");
         madeReady();
         // Under RANDOM_BOOKS_TRACE the step that first sets the ledger apart shows.
-        if (std::getenv("RANDOM_BOOKS_TRACE"))
-            if (const std::string wrong = ledgerDifferences(mLedger, *this); !wrong.empty())
+        if (!mDisagreementShown && std::getenv("RANDOM_BOOKS_TRACE"))
+            if (const std::string wrong = ledgerDifferences(mLedger, *this); !wrong.empty()) {
                 std::printf("  the ledger disagrees:\n%s\n", wrong.c_str());
+                mDisagreementShown = true;
+            }
         return;
     }
 }
