@@ -64,7 +64,10 @@ double invoiceVATAmount(BusinessDocument& document, const GXVATRate* rate, doubl
 {
     if (!rate) return 0.0;
     const int decimals = currencyId ? currencyDecimals(document, *currencyId) : homeCurrencyDecimals(document);
-    return bookedAmount(rate->calculateVATAmountFor(net, false), decimals);
+    // Rounded as the person and the tax office round it, on the decimal value
+    // of rate x net / 100, halves away from zero: 2.50 at 19 % is 0.475, so 0.48,
+    // whichever way the binary product happens to fall.
+    return roundedAmount(rate->calculateVATAmountFor(net, false), decimals);
 }
 
 long invoiceCurrencyId(BusinessDocument& document, CTrnSItem& invoice)

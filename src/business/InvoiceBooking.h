@@ -33,10 +33,10 @@ int currencyDecimals(BusinessDocument& document, long currencyId);
 int homeCurrencyDecimals(BusinessDocument& document);
 // The VAT of an invoice line at the rate (0 without one): the rate's amount
 // of the net amount rounded to the cents of the invoice's currency (the
-// home currency when none is given) by the books' rule, an exact half
-// toward zero (bookedAmount). Each line is booked so, so that the invoice,
-// its open-invoice account, the VAT listings and the declaration add up to
-// the same cents.
+// home currency when none is given) on its decimal value, an exact half
+// away from zero (roundedAmount), as a person and the tax office round VAT.
+// Each line is booked so, so that the invoice, its open-invoice account, the
+// VAT listings and the declaration add up to the same cents.
 double invoiceVATAmount(BusinessDocument& document, const GXVATRate* rate, double net,
                         std::optional<long> currencyId = std::nullopt);
 

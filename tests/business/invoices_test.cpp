@@ -648,17 +648,17 @@ TEST_F(InvoicesTest, VATOfManySmallInvoicesAgreesInListingDeclarationAndAccounts
         double net;
         double percent;
         int count;
-        double vatEach;   // by hand, an exact half toward zero
+        double vatEach;   // by hand, an exact half away from zero
         DateT month;
     };
     const Case cases[] = {
         {12.35, 7, 100, 0.86, 20090101},   // 0.8645
-        {2.50, 19, 40, 0.47, 20090201},    // 0.475
-        {0.30, 5, 60, 0.01, 20090301},     // 0.015
+        {2.50, 19, 40, 0.48, 20090201},    // 0.475
+        {0.30, 5, 60, 0.02, 20090301},     // 0.015
         {1.15, 21, 80, 0.24, 20090401},    // 0.2415
         {4.35, 6, 25, 0.26, 20090501},     // 0.261
         {0.03, 21, 70, 0.01, 20090601},    // 0.0063
-        {2.50, 21, 30, 0.52, 20090701},    // 0.525
+        {2.50, 21, 30, 0.53, 20090701},    // 0.525
     };
     owner->setVATNr(std::string_view("BE0111222333"));
     const long open = owner->openDebitInvoiceAccount().value_or(0);

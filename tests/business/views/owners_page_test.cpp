@@ -862,11 +862,11 @@ TEST_F(OwnersPageTest, ANegativeInvoiceIsRefused)
     sheet->cancelClicked();
 }
 
-// 2.50 at 19 % is 0.475 of VAT: the sheet shows and books 0.47, rounded as
-// the books round every amount they compute (an exact half toward zero). An
-// invoice that holds 0.48 from before keeps it when okayed unchanged, and
-// its credit note cancels those 0.48.
-TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
+// 2.50 at 19 % is 0.475 of VAT: the sheet shows and books 0.48, rounded as
+// a person rounds VAT (an exact half away from zero). An invoice that holds
+// 0.47 from before (books that rounded its half toward zero) keeps it when
+// okayed unchanged, and its credit note cancels those 0.47.
+TEST_F(OwnersPageTest, HalfACentOfVATRoundsUpAndABookedFigureStays)
 {
     addRate("Nineteen", 19.0);
     const long VATCategory = *businessOf().businessArrays().VATRateArray.front()->categoryInvoicedNotYetReceived();
@@ -892,8 +892,8 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     QTest::keyClick(amount, Qt::Key_Tab);
-    EXPECT_EQ(sheet->findChild<QLineEdit*>("VAT1AmountField")->text(), "0.47");
-    EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text(), "2.97");
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("VAT1AmountField")->text(), "0.48");
+    EXPECT_EQ(sheet->findChild<QLineEdit*>("TotalAmountField")->text(), "2.98");
     QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
@@ -902,23 +902,23 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
         if (transaction->getName() == "Stamps") invoice = transaction;
     ASSERT_TRUE(invoice);
     // From: net, VAT; to: the total; categories: VAT, net.
-    EXPECT_EQ(linesOf(invoice), (std::vector<double>{2.50, 0.47, 2.97, 0.47, 2.50}));
-    EXPECT_NEAR(owed(), 2.97, 1e-9);
+    EXPECT_EQ(linesOf(invoice), (std::vector<double>{2.50, 0.48, 2.98, 0.48, 2.50}));
+    EXPECT_NEAR(owed(), 2.98, 1e-9);
 
-    // As books written before hold it: 0.48 of VAT, 2.98 in all.
+    // As books written before hold it: 0.47 of VAT, 2.97 in all.
     auto* booked = dynamic_cast<CTransaction*>(invoice->getSourceItem());
     ASSERT_TRUE(booked && booked->Unlink());
     for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList(), invoice->mForList()})
         for (const auto& line : lines) {
             auto* source = dynamic_cast<CDebit*>(line->getSourceItem());
             const double figure = std::round(line->getForeignAmount().value_or(0) * 100);
-            if (source && (figure == 47 || figure == 297))
-                source->Put_mAmounts(figure == 47 ? 0.48 : 2.98, figure == 47 ? 0.48 : 2.98);
+            if (source && (figure == 48 || figure == 298))
+                source->Put_mAmounts(figure == 48 ? 0.47 : 2.97, figure == 48 ? 0.47 : 2.97);
         }
-    booked->Put_mTotalAmount(2.98);
+    booked->Put_mTotalAmount(2.97);
     ASSERT_TRUE(booked->Link());
     const std::vector<double> before = linesOf(invoice);
-    ASSERT_EQ(before, (std::vector<double>{2.50, 0.48, 2.98, 0.48, 2.50}));
+    ASSERT_EQ(before, (std::vector<double>{2.50, 0.47, 2.97, 0.47, 2.50}));
 
     page->synchronizeWithItemFromSuperview(nullptr);
     selectLine(invoice, true);
@@ -929,7 +929,7 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
     QApplication::processEvents();
     ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(linesOf(invoice), before);
-    EXPECT_NEAR(invoice->mTotalAmount().value_or(0), 2.98, 1e-9);
+    EXPECT_NEAR(invoice->mTotalAmount().value_or(0), 2.97, 1e-9);
 
     selectLine(invoice, true);
     ASSERT_TRUE(chooseLineAction(true, "OWNERSCREDITNOTE"));
@@ -941,7 +941,7 @@ TEST_F(OwnersPageTest, HalfACentOfVATRoundsAsTheBooksDoAndABookedFigureStays)
             if (line->account() == VATCategory) VATInvoiced += line->getLocalAmount().value_or(0);
     }
     ASSERT_TRUE(note);
-    EXPECT_EQ(linesOf(note), (std::vector<double>{2.98, 2.50, 0.48, -0.48, -2.50}));
+    EXPECT_EQ(linesOf(note), (std::vector<double>{2.97, 2.50, 0.47, -0.47, -2.50}));
     EXPECT_NEAR(VATInvoiced, 0.0, 1e-9);
 }
 
