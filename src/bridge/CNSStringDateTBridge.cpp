@@ -119,7 +119,7 @@ DateT CNSStringDateTBridge::NSStringToDateTUsingOsxFormatString(std::string_view
     if (!date) return 0;
     // A year beyond four digits would leave the date number or be shown as another date.
     const auto value = static_cast<std::int64_t>(date->year) * 10000 + date->month * 100 + date->day;
-    if (value > kLastDateNumber || !CDate::IsValidDate(static_cast<DateT>(value))) return 0;
+    if (value > kLastDateNumber || !isBookDate(static_cast<long>(value))) return 0;
     return static_cast<DateT>(value);
 }
 
@@ -129,7 +129,13 @@ std::string CNSStringDateTBridge::dateTToNSString(DateT date)
     const CalendarDate calendar{static_cast<int>(CDate::GetYearFromDateT(date)),
                                 static_cast<int>(CDate::GetMonthFromDateT(date)),
                                 static_cast<int>(CDate::GetDayFromDateT(date))};
-    return formatShortDate(calendar, currentLocaleSettings());
+    const LocaleSettings settings = currentLocaleSettings();
+    const std::string shown = formatShortDate(calendar, settings);
+    // A two-digit year stands for one of a hundred years only: read back,
+    // "12/11/06" would be 2006 where the date is 2206. Such a date shows its
+    // year whole, so that what is shown, or typed again, is the same day.
+    if (parseShortDate(shown, settings) != std::optional<CalendarDate>(calendar)) return CDate::DateTToString(date);
+    return shown;
 }
 
 DateT CNSStringDateTBridge::NSStringToDateT(std::string_view text)

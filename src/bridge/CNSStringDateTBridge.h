@@ -13,14 +13,16 @@ namespace ch {
 class CNSStringDateTBridge {
 public:
     // The date in the user's short date format; a value below 10101 (no date)
-    // shows as 31 December 9999.
+    // shows as 31 December 9999. Where that format's text would be read back
+    // as another date (a two-digit year outside the hundred years it stands
+    // for), the year is shown with all its digits.
     static std::string dateTToNSString(DateT date);
 
     // A plain number yyyymmdd from 19960102 up to (not including) 30000101
     // that is a real calendar date is taken as it is; otherwise the text is
     // read in the user's date order, then as month/day/year (kept when it
     // lies from 19000101 up to 30000101), then in the short date format.
-    // 0 when nothing reads it.
+    // 0 when nothing reads it or the books do not hold its year (DateYears.h).
     static DateT NSStringToDateT(std::string_view text);
 
     // Text read at the places a pattern gives: the first "yyyy" (else

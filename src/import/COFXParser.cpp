@@ -17,6 +17,7 @@
 #include "model/foundation/AmountRounding.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
+#include "model/foundation/DateYears.h"
 #include "model/foundation/CErrorManager.h"
 #include "platform/core/locale_settings.h"
 #include "platform/core/localized_strings.h"
@@ -224,6 +225,21 @@ private:
 
 } // namespace
 
+// The line of the transaction's date whose year the books do not hold,
+// when it has no date that reads.
+std::optional<std::size_t> COFXParser::yearOutOfRangeLine(const OfxNode& transaction)
+{
+    std::optional<std::size_t> line;
+    for (const std::string_view name : {"DTPOSTED", "DTUSER"}) {
+        const OfxNode* element = transaction.child(name);
+        if (!element) continue;
+        const std::string text(trimmedText(element->stringValue()));
+        if (parseOFXDate(text) != 0) return std::nullopt;
+        if (!line && writesYearOutOfRange(text)) line = element->line();
+    }
+    return line;
+}
+
 std::optional<double> COFXParser::amountOf(std::string_view text)
 {
     text = trimmedText(text);
@@ -231,21 +247,46 @@ std::optional<double> COFXParser::amountOf(std::string_view text)
     return statementAmount(text);
 }
 
-DateT COFXParser::parseOFXDate(std::string_view text)
+namespace {
+
+struct OfxDate {
+    DateT date = 0;            // the first eight digits
+    std::size_t digits = 0;    // the digits the text begins with
+};
+
+std::optional<OfxDate> ofxDigits(std::string_view text)
 {
     text = trimmedText(text);
-    if (text.size() < 8) return 0;
-    DateT date = 0;
+    if (text.size() < 8) return std::nullopt;
+    OfxDate found;
     for (std::size_t i = 0; i < 8; ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        date = date * 10 + (text[i] - '0');
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        found.date = found.date * 10 + (text[i] - '0');
     }
+    found.digits = 8;
+    while (found.digits < text.size() && text[found.digits] >= '0' && text[found.digits] <= '9') ++found.digits;
+    return found;
+}
+
+} // namespace
+
+DateT COFXParser::parseOFXDate(std::string_view text)
+{
+    const std::optional<OfxDate> found = ofxDigits(text);
+    if (!found) return 0;
     // Date and time come in pairs of digits after the four of the year; an odd
     // count means a five-digit year, whose first eight digits name another day.
-    std::size_t digits = 8;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits % 2 != 0) return 0;
-    return CDate::IsValidDate(date) ? date : 0;
+    if (found->digits % 2 != 0) return 0;
+    return isBookDate(found->date) ? found->date : 0;
+}
+
+bool COFXParser::writesYearOutOfRange(std::string_view text)
+{
+    const std::optional<OfxDate> found = ofxDigits(text);
+    if (!found) return false;
+    // Month and day make a day of some year (2000 has 29 February).
+    if (!CDate::IsValidDate(20000000 + found->date % 10000)) return false;
+    return found->digits % 2 != 0 || !isBookDate(found->date);
 }
 
 std::string COFXParser::normalizeTransactionType(std::string_view type)
@@ -412,6 +453,8 @@ std::vector<CImpTItem::Ptr> COFXParser::parseOfxDocument(const OfxNode& document
                 found->mendedLines.insert(found->mendedLines.end(), read.mended.begin(), read.mended.end());
                 found->linesWithoutAmount.insert(found->linesWithoutAmount.end(), read.withoutAmount.begin(),
                                                  read.withoutAmount.end());
+                for (const OfxNode* transaction : read.transactions)
+                    if (const auto line = yearOutOfRangeLine(*transaction)) found->yearOutOfRange.push_back(*line);
             }
         }
     }

@@ -51,6 +51,9 @@ struct OfxReadResult {
     // from what it holds (see the .cpp), and where one holds no amount.
     std::vector<std::size_t> mendedLines{};
     std::vector<std::size_t> linesWithoutAmount{};
+    // The lines of dates whose year the books do not hold (DateYears.h),
+    // where their transaction has no other date: marked, left without one.
+    std::vector<std::size_t> yearOutOfRange{};
 };
 
 class COFXParser {
@@ -81,15 +84,21 @@ public:
     // ".//A/B"), without blanks at either end; none when the path finds none.
     static std::optional<std::string> valueForXPath(std::string_view path, const OfxNode& node);
     // A date from the first eight characters (yyyymmdd), time and zone
-    // ignored; 0 for a shorter text, one that names no calendar date, or one
-    // whose leading digits are odd in number (a year of five digits).
+    // ignored; 0 for a shorter text, one that names no calendar date, one
+    // whose leading digits are odd in number (a year of five digits), or one
+    // in a year the books do not hold.
     static DateT parseOFXDate(std::string_view text);
+    // Whether the text is such a date but for its year, which the books do not hold.
+    static bool writesYearOutOfRange(std::string_view text);
     // The localized text of "OFX" followed by the type.
     static std::string normalizeTransactionType(std::string_view type);
     // An amount as OFX writes it: digits with a decimal point or a decimal
     // comma and no grouping (a leading sign allowed), else in the user's
     // notation; none when neither reads it.
     static std::optional<double> amountOf(std::string_view text);
+
+private:
+    static std::optional<std::size_t> yearOutOfRangeLine(const OfxNode& transaction);
 };
 
 } // namespace ch

@@ -57,7 +57,7 @@ std::optional<DateT> dateOf(long year, std::size_t yearDigits, bool apostrophe, 
     else if (yearDigits != 4) return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     const DateT date = static_cast<DateT>(year * 10000 + month * 100 + day);
-    if (!CDate::IsValidDate(date)) return std::nullopt;
+    if (!isBookDate(date)) return std::nullopt;
     return date;
 }
 

@@ -15,7 +15,8 @@ namespace ch {
 
 enum class QifDateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
-// The date in that order; none when the text is no date in it.
+// The date in that order; none when the text is no date in it or one in a
+// year the books do not hold (DateYears.h).
 std::optional<DateT> qifDate(std::string_view text, QifDateOrder order);
 
 // The one order, other than a configured reading that fails on some date

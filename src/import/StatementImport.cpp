@@ -115,6 +115,7 @@ StatementImportResult readOfx(std::string_view bytes, ImportDocument& document)
     if (!read.mendedLines.empty()) result.notes.push_back(message("OFXMENDED", {lineNumberList(read.mendedLines)}));
     if (!read.linesWithoutAmount.empty())
         result.notes.push_back(message("OFXNOAMOUNT", {lineNumberList(read.linesWithoutAmount)}));
+    if (!read.yearOutOfRange.empty()) result.notes.push_back(message("411", {lineNumberList(read.yearOutOfRange)}));
     noteUnreadAmounts(read.unreadAmounts, result.notes);
     return result;
 }

@@ -21,6 +21,34 @@ TEST(DateTextTest, ShowsTheShortFormatAndNoDateAsTheLastDay)
     EXPECT_EQ(CNSStringDateTBridge::dateTToNSString(10100), "31.12.9999");
 }
 
+// A two-digit year stands for one of a hundred years (today 15 March 2024:
+// 1944 to 2043); a date outside them shows its year whole, so that its text
+// reads back as the same date. Dates before the Gregorian reform are shown
+// in the Gregorian calendar too.
+TEST(DateTextTest, ShowsADateAsTextThatReadsBackAsTheSameDate)
+{
+    BridgeEnvironment environment;
+    environment.defaults().set("NSShortDateFormatString", "M/d/yy");
+    const struct {
+        DateT date;
+        const char* shown;
+        DateT readBack;   // what the text reads as, typed
+    } cases[] = {
+        {20261211, "12/11/26", 20261211},   {19441211, "12/11/44", 19441211},
+        {20431231, "12/31/43", 20431231},   {22061211, "12/11/2206", 22061211},
+        {19431231, "12/31/1943", 19431231}, {15830101, "1/1/1583", 15830101},
+        {99991231, "12/31/9999", 99991231}, {0, "12/31/9999", 99991231},
+        // a date the books no longer take, as older books may hold it
+        {15001112, "11/12/1500", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CNSStringDateTBridge::dateTToNSString(c.date), c.shown) << c.date;
+        EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(c.shown), c.readBack) << c.shown;
+    }
+    environment.defaults().set("NSShortDateFormatString", "dd.MM.yyyy");
+    EXPECT_EQ(CNSStringDateTBridge::dateTToNSString(15001112), "12.11.1500");
+}
+
 TEST(DateTextTest, ReadsOnlyRealCalendarDates)
 {
     BridgeEnvironment environment;
@@ -43,7 +71,8 @@ TEST(DateTextTest, RefusesYearsTheBooksCannotHold)
 {
     BridgeEnvironment environment;
     for (const char* text : {"12/11/99999", "12/11/20266", "11.12.20266", "12/11/0000", "11.12.-2026",
-                             "12/11/-26", "11.12.123456789", "12/11/99999999999", "99999-12-11"}) {
+                             "12/11/-26", "11.12.123456789", "12/11/99999999999", "99999-12-11",
+                             "12.11.1500", "12.11.202", "31.12.1582"}) {
         EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(text), 0) << text;
         EXPECT_EQ(CNSStringDateTBridge::NSStringToDateTUsingOsxFormatString(text), 0) << text;
     }

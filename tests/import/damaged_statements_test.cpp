@@ -240,6 +240,42 @@ TEST_F(DamagedStatementsTest, DatesWithAYearTheBooksCannotHoldAreToldNotMoved)
     EXPECT_EQ(COFXParser::parseOFXDate("20261211"), 20261211);
 }
 
+// Years before the Gregorian calendar's first whole one, written with four
+// digits or three, are no dates of the books: their lines wait without a
+// date and are told, as years beyond 9999 are.
+TEST_F(DamagedStatementsTest, DatesBeforeTheFirstYearTheBooksHoldAreToldNotTaken)
+{
+    const StatementImportResult qif = readStatement("!Type:Bank\n"
+                                                    "D12/11/1500\nT-1.00\nPA\n^\n"   // lines 2-5
+                                                    "D12/11/202\nT-2.00\nPB\n^\n"    // lines 6-9
+                                                    "D1/1/1583\nT-3.00\nPC\n^\n",    // lines 10-13
+                                                    StatementFormat::Qif, document);
+    ASSERT_EQ(Amounts(qif), (std::vector<double>{-1.0, -2.0, -3.0}));
+    EXPECT_EQ(qif.lines[2]->mValueDate(), 15830101);
+    for (const std::size_t i : {0u, 1u}) {
+        EXPECT_EQ(qif.lines[i]->mValueDate(), 0) << i;
+        EXPECT_NE(qif.lines[i]->mRemark().find("IMPDATA"), std::string::npos) << i;
+    }
+    EXPECT_EQ(qif.notes, std::vector<std::string>{"411:2, 6"});
+
+    const StatementImportResult ofx =
+        readStatement(OfxFile("<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>15001211\n<TRNAMT>-1.00\n<FITID>1\n"
+                              "<NAME>Shop\n</STMTTRN>\n"
+                              "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>02021211120000\n<TRNAMT>-2.00\n<FITID>2\n"
+                              "<NAME>Shop\n</STMTTRN>\n"
+                              "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>15830101\n<TRNAMT>-3.00\n<FITID>3\n"
+                              "<NAME>Shop\n</STMTTRN>\n"),
+                      StatementFormat::Ofx, document);
+    ASSERT_EQ(Amounts(ofx), (std::vector<double>{-1.0, -2.0, -3.0}));
+    EXPECT_EQ(ofx.lines[2]->mValueDate(), 15830101);
+    for (const std::size_t i : {0u, 1u}) {
+        EXPECT_EQ(ofx.lines[i]->mValueDate(), 0) << i;
+        EXPECT_NE(ofx.lines[i]->mRemark().find("IMPDATA"), std::string::npos) << i;
+    }
+    // Told at the lines of their dates.
+    EXPECT_EQ(ofx.notes, std::vector<std::string>{"411:13, 19"});
+}
+
 // One statement of three transactions in the forms banks write: OFX 1 with
 // its leaves unclosed, OFX 1 with them closed and the list's dates, OFX 2.
 std::vector<std::string> ThreeTransactionsInEveryForm()

@@ -286,6 +286,7 @@ TEST_F(ReadingReportTest, RowsThatAreNoStatementLineAreLeftOutAndCounted)
         // A year the books cannot hold is no 16 January 2020, nor any other day.
         {"five-digit year", "16.01.20266;Shop;-1,00;EUR\n", 1, {"412:3:::"}},
         {"year 0", "16.01.0000;Shop;-1,00;EUR\n16.01.-2009;Shop;-1,00;EUR\n", 1, {"412:3, 4:::"}},
+        {"years before 1583", "16.01.1500;Shop;-1,00;EUR\n16.01.202;Shop;-1,00;EUR\n", 1, {"412:3, 4:::"}},
         {"rows of nothing but separators", ";;;\n;\n\n", 1, {}},
         {"date and time", "16.01.2009 00:00:00;Shop;-1,00;EUR\n", 2, {}},
     };

@@ -255,6 +255,70 @@ TEST_F(QuickEntryPaneTest, AYearTheBooksCannotHoldIsRefusedWithItsOwnMessage)
     }
 }
 
+// Under a short date format with a two-digit year, a date is booked as it
+// is typed or refused with 410; the text the field then shows, typed again,
+// books the same date.
+TEST_F(QuickEntryPaneTest, ADateIsBookedAsTypedAndWhatTheFieldShowsReadsAsTheSameDate)
+{
+    environment.defaults().set("NSShortDateFormatString", "M/d/yy");
+    const std::string expenses = accountName(FixtureBooks::kExpenseAccount);
+    QLineEdit* date = field<QLineEdit>("mTransactionDateField");
+    // Typed into the date field and taken with Tab, the other fields filled;
+    // then booked, answering the date booked.
+    auto enter = [&](const std::string& typed) {
+        type("mTransactionDateField", QString::fromStdString(typed));
+        QTest::keyClick(date, Qt::Key_Tab);
+        type("mOtherAccountPopup", QString::fromStdString(expenses));
+        type("mTransactionAmountField", "-12.50");
+        type("mTransactionNameField", "Lunch");
+    };
+    auto book = [&]() -> std::optional<long> {
+        const std::size_t before = sent().size();
+        QTest::mouseClick(field<QPushButton>("mFastTransactionButton"), Qt::LeftButton);
+        if (sent().size() != before + 1) return std::nullopt;
+        const auto* booked = dynamic_cast<const arguments::CTransactionArguments*>(sent().back().arguments.get());
+        if (!booked || !booked->mTransactionDictionary) return std::nullopt;
+        auto made = open.document.booking.makeEmptyTransactionOfType(3);
+        made->initWithDictionaryRepresentation(*booked->mTransactionDictionary);
+        return made->mDate();
+    };
+    const struct {
+        const char* typed;
+        long booked;         // 0: refused with 410
+        const char* shown;   // after Tab
+    } cases[] = {
+        {"12/11/26", 20261211, "12/11/26"},        // within the hundred years "26" stands for (1945 to 2044)
+        {"12/11/1950", 19501211, "12/11/50"},
+        {"12/11/2206", 22061211, "12/11/2206"},    // "06" would be 2006
+        {"12/11/1926", 19261211, "12/11/1926"},    // "26" would be 2026
+        {"1/1/1583", 15830101, "1/1/1583"},        // the first day the books hold
+        {"12/31/2999", 29991231, "12/31/2999"},    // the last quick entry takes
+        {"12/11/1500", 0, nullptr},
+        {"12/11/202", 0, nullptr},
+        {"12/31/1582", 0, nullptr},
+        {"1/1/10000", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        environment.alerts().clear();
+        enter(c.typed);
+        if (c.booked == 0) {
+            EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{410});
+            EXPECT_EQ(date->text().toStdString(), c.typed);
+            EXPECT_EQ(book(), std::nullopt);
+            EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{410, 410}));
+            continue;
+        }
+        EXPECT_EQ(date->text().toStdString(), c.shown);
+        EXPECT_EQ(book(), std::optional<long>(c.booked));
+        // The field keeps the date booked, and its text typed anew is that date.
+        EXPECT_EQ(date->text().toStdString(), c.shown);
+        enter(date->text().toStdString());
+        EXPECT_EQ(book(), std::optional<long>(c.booked));
+        EXPECT_TRUE(environment.alerts().numbers().empty());
+    }
+}
+
 TEST_F(QuickEntryPaneTest, BookTakesTheAmountShownWhateverMovedTheFocus)
 {
     struct Case {

@@ -206,7 +206,7 @@ DateT CDate::StringToDateT(std::string_view text)
     const auto parsed = parseShortDate(text, currentLocaleSettings());
     if (!parsed) return kNoDate;
     const DateT date = makeDate(parsed->year, parsed->month, parsed->day);
-    return IsValidDate(date) ? date : kNoDate;
+    return isBookDate(date) ? date : kNoDate;
 }
 
 DateT CDate::StringToDateT(const unsigned char* pascalText)
@@ -253,7 +253,7 @@ DateT CDate::AmericanStringToDateT(std::string_view text)
     else if (digits != 4)
         return kNoDate;
     const DateT date = makeDate(year, month, day);
-    return IsValidDate(date) ? date : kNoDate;
+    return isBookDate(date) ? date : kNoDate;
 }
 
 DateT CDate::AmericanStringToDateT(const unsigned char* pascalText)

@@ -51,14 +51,16 @@ public:
     static std::string DateTToString(DateT date);
 
     // Reads text in the user's short date order; 0 for empty or unreadable
-    // text and for a date that does not exist.
+    // text, for a date that does not exist and for one in a year the books
+    // do not hold (DateYears.h).
     static DateT StringToDateT(const unsigned char* pascalText);
     static DateT StringToDateT(std::string_view text);
     static DateT CStringToDateT(const char* text);
 
     // Reads month/day/year text ("1/5/24", "12-31-1999") whatever the user's
     // date order; a two-digit year below 30 is 20yy, otherwise 19yy. 0 when the
-    // text is not such a date. The caller's text is left unchanged.
+    // text is not such a date or the books do not hold its year. The caller's
+    // text is left unchanged.
     static DateT AmericanStringToDateT(const unsigned char* pascalText);
     static DateT AmericanStringToDateT(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/foundation/CDate.h"
+
 namespace ch {
 
 namespace {
@@ -30,6 +32,12 @@ bool yearOutOfRange(const Number& year, bool last)
 }
 
 } // namespace
+
+bool isBookDate(long date)
+{
+    const long year = date / 10000;
+    return year >= kFirstBookYear && year <= kLastBookYear && CDate::IsValidDate(static_cast<DateT>(date));
+}
 
 bool writesYearOutOfRange(std::string_view text)
 {

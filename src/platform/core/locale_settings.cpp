@@ -1,5 +1,6 @@
 #include "platform/core/locale_settings.h"
 
+#include <unicode/ucal.h>
 #include <unicode/uchar.h>
 #include <unicode/ucurr.h>
 #include <unicode/udat.h>
@@ -143,6 +144,25 @@ std::string numericFieldOrder(const std::string& pattern)
     return order.size() == 3 ? order : std::string();
 }
 
+// ICU's Gregorian calendar counts the days before 15 October 1582 in the
+// Julian calendar: 12 November 1500 would show as 2 November and be read
+// back so. Dates here are Gregorian all the way back: the change is moved to
+// millions of years before any date (ICU's own earliest instant is earlier
+// still). Should ICU refuse, only dates before 1583 differ, and the books
+// take none.
+void makeProlepticGregorian(UDateFormat* format)
+{
+    constexpr UDate kLongBeforeAnyDate = -1.0e17;
+    UErrorCode err = U_ZERO_ERROR;
+    UCalendar* calendar = ucal_clone(udat_getCalendar(format), &err);
+    if (U_FAILURE(err) || !calendar)
+        return;
+    ucal_setGregorianChange(calendar, kLongBeforeAnyDate, &err);
+    if (U_SUCCESS(err))
+        udat_setCalendar(format, calendar);
+    ucal_close(calendar);
+}
+
 // A formatter per thread for the last locale and pattern used: opening one
 // is slow, and exports format a date per line.
 class FormatterCache {
@@ -170,6 +190,7 @@ public:
                                    int32_t(pattern.size()), &err);
         if (U_FAILURE(err))
             return nullptr;
+        makeProlepticGregorian(f);
         mFormat = f;
         mLocale = s.localeId;
         mPattern = s.shortDatePattern;

@@ -49,7 +49,8 @@ int currencyFractionDigits(std::string_view isoCode);
 // when ICU knows the locale's names not.
 std::vector<std::vector<std::string>> monthNamesIn(const std::string& icuLocaleId);
 
-// A date in the short date pattern (Gregorian calendar).
+// A date in the short date pattern, in the Gregorian calendar for every year
+// (ICU would show days before 15 October 1582 in the Julian calendar).
 std::string formatShortDate(const CalendarDate& date, const LocaleSettings& settings);
 
 // Reads text written in the short date pattern; nullopt for empty or

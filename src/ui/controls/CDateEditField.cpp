@@ -19,19 +19,29 @@ void CDateEditField::setToday()
 
 DateT CDateEditField::getDateT() const
 {
+    if (mDate != 0 && text() == mShown) return mDate;
     return dateFromText(text().trimmed().toStdString());
 }
 
 bool CDateEditField::setDateT(DateT date)
 {
     const std::string shown = textForDate(date);
-    setText(QString::fromStdString(shown));
+    showDate(date, shown);
     return !shown.empty();
 }
 
 void CDateEditField::setObjectValue(long number)
 {
-    setText(QString::fromStdString(textForNumber(number)));
+    const std::string shown = textForNumber(number);
+    showDate(number >= kFirstDateNumber ? static_cast<DateT>(number) : 0, shown);
+}
+
+void CDateEditField::showDate(DateT date, const std::string& text)
+{
+    mShown = QString::fromStdString(text);
+    // A number that is no calendar day is read from its text, as typed.
+    mDate = !mShown.isEmpty() && CDate::IsValidDate(date) ? date : 0;
+    if (this->text() != mShown) setText(mShown);
 }
 
 bool CDateEditField::endEditing()
@@ -44,9 +54,7 @@ bool CDateEditField::endEditing()
         setFocus(Qt::OtherFocusReason);
         return false;
     }
-    const QString normal = QString::fromStdString(textForDate(date));
-    if (normal != text())
-        setText(normal);
+    showDate(date, textForDate(date));
     return true;
 }
 

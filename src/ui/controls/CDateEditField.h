@@ -3,7 +3,11 @@
 // short date format. Typed text is read in the user's date order, else in
 // any form the statement readers accept, and shown again in the short
 // format when editing ends. Text that reads as no date is refused with
-// error 151; the field keeps it and the focus.
+// error 151, a year the books do not hold (DateYears.h) with 410; the field
+// keeps the text and the focus.
+//
+// The date read is the field's value for as long as it shows it: showing a
+// date never changes it, even where its shown text would read otherwise.
 
 #include <QLineEdit>
 
@@ -30,6 +34,13 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showDate(DateT date, const std::string& text);
+
+    // The date shown and the text it was shown as; typing anew drops them.
+    DateT mDate = 0;
+    QString mShown;
 };
 
 } // namespace ch

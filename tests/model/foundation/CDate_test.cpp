@@ -292,6 +292,9 @@ TEST(CDate, YearsOutOfRangeAreRefusedNotCut)
         {"12/11/000", true},       {"12/11/-2026", true},   {"12/11/-26", true},
         {"12/11/123456789", true}, {"12/11/99999999999", true}, {"-2026-12-11", true},
         {"20266-12-11", true},     {"12/11/10000", true},
+        // before the Gregorian calendar's first whole year
+        {"12/11/1500", true},      {"12/11/202", true},     {"12/31/1582", true},
+        {"1500-12-11", true},      {"1/1/1583", false},
         // still years the books hold
         {"12/11/2026", false},     {"12-11-2026", false},   {"12/11/26", false},
         {"12/11/00", false},       {"12/11/9999", false},   {"20261211", false},

@@ -59,6 +59,35 @@ TEST(LocaleSettings, FormatsAndParsesShortDates)
     }
 }
 
+// ICU's own calendar turns Julian before 15 October 1582; dates here stay
+// Gregorian, shown and read, with the month in digits or in letters.
+TEST(LocaleSettings, DatesBeforeTheGregorianReformAreShownAndReadInTheGregorianCalendar)
+{
+    ScopedFixedClock clock({2024, 6, 15});
+    LocaleSettings digits = localeSettingsFor("de_DE");
+    digits.shortDatePattern = "dd.MM.yyyy";
+    LocaleSettings letters = localeSettingsFor("en_US");
+    letters.shortDatePattern = "d MMM y";
+    const struct {
+        CalendarDate date;
+        const char* inDigits;
+        const char* inLetters;
+    } cases[] = {
+        {{1500, 11, 12}, "12.11.1500", "12 Nov 1500"},
+        {{1582, 10, 4}, "04.10.1582", "4 Oct 1582"},
+        {{1582, 10, 10}, "10.10.1582", "10 Oct 1582"},   // a day the switch to the Gregorian calendar left out
+        {{1582, 10, 15}, "15.10.1582", "15 Oct 1582"},
+        {{202, 3, 1}, "01.03.0202", "1 Mar 202"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inDigits);
+        EXPECT_EQ(formatShortDate(c.date, digits), c.inDigits);
+        EXPECT_EQ(parseShortDate(c.inDigits, digits), c.date);
+        EXPECT_EQ(formatShortDate(c.date, letters), c.inLetters);
+        EXPECT_EQ(parseShortDate(c.inLetters, letters), c.date);
+    }
+}
+
 TEST(LocaleSettings, ParsingIsLenientOnSeparatorsAndStrictOnDates)
 {
     ScopedFixedClock clock({2024, 6, 15});
