@@ -306,6 +306,11 @@ void OpenDocument::cutTransactionPastedBack()
     mCutTransaction.reset();
 }
 
+Dictionary OpenDocument::cutTransactionLinks() const
+{
+    return mDocument->cutTransactionLinks();
+}
+
 void OpenDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
 {
     if (mDocument->cutTransaction(transaction)) mCutTransaction = mDocument->transactionToPaste();

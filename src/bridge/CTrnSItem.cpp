@@ -580,6 +580,13 @@ std::optional<long> CTrnSItem::mReferenceObjectId() const
     return t ? t->Get_mReferenceObjectId() : -1;
 }
 
+std::optional<long> CTrnSItem::referencedTransactionId() const
+{
+    const CTransaction* t = transaction();
+    if (!t || t->Get_mReferenceObjectId() <= 0 || refersToItsShare(*t)) return std::nullopt;
+    return t->Get_mReferenceObjectId();
+}
+
 void CTrnSItem::setMReferenceObjectId(std::optional<long> id)
 {
     CTransaction* t = transaction();

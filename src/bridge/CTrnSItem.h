@@ -145,6 +145,10 @@ public:
     // Writes the id (none counts as 0) when it differs; none while the stored
     // id is 0 writes -1. Announces a change when it wrote.
     void setMReferenceObjectId(std::optional<long> id);
+    // The transaction it refers to (the invoice a payment or credit note
+    // settles, the payment that settles a card spending); none when it
+    // refers to nothing or to its share.
+    std::optional<long> referencedTransactionId() const;
     LineItemArray mFromList() const;
     LineItemArray mToList() const;
     LineItemArray mForList() const;

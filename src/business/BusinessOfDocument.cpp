@@ -8,6 +8,7 @@
 #include "bridge/DeveloperLog.h"
 #include "business/BusinessArchive.h"
 #include "business/BusinessArchiveChecks.h"
+#include "business/CutLinks.h"
 #include "business/GXInvoice.h"
 #include "business/GXVATPeriod.h"
 #include "business/GXVATRate.h"
@@ -135,6 +136,16 @@ void BusinessOfDocument::transactionsDeleted(const std::vector<ObjectIdT>& ids)
             period->setClosingTransactionId(std::nullopt);
             period->setClosingDate(std::nullopt);
         }
+}
+
+Dictionary BusinessOfDocument::cutLinksOf(CTrnSItem& transaction)
+{
+    return business::cutLinksOf(*this, transaction);
+}
+
+void BusinessOfDocument::restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links)
+{
+    business::restoreCutLinks(*this, pasted, cutId, links);
 }
 
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)

@@ -19,6 +19,7 @@
 namespace ch {
 
 class CDocAccounting;
+class CTrnSItem;
 class GXNonVisual;
 class InvoiceHooks;
 
@@ -47,6 +48,9 @@ long readEmptyBusinessArchive(std::string_view bytes, std::string* problem = nul
 // file from before the business arrays.
 bool booksNeedBusinessArchive(const CDocAccounting& books);
 
+// The key under which cutLinksOf keeps an invoice's own fields.
+inline constexpr char kCutInvoiceKey[] = "Invoice";
+
 class DocumentBusiness {
 public:
     virtual ~DocumentBusiness();
@@ -72,6 +76,15 @@ public:
     // The transactions with the ids are gone (by themselves or with their
     // account): what the business objects keep of them is let go.
     virtual void transactionsDeleted(const std::vector<ObjectIdT>&) {}
+    // What the business objects hold of a transaction about to be cut (an
+    // invoice's own fields and payments, a payment's place among its
+    // invoice's payments, the VAT period it pays), for its pasted copy to
+    // get back with restoreCutLinks; empty when they hold nothing of it.
+    virtual Dictionary cutLinksOf(CTrnSItem&) { return {}; }
+    // The cut transaction, once numbered `cutId`, is back as `pasted`: the
+    // business objects hold of it again what cutLinksOf kept, bar what was
+    // linked elsewhere or deleted in the meantime.
+    virtual void restoreCutLinks(CTrnSItem& /*pasted*/, long /*cutId*/, const Dictionary& /*links*/) {}
 };
 
 } // namespace ch

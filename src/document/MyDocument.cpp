@@ -14,6 +14,7 @@
 #include "bridge/InvoiceHooks.h"
 #include "document/BudgetOperationsOfDocument.h"
 #include "document/ChartOperationsOfDocument.h"
+#include "document/CutTransactionLinks.h"
 #include "document/DeletionOperationsOfDocument.h"
 #include "document/ImportOperationsOfDocument.h"
 #include "document/OwnerOperationsOfDocument.h"
@@ -47,6 +48,12 @@ namespace {
 constexpr long kCutQuestion = 399;
 // "... cannot be cut: pasted back, it would not pass the transaction sheet's checks ..."
 constexpr long kCannotBePastedBack = 403;
+// The Cut questions of a transaction linked with others (its links go with
+// it), of an invoice (its due date and payment reference go too) and of an
+// invoice linked with others.
+constexpr long kCutLinkedQuestion = 404;
+constexpr long kCutInvoiceQuestion = 405;
+constexpr long kCutLinkedInvoiceQuestion = 406;
 
 } // namespace
 
@@ -94,6 +101,7 @@ void MyDocument::releaseItems()
     mCreditCards.clear();
     mBudgets.clear();
     mCopiedTransaction.reset();
+    mCutLinks.clear();
     mPreferenceItem.reset();
 }
 
@@ -618,11 +626,33 @@ bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
                                         localized("OK"), ""});
         return false;
     }
+    // Taken before the deletion unlinks them: Paste links it again.
+    Dictionary links = linksOfCutTransaction(*this, *transaction);
     // Not the deletion's question: a cut transaction comes back with Paste.
-    if (!CErrorManager::AskQuestion(kCutQuestion)) return false;
+    if (!askToCut(*transaction, links)) return false;
     if (!deleteConfirmed(transaction)) return false;
     mCopiedTransaction = std::move(copy);
+    mCutLinks = std::move(links);
     return true;
+}
+
+bool MyDocument::askToCut(CTrnSItem& transaction, const Dictionary& links)
+{
+    std::string linked;
+    for (const std::string& name : namesOfLinkedTransactions(*this, links))
+        linked += (linked.empty() ? "" : ", ") + std::string("\u201C") + name + "\u201D";
+    const bool invoice = linksKeepAnInvoice(links);
+    if (!invoice && linked.empty()) return CErrorManager::AskQuestion(kCutQuestion);
+    const long question = invoice ? (linked.empty() ? kCutInvoiceQuestion : kCutLinkedInvoiceQuestion)
+                                  : kCutLinkedQuestion;
+    return CErrorManager::AskQuestionWithTexts(question, ButtonKey("CANCEL"), ButtonKey("OK"), transaction.getName(),
+                                               linked);
+}
+
+const Dictionary& MyDocument::cutTransactionLinks() const
+{
+    static const Dictionary none;
+    return hasTransactionToPaste() ? mCutLinks : none;
 }
 
 } // namespace ch

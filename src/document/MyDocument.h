@@ -268,7 +268,11 @@ public:
 
     // --- clipboard: one copied transaction, held until replaced; it can be
     // pasted only while its model transaction still exists.
-    void copyTransaction(std::shared_ptr<CTrnSItem> transaction) { mCopiedTransaction = std::move(transaction); }
+    void copyTransaction(std::shared_ptr<CTrnSItem> transaction)
+    {
+        mCopiedTransaction = std::move(transaction);
+        mCutLinks.clear();
+    }
     bool hasTransactionToPaste() const;
     std::shared_ptr<CTrnSItem> transactionToPaste() const;
     // A move: asks question 399 (the transaction leaves the books, Paste
@@ -277,7 +281,13 @@ public:
     // transaction through the deletion command. Declined, nothing changes,
     // the clipboard included; whether the transaction went. One that the
     // transaction sheet would refuse when pasted back is not cut (error 403).
+    // A transaction linked with others (a payment and its invoice, an
+    // invoice and its payments) is asked about with question 404, an invoice
+    // with 405 or 406: its links go with it and come back with Paste.
     bool cutTransaction(const std::shared_ptr<CTrnSItem>& transaction);
+    // The links of the cut transaction on the clipboard, for its Paste to
+    // give back (document/CutTransactionLinks.h); empty after a Copy.
+    const Dictionary& cutTransactionLinks() const;
 
     // --- model queries: lists
     CNamedListArray* getAccTList() const;
@@ -361,6 +371,8 @@ public:
 private:
     // Whether Paste could book the cut copy again, as the sheet checks it.
     bool wouldBeBookedAgain(CTrnSItem& copy);
+    // The Cut question, saying what becomes of the links.
+    bool askToCut(CTrnSItem& transaction, const Dictionary& links);
     // Runs command 28 on the item, its questions answered already.
     bool deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item);
     // The model object the key names, of any kind the registry has items for.
@@ -401,6 +413,7 @@ private:
     std::vector<std::shared_ptr<CAcnTItem>> mCreditCards;
     std::vector<std::shared_ptr<CBuDhItem>> mBudgets;
     std::shared_ptr<CTrnSItem> mCopiedTransaction;
+    Dictionary mCutLinks;
     // Joined the posted list and not yet announced; see announceNewTransactions.
     std::vector<std::weak_ptr<CTrnSItem>> mUnannounced;
     std::vector<Subscription> mAnnouncements;

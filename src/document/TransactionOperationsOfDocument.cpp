@@ -6,6 +6,7 @@
 
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
+#include "document/CutTransactionLinks.h"
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "model/CDocAccounting.h"
@@ -25,6 +26,9 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
     std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(made);
     item->initWithDictionaryRepresentation(transaction);
     item->setNewThisSession(true);
+    // A cut transaction pasted back is linked again as it was.
+    if (const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary())
+        restoreLinksOfPastedTransaction(mDocument, *item, *links);
     if (!linked) {
         // The insertion put it at the top of the posted ones; it is not posted.
         std::erase(mDocument.mTransactionArray(), item);

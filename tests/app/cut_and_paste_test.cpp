@@ -6,11 +6,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <regex>
 
-#include "../document/commands/books_listing.h"
-#include "app/RollForwardSheet.h"
-#include "app_test_steps.h"
+#include "cut_and_paste_steps.h"
 #include "bridge/CCurRItem.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
@@ -26,12 +23,9 @@ namespace ch {
 namespace {
 
 using namespace ch::test;
-using Tab = GXTransactionViewController::Tab;
 
-class CutAndPasteTest : public ApplicationFixture {
+class CutAndPasteTest : public CutAndPasteSteps {
 protected:
-    CutAndPasteTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }
-
     // Saved books with a transfer into a dollar account, a salary in the
     // home currency and a purchase of shares, all booked before today; then
     // the dollar and the share get today's rates, at which the transfer and
@@ -80,104 +74,6 @@ protected:
         ASSERT_FALSE(books().isDocumentEdited());
     }
 
-    // The books to the cent: every object and line as listed, with the
-    // numbers of transactions and lines left out (a transaction pasted back
-    // is a new one) and each transaction together with its lines.
-    std::vector<std::string> figures()
-    {
-        static const std::regex number("(TrnS|DebT|CreT|ExtD)[0-9]+");
-        std::vector<std::string> objects;
-        for (const std::string& line : listBooks(*books().accounting())) {
-            const std::string shown = std::regex_replace(line, number, "$1");
-            if (line.starts_with("  ") && !objects.empty()) objects.back() += "\n" + shown;
-            else objects.push_back(shown);
-        }
-        std::sort(objects.begin(), objects.end());
-        return objects;
-    }
-
-    GXTransactionViewController* selectTransaction(const std::string& name)
-    {
-        frame().showMainTab("V2");
-        choose("TRANSBUTTON");
-        auto* page = dynamic_cast<GXTransactionViewController*>(frame().sideBarController().currentController());
-        if (!page) {
-            ADD_FAILURE() << "no transactions page";
-            return nullptr;
-        }
-        CTransactionArrayController& rows = page->controller(Tab::Transactions);
-        for (std::size_t i = 0; i < rows.arrangedCount(); ++i)
-            if (auto item = std::dynamic_pointer_cast<CTrnSItem>(rows.arrangedObjectAt(i));
-                item && item->getName() == name) {
-                page->selectItem(Tab::Transactions, item.get());
-                settle();
-                return page;
-            }
-        ADD_FAILURE() << "no transaction " << name;
-        return nullptr;
-    }
-
-    // Edit > Cut of the transaction, answering the question as told.
-    void cut(const std::string& name, bool confirmed = true)
-    {
-        ASSERT_NE(selectTransaction(name), nullptr);
-        environment.alerts().scriptAnswer(confirmed ? AlertAnswer::Alternate : AlertAnswer::Default);
-        choose("CUTMENUITEM");
-    }
-
-    // Edit > Paste: the transaction sheet it opens.
-    CCreateTransactionPopupController* paste()
-    {
-        choose("PASTEMENUITEM");
-        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-        EXPECT_TRUE(sheet && sheet->isVisible());
-        return sheet && sheet->isVisible() ? sheet : nullptr;
-    }
-
-    // The sheet okayed: it closes, refusing nothing.
-    void ok(CCreateTransactionPopupController& sheet)
-    {
-        environment.alerts().clear();
-        click(sheet, "OKButton");
-        settle();
-        EXPECT_FALSE(sheet.isVisible());
-        EXPECT_TRUE(environment.alerts().numbers().empty())
-            << ::testing::PrintToString(environment.alerts().numbers());
-    }
-
-    void cutAndPasteBack(const std::string& name)
-    {
-        cut(name);
-        EXPECT_EQ(transactionsNamed(name), 0);
-        CCreateTransactionPopupController* sheet = paste();
-        ASSERT_NE(sheet, nullptr);
-        ok(*sheet);
-        EXPECT_EQ(transactionsNamed(name), 1);
-    }
-
-    // Killed without saving, opened again and its journal made again.
-    void crashAndReplay()
-    {
-        controller.discard(window());
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(controller.openDocumentFile(booksPath.toStdString()));
-        // The offer comes a moment after the books show.
-        RollForwardSheet* replay = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (QWidget* widget : QApplication::allWidgets())
-                    if (auto* found = qobject_cast<RollForwardSheet*>(widget); found && found->isVisible())
-                        replay = found;
-                return replay != nullptr;
-            }(),
-            5000);
-        click(*replay, "replayButton");
-        settle();
-        EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())
-            << ::testing::PrintToString(books().commandExecutor().lastReplayReport());
-    }
-
     std::string purchase;
 };
 
@@ -195,13 +91,7 @@ TEST_F(CutAndPasteTest, ACutTransactionIsPastedBackAsItWasBookedThroughSaveAndRe
 
     crashAndReplay();
     EXPECT_EQ(figures(), before);
-    ASSERT_TRUE(controller.save(window()));
-    settle();
-    controller.discard(window());
-    settle();
-    shell.launch({booksPath});
-    settle();
-    ASSERT_EQ(controller.windows().size(), 1u);
+    saveAndReopen();
     EXPECT_EQ(figures(), before);
 }
 

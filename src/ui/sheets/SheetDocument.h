@@ -35,6 +35,9 @@ public:
     // pasted back as it was booked; told once it is back.
     virtual bool isCutTransactionToPasteBack(const CTrnSItem&) const { return false; }
     virtual void cutTransactionPastedBack() {}
+    // What linked the cut transaction with others, booked with it when it is
+    // pasted back so that it comes back linked; empty when nothing did.
+    virtual Dictionary cutTransactionLinks() const { return {}; }
 
     // The pages' booking-line lists are built again.
     virtual void refreshAnalysisArrays() {}

@@ -7,6 +7,7 @@
 #include "bridge/CExpTItem.h"
 #include "bridge/CRcrTItem.h"
 #include "bridge/TransactionAsBooked.h"
+#include "document/CutTransactionLinks.h"
 #include "document/arguments/CTransactionArguments.h"
 #include "model/CDebit.h"
 #include "model/CTransaction.h"
@@ -204,6 +205,10 @@ void TransactionEntryLogic::dialogClosed(int returnCode)
         }
     } else if (mDialogAction == 0 || mDialogAction == kActionCreate) {
         const bool isRecurring = std::dynamic_pointer_cast<CRcrTItem>(mTemporaryTransaction) != nullptr;
+        // Pasted back, it is linked again with what it was linked with.
+        if (mPastesCutBack && !isRecurring)
+            if (Dictionary links = mDocument->cutTransactionLinks(); !links.empty())
+                arguments.mTransactionDictionary->set(std::string(transaction_key::kCutLinks), std::move(links));
         mDocument->commands().executeCommand(isRecurring ? command::kNewRecurringTransaction
                                                          : command::kNewTransaction,
                                              nullptr, &arguments);

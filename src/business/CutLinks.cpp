@@ -1,0 +1,150 @@
+#include "business/CutLinks.h"
+
+#include <algorithm>
+
+#include "bridge/BridgeDocument.h"
+#include "bridge/CTrnSItem.h"
+#include "business/BookingLines.h"
+#include "business/BusinessArrays.h"
+#include "business/BusinessDocument.h"
+#include "business/GXInvoice.h"
+#include "business/GXVATPeriod.h"
+#include "business/InvoiceNumbers.h"
+#include "business/StoredValues.h"
+#include "document/DocumentBusiness.h"
+#include "document/DocumentNotifications.h"
+#include "platform/core/notification_center.h"
+
+namespace ch::business {
+
+namespace {
+
+using namespace transaction_types;
+
+constexpr char kPaymentIndex[] = "PaymentIndex";
+constexpr char kVATPeriodId[] = "VATPeriodId";
+constexpr char kVATPeriodClosingDate[] = "VATPeriodClosingDate";
+
+void postLinkChange(BusinessDocument& document, CTrnSItem& invoice)
+{
+    const int type = invoice.mTransactionType();
+    const char* name = type == kCustomerInvoice   ? GXCCustomerPaymentsUnlinkedOrLinkedNotification
+                       : type == kSupplierInvoice ? GXCSupplierPaymentsUnlinkedOrLinkedNotification
+                                                  : GXCPaymentsUnlinkedOrLinkedNotification;
+    document.bridgeDocument().notificationCenter().post(name, invoice.shared_from_this());
+}
+
+std::shared_ptr<CTrnSItem> transactionWithId(BusinessDocument& document, long id)
+{
+    return id > 0 ? document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id)) : nullptr;
+}
+
+// The extension the cut of the invoice left behind (its transaction gone),
+// else a new one.
+std::shared_ptr<GXInvoice> extensionForPastedInvoice(BusinessDocument& document, CTrnSItem& pasted, long cutId)
+{
+    if (std::shared_ptr<GXInvoice> own = invoiceForTransaction(document, pasted)) return own;
+    BusinessArrays& arrays = document.businessArrays();
+    const auto& invoices =
+        pasted.mTransactionType() == kCustomerInvoice ? arrays.customerInvoiceArray : arrays.supplierInvoiceArray;
+    if (!transactionWithId(document, cutId))
+        for (const std::shared_ptr<GXInvoice>& invoice : invoices)
+            if (invoice && invoice->transactionId() == cutId) return invoice;
+    return makeInvoiceExtensionForTransaction(document, pasted);
+}
+
+// The ids of an array, numbers or (read back from the journal) their texts.
+std::optional<std::vector<long>> idsOf(const Value& value)
+{
+    const Array* array = value.asArray();
+    if (!array) return std::nullopt;
+    std::vector<long> ids;
+    for (const Value& element : *array) ids.push_back(static_cast<long>(element.toLong()));
+    return ids;
+}
+
+void restoreInvoice(BusinessDocument& document, CTrnSItem& pasted, long cutId, const Dictionary& fields)
+{
+    std::shared_ptr<GXInvoice> extension = extensionForPastedInvoice(document, pasted, cutId);
+    if (!extension) return;
+    const long pastedId = static_cast<long>(pasted.getId().value_or(0));
+    extension->setEqualToDictionaryRepresentation(fields);
+    extension->setTransactionId(pastedId);
+    extension->setReminderTransactionIdArray(idsOf(fields["reminderTransactionIdArray"]));
+    // Its payments that refer to it again, in their order; one deleted or
+    // linked elsewhere since is not its payment any more.
+    std::vector<long> payments;
+    for (long payment : idsOf(fields["paymentTransactionIdArray"]).value_or(std::vector<long>())) {
+        std::shared_ptr<CTrnSItem> item = transactionWithId(document, payment);
+        if (item && item->referencedTransactionId() == pastedId) payments.push_back(payment);
+    }
+    extension->setPaymentTransactionIdArray(std::move(payments));
+    postLinkChange(document, pasted);
+}
+
+void restorePlaceAmongPayments(BusinessDocument& document, CTrnSItem& pasted, const Value& index)
+{
+    const std::optional<long> reference = pasted.referencedTransactionId();
+    std::shared_ptr<CTrnSItem> invoice = reference ? transactionWithId(document, *reference) : nullptr;
+    std::shared_ptr<GXInvoice> extension = invoice ? invoiceForTransaction(document, *invoice) : nullptr;
+    if (!extension) return;
+    std::vector<long>& payments = extension->paymentTransactionIdArray();
+    const long pastedId = static_cast<long>(pasted.getId().value_or(0));
+    if (std::find(payments.begin(), payments.end(), pastedId) != payments.end()) return;
+    const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(index.toLong(), 0, std::int64_t(payments.size())));
+    payments.insert(payments.begin() + static_cast<std::ptrdiff_t>(at), pastedId);
+    invoice->setUnaccountedForAmount();
+    invoice->setAmountOfDebtNotYetReplenishedByUs();
+    postLinkChange(document, *invoice);
+}
+
+void restoreVATPeriod(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& links)
+{
+    const long periodId = static_cast<long>(links[kVATPeriodId].toLong());
+    for (const std::shared_ptr<GXVATPeriod>& period : document.businessArrays().VATPeriodArray)
+        if (period && period->idKey() == periodId) {
+            // Another payment booked for the period since keeps it.
+            if (period->closingTransactionId() && transactionWithId(document, *period->closingTransactionId()))
+                return;
+            period->setClosingTransactionId(pasted.getId());
+            period->setClosingDate(stored::integer(links[kVATPeriodClosingDate]));
+            return;
+        }
+}
+
+} // namespace
+
+Dictionary cutLinksOf(BusinessDocument& document, CTrnSItem& transaction)
+{
+    Dictionary links;
+    const long id = static_cast<long>(transaction.getId().value_or(0));
+    if (id <= 0) return links;
+    if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(document, transaction))
+        links.set(kCutInvoiceKey, extension->dictionaryRepresentation());
+    if (const std::optional<long> reference = transaction.referencedTransactionId())
+        if (std::shared_ptr<CTrnSItem> invoice = transactionWithId(document, *reference))
+            if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(document, *invoice)) {
+                const std::vector<long>& payments = extension->paymentTransactionIdArray();
+                if (auto at = std::find(payments.begin(), payments.end(), id); at != payments.end())
+                    links.set(kPaymentIndex, static_cast<long>(at - payments.begin()));
+            }
+    for (const std::shared_ptr<GXVATPeriod>& period : document.businessArrays().VATPeriodArray)
+        if (period && period->closingTransactionId() == id && period->idKey()) {
+            links.set(kVATPeriodId, static_cast<long>(*period->idKey()));
+            if (period->storedClosingDate()) links.set(kVATPeriodClosingDate, *period->storedClosingDate());
+            break;
+        }
+    return links;
+}
+
+void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, const Dictionary& links)
+{
+    if (!pasted.getId()) return;
+    if (const Dictionary* invoice = links[kCutInvoiceKey].asDictionary();
+        invoice && (pasted.mTransactionType() == kCustomerInvoice || pasted.mTransactionType() == kSupplierInvoice))
+        restoreInvoice(document, pasted, cutId, *invoice);
+    if (const Value* index = links.find(kPaymentIndex)) restorePlaceAmongPayments(document, pasted, *index);
+    if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
+}
+
+} // namespace ch::business

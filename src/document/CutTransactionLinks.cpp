@@ -1,0 +1,90 @@
+#include "document/CutTransactionLinks.h"
+
+#include "bridge/CTrnSItem.h"
+#include "document/DocumentBusiness.h"
+#include "document/MyDocument.h"
+
+namespace ch {
+
+namespace {
+
+constexpr char kCutId[] = "CutId";
+constexpr char kReferenceId[] = "ReferenceId";
+constexpr char kReferringIds[] = "ReferringIds";
+constexpr char kBusiness[] = "Business";
+
+} // namespace
+
+Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
+{
+    Dictionary links;
+    const long id = static_cast<long>(transaction.getId().value_or(0));
+    if (id <= 0) return links;
+    Array referring;
+    for (const auto* list : {&document.mTransactionArray(), &document.mUnlinkedTransactionArray()})
+        for (const std::shared_ptr<CTrnSItem>& other : *list)
+            if (other && other.get() != &transaction && other->referencedTransactionId() == id)
+                referring.emplace_back(static_cast<long>(other->getId().value_or(0)));
+    const std::optional<long> reference = transaction.referencedTransactionId();
+    Dictionary business;
+    if (DocumentBusiness* books = document.business()) business = books->cutLinksOf(transaction);
+    if (!reference && referring.empty() && business.empty()) return links;
+    links.set(kCutId, id);
+    if (reference) links.set(kReferenceId, *reference);
+    if (!referring.empty()) links.set(kReferringIds, std::move(referring));
+    if (!business.empty()) links.set(kBusiness, std::move(business));
+    return links;
+}
+
+std::vector<std::string> namesOfLinkedTransactions(MyDocument& document, const Dictionary& links)
+{
+    std::vector<std::string> names;
+    auto add = [&](const Value& id) {
+        if (std::shared_ptr<CTrnSItem> other = document.getTransactionForId(static_cast<ObjectIdT>(id.toLong())))
+            names.push_back(other->getName());
+    };
+    if (const Value* reference = links.find(kReferenceId)) add(*reference);
+    if (const Array* referring = links[kReferringIds].asArray())
+        for (const Value& id : *referring) add(id);
+    return names;
+}
+
+bool linksKeepAnInvoice(const Dictionary& links)
+{
+    const Dictionary* business = links[kBusiness].asDictionary();
+    return business && business->contains(kCutInvoiceKey);
+}
+
+void restoreLinksOfPastedTransaction(MyDocument& document, CTrnSItem& pasted, const Dictionary& links)
+{
+    const std::optional<ObjectIdT> pastedId = pasted.getId();
+    if (!pastedId || links.empty()) return;
+    const long cutId = static_cast<long>(links[kCutId].toLong());
+    const long newId = static_cast<long>(*pastedId);
+    if (const Value* reference = links.find(kReferenceId)) {
+        const long referenceId = static_cast<long>(reference->toLong());
+        if (referenceId > 0 && referenceId != cutId && referenceId != newId &&
+            document.getTransactionForId(static_cast<ObjectIdT>(referenceId)))
+            pasted.setMReferenceObjectId(referenceId);
+    }
+    if (const Array* referring = links[kReferringIds].asArray())
+        for (const Value& value : *referring) {
+            std::shared_ptr<CTrnSItem> other = document.getTransactionForId(static_cast<ObjectIdT>(value.toLong()));
+            if (!other || other.get() == &pasted) continue;
+            // One linked elsewhere since keeps that link; the cut left the
+            // others linked to nothing (or, a credit note, to the number the
+            // cut transaction had).
+            const long now = static_cast<long>(other->mReferenceObjectId().value_or(-1));
+            if (now > 0 && now != cutId) continue;
+            other->setMReferenceObjectId(newId);
+            other->setUnaccountedForAmount();
+            other->setAmountOfDebtNotYetReplenishedByUs();
+        }
+    if (DocumentBusiness* books = document.business())
+        if (const Dictionary* business = links[kBusiness].asDictionary())
+            books->restoreCutLinks(pasted, cutId, *business);
+    pasted.setUnaccountedForAmount();
+    pasted.setAmountOfDebtNotYetReplenishedByUs();
+}
+
+} // namespace ch

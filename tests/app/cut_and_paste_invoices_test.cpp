@@ -1,0 +1,315 @@
+// Edit > Cut of an invoice or of a payment linked to one, then Edit > Paste:
+// it comes back whole, as a move: the invoice with its due date, payment
+// reference, customer, VAT lines and payments, the payment linked to its
+// invoice again, the invoice as paid as before; so it stays after a crash's
+// journal is made again and when saved and opened again. The Cut question
+// says that the links go with it and come back; answered Cancel, nothing
+// changes. A pasted payment is dropped onto invoices as before.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMimeData>
+#include <QTest>
+
+#include <cstdio>
+
+#include "bridge/CAcoWItem.h"
+#include "bridge/CDebetItem.h"
+#include "bridge/InvoiceHooks.h"
+#include "business/views/AccountsReceivableInvoiceDialogController.h"
+#include "business/views/AccountsReceivablePaymentDialogController.h"
+#include "business/views/CVATRateDialog.h"
+#include "business/views/GXBusinessSetupViewController.h"
+#include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
+#include "business/views/GXOwnerViewController.h"
+#include "cut_and_paste_steps.h"
+#include "document/arguments/CategoryParameters.h"
+#include "platform/core/localized_strings.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+
+class CutAndPasteInvoicesTest : public CutAndPasteSteps {
+protected:
+    void contextItem(QWidget* table, const char* name)
+    {
+        ASSERT_NE(table, nullptr);
+        for (QAction* action : table->actions())
+            if (action->objectName() == QLatin1String(name)) {
+                action->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no context menu item " << name;
+    }
+
+    Owners* customersPage()
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABCUSTOMERS"), 2);
+        if (!page || books().customerArray().empty()) return nullptr;
+        page->selectOwner(Owners::Tab::Customers, books().customerArray().front().get());
+        settle();
+        return page;
+    }
+
+    // The row of the line whose transaction is named so; -1 when none.
+    static int rowNamed(CNonVisualDataItemArrayController& rows, const std::string& name)
+    {
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
+        }
+        return -1;
+    }
+
+    void newInvoice(Owners& page, const char* name, const char* net)
+    {
+        contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
+        auto* sheet = page.invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "invoiceNameField"), name);
+        typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
+        typeInto(outlet(*sheet, "invoiceAmountField"), net);
+        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << name;
+    }
+
+    void newPayment(Owners& page, const char* name, const char* amount)
+    {
+        contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page.paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), amount);
+        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+        categories->setCurrentIndex(categories->findText("Fees"));
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << name;
+    }
+
+    // The payment's row dragged onto the invoice's row on the customer's
+    // page: whether the drop was taken, and what the person was told.
+    std::string dropOnto(const std::string& payment, const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page) return "no page";
+        auto& pair = page->pair(true);
+        environment.alerts().clear();
+        std::unique_ptr<QMimeData> dragged(pair.mimeDataForPaymentRow(rowNamed(pair.rightTableArrayController(), payment)));
+        const bool taken = dragged && pair.acceptDrop(dragged.get(), rowNamed(pair.leftTableArrayController(), invoice));
+        settle();
+        std::string answer = taken ? "taken" : "refused";
+        for (const auto& record : environment.alerts().records()) answer += "\n" + record.alert.message;
+        return answer;
+    }
+
+    // Saved books of a customer with a VAT rate, the invoices "Workshop"
+    // (1000.00 and 21% VAT) and "Report" (500.00), the payment "Workshop
+    // paid" of 1210.00 dropped onto the workshop's invoice and the payment
+    // "Spare" of 605.00 linked to none.
+    void makeSavedBooks()
+    {
+        booksPath = folder.filePath("Business.books");
+        controller.makeNewDocument(false);
+        settle();
+        arguments::CategoryParameters fees;
+        fees.name = "Fees";
+        fees.mParentId = 0;
+        fees.mMasterTypeId = 0;
+        books().commandExecutor().executeCommand(15, nullptr, fees);
+
+        auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Rates", 2);
+        ASSERT_NE(setup, nullptr);
+        choose("NEWOBJECTMENUITEM");
+        ASSERT_TRUE(setup->VATRateSheet() && setup->VATRateSheet()->isVisible());
+        QWidget& rateSheet = *setup->VATRateSheet();
+        typeInto(outlet(rateSheet, "nameField"), "Standard");
+        typeInto(outlet(rateSheet, "rateField"), "21");
+        typeInto(outlet(rateSheet, "fiscalField"), "100");
+        click(rateSheet, "OKButton");
+        settle();
+
+        showPage(localized("OWNERSTABCUSTOMERS"), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "nameField"), "Brightwater");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_EQ(books().customerArray().size(), 1u);
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        newInvoice(*page, "Workshop", "1000.00");
+        newInvoice(*page, "Report", "500.00");
+        newPayment(*page, "Workshop paid", "1210.00");
+        newPayment(*page, "Spare", "605.00");
+        ASSERT_EQ(dropOnto("Workshop paid", "Workshop"), "taken");
+
+        controller.saveAs(window());
+        settle();
+        ASSERT_FALSE(books().isDocumentEdited());
+    }
+
+    std::shared_ptr<CTrnSItem> transaction(const std::string& name)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name) return item;
+        return nullptr;
+    }
+
+    static std::string money(std::optional<double> amount)
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", amount.value_or(0.0));
+        return text;
+    }
+
+    // What a person sees of the invoice or payment: its date, number, due
+    // date, payment reference and VAT number, its lines (accounts,
+    // categories and amounts, the VAT lines among them), whether it is
+    // listed under the customer, what is open on it, the payments linked to
+    // it and the invoice it pays.
+    std::string seen(const std::string& name)
+    {
+        std::shared_ptr<CTrnSItem> item = transaction(name);
+        if (!item) return "no " + name;
+        std::string text = name + " on " + std::to_string(item->mDate().value_or(0)) + " type " +
+                           std::to_string(item->mTransactionType()) + " number " +
+                           item->mDocumentRef().value_or("-") + " VAT number " + item->mVatNR().value_or("-");
+        text += "\ndue " + std::to_string(item->dueDate().value_or(0)) + " reference " +
+                item->paymentReference().value_or("-");
+        for (const auto* lines : {"from", "to", "for"}) {
+            const LineItemArray list = std::string(lines) == "from" ? item->mFromList()
+                                       : std::string(lines) == "to" ? item->mToList()
+                                                                    : item->mForList();
+            for (const std::shared_ptr<CDebetItem>& line : list)
+                text += std::string("\n  ") + lines + " " + std::to_string(line->account().value_or(0)) + " " +
+                        money(line->getForeignAmount());
+        }
+        const bool invoice = item->mTransactionType() == 4;
+        if (Owners* page = customersPage()) {
+            auto& pair = page->pair(true);
+            const int row = rowNamed(invoice ? pair.leftTableArrayController() : pair.rightTableArrayController(), name);
+            text += row >= 0 ? "\nlisted under the customer" : "\nnot listed under the customer";
+        }
+        text += "\nopen " + money(item->unaccountedForAmount());
+        if (std::shared_ptr<GXInvoice> extension = item->invoiceExtension())
+            for (long payment : extension->paymentTransactionIdArray()) {
+                const auto paying = books().getTransactionForId(static_cast<ObjectIdT>(payment));
+                text += "\npaid by " + (paying ? paying->getName() : std::to_string(payment));
+            }
+        if (const std::optional<long> paid = item->referencedTransactionId()) {
+            const auto invoiceItem = books().getTransactionForId(static_cast<ObjectIdT>(*paid));
+            text += "\npays " + (invoiceItem ? invoiceItem->getName() : std::to_string(*paid));
+        }
+        return text;
+    }
+
+    // The question the Cut asked, with its number.
+    std::string cutQuestion()
+    {
+        for (const auto& record : environment.alerts().records())
+            if (record.kind == RecordingAlertPresenter::Kind::Question)
+                return std::to_string(record.alert.number) + ": " + record.alert.message;
+        return "no question";
+    }
+};
+
+TEST_F(CutAndPasteInvoicesTest, AnInvoiceCutAndPastedBackComesBackWholeWithItsPayment)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> books0 = figures();
+    const std::string invoice = seen("Workshop");
+    const std::string payment = seen("Workshop paid");
+    ASSERT_NE(transaction("Workshop")->dueDate().value_or(0), 0) << invoice;
+    ASSERT_FALSE(transaction("Workshop")->paymentReference().value_or("").empty()) << invoice;
+    ASSERT_NE(payment.find("pays Workshop"), std::string::npos) << payment;
+
+    // Cancelled, the Cut leaves everything as it was; its question says
+    // what becomes of the payment's link.
+    environment.alerts().clear();
+    cut("Workshop", false);
+    const std::string question = cutQuestion();
+    EXPECT_TRUE(question.starts_with("406: ")) << question;
+    EXPECT_NE(question.find("“Workshop paid”"), std::string::npos) << question;
+    EXPECT_NE(question.find("due date and payment reference"), std::string::npos) << question;
+    EXPECT_EQ(figures(), books0);
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_FALSE(books().isDocumentEdited());
+
+    cut("Workshop");
+    EXPECT_EQ(transactionsNamed("Workshop"), 0);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+
+    crashAndReplay();
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    saveAndReopen();
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+}
+
+TEST_F(CutAndPasteInvoicesTest, APaymentCutAndPastedBackIsLinkedToItsInvoiceAgain)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> books0 = figures();
+    const std::string invoice = seen("Workshop");
+    const std::string payment = seen("Workshop paid");
+    // Dropped onto the other invoice, it is refused: it carries the VAT of
+    // the one it pays.
+    const std::string dropped = dropOnto("Workshop paid", "Report");
+    EXPECT_TRUE(dropped.starts_with("refused")) << dropped;
+
+    environment.alerts().clear();
+    cut("Workshop paid", false);
+    const std::string question = cutQuestion();
+    EXPECT_TRUE(question.starts_with("404: ")) << question;
+    EXPECT_NE(question.find("“Workshop”"), std::string::npos) << question;
+    EXPECT_EQ(figures(), books0);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_FALSE(books().isDocumentEdited());
+
+    cut("Workshop paid");
+    EXPECT_EQ(transactionsNamed("Workshop paid"), 0);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_EQ(seen("Workshop"), invoice);
+    // Dragged as before, it is told the same.
+    EXPECT_EQ(dropOnto("Workshop paid", "Report"), dropped);
+
+    saveAndReopen();
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_EQ(seen("Workshop"), invoice);
+
+    // A payment linked to nothing, cut and pasted back, links by a drop
+    // as before, its share of the VAT released.
+    cutAndPasteBack("Spare");
+    EXPECT_EQ(dropOnto("Spare", "Report"), "taken");
+    EXPECT_NE(seen("Spare").find("pays Report"), std::string::npos) << seen("Spare");
+    EXPECT_EQ(transaction("Spare")->mForList().size(), 2u) << seen("Spare");
+    EXPECT_EQ(money(transaction("Report")->unaccountedForAmount()), "0.00") << seen("Report");
+}
+
+} // namespace
+} // namespace ch
