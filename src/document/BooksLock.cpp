@@ -27,6 +27,13 @@ std::map<std::string, Held>& heldLocks()
     return locks;
 }
 
+// The books files this process holds locked, by identity.
+std::map<BooksLock::FileIdentity, Held>& heldFiles()
+{
+    static std::map<BooksLock::FileIdentity, Held> files;
+    return files;
+}
+
 LockCall& lockCall()
 {
     static LockCall call;
@@ -93,6 +100,101 @@ BooksLockOutcome lockedFile(const std::string& path, int& lockedFd)
     return outcome;
 }
 
+// The books at the path as the file they are: links followed, made
+// absolute (a name not there yet keeps its last part).
+std::string resolvedBooksPath(const std::string& booksPath)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(booksPath, error);
+    return error || resolved.empty() ? booksPath : resolved.string();
+}
+
+std::string lockPathBeside(const std::string& resolvedBooks)
+{
+    const std::filesystem::path books(resolvedBooks);
+    return (books.parent_path() / ("." + books.filename().string() + ".lock")).string();
+}
+
+// Takes the lock file at the path, or shares the one this process holds;
+// `taken` says whether a lock is held for the caller now.
+BooksLockOutcome takeLockFile(const std::string& lockPath, bool& taken)
+{
+    taken = false;
+    auto& locks = heldLocks();
+    if (auto found = locks.find(lockPath); found != locks.end()) {
+        ++found->second.holders;
+        taken = true;
+        return {BooksLockOutcome::Kind::Held, 0, lockPath};
+    }
+    int fd = -1;
+    BooksLockOutcome outcome = lockedFile(lockPath, fd);
+    if (outcome.kind != BooksLockOutcome::Kind::Held) return outcome;
+    locks[lockPath] = Held{fd, 1};
+    taken = true;
+    return outcome;
+}
+
+void dropLockFile(const std::string& lockPath)
+{
+    auto& locks = heldLocks();
+    auto found = locks.find(lockPath);
+    if (found == locks.end() || --found->second.holders > 0) return;
+    // Removed while still locked, and only when it is still ours: a newcomer
+    // that opened it meanwhile finds it gone and makes another.
+    struct stat opened {}, atPath {};
+    if (::fstat(found->second.fd, &opened) == 0 && ::lstat(lockPath.c_str(), &atPath) == 0 && sameFile(opened, atPath))
+        ::unlink(lockPath.c_str());
+    ::close(found->second.fd);
+    locks.erase(found);
+}
+
+enum class FileLock { None, Held, Elsewhere };
+
+// Locks the books file at the (resolved) path itself, or shares the lock
+// this process holds on it. Nothing there, or no lock to be had on it,
+// holds nothing: the lock file stands for the books on its own then.
+FileLock takeBooksFile(const std::string& resolvedBooks, BooksLock::FileIdentity& identity)
+{
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(resolvedBooks.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) return FileLock::None;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return FileLock::None;
+        }
+        identity = {opened.st_dev, opened.st_ino};
+        auto& files = heldFiles();
+        if (auto found = files.find(identity); found != files.end()) {
+            ::close(fd);
+            ++found->second.holders;
+            return FileLock::Held;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return error == EWOULDBLOCK ? FileLock::Elsewhere : FileLock::None;
+        }
+        struct stat atPath {};
+        if (::stat(resolvedBooks.c_str(), &atPath) == 0 && sameFile(opened, atPath)) {
+            files[identity] = Held{fd, 1};
+            return FileLock::Held;
+        }
+        // A save put another file in place meanwhile: lock that one.
+        ::close(fd);
+    }
+    return FileLock::None;
+}
+
+void dropBooksFile(const BooksLock::FileIdentity& identity)
+{
+    auto& files = heldFiles();
+    auto found = files.find(identity);
+    if (found == files.end() || --found->second.holders > 0) return;
+    ::close(found->second.fd);
+    files.erase(found);
+}
+
 } // namespace
 
 LockCall setBooksLockCall(LockCall call)
@@ -103,45 +205,42 @@ LockCall setBooksLockCall(LockCall call)
 
 std::string BooksLock::lockPathFor(const std::string& booksPath)
 {
-    const std::filesystem::path books(booksPath);
-    return (books.parent_path() / ("." + books.filename().string() + ".lock")).string();
+    return lockPathBeside(resolvedBooksPath(booksPath));
 }
 
 BooksLockOutcome BooksLock::hold(const std::string& booksPath)
 {
-    const std::string lockPath = lockPathFor(booksPath);
-    if (lockPath == mLockPath) return {BooksLockOutcome::Kind::Held, 0, lockPath};
-    auto& locks = heldLocks();
-    if (auto found = locks.find(lockPath); found != locks.end()) {
-        release();
-        ++found->second.holders;
-        mLockPath = lockPath;
-        return {BooksLockOutcome::Kind::Held, 0, lockPath};
+    const std::string resolved = resolvedBooksPath(booksPath);
+    const std::string lockPath = lockPathBeside(resolved);
+    const bool otherBooks = lockPath != mLockPath;
+    bool lockFileTaken = false;
+    BooksLockOutcome outcome{BooksLockOutcome::Kind::Held, 0, lockPath};
+    if (otherBooks) {
+        outcome = takeLockFile(lockPath, lockFileTaken);
+        if (outcome.openElsewhere()) return outcome;
     }
-    int fd = -1;
-    BooksLockOutcome outcome = lockedFile(lockPath, fd);
-    if (outcome.openElsewhere()) return outcome;
-    release();
-    if (outcome.notLockable()) return outcome;
-    locks[lockPath] = Held{fd, 1};
-    mLockPath = lockPath;
+    // The same file under another name is the same books.
+    FileIdentity identity;
+    const FileLock file = takeBooksFile(resolved, identity);
+    if (file == FileLock::Elsewhere) {
+        if (lockFileTaken) dropLockFile(lockPath);
+        return {BooksLockOutcome::Kind::OpenElsewhere, EWOULDBLOCK, lockPath};
+    }
+    if (mIdentity) dropBooksFile(*mIdentity);
+    mIdentity.reset();
+    if (file == FileLock::Held) mIdentity = identity;
+    if (otherBooks) {
+        if (!mLockPath.empty()) dropLockFile(mLockPath);
+        mLockPath = lockFileTaken ? lockPath : std::string();
+    }
     return outcome;
 }
 
 void BooksLock::release()
 {
-    if (mLockPath.empty()) return;
-    auto& locks = heldLocks();
-    if (auto found = locks.find(mLockPath); found != locks.end() && --found->second.holders == 0) {
-        // Removed while still locked, and only when it is still ours: a
-        // newcomer that opened it meanwhile finds it gone and makes another.
-        struct stat opened {}, atPath {};
-        if (::fstat(found->second.fd, &opened) == 0 && ::lstat(mLockPath.c_str(), &atPath) == 0 &&
-            sameFile(opened, atPath))
-            ::unlink(mLockPath.c_str());
-        ::close(found->second.fd);
-        locks.erase(found);
-    }
+    if (mIdentity) dropBooksFile(*mIdentity);
+    mIdentity.reset();
+    if (!mLockPath.empty()) dropLockFile(mLockPath);
     mLockPath.clear();
 }
 

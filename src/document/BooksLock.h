@@ -12,9 +12,22 @@
 // the file it locked is still the one at the name (else it tries again), so
 // that two holders never hold two different files of one name. Several
 // holders in one process share the lock.
+//
+// The books are named by the file they are, not by the name they were
+// reached by: a symbolic link is followed to the books it points at, whose
+// lock file is the one looked at (where an instance that opened the books
+// themselves holds it). A hard link, another name of the same file in any
+// folder, is caught by a second lock on the books file itself (its device
+// and inode), taken beside the first. That one does follow the file a save
+// puts in place: holding again after a save locks the new file before the
+// old one is let go, while the lock file keeps the name covered.
+
+#include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace ch {
 
@@ -50,17 +63,23 @@ public:
     // Holds the lock of the books at the path, and then lets go of one held
     // before (unless another process holds the new one: then the old one
     // stays held). A lock that cannot be made (a folder without write access,
-    // a file system without locks) holds nothing and says why.
+    // a file system without locks) holds nothing and says why. Called again
+    // with the same books after a save, it moves the lock on the books file
+    // to the file now there.
     BooksLockOutcome hold(const std::string& booksPath);
     void release();
     // Whether a lock is held.
     bool holding() const { return !mLockPath.empty(); }
 
-    // The hidden lock file beside the books at the path.
+    // The hidden lock file beside the books at the path (links followed).
     static std::string lockPathFor(const std::string& booksPath);
+
+    // A file as the system knows it, whatever name reaches it.
+    using FileIdentity = std::pair<dev_t, ino_t>;
 
 private:
     std::string mLockPath;
+    std::optional<FileIdentity> mIdentity;
 };
 
 } // namespace ch

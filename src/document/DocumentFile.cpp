@@ -10,7 +10,9 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bridge/DeveloperLog.h"
 #include "document/BooksDamageText.h"
@@ -175,6 +177,56 @@ void tellNotLocked(const std::string& path, const BooksLockOutcome& lock)
                                localized("OK"), ""});
 }
 
+// Message 420: the file saved over had other names, which the new file does
+// not have.
+void tellOtherNamesKeptOldVersion(const std::string& path, nlink_t others)
+{
+    developerLog("Saving " + path + " left " + std::to_string(others) + " other name(s) of the old file on it");
+    if (CErrorManager::GetMode()) return;
+    alertPresenter().showInfo({kOtherNamesKeepOldVersion, localized("INFO"),
+                               formatMessage(localized(std::to_string(kOtherNamesKeepOldVersion)),
+                                             {std::filesystem::path(path).filename().string()}),
+                               localized("OK"), ""});
+}
+
+// The file a save replaces, held open across it, so that afterwards it shows
+// how many names still reach the old version: a save puts a new file in
+// place under this one name only, and a hard link keeps the old one.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::string& path)
+        : mFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+        struct stat info {};
+        if (mFd >= 0 && (::fstat(mFd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(mFd);
+            mFd = -1;
+        }
+    }
+    ~ReplacedFile()
+    {
+        if (mFd >= 0) ::close(mFd);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    // The names the old version has left once the save is done, the backup
+    // not counted.
+    nlink_t otherNames(const std::string& backupPath) const
+    {
+        struct stat old {}, backup {};
+        if (mFd < 0 || ::fstat(mFd, &old) != 0) return 0;
+        nlink_t names = old.st_nlink;
+        if (names > 0 && ::stat(backupPath.c_str(), &backup) == 0 && backup.st_dev == old.st_dev &&
+            backup.st_ino == old.st_ino)
+            --names;
+        return names;
+    }
+
+private:
+    int mFd = -1;
+};
+
 // Error 290, saying why.
 FileOutcome saveFailed(const std::string& path, const std::string& problem, const std::string& why)
 {
@@ -196,6 +248,7 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
     options.backupPath = backupPathForDocument(path);
     options.write = calls.write;
     options.sync = calls.sync;
+    const ReplacedFile replaced(path);
     AtomicWriteResult written = writeFileAtomically(path, made.bytes, options);
     if (!written.ok() && written.replaced) {
         // The new file stands, but the disk may not keep it: the save is not
@@ -212,6 +265,7 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
         developerLog("Saving " + path + ": " + written.backupProblem);
         showErrorWithDetails(kBackupNotKept, {}, {options.backupPath, written.backupProblem});
     }
+    if (const nlink_t others = replaced.otherNames(options.backupPath)) tellOtherNamesKeptOldVersion(path, others);
     return {};
 }
 
@@ -303,7 +357,10 @@ FileOutcome saveDocument(MyDocument& document, const SaveCalls& calls)
     }
     if (document.mustSaveUnderNewName()) return fail(kSaveUnderNewName);
     FileOutcome outcome = writeTo(document, document.fileName(), calls);
-    if (outcome.ok()) document.fileSaved();
+    if (!outcome.ok()) return outcome;
+    // The lock on the books file moves to the one the save put in place.
+    document.booksLock().hold(document.fileName());
+    document.fileSaved();
     return outcome;
 }
 

@@ -25,8 +25,9 @@
 // What is not a regular file (a folder, a pipe, a device) is refused before
 // it is opened, with error 295 (a pipe would block the opening for ever).
 // Books another running instance holds (BooksLock.h) are refused with error
-// 337, before a byte is read; books that cannot be locked open, and message
-// 400 says so.
+// 337, before a byte is read, whatever name reaches them (a symbolic or a
+// hard link); so is Save As onto them. Books that cannot be locked open, and
+// message 400 says so.
 //
 // Saving first flushes the journal to the disk, then writes through
 // writeFileAtomically: a temporary file in the same folder, flushed, then
@@ -40,7 +41,9 @@
 // leaves the old file, its backup and the journal as they were; when only
 // the folder's flush failed, the message says that the file may hold either
 // version and that the journal keeps the changes. A backup that could not
-// be kept does not undo the save; error 294 says so.
+// be kept does not undo the save; error 294 says so. A file that had other
+// names (hard links) leaves them on the version before the save, since the
+// new file takes this name only; message 420 says so.
 //
 // The journal is tied to the saved state it follows: every read and every
 // write gives the executor the stamp of the file's bytes (JournalStamp.h),
@@ -82,6 +85,9 @@ inline constexpr long kBooksOpenElsewhere = 337;
 // opening them too (a folder without write access, a file system without
 // locks); told once, when the books are opened or saved under a new name.
 inline constexpr long kBooksNotLocked = 400;
+// Saved, but the file saved over had other names (hard links), which still
+// reach the version before the save.
+inline constexpr long kOtherNamesKeepOldVersion = 420;
 
 // Files beyond this size are not read (the model stream counts in 32 bits).
 inline constexpr std::size_t kLargestDocumentFile = 0x7FFFFFFF;

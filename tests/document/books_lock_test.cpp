@@ -1,7 +1,8 @@
 // One writer per set of books: while another running instance holds the
 // books and saves them again and again, no opening here succeeds; the lock
 // follows the books through Save As and Revert, goes with them, and one
-// that cannot be made is told once.
+// that cannot be made is told once. Books reached by another name (a
+// symbolic or a hard link) are the same books.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ std::string besideThisProgram(const char* name)
 // through a pipe. Killed if still running at the end.
 class SavingInstance {
 public:
-    SavingInstance(const std::string& books, int saves)
+    // Holding: it keeps the books open once it is done, until it is ended.
+    SavingInstance(const std::string& books, int saves, bool holding = false)
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0) return;
@@ -51,8 +53,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         const std::string program = besideThisProgram("books_saving_instance");
         const std::string count = std::to_string(saves);
+        char hold[] = "hold";
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(books.c_str()),
-                        const_cast<char*>(count.c_str()), nullptr};
+                        const_cast<char*>(count.c_str()), holding ? hold : nullptr, nullptr};
         if (::posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv, environ) != 0) mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(output[1]);
@@ -60,11 +63,16 @@ public:
     }
     ~SavingInstance()
     {
-        if (mPid > 0) {
-            ::kill(mPid, SIGKILL);
-            ::waitpid(mPid, nullptr, 0);
-        }
+        end();
         if (mOutput >= 0) ::close(mOutput);
+    }
+    // Killed, and gone (with its locks) once this returns.
+    void end()
+    {
+        if (mPid <= 0) return;
+        ::kill(mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
+        mPid = -1;
     }
     SavingInstance(const SavingInstance&) = delete;
     SavingInstance& operator=(const SavingInstance&) = delete;
@@ -243,6 +251,107 @@ TEST_F(BooksLockTest, ALockThatCannotBeMadeIsToldOnceAndTheBooksStillOpenAndSave
         ASSERT_TRUE(saveDocument(here).ok());
         EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{kBooksNotLocked});
     }
+}
+
+// A symbolic link to books another instance has open is those books: opening
+// it and Save As onto it are refused as the books themselves are, and the
+// other instance's books stay as they are. Once it has ended, Save As onto
+// the link saves through it; books open here, by either name, are not
+// opened by the other name there.
+TEST_F(BooksLockTest, ASymbolicLinkToBooksOpenElsewhereIsRefusedAtOpeningAndSaveAs)
+{
+    const std::string books = savedAndClosed("Shared.books");
+    const std::string link = folder.file("Link.books");
+    std::filesystem::create_symlink(books, link);
+    const std::string theirs = readFile(books);
+
+    SavingInstance other(books, 0, true);
+    ASSERT_EQ(other.next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+    ASSERT_EQ(other.next(std::chrono::seconds(60)), 'd');
+
+    MyDocument opened(dispatcher);
+    EXPECT_EQ(readFromFile(opened, link).error, kBooksOpenElsewhere);
+    std::unique_ptr<MyDocument> mine = newDocument();
+    makeGroup(*mine, "Mine");
+    EXPECT_EQ(saveDocumentAs(*mine, link).error, kBooksOpenElsewhere);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(books), theirs) << "the other instance's books were replaced";
+    EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{kBooksOpenElsewhere, kBooksOpenElsewhere}));
+    ASSERT_TRUE(mine->fileName().empty());
+
+    other.end();
+    ASSERT_TRUE(saveDocumentAs(*mine, link).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    // Open here through the link: not there by the books' own name.
+    SavingInstance byName(books, 0);
+    EXPECT_EQ(byName.exitStatus(), 2) << "the books opened in another instance while open here";
+    mine.reset();
+    // Open here by their name: not there through the link.
+    MyDocument reopened(dispatcher);
+    ASSERT_TRUE(readFromFile(reopened, books).ok());
+    EXPECT_EQ(groupsNamed(reopened, "Mine"), 1u);
+    SavingInstance byLink(link, 0);
+    EXPECT_EQ(byLink.exitStatus(), 2) << "the books opened through a link while open here";
+}
+
+// A hard link, the same file by another name in another folder, is the same
+// books: while another instance has them open (and has saved them: the file
+// it put in place), opening the other name and Save As onto it are refused,
+// and the two names stay one file; books open here are refused to another
+// instance by either name.
+TEST_F(BooksLockTest, AHardLinkToBooksOpenElsewhereIsRefusedAtOpeningAndSaveAs)
+{
+    const std::string books = savedAndClosed("Shared.books");
+    SavingInstance other(books, 1, true);
+    ASSERT_EQ(other.next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+    ASSERT_EQ(other.next(std::chrono::seconds(60)), 'd') << "the other instance saved the books";
+    std::filesystem::create_directory(folder.file("elsewhere"));
+    const std::string otherName = folder.file("elsewhere/Other name.books");
+    std::filesystem::create_hard_link(books, otherName);
+
+    MyDocument opened(dispatcher);
+    EXPECT_EQ(readFromFile(opened, otherName).error, kBooksOpenElsewhere);
+    std::unique_ptr<MyDocument> mine = newDocument();
+    makeGroup(*mine, "Mine");
+    EXPECT_EQ(saveDocumentAs(*mine, otherName).error, kBooksOpenElsewhere);
+    EXPECT_TRUE(std::filesystem::equivalent(books, otherName)) << "the link was broken";
+    EXPECT_EQ(std::filesystem::hard_link_count(books), 2u);
+    EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{kBooksOpenElsewhere, kBooksOpenElsewhere}));
+
+    other.end();
+    MyDocument here(dispatcher);
+    ASSERT_TRUE(readFromFile(here, otherName).ok());
+    for (const std::string& name : {books, otherName}) {
+        SCOPED_TRACE(name);
+        SavingInstance another(name, 0);
+        EXPECT_EQ(another.exitStatus(), 2) << "the books opened in another instance while open here";
+    }
+}
+
+// A save puts a new file in place under the one name saved to: a hard link
+// to the books keeps the version before it, and the person is told so, once.
+TEST_F(BooksLockTest, SavingBooksThatHaveAnotherNameSaysThatItKeepsTheVersionBefore)
+{
+    const std::string books = savedAndClosed("Home.books");
+    const std::string otherName = folder.file("Also home.books");
+    std::filesystem::create_hard_link(books, otherName);
+    MyDocument here(dispatcher);
+    ASSERT_TRUE(readFromFile(here, books).ok());
+    environment.alerts().clear();
+
+    makeGroup(here, "After");
+    ASSERT_TRUE(saveDocument(here).ok());
+    ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kOtherNamesKeepOldVersion});
+    const std::string message = environment.alerts().records().front().alert.message;
+    EXPECT_NE(message.find("Home.books"), std::string::npos) << message;
+    MyDocument byOtherName(dispatcher);
+    ASSERT_TRUE(readFromFile(byOtherName, otherName).ok());
+    EXPECT_EQ(groupsNamed(byOtherName, "After"), 0u);
+
+    environment.alerts().clear();
+    makeGroup(here, "Again");
+    ASSERT_TRUE(saveDocument(here).ok());
+    EXPECT_TRUE(environment.alerts().records().empty());
 }
 
 } // namespace

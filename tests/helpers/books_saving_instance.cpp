@@ -1,9 +1,10 @@
 // A second running instance of the program for the tests of the books'
 // lock: opens the books at the path, says so on its output ("o"), then
-// changes and saves them the given number of times, and ends ("d").
+// changes and saves them the given number of times, and ends ("d"); with
+// "hold" it then keeps the books open until it is killed.
 // Exit status: 0 done, 2 the books did not open, 3 a save failed, 64 usage.
 //
-//   books_saving_instance <books path> <saves>
+//   books_saving_instance <books path> <saves> [hold]
 
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ void say(char what)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) return 64;
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "hold")) return 64;
     const std::string path = argv[1];
     const int saves = std::atoi(argv[2]);
     ch::test::DocumentEnvironment environment;
@@ -42,5 +43,7 @@ int main(int argc, char** argv)
         if (!ch::saveDocument(books).ok()) return 3;
     }
     say('d');
+    if (argc == 4)
+        for (;;) ::pause();
     return 0;
 }
