@@ -275,7 +275,7 @@ TEST_F(BooksLockTest, ASymbolicLinkToBooksOpenElsewhereIsRefusedAtOpeningAndSave
     makeGroup(*mine, "Mine");
     EXPECT_EQ(saveDocumentAs(*mine, link).error, kBooksOpenElsewhere);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(readFile(books), theirs) << "the other instance's books were replaced";
+    EXPECT_TRUE(readFile(books) == theirs) << "the other instance's books were replaced";
     EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{kBooksOpenElsewhere, kBooksOpenElsewhere}));
     ASSERT_TRUE(mine->fileName().empty());
 
