@@ -20,7 +20,10 @@
 #include "document/app/ApplicationDefaults.h"
 #include "document/commands/JournalNames.h"
 #include "document/commands/JournalStamp.h"
+#include "model/BookingLookups.h"
 #include "model/CDocAccounting.h"
+#include "model/CExpenseType.h"
+#include "model/CPreference.h"
 #include "model/ModelCodes.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/GXDataStream.h"
@@ -105,6 +108,39 @@ void showBooksDamage(MyDocument& document)
                                localized("OK"), ""});
 }
 
+// "These books' settings name categories that count neither as income nor
+// as expense for opening balances or corrections ..."
+constexpr long kSettingsCountNowhere = 424;
+
+// Settings written before the settings window refused it may name a category
+// that counts neither as income nor as expense (a transfer category) for the
+// corrections or the opening balances the books book themselves: what is
+// booked there counts in no result, and the transaction's own sheet refuses
+// it. Told when the books are opened, so that the person chooses another.
+void tellSettingsCountingNowhere(MyDocument& document)
+{
+    const CDocAccounting& books = *document.accounting();
+    const CPreference* settings = books.mPreference;
+    if (!settings) return;
+    const std::pair<const char*, ObjectIdT> named[] = {
+        {"PREFOPENINGBALANCE", settings->Get_mDefExpTUnspecifiedOpeningBalance()},
+        {"PREFCORRECTIONS", settings->Get_mDefExpTUnspecifiedCorrection()},
+    };
+    std::string lines;
+    for (const auto& [label, id] : named) {
+        const CExpenseType* category = booking::FindCategory(&books, id);
+        if (!category || category->IsIncome(true) || category->IsExpense(true)) continue;
+        lines += (lines.empty() ? "" : "\n") + localized(label) + " \u201C" + category->Get_StringrefName() +
+                 "\u201D";
+    }
+    if (lines.empty()) return;
+    developerLog("The settings name categories that count nowhere:\n" + lines);
+    if (CErrorManager::GetMode()) return;
+    alertPresenter().showInfo({kSettingsCountNowhere, localized("INFO"),
+                               formatMessage(localized(std::to_string(kSettingsCountNowhere)), {lines}),
+                               localized("OK"), ""});
+}
+
 enum class Finish { Loading, Reverting };
 
 // Reads the bytes into the document; it keeps what it had when they hold no books.
@@ -132,6 +168,7 @@ FileOutcome readInto(MyDocument& document, std::span<std::uint8_t> bytes, Finish
     // Told once the document is complete, so that the window behind the
     // message shows what could be read.
     if (booksDamaged) showBooksDamage(document);
+    if (finish == Finish::Loading) tellSettingsCountingNowhere(document);
     if (businessWarning) CErrorManager::RaiseInfo(businessWarning);
     return outcome;
 }

@@ -36,6 +36,29 @@ std::string Localized(const char* key)
     return CLocalize::LocalizedName(key, buffer);
 }
 
+// The line shows `moved` (what it moved into own property; a loss below 0)
+// as its category's kind counts it: an expense category shows a gain as an
+// expense taken back.
+void ShowMoved(CExptypeDetail* line, double moved)
+{
+    line->Put_mLocalAmount(CExptypeDetail::AmountShowing(line->CategoryOf(), moved, moved));
+}
+
+// The category line `rest` shows what the accounts' lines move in or out of
+// own property less what the other category lines show: the categories then
+// say to the cent what the deal moved, whatever kind of category each is,
+// and the deal passes its own transaction sheet as booked.
+void RestOfSides(CTransaction& deal, CExptypeDetail* rest)
+{
+    double debits = 0.0;
+    double credits = 0.0;
+    double categories = 0.0;
+    deal.Get_DebitAmount(debits);
+    deal.Get_CreditAmount(credits);
+    deal.Get_ExpenseTypeAmount(categories);
+    ShowMoved(rest, debits + credits - (categories - rest->Get_PropertyFluctuation()));
+}
+
 } // namespace
 
 // --- the portfolio account
@@ -162,14 +185,15 @@ long CCurrency::MakeStockTransaction(double price, double commission, double qua
         if (creditShort > 0.0) {
             CCredit* line = trade->Add_Credit(1, false, creditShort);
             trade->Set_Credit_Account(line, mDiffAccount);
-            trade->Set_ExpenseType_Account(trade->Add_ExpenseType(1, false, -line->Get_mLocalAmount()),
-                                           mDiffExpType);
         } else {
             CDebit* line = trade->Add_Debit(1, false, -creditShort);
             trade->Set_Debit_Account(line, mDiffAccount);
-            trade->Set_ExpenseType_Account(trade->Add_ExpenseType(1, false, line->Get_mLocalAmount()),
-                                           mDiffExpType);
         }
+        // The result category takes the difference as a gain or a loss, as
+        // its kind counts it.
+        CExptypeDetail* result = trade->Add_ExpenseType(1, false, 0.0);
+        trade->Set_ExpenseType_Account(result, mDiffExpType);
+        RestOfSides(*trade, result);
     }
     // Budgets made from past months leave the trade out.
     trade->Put_mb_budgetOneOff(true);
@@ -203,13 +227,23 @@ long CCurrency::RegisterDividend(DateT date, double amount, double tax, ObjectId
         dividend->Set_Debit_Account(line, portfolio->Get_Id());
     }
     dividend->Set_Credit_Account(dividend->Add_Credit(1, true, amount - tax), toAccount);
+    // The tax withheld is a loss and the dividend takes the rest of what the
+    // accounts moved, each shown as its category's kind counts it: an income
+    // category named for the tax, or an expense one for the dividend, shows
+    // the amount turned round rather than off the sides.
+    CExptypeDetail* income = nullptr;
     if (tax != 0.0) {
         dividend->Set_Credit_Account(dividend->Add_Credit(1, true, tax), taxAccount);
-        dividend->Set_ExpenseType_Account(dividend->Add_ExpenseType(1, true, amount), category);
-        dividend->Set_ExpenseType_Account(dividend->Add_ExpenseType(1, true, tax), taxCategory);
+        income = dividend->Add_ExpenseType(1, true, amount);
+        dividend->Set_ExpenseType_Account(income, category);
+        CExptypeDetail* withheld = dividend->Add_ExpenseType(1, true, tax);
+        dividend->Set_ExpenseType_Account(withheld, taxCategory);
+        ShowMoved(withheld, -tax);
     } else {
-        dividend->Set_ExpenseType_Account(dividend->Add_ExpenseType(1, true, amount), category);
+        income = dividend->Add_ExpenseType(1, true, amount);
+        dividend->Set_ExpenseType_Account(income, category);
     }
+    RestOfSides(*dividend, income);
     return 1;
 }
 

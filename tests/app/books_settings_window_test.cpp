@@ -22,6 +22,7 @@
 #include "document/MyDocument.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "model/CDocAccounting.h"
+#include "model/CPreference.h"
 #include "model/CTransactionArray.h"
 #include "platform/core/localized_strings.h"
 #include "ui/MainToolbar.h"
@@ -198,6 +199,52 @@ TEST_F(BooksSettingsWindowTest, TheHomeAndInputCurrencyPopupsOfferNoShare)
     }
     click(*settings, "OKButton");
     settle();
+}
+
+// Books written before the settings refused it may name the transfer
+// category for opening balances or corrections: what the books book there
+// counts in no result and its own sheet refuses it. Opened as the desktop
+// opens them, the books say so once, naming each setting; books whose
+// settings count are opened without a word.
+TEST_F(BooksSettingsWindowTest, SettingsNamingATransferCategoryForCorrectionsAreToldWhenTheBooksAreOpened)
+{
+    const std::string transfer = localized("transferExpTName");
+    const struct {
+        const char* name;
+        bool opening;
+        bool corrections;
+    } cases[] = {{"both", true, true}, {"corrections", false, true}, {"neither", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPreference* settings = books().accounting()->mPreference;
+        ASSERT_NE(settings, nullptr);
+        // As an older file holds them: written without the settings window
+        // (the default books' transfer, opening balance and correction
+        // categories are 3, 4 and 6).
+        settings->Put_mDefExpTUnspecifiedOpeningBalance(c.opening ? 3 : 4);
+        settings->Put_mDefExpTUnspecifiedCorrection(c.corrections ? 3 : 6);
+        booksPath = folder.filePath(QString::fromLatin1(c.name) + ".books");
+        controller.saveAs(window());
+        settle();
+        controller.discard(window());
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        environment.alerts().clear();
+
+        shell.launch({booksPath});
+        settle();
+        ASSERT_EQ(controller.windows().size(), 1u);
+        const std::vector<long> told = environment.alerts().numbers();
+        if (!c.opening && !c.corrections) {
+            EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+            continue;
+        }
+        ASSERT_EQ(told, std::vector<long>{424});
+        const std::string message = environment.alerts().records().back().alert.message;
+        EXPECT_NE(message.find(localized("PREFCORRECTIONS") + " \u201C" + transfer + "\u201D"), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find(localized("PREFOPENINGBALANCE")) != std::string::npos, c.opening) << message;
+    }
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 // shares have been given since, and stays so when saved and opened again
 // and when the journal is made again after a crash.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 
 #include <algorithm>
 
 #include "cut_and_paste_steps.h"
+#include "../ui/popup_clicks.h"
+#include "../ui/sheets/sheet_test_support.h"
 #include "bridge/CCurRItem.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
@@ -237,6 +241,85 @@ TEST_F(CutAndPasteTest, PastedAgainAfterItsAccountWentTheTransactionIsRefused)
     EXPECT_EQ(transactionsNamed("To pocket"), 0);
     sheet->close();
     settle();
+}
+
+// A share whose result and dividends go to an expense category, as its sheet
+// lets a person choose: a purchase a few cents above the shares' price and a
+// dividend with tax withheld, each booked through its sheet, pass their own
+// transaction sheet okayed unchanged, and are cut and pasted back whole.
+TEST_F(CutAndPasteTest, ADealAndADividendOnAnExpenseCategoryPassTheirOwnSheet)
+{
+    booksPath = folder.filePath("Deals.books");
+    controller.makeNewDocument(false);
+    settle();
+    const QString expenses = QString::fromStdString(localized("expenseExpTName"));
+    auto* shares = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+    ASSERT_NE(shares, nullptr);
+    QTest::mouseClick(shares->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "symbolField"), "ACME");
+    typeInto(outlet(*sheet, "fullNameField"), "Acme Corporation");
+    typeInto(outlet(*sheet, "conversionFactorField"), "50");
+    clickPopupEntry(outlet<QComboBox>(*sheet, "fluctuationsReasonsPopup"), expenses);
+    clickPopupEntry(outlet<QComboBox>(*sheet, "dividendReasonCodePopup"), expenses);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(books().mShareArray().size(), 1u);
+    shares->selectItem(books().mShareArray().front().get());
+    settle();
+
+    // 3 shares worth 50.00 each bought at 50.01, the price kept: 0.03 above
+    // their value.
+    QTest::mouseClick(shares->controlledView()->findChild<QPushButton*>("buyButton"), Qt::LeftButton);
+    settle();
+    sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "mDate"), "02.09.2025");
+    typeInto(outlet(*sheet, "nrOfShares"), "3");
+    typeInto(outlet(*sheet, "pricePaid"), "50.01");
+    auto* ticked = outlet<QCheckBox>(*sheet, "changeRate");
+    if (ticked->isChecked()) QTest::mouseClick(ticked, Qt::LeftButton, {}, QPoint(4, ticked->height() / 2));
+    ASSERT_FALSE(ticked->isChecked());
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    QTest::mouseClick(shares->controlledView()->findChild<QPushButton*>("dividendButton"), Qt::LeftButton);
+    settle();
+    sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "mTotalDividend"), "75");
+    typeInto(outlet(*sheet, "mTaxes"), "7.50");
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(books().mTransactionArray().size(), 2u);
+    controller.saveAs(window());
+    settle();
+
+    for (const std::shared_ptr<CTrnSItem>& deal : std::vector(books().mTransactionArray())) {
+        const std::string name = deal->getName();
+        SCOPED_TRACE(name);
+        const std::vector<std::string> before = figures();
+        ASSERT_NE(selectTransaction(name), nullptr);
+        choose(localizedText("MODIFYMENUITEM"));
+        auto* modify = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(modify && modify->isVisible());
+        ok(*modify);
+        EXPECT_EQ(figures(), before);
+
+        environment.alerts().clear();
+        cut(name);
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{}) << "the cut is not refused";
+        ASSERT_EQ(transactionsNamed(name), 0);
+        CCreateTransactionPopupController* pasted = paste();
+        ASSERT_NE(pasted, nullptr);
+        ok(*pasted);
+        EXPECT_EQ(figures(), before);
+    }
 }
 
 } // namespace

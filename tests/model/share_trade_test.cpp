@@ -394,5 +394,70 @@ TEST_F(ShareTradeTest, TheResultIsWhatWasReturnedAndIsHeldLessWhatWasInvested)
     expectResult("after the dividend, the sale and the rise", 8000, 4275, 42, 3475);
 }
 
+// The result and dividend categories a person names may be of either kind:
+// a deal a few cents off the shares' value, and a dividend with tax withheld,
+// book their categories as each kind counts them, to the cent of the sides,
+// and pass their own check as booked. 3 shares worth 12.50 change hands at
+// 12.51 (0.03 above), with 0.07 commission.
+TEST_F(ShareTradeTest, DealsAndDividendsAgreeWithTheirSidesWhateverTheKindOfTheirCategories)
+{
+    ASSERT_EQ(share->BuyStock(12.50, 0.0, 10, 125.0, bank->Get_Id(), books::kExpenseAccount, std::nullopt, true,
+                              20240301),
+              1);
+    const struct {
+        const char* kind;
+        ObjectIdT result;     // the share's result category
+        ObjectIdT dividend;   // the dividend's category
+        ObjectIdT tax;        // the tax's category
+    } cases[] = {
+        {"income result, income dividend, expense tax", books::kIncomeCategory, books::kIncomeCategory,
+         books::kExpenseCategory},
+        {"expense result, expense dividend, income tax", books::kExpenseCategory, books::kExpenseCategory,
+         books::kIncomeCategory},
+        {"either kind", books::kCurrencyCategory, books::kCurrencyCategory, books::kCorrectionCategory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        share->Put_mDiffExpType(c.result);
+        const ArrayIndexT before = static_cast<ArrayIndexT>(root.mTransactionList->GetCount());
+        ASSERT_EQ(share->BuyStock(12.51, 0.07, 3, 37.60, bank->Get_Id(), books::kExpenseAccount, std::nullopt, false,
+                                  20240302),
+                  1);
+        ASSERT_EQ(share->SellStock(12.51, 0.07, 3, 37.46, bank->Get_Id(), books::kExpenseAccount, std::nullopt,
+                                   false, 20240303),
+                  1);
+        ASSERT_EQ(share->RegisterDividend(20240304, 12.34, 1.23, books::kIncomeAccount, bank->Get_Id(), c.dividend,
+                                          books::kExpenseAccount, c.tax, "yearly"),
+                  1);
+        ASSERT_EQ(static_cast<ArrayIndexT>(root.mTransactionList->GetCount()), before + 3);
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(root.mTransactionList->GetCount()); ++i) {
+            auto* booked = static_cast<CTransaction*>(root.mTransactionList->ObjectAt(i));
+            if (booked->Get_mDate() < 20240302) continue;
+            SCOPED_TRACE(booked->Get_mDate());
+            double debits = 0.0, credits = 0.0, categories = 0.0;
+            booked->Get_DebitAmount(debits);
+            booked->Get_CreditAmount(credits);
+            booked->Get_ExpenseTypeAmount(categories);
+            EXPECT_NEAR(debits + credits, categories, 1e-9);
+            env.alerts().clear();
+            EXPECT_TRUE(booked->Validate());
+            EXPECT_TRUE(env.alerts().numbers().empty()) << testing::PrintToString(env.alerts().numbers());
+        }
+        // The purchase's 0.03 shows as a loss, the sale's 0.03 as a gain, the
+        // dividend as income and the tax as a loss, each as its kind counts it.
+        CTransaction* bought = BookedOn(20240302);
+        ASSERT_NE(bought, nullptr);
+        CDebit* result = LineOn(bought->GetExpenseTypeList(), c.result);
+        ASSERT_NE(result, nullptr);
+        EXPECT_NEAR(result->Get_PropertyFluctuation(), -0.03, 1e-9);
+        CTransaction* paid = BookedOn(20240304);
+        ASSERT_NE(paid, nullptr);
+        EXPECT_NEAR(LineOn(paid->GetExpenseTypeList(), c.dividend)->Get_PropertyFluctuation(), 12.34, 1e-9);
+        EXPECT_NEAR(LineOn(paid->GetExpenseTypeList(), c.tax)->Get_PropertyFluctuation(), -1.23, 1e-9);
+        ExpectBalancesMatchLines();
+        for (DateT date : {20240302, 20240303, 20240304}) ASSERT_TRUE(root.DeleteObject(BookedOn(date)));
+    }
+}
+
 } // namespace
 } // namespace ch::test
