@@ -59,15 +59,13 @@ std::string dateText(DateT date)
     return text;
 }
 
-// With a decimal point whatever the user's notation, as QIF files write it;
-// cents, except for a share count, which keeps what it has.
-std::string amountText(double amount, bool cents)
+// In cents with a decimal point whatever the user's notation, as QIF files write it.
+std::string amountText(double amount)
 {
     char text[64];
-    if (cents) amount = CCurrency::RoundAmount(amount);
+    amount = CCurrency::RoundAmount(amount);
     if (amount == 0.0) amount = 0.0;   // no "-0.00"
-    const auto [end, error] = cents ? std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2)
-                                    : std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed);
+    const auto [end, error] = std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 2);
     return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
@@ -85,14 +83,22 @@ bool countsInCents(CAccount& account)
     return !currency || currency->Get_mCurrencyType() != currency_type::kShare;
 }
 
-// Money moves on an account in its own currency, as its register counts it.
-// A line of nothing (a dividend's share line) moves none; a cent of a
+// What a line moves the account by, as its register counts it: money in
+// the account's own currency; for a share's portfolio, the money its value
+// moved by. QIF holds no shares and the import keeps the register as money,
+// so a revaluation, which moves no share, reads back as the value it added.
+double movedBy(CAccount& account, const CDebit& line)
+{
+    return countsInCents(account) ? account.LineAmountInOwnCurrency(line) : line.Get_mLocalAmount();
+}
+
+// A line of nothing (a dividend's share line) moves no money; a cent of a
 // currency worth less than the home one does, though it is 0.00 at home;
 // a cent at home that is nothing in a dearer currency the account is kept
 // in does not: written as a transfer, the import would book it there.
 bool movesMoney(CAccount& account, const CDebit& line)
 {
-    return account.LineAmountInOwnCurrency(line) != 0.0;
+    return movedBy(account, line) != 0.0;
 }
 
 // One booking line of a transaction and the side it is on.
@@ -190,14 +196,14 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
         const double sign = sided.arrives ? 1.0 : -1.0;
         if (sided.account == chosen) {
             local += sign * sided.line->Get_mLocalAmount();
-            own += sign * chosen->LineAmountInOwnCurrency(*sided.line);
+            own += sign * movedBy(*chosen, *sided.line);
         } else if (isOwnOrDebt(*sided.account) && movesMoney(*sided.account, *sided.line)) {
             // Money that reaches another own account leaves this one.
             const std::string text = "[" + field(sided.account->Get_StringRefNameOnly()) + "]";
             const double amount = -sign * sided.line->Get_mLocalAmount();
             std::optional<double> inRegisterCurrency;
             if (sided.account->Get_mCurrency() == chosen->Get_mCurrency())
-                inRegisterCurrency = -sign * sided.account->LineAmountInOwnCurrency(*sided.line);
+                inRegisterCurrency = -sign * movedBy(*sided.account, *sided.line);
             auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.text == text; });
             if (same == entries.end()) {
                 entries.push_back({text, amount, inRegisterCurrency});
@@ -272,13 +278,12 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
 
     // Split amounts in the register's currency, as its record's amount.
     const double factor = local != 0.0 ? own / local : 1.0;
-    const bool cents = countsInCents(*chosen);
     const DateT date = transaction->Get_mDate();
     Register& chosenRegister = registerOf(*chosen);
-    if (cents) own = chosenRegister.inCents(own);
+    own = chosenRegister.inCents(own);
     std::string& out = chosenRegister.records;
     out += "D" + dateText(date) + kLineEnd;
-    out += "T" + amountText(own, cents) + kLineEnd;
+    out += "T" + amountText(own) + kLineEnd;
     out += "P" + field(item.getName()) + kLineEnd;
     if (const std::string memo = field(item.mDescription()); !memo.empty()) out += "M" + memo + kLineEnd;
     if (!entries.empty() && !entries.front().text.empty()) out += "L" + entries.front().text + kLineEnd;
@@ -287,11 +292,11 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
         double written = 0.0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             double amount = entries[i].inRegisterCurrency.value_or(entries[i].amount * factor);
-            if (cents) amount = CCurrency::RoundAmount(amount);
+            amount = CCurrency::RoundAmount(amount);
             if (i + 1 == entries.size()) amount = own - written;
             written += amount;
             out += "S" + entries[i].text + kLineEnd;
-            out += "$" + amountText(amount, cents) + kLineEnd;
+            out += "$" + amountText(amount) + kLineEnd;
         }
     }
     out += std::string("^") + kLineEnd;
@@ -308,7 +313,7 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
         if (account == chosen || !isOwnOrDebt(*account) || !countsInCents(*account) ||
             !movesMoney(*account, *sided.line) || account->Get_mCurrency() == chosen->Get_mCurrency())
             continue;
-        const double amount = (sided.arrives ? 1.0 : -1.0) * account->LineAmountInOwnCurrency(*sided.line);
+        const double amount = (sided.arrives ? 1.0 : -1.0) * movedBy(*account, *sided.line);
         auto same = std::find_if(otherHalves.begin(), otherHalves.end(), [&](const auto& h) { return h.first == account; });
         if (same != otherHalves.end()) same->second += amount;
         else otherHalves.emplace_back(account, amount);
@@ -318,7 +323,7 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
         Register& other = registerOf(*account);
         std::string& half = other.records;
         half += "D" + dateText(date) + kLineEnd;
-        half += "T" + amountText(other.inCents(amount), true) + kLineEnd;
+        half += "T" + amountText(other.inCents(amount)) + kLineEnd;
         half += "P" + field(item.getName()) + kLineEnd;
         if (const std::string memo = field(item.mDescription()); !memo.empty()) half += "M" + memo + kLineEnd;
         half += "L[" + field(chosen->Get_StringRefNameOnly()) + "]" + kLineEnd;

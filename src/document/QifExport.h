@@ -8,7 +8,8 @@
 // shares and that it moves money on, the one held in the transaction's
 // currency first): a record of its date (month/day/year),
 // amount (signed as the money goes for that account, in the account's own
-// currency, with a decimal point), payee (the transaction's name), memo (its
+// currency; for a share's portfolio, which QIF cannot hold as shares, the
+// money the booking moved its value by; in cents with a decimal point), payee (the transaction's name), memo (its
 // description) and what it is booked against: "L[Account]" for another own
 // or debt account, else its category; more than one of those are written as
 // split lines ("S" and "$" for each), whose amounts add up to the record's.

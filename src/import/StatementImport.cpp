@@ -84,8 +84,9 @@ StatementImportResult readDelimited(std::string_view bytes, ImportDocument& docu
         result.notes.push_back(message("415", {both->text, plainAmountText(both->inUserNotation),
                                                plainAmountText(both->inOtherNotation)}));
     noteUnreadAmounts(summary.unreadAmounts, result.notes);
-    // The reader brought them into the character set's reach already.
-    if (summary.textsNotHeld) result.notes.push_back(characterSetNotice());
+    // The reader brought them into the character set's reach already: as
+    // question marks.
+    if (summary.textsNotHeld) result.notes.push_back(delimitedCharacterSetNotice());
     return result;
 }
 

@@ -46,8 +46,10 @@ struct StatementImportResult {
     // transactions a damaged tag left out, or mended, or without an amount;
     // damaged QIF records, lines waiting for their own account, dotted
     // dates that read both ways, and a file without a "!Type:" line (see
-    // CQuickenData); 416 once when some text holds characters the books'
-    // character set cannot hold.
+    // CQuickenData); once when some text holds characters the books'
+    // character set cannot hold: 416 (kept whole) for OFX and QIF, and for
+    // delimited text, which is read through that character set, the note that
+    // they were read as question marks.
     std::vector<std::string> notes;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "document/commands/RollForwardQuestion.h"
 #include "document_fixture.h"
 #include "model/CNamedListArray.h"
+#include "platform/core/message_format.h"
 
 namespace ch::test {
 namespace {
@@ -194,6 +196,82 @@ TEST_F(JournalDamageTest, JournalsWithoutChecksAndJournalsContinuedAfterAReplayR
     opened.reset();
     opened = openAndReplay(readFile(journal), offered);
     EXPECT_EQ(offered, (std::vector<std::string>{"One", "Two", "Three", "Four", "Five"}));
+    EXPECT_TRUE(opened->commandExecutor().lastReplayReport().empty())
+        << ::testing::PrintToString(opened->commandExecutor().lastReplayReport());
+}
+
+// A journal cut off where an entry ends reads as whole: its header counts
+// the entries written, so a journal that holds fewer is told, with the
+// entries it holds made again. A stop between an entry and its count leaves
+// the journal longer than counted, which is no loss; a journal written
+// before the count was kept replays untold, as it always did.
+TEST_F(JournalDamageTest, AJournalThatLostItsLastEntriesIsTold)
+{
+    const std::string whole = journalOfFourGroups();
+    const std::string counted = " entries=\"0000000004\"";
+    EXPECT_NE(whole.find(counted), std::string::npos) << whole;
+    EXPECT_EQ(readCommandJournal(whole).recordedEntries, 4);
+    auto withHeader = [&](std::string text, const std::string& count) {
+        if (const std::size_t at = text.find(counted); at != std::string::npos) text.replace(at, counted.size(), count);
+        return text;
+    };
+    auto cut = [](const std::string& text, std::size_t entries) {
+        JournalParts parts(text);
+        parts.entries.resize(entries);
+        return parts.text();
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> replayed;
+        std::optional<std::pair<int, int>> told;   // counted, held
+    } cases[] = {
+        {"whole", whole, kGroups, std::nullopt},
+        {"the last entry cut off", cut(whole, 3), {"One", "Two", "Three"}, std::pair{4, 3}},
+        {"the last two cut off", cut(whole, 2), {"One", "Two"}, std::pair{4, 2}},
+        {"a stop before the last count", withHeader(whole, " entries=\"0000000003\""), kGroups, std::nullopt},
+        {"written before counts, cut", cut(withHeader(whole, ""), 3), {"One", "Two", "Three"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> offered;
+        std::unique_ptr<MyDocument> opened = openAndReplay(c.text, offered);
+        EXPECT_EQ(offered, c.replayed);
+        for (const std::string& name : c.replayed) EXPECT_TRUE(hasGroup(*opened, name)) << name;
+        const std::vector<std::string>& report = opened->commandExecutor().lastReplayReport();
+        if (!c.told) {
+            EXPECT_TRUE(report.empty()) << ::testing::PrintToString(report);
+        } else {
+            const std::string line = formatMessage(localized(std::to_string(kJournalEntriesMissing)),
+                                                   {std::to_string(c.told->first), std::to_string(c.told->second)});
+            EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << ::testing::PrintToString(report);
+            ASSERT_FALSE(environment.alerts().records().empty());
+            EXPECT_NE(environment.alerts().records().back().alert.message.find(line), std::string::npos);
+            std::remove(setAsidePathForJournal(journal).c_str());
+        }
+        opened.reset();
+        std::remove(journal.c_str());
+    }
+}
+
+// Entries taken back (a command that changed nothing) leave the count with
+// the entries that stay: the journal is not told short.
+TEST_F(JournalDamageTest, AnEntryTakenBackLeavesTheCountWithTheEntriesThatStay)
+{
+    ASSERT_TRUE(saveDocumentAs(*document, path).ok());
+    makeGroup(*document, "One");
+    // A change of a group without naming one: refused, its entry taken back.
+    arguments::CategoryGroupParameters nothing;
+    nothing.name = "Three";
+    EXPECT_LE(document->commandExecutor().executeCommand(16, nullptr, nothing), 0);
+    makeGroup(*document, "Two");
+    document.reset();
+    const std::string text = readFile(journal);
+    EXPECT_EQ(JournalParts(text).entries.size(), 2u) << text;
+    EXPECT_EQ(readCommandJournal(text).recordedEntries, 2) << text;
+    std::vector<std::string> offered;
+    std::unique_ptr<MyDocument> opened = openAndReplay(text, offered);
+    EXPECT_EQ(offered, (std::vector<std::string>{"One", "Two"}));
     EXPECT_TRUE(opened->commandExecutor().lastReplayReport().empty())
         << ::testing::PrintToString(opened->commandExecutor().lastReplayReport());
 }

@@ -250,6 +250,7 @@ TEST_F(BankNotationsTest, AmountsThatReadBothWaysToDifferentValuesAreTold)
 TEST_F(BankNotationsTest, TextsTheBooksCharacterSetCannotHoldAreToldOncePerImport)
 {
     LocalizedStrings::shared().set("416", "416:%@");
+    LocalizedStrings::shared().set("DELIMITEDTEXTNOTHELD", "DELIMITEDTEXTNOTHELD:%@");
     const Dictionary definition = DateNameAmount();
     auto ofx = [](const std::string& name) {
         return "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM>"
@@ -269,8 +270,12 @@ TEST_F(BankNotationsTest, TextsTheBooksCharacterSetCannotHoldAreToldOncePerImpor
         return readStatement(ofx(name), StatementFormat::Ofx, document);
     };
     Use(kUS);
-    const std::string notice = "416:" + localized("PREFENCODINGMACROMAN");
     for (const StatementFormat format : {StatementFormat::Delimited, StatementFormat::Qif, StatementFormat::Ofx}) {
+        // Delimited text is read through the character set, as question
+        // marks; OFX and QIF keep the names whole, and each is told so.
+        const bool delimited = format == StatementFormat::Delimited;
+        const std::string notice =
+            (delimited ? "DELIMITEDTEXTNOTHELD:" : "416:") + localized("PREFENCODINGMACROMAN");
         for (const char* name : {"Москва Маркет", "Αθήνα", "東京ストア", "Café Müller"}) {
             // Mac OS Roman (the default) holds the accents, not the other scripts.
             const bool held = std::string(name) == "Café Müller";
@@ -281,6 +286,10 @@ TEST_F(BankNotationsTest, TextsTheBooksCharacterSetCannotHoldAreToldOncePerImpor
                 EXPECT_EQ(result.lines.size(), 2u);
                 const bool told = encoding == 30 && !held;
                 EXPECT_EQ(result.notes, told ? std::vector<std::string>{notice} : std::vector<std::string>{});
+                ASSERT_FALSE(result.lines.empty());
+                const std::string read =
+                    result.lines.front()->mTitle() + " " + result.lines.front()->mPartnerName();
+                EXPECT_EQ(read.find('?') != std::string::npos, told && delimited) << read;
             }
         }
     }

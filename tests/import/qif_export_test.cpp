@@ -13,6 +13,10 @@
 #include "document/StatementImport.h"
 #include "document/TransactionExport.h"
 #include "document/arguments/CTransactionArguments.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "document/arguments/ShareTradeArguments.h"
+#include "bridge/CAcnTItem.h"
+#include "bridge/CCurRItem.h"
 #include "import/CImpTItem.h"
 #include "import/CQuickenData.h"
 #include "import/InstallStatementImport.h"
@@ -715,6 +719,64 @@ TEST_F(QifExportTest, ACentAtHomeWorthNothingInTheAccountsCurrencyIsNoTransferTo
     ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
     fresh->statementImport().doActualImport();
     EXPECT_EQ(fresh->accounting()->GetAccountForName("Dollars")->Get_mBalance(), 0.0) << text;
+}
+
+// A share's portfolio comes back as money (QIF has no shares): each of its
+// bookings is written with the money it moved the portfolio by, so that a
+// revaluation of the share, which moves no share, still reads back as the
+// value it added. 40 bought at 50 and revalued to 55: the portfolio holds
+// 2,200, the current account gave 2,000.
+TEST_F(QifExportTest, ARevaluedPortfolioReadsBackAtTheValueTheBooksHold)
+{
+    UserDefaults::standard().set(std::string(CQuickenData::kDateFormatKey), 0);
+    arguments::CShareArguments share;
+    share.symbol = "ACME";
+    share.description = "Acme Corporation";
+    share.baseCurrencyId = books::kEUR;
+    share.conversionQuantity = 1;
+    share.conversionFactor = 50.0;
+    share.comissionPLAccountId = books::kExpenseAccount;
+    share.dividendDestinationPropertyAccountId = current;
+    ASSERT_EQ(executor().executeCommand(8, nullptr, share), 1);
+    ASSERT_EQ(document->mShareArray().size(), 1u);
+    const std::shared_ptr<CCurRItem> acme = document->mShareArray().front();
+    arguments::BuySellSharesParameters buy;
+    buy.price = 50.0;
+    buy.commission = 0.0;
+    buy.quantity = 40.0;
+    buy.totalValue = 2000.0;
+    buy.fromAccountId = current;
+    buy.commissionAccountId = books::kExpenseAccount;
+    buy.transactionDate = 20090315;
+    buy.isBuyInd = true;
+    executor().executeCommand(20, acme, buy);
+    arguments::CurrencyRateParameters price;
+    price.quantity = 1;
+    price.factor = 55.0;
+    price.dateStart = 20090316;
+    executor().executeCommand(18, acme, price);
+    const std::shared_ptr<CAcnTItem> portfolio = acme->portfolioAccount();
+    ASSERT_NE(portfolio, nullptr);
+    const auto* held = static_cast<const CAccount*>(portfolio->getSourceItem());
+    const std::string name = held->Get_StringRefNameOnly();
+    ASSERT_NEAR(held->Get_mLocalBalance(), 2200.0, 1e-9) << "revalued";
+
+    TransactionExport exporter(*document);
+    const std::string file = folder.file("shares.qif");
+    ASSERT_TRUE(exporter.exportTransactionsFromDate(20090101, 20091231, true, file));
+    const std::string text = readFile(file);
+    EXPECT_NE(text.find("D03/16/2009\r\nT200.00\r\n"), std::string::npos) << text;
+
+    std::unique_ptr<MyDocument> fresh = openDocument(saved, folder.file("Fresh.books"));
+    installStatementImport(*fresh);
+    ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
+    fresh->statementImport().doActualImport();
+    for (const std::string& account : {name, std::string("Current Account")}) {
+        const CAccount* copy = fresh->accounting()->GetAccountForName(account);
+        ASSERT_NE(copy, nullptr) << account << "\n" << text;
+        EXPECT_NEAR(copy->Get_mBalance(), root().GetAccountForName(account)->Get_mLocalBalance(), 0.005)
+            << account << "\n" << text;
+    }
 }
 
 } // namespace

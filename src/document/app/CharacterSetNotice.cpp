@@ -30,4 +30,10 @@ std::string characterSetNotice()
     return formatMessage(localized("416"), {destinationEncodingName(number)});
 }
 
+std::string delimitedCharacterSetNotice()
+{
+    const auto number = UserDefaults::standard().integerForKey(kDestinationEncodingKey);
+    return formatMessage(localized("DELIMITEDTEXTNOTHELD"), {destinationEncodingName(number)});
+}
+
 } // namespace ch

@@ -344,7 +344,18 @@ void CCommandExecutor::addJournalDamage()
             mReplayReport.push_back(item.commandText() + " " + item.listedName().value_or(""));
     }
     if (mJournalRead.unreadableEntries > 0) mReplayReport.push_back(localized("ROLLFORWARDUNREADABLE"));
-    if (mJournalRead.damaged) mReplayReport.push_back(localized("ROLLFORWARDDAMAGED"));
+    if (mJournalRead.damaged) {
+        mReplayReport.push_back(localized("ROLLFORWARDDAMAGED"));
+    } else if (mJournalRead.missingEntries > 0 && mJournalRead.recordedEntries) {
+        // Its end was cut off where an entry ends: nothing else shows it.
+        developerLog("The journal " + getCommandLogger().logFileName() + " counts " +
+                     std::to_string(*mJournalRead.recordedEntries) + " entries and holds " +
+                     std::to_string(*mJournalRead.recordedEntries - mJournalRead.missingEntries));
+        mReplayReport.push_back(
+            formatMessage(localized(std::to_string(kJournalEntriesMissing)),
+                          {std::to_string(*mJournalRead.recordedEntries),
+                           std::to_string(*mJournalRead.recordedEntries - mJournalRead.missingEntries)}));
+    }
 }
 
 std::optional<std::string> CCommandExecutor::recoverCommandItem(const GXCommandHistoryItem& item)

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,15 +97,24 @@ void assembleCommandHistoryItem(ReaderState& state)
     state.currentCheck.reset();
 }
 
-// The root's "fileStamp" attribute (libxml2 hands attributes over as
-// local name, prefix, URI, value start and value end).
+// The root's "fileStamp" and "entries" attributes (libxml2 hands attributes
+// over as local name, prefix, URI, value start and value end).
 void noteFileStamp(ReaderState& state, int attributeCount, const xmlChar** attributes)
 {
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar** attribute = attributes + 5 * i;
-        if (std::strcmp(reinterpret_cast<const char*>(attribute[0]), "fileStamp") != 0) continue;
-        state.journal.fileStamp = std::string(reinterpret_cast<const char*>(attribute[3]),
-                                              static_cast<std::size_t>(attribute[4] - attribute[3]));
+        const char* name = reinterpret_cast<const char*>(attribute[0]);
+        const std::string value(reinterpret_cast<const char*>(attribute[3]),
+                                static_cast<std::size_t>(attribute[4] - attribute[3]));
+        if (std::strcmp(name, "fileStamp") == 0) {
+            state.journal.fileStamp = value;
+        } else if (GXCommandLogger::kEntriesAttribute == name) {
+            long count = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+            // A count that does not read is none: the journal is read as before it was kept.
+            if (error == std::errc() && end == value.data() + value.size() && count >= 0)
+                state.journal.recordedEntries = count;
+        }
     }
 }
 
@@ -210,6 +220,11 @@ CommandJournal readCommandJournal(std::string_view text)
     xmlFreeParserCtxt(context);
 
     if (state.refusedDeclaration || cut) state.journal.damaged = true;
+    // Entries read whole, replayable or not, against what the header counted.
+    const long whole = static_cast<long>(state.journal.items.size() + state.journal.failingCheck.size()) +
+                       state.journal.unreadableEntries;
+    if (state.journal.recordedEntries && whole < *state.journal.recordedEntries)
+        state.journal.missingEntries = *state.journal.recordedEntries - whole;
     if (state.refusedDeclaration && state.journal.error.empty())
         state.journal.error = "Error 0, Description: document type declaration refused, Line: 1, Column: 1";
     return state.journal;

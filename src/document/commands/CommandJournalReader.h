@@ -45,9 +45,18 @@ struct CommandJournal {
     // The entry that failed its check and every entry behind it, in journal
     // order (those without a command number are counted as unreadable).
     std::vector<GXCommandHistoryItem> failingCheck;
+    // The header's count of the entries written ("entries"); none in
+    // journals written before it was kept.
+    std::optional<long> recordedEntries;
+    // How many entries the header counts that the journal no longer holds
+    // whole: its end was cut off.
+    long missingEntries = 0;
 
     // Whether anything of the journal could not be read or may not be replayed.
-    bool holdsDamage() const { return damaged || unreadableEntries > 0 || !failingCheck.empty(); }
+    bool holdsDamage() const
+    {
+        return damaged || unreadableEntries > 0 || !failingCheck.empty() || missingEntries > 0;
+    }
 };
 
 // A journal larger than this is read up to the limit only, and is damaged.

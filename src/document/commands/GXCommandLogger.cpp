@@ -2,11 +2,60 @@
 
 #include <charconv>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "document/commands/JournalEntryCheck.h"
 #include "platform/core/clock.h"
 
 namespace ch {
+
+namespace {
+
+// Where the header's count of entries stands in the file, and the count;
+// none when the header records none (a journal written before).
+struct EntryCount {
+    off_t offset;
+    long count;
+};
+
+std::optional<EntryCount> entryCountIn(int fd)
+{
+    char head[512];
+    const ssize_t read = ::pread(fd, head, sizeof head, 0);
+    if (read <= 0) return std::nullopt;
+    std::string_view header(head, static_cast<std::size_t>(read));
+    header = header.substr(0, header.find('>'));
+    const std::string name = " " + std::string(GXCommandLogger::kEntriesAttribute) + "=\"";
+    const std::size_t at = header.find(name);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t from = at + name.size();
+    if (header.size() < from + GXCommandLogger::kEntriesDigits) return std::nullopt;
+    long count = 0;
+    const char* digits = header.data() + from;
+    const auto [end, error] = std::from_chars(digits, digits + GXCommandLogger::kEntriesDigits, count);
+    if (error != std::errc() || end != digits + GXCommandLogger::kEntriesDigits) return std::nullopt;
+    return EntryCount{static_cast<off_t>(from), count};
+}
+
+std::string entryCountText(long count)
+{
+    std::string text = std::to_string(count < 0 ? 0 : count);
+    if (text.size() < GXCommandLogger::kEntriesDigits)
+        text.insert(0, GXCommandLogger::kEntriesDigits - text.size(), '0');
+    return text.substr(0, GXCommandLogger::kEntriesDigits);
+}
+
+// Rewrites the count in place (the journal is otherwise only appended to).
+// A count that cannot be written stays lower than the entries: a journal
+// is never told short for it.
+void writeEntryCount(int fd, const EntryCount& at, long count)
+{
+    const std::string text = entryCountText(count);
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, text.data(), text.size(), at.offset);
+}
+
+} // namespace
 
 std::string GXCommandLogger::timeStamp()
 {
@@ -88,13 +137,44 @@ void GXCommandLogger::logCommand(int command, std::string_view parameters,
     // (two untitled documents) or an entry taken back changes it.
     const std::optional<std::string> previous = lastJournalEntryCheck(logFileTail(kJournalCheckTail));
     logString(entryText(previous.value_or(mFileStamp), command, parameters, objectKey, ids, objectName));
+    if (writeError() == 0 && !otherThanAFile()) countEntryWritten();
 }
 
 std::optional<std::string> GXCommandLogger::initialString() const
 {
     std::string header = "<LogFile created=\"" + timeStamp() + "\"";
     if (!mFileStamp.empty()) header += " fileStamp=\"" + escaped(mFileStamp) + "\"";
+    header += " " + std::string(kEntriesAttribute) + "=\"" + entryCountText(0) + "\"";
     return header + ">\r\n";
+}
+
+void GXCommandLogger::countEntryWritten()
+{
+    // Read anew each time: another writer of the same journal counts too.
+    const int fd = ::open(logFileName().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (const std::optional<EntryCount> at = entryCountIn(fd)) writeEntryCount(fd, *at, at->count + 1);
+    ::close(fd);
+}
+
+void GXCommandLogger::logFileTruncated()
+{
+    // The entries that are left, counted by their ends.
+    const int fd = ::open(logFileName().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (const std::optional<EntryCount> at = entryCountIn(fd)) {
+        std::string text;
+        char buffer[65536];
+        off_t offset = 0;
+        for (ssize_t read = 0; (read = ::pread(fd, buffer, sizeof buffer, offset)) > 0; offset += read)
+            text.append(buffer, static_cast<std::size_t>(read));
+        long count = 0;
+        for (std::size_t end = text.find("</LogEntry>"); end != std::string::npos;
+             end = text.find("</LogEntry>", end + 1))
+            ++count;
+        writeEntryCount(fd, *at, count);
+    }
+    ::close(fd);
 }
 
 } // namespace ch

@@ -34,6 +34,18 @@
 //
 // Readers that know nothing of the attribute ignore it; a journal without it
 // (an untitled document's, or one written before) is offered as it always was.
+//
+// The header also records how many entries the journal holds, in ten digits
+// rewritten in place after each entry is written (and recounted when entries
+// are taken back):
+//
+//   <LogFile created="2009-03-15 14:22:05 +0100" entries="0000000012">
+//
+// A journal that holds fewer entries than its header says lost its last
+// ones (its end was cut off), which the checks of the entries before cannot
+// show. The count is written after its entry, so that a stop between the two
+// leaves a journal longer than its header says, never shorter. A journal
+// without the attribute (written before) is read as it always was.
 
 #include <optional>
 #include <string>
@@ -74,10 +86,19 @@ public:
     // "&", "<" and ">" as XML entities.
     static std::string escaped(std::string_view text);
 
+    // The header's count of entries as text, and the attribute's name.
+    static constexpr std::string_view kEntriesAttribute = "entries";
+    static constexpr std::size_t kEntriesDigits = 10;
+
 protected:
     std::optional<std::string> initialString() const override;
+    void logFileTruncated() override;
 
 private:
+    // The header's count one up, after an entry was written; nothing when
+    // the header records none.
+    void countEntryWritten();
+
     std::string mFileStamp;
 };
 

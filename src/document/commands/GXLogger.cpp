@@ -161,7 +161,7 @@ void GXLogger::truncateLogFile(std::uintmax_t length)
     if (length == 0) {
         std::remove(mLogFileName.c_str());
     } else if (length < logFileLength()) {
-        [[maybe_unused]] const int failed = ::truncate(mLogFileName.c_str(), static_cast<off_t>(length));
+        if (::truncate(mLogFileName.c_str(), static_cast<off_t>(length)) == 0) logFileTruncated();
     }
 }
 

@@ -71,6 +71,8 @@ public:
 protected:
     // What a new file begins with; none here.
     virtual std::optional<std::string> initialString() const { return std::nullopt; }
+    // Called once the file was taken back to a shorter length (not to none).
+    virtual void logFileTruncated() {}
 
 private:
     // The open file's descriptor, opening (and creating) it when needed; -1

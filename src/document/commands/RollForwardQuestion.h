@@ -36,5 +36,8 @@ void showJournalWithoutStamp(const std::string& path);
 inline constexpr long kJournalWithoutStamp = 401;
 // The line of the replay summary above the entries that failed their check.
 inline constexpr long kJournalEntriesChanged = 402;
+// The line of the replay summary for a journal that holds fewer entries than
+// its header counted: how many it counted and how many it holds.
+inline constexpr long kJournalEntriesMissing = 417;
 
 } // namespace ch

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "../document_test_support.h"
 #include "document/commands/CommandJournalReader.h"
 #include "document/commands/GXCommandLogger.h"
@@ -15,7 +17,17 @@
 namespace ch::test {
 namespace {
 
+// The header of journals written before the count of entries was kept,
+// which are read as they always were.
 const std::string kHeader = "<LogFile created=\"2009-03-15 14:22:05 +0000\">\r\n";
+
+// The header as written now, counting the entries that follow it.
+std::string countedHeader(int entries)
+{
+    char count[16];
+    std::snprintf(count, sizeof count, "%010d", entries);
+    return "<LogFile created=\"2009-03-15 14:22:05 +0000\" entries=\"" + std::string(count) + "\">\r\n";
+}
 
 std::string entry(int command, const std::string& parameters, const std::optional<std::string>& object)
 {
@@ -45,7 +57,8 @@ TEST_F(JournalFileTest, EntriesAreAppendedAfterOneHeaderInAnOwnerOnlyFile)
         again.logCommand(29, "", std::string("TrnS7"));
     }
     EXPECT_EQ(withoutEntryChecks(readFile(journal)),
-              kHeader + entry(13, "{ArgumentClass = AccountArguments; name = \"A &lt;&amp;&gt; B\"; }", std::nullopt) +
+              countedHeader(3) +
+                  entry(13, "{ArgumentClass = AccountArguments; name = \"A &lt;&amp;&gt; B\"; }", std::nullopt) +
                   entry(12, "{ArgumentClass = AccountArguments; }", "AcnT15") + entry(29, "", "TrnS7"));
     // The second writer's entry follows the first one's checks.
     const CommandJournal read = readCommandJournalFile(journal);
@@ -66,12 +79,12 @@ TEST_F(JournalFileTest, RotationKeepsOneBackupAndSavingTwiceLeavesNothing)
     logger.logCommand(19, "", std::nullopt);
     logger.clearLogFile();
     EXPECT_FALSE(fileExists(journal));
-    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(19, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), countedHeader(1) + entry(19, "", std::nullopt));
 
     // A new entry starts a new journal; the next rotation replaces the backup.
     logger.logCommand(32, "", std::nullopt);
     logger.clearLogFile();
-    EXPECT_EQ(withoutEntryChecks(readFile(backup)), kHeader + entry(32, "", std::nullopt));
+    EXPECT_EQ(withoutEntryChecks(readFile(backup)), countedHeader(1) + entry(32, "", std::nullopt));
 
     // No journal: the backup goes as well.
     logger.clearLogFile();
