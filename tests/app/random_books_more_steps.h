@@ -6,6 +6,7 @@
 // Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
+#include "random_books_cut_picture.h"
 #include "business/BusinessSheetChecks.h"
 #include "ui/sheets/FilePreferenceLogic.h"
 
@@ -895,48 +896,130 @@ void Books::importStatement(const Step& step)
 
 // Cut as the transaction list's Cut does it (asking, as a deletion asks),
 // then Paste: the transaction sheet opens with the copy and is okayed.
+// Invoices, credit notes and linked payments are cut as often as all the
+// other transactions (templates among them), made first when there is none.
+// What is pasted back must be what was cut, in everything a person sees and
+// relies on, linked as it was; a Cut refused is a fault.
 void Books::cutAndPaste(const Step& step)
 {
-    std::shared_ptr<CTrnSItem> transaction = pick(plainTransactions(), step.a);
+    enum Group { kOther, kTemplate, kInvoice, kCreditNote, kLinkedPayment };
+    static const Group groups[] = {kOther, kOther, kOther, kTemplate, kInvoice, kInvoice, kCreditNote, kLinkedPayment};
+    const Group group = groups[step.c % 8];
+    auto inGroup = [&](Group wanted) {
+        std::vector<std::shared_ptr<CTrnSItem>> out;
+        if (wanted == kTemplate) {
+            for (const auto& item : doc().mRecurringTransactionArray())
+                if (item->getSourceItem()) out.push_back(item);
+            return out;
+        }
+        for (const auto& item : doc().mTransactionArray()) {
+            if (!item->getSourceItem()) continue;
+            const int type = item->mTransactionType();
+            const bool invoice = type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice;
+            const bool note = invoice && item->mTotalAmount().value_or(0.0) < 0.0;
+            const bool linked = !invoice && item->isLinkedToTransactionAsPayment().value_or(-1) > 0;
+            const Group its = invoice ? (note ? kCreditNote : kInvoice) : linked ? kLinkedPayment : kOther;
+            if (its == wanted) out.push_back(item);
+        }
+        return out;
+    };
+    if (inGroup(group).empty()) {
+        switch (group) {
+        case kTemplate: makeFirst(Op::Recurring, step, 0); break;
+        case kInvoice: makeFirst(step.d % 2 ? Op::Invoice : Op::SupplierInvoice, step, 0); break;
+        case kCreditNote: makeFirst(Op::CreditNote, step, 0); break;
+        case kLinkedPayment: makeFirst(step.d % 2 ? Op::Payment : Op::SupplierPayment, step, 1); break;
+        default: break;
+        }
+    }
+    std::vector<std::shared_ptr<CTrnSItem>> candidates = inGroup(group);
+    if (candidates.empty())
+        for (Group other : {kOther, kInvoice, kCreditNote, kLinkedPayment, kTemplate})
+            for (const auto& item : inGroup(other)) candidates.push_back(item);
+    std::shared_ptr<CTrnSItem> transaction = pick(candidates, step.a);
     if (!transaction) return;
+    const bool isTemplate = std::dynamic_pointer_cast<CRcrTItem>(transaction) != nullptr;
     const std::string name = transaction->getName();
-    const std::vector<std::pair<ObjectIdT, double>> booked =
-        mLedger.transactions.contains(name) ? mLedger.transactions.at(name) : std::vector<std::pair<ObjectIdT, double>>{};
+    const std::string kind = cutKindOf(*transaction);
+    const ObjectIdT cutId = static_cast<ObjectIdT>(transaction->getId().value_or(0));
+    // What a person sees of it, and of the books around it, before the Cut.
+    const std::string before = cutPicture(doc(), businessArrays(), *transaction);
+    const std::vector<std::string> namesBefore = transactionNamesOf(doc());
+    std::set<long> idsBefore;
+    for (const auto& item : everyTransactionOf(doc())) idsBefore.insert(item->getId().value_or(0));
+    const Ledger kept = mLedger;
+    AnswersAsAPerson::lastShown() = 0;
     {
         AnswersAsAPerson person(!declines(step.b));
         mOpen->cutTransaction(transaction);
         if (mDeclined) return;
     }
-    // A cut refused (the transaction could not be pasted back) leaves it
-    // where it is; what the clipboard holds is another one.
-    if (transaction->getSourceItem()) return;
-    forgetTransaction(name);
-    const bool knew = mReckoned;
+    // A Cut refused leaves it where it is: a transaction the program made,
+    // or a person entered through a sheet, that cannot be cut is a fault.
+    if (transaction->getSourceItem()) {
+        const long message = AnswersAsAPerson::lastShown();
+        ++cutRefusalTallies()[kind][message];
+        mLedger.faults.push_back(describe({step}) + "    Cut of the " + kind + " " + name + " refused with message " +
+                                 std::to_string(message));
+        return;
+    }
+    const std::string failed = describe({step}) + "    Cut and Paste of the " + kind + " " + name;
+    if (!isTemplate) forgetTransaction(name);
     // What was cut and cannot be pasted back is out of the books: a loss.
     std::shared_ptr<CTrnSItem> copied = mOpen->transactionToPaste();
     if (!copied) {
-        mLedger.faults.push_back(describe({step}) + "    cut " + name + " and left nothing to paste");
+        mLedger.faults.push_back(failed + ": the Cut left nothing to paste");
         return;
     }
+    // Paste in the list it was cut from: the sheet of its kind.
     SheetParameters parameters;
     parameters.set(transaction_sheet_key::kDocument, static_cast<SheetDocument*>(mOpen.get()));
     parameters.set(transaction_sheet_key::kAction, static_cast<long>(kActionCreate));
     parameters.set(transaction_sheet_key::kTransaction, copied);
-    TransactionEntryLogic sheet;
+    TransactionEntryLogic sheet(isTemplate);
     sheet.initialize(parameters);
     AnswersAsAPerson::lastShown() = 0;
     if (!sheet.checkContents(name)) {
-        mLedger.faults.push_back(describe({step}) + "    cut " + name + ", and its Paste was refused with message " +
+        mLedger.faults.push_back(failed + ": its Paste was refused with message " +
                                  std::to_string(AnswersAsAPerson::lastShown()) + ": it is out of the books");
         return;
     }
-    const bool wasDeal = mLedger.deals.contains(static_cast<ObjectIdT>(transaction->getId().value_or(0)));
-    const std::string dealShare = wasDeal ? mLedger.deals.at(static_cast<ObjectIdT>(*transaction->getId())).first : "";
     sheet.dialogClosed(1);
-    if (wasDeal) mLedger.sharesUnknown.insert(dealShare);
-    // Moved, not changed: the same lines on the same accounts.
-    mReckoned = knew;
-    for (const auto& [account, amount] : booked) mLedger.book(name, account, amount);
+    std::shared_ptr<CTrnSItem> pasted;
+    for (const auto& item : everyTransactionOf(doc()))
+        if (!idsBefore.contains(item->getId().value_or(0)) && item->getName() == name) pasted = item;
+    if (!pasted) {
+        mLedger.faults.push_back(failed + ": Paste booked nothing");
+        return;
+    }
+    const std::string after = cutPicture(doc(), businessArrays(), *pasted);
+    if (after != before) {
+        std::string difference = pictureDifference(before, after);
+        if (!difference.empty()) difference.pop_back();
+        mLedger.faults.push_back(failed + ": pasted back it is not what was cut:\n" + difference);
+    }
+    if (const std::vector<std::string> namesAfter = transactionNamesOf(doc()); namesAfter != namesBefore) {
+        std::string gone;
+        std::string added;
+        for (const std::string& one : namesBefore)
+            if (std::count(namesBefore.begin(), namesBefore.end(), one) > std::count(namesAfter.begin(), namesAfter.end(), one))
+                gone += " \"" + one + "\"";
+        for (const std::string& one : namesAfter)
+            if (std::count(namesAfter.begin(), namesAfter.end(), one) > std::count(namesBefore.begin(), namesBefore.end(), one))
+                added += " \"" + one + "\"";
+        mLedger.faults.push_back(failed + ": the books' other transactions changed: gone" + gone + "; new" + added);
+    }
+    // Moved, not changed: the ledger is what it was, a share deal under its
+    // new number.
+    std::vector<std::string> faults = std::move(mLedger.faults);
+    mLedger = kept;
+    mLedger.faults = std::move(faults);
+    if (auto deal = mLedger.deals.find(cutId); deal != mLedger.deals.end() && pasted->getId()) {
+        const auto moved = deal->second;
+        mLedger.deals.erase(deal);
+        mLedger.deals[static_cast<ObjectIdT>(*pasted->getId())] = moved;
+    }
+    mReckoned = true;
 }
 
 } // namespace

@@ -276,6 +276,27 @@ std::vector<Step> stepsFromReport(const std::string& report)
     return steps;
 }
 
+// Series kept for faults seeds once found, run with the seeds by default.
+struct KeptSeries {
+    std::string name;
+    std::vector<Step> steps;
+};
+const std::vector<KeptSeries>& keptSeries()
+{
+    static const std::vector<KeptSeries> kept = {
+        // Two accounts in euros, the first renamed so that it follows the
+        // second by name; saved; then a change of the euro's rate books the
+        // rate differences of both, one after the other. The books read
+        // again list their accounts by name: replayed, the rate differences
+        // must come in the order they came before the crash.
+        {"accounts renamed, then a rate change",
+         stepsFromReport("NewCurrency(0, 70, 0, 0) NewAccount(0, 0, 0, 1000) NewAccount(0, 0, 0, 2000) "
+                         "ModifyAccount(0, 0, 0, 0) RateChange(0, 0, 0, 90) TransactionStatus(0, 1, 0, 0) "
+                         "RateChange(0, 0, 0, 20) YearStart(3, 0, 0, 0)")},
+    };
+    return kept;
+}
+
 // A step that found nothing to act on is drawn again, from its own numbers:
 // the same kind first, then any kind, so that a series cut down by the
 // shrinking still draws the same.
@@ -322,6 +343,70 @@ std::map<std::string, std::map<long, int>>& sheetRefusalTallies()
     static std::map<std::string, std::map<long, int>> tallies;
     return tallies;
 }
+// Sheets opened to modify and okayed unchanged, by kind: what their
+// refusals are counted against.
+std::map<std::string, int>& sheetsOpenedTallies()
+{
+    static std::map<std::string, int> tallies;
+    return tallies;
+}
+// Cuts refused, by the kind of transaction and the message: each one a
+// fault, counted to show where they fall.
+std::map<std::string, std::map<long, int>>& cutRefusalTallies()
+{
+    static std::map<std::string, std::map<long, int>> tallies;
+    return tallies;
+}
+// Series that failed, by the check that failed (a series may fail more
+// than one), and the series run.
+struct FailureTally {
+    int series = 0;
+    std::map<std::string, int> byCheck;
+};
+FailureTally& failureTallies()
+{
+    static FailureTally tally;
+    return tally;
+}
+// The checks a failure report names, by what its lines say.
+std::set<std::string> checksFailedIn(const std::string& report)
+{
+    static const std::vector<std::pair<const char*, const char*>> checks = {
+        {", its steps give ", "books against the steps' ledger"},
+        {", its deals give ", "books against the steps' ledger"},
+        {", its step gave ", "books against the steps' ledger"},
+        {", its total less its payments is ", "books against the steps' ledger"},
+        {"; its steps linked:", "books against the steps' ledger"},
+        {" is gone\n", "books against the steps' ledger"},
+        {"Cut and Paste of the", "Cut and Paste gives back what was cut"},
+        {"    Cut of the", "Cut refused"},
+        {"and they fail the sheet's own check", "refused as designed, contents invalid"},
+        {"refused its unchanged contents with message", "sheet refused its unchanged contents"},
+        {" changed:\n", "sheet okayed unchanged changed the books"},
+        {"not made again:", "journal replay left a command out"},
+        {"  opening failed", "opening the file"},
+        {"  opening warned", "opening the file"},
+        {"shows running balances", "running balances of the currency pages"},
+        {" imported\n", "QIF balance"},
+        {"its lines give", "QIF balance"},
+        {"lines not imported", "QIF lines"},
+        {"the QIF file was not read", "QIF lines"},
+        {"export failed", "QIF lines"},
+        {"save failed", "saving"},
+        {"the child", "crash in a child process"},
+        {"without marking them edited", "a step left the books unmarked"},
+        {"answered Cancel, and still changed", "a step answered Cancel changed the books"},
+    };
+    std::set<std::string> found;
+    for (const auto& [says, check] : checks)
+        if (report.find(says) != std::string::npos) found.insert(check);
+    // Figures that differ before and after the round trip (or the sheet).
+    for (const char* says : {"\n    was ", "  gone: ", "  new: "})
+        if (report.find(says) != std::string::npos) found.insert("figures after the round trip");
+    if (found.empty()) found.insert("other");
+    return found;
+}
+
 bool isDesignedRefusal(const std::string& kind, long message)
 {
     static const std::set<std::pair<std::string, long>> designed = {
@@ -353,6 +438,12 @@ void expectEveryKindOfStepTakesEffect()
     std::swap(refusals, sheetRefusalTallies());
     LedgerReach reach;
     std::swap(reach, ledgerReach());
+    std::map<std::string, int> opened;
+    std::swap(opened, sheetsOpenedTallies());
+    std::map<std::string, std::map<long, int>> cuts;
+    std::swap(cuts, cutRefusalTallies());
+    FailureTally failures;
+    std::swap(failures, failureTallies());
     int total = 0;
     for (const auto& [kind, tally] : tallies) total += tally.drawn;
     // One seed or a few kinds, chosen by hand, do not draw every kind.
@@ -364,10 +455,28 @@ void expectEveryKindOfStepTakesEffect()
         if (tally.drawn >= kDrawsToJudgeAKind && tally.tookEffect == 0)
             ADD_FAILURE() << kind << " was drawn " << tally.drawn << " times and never took effect";
     }
-    if (!refusals.empty()) table << "sheets okayed unchanged, refused as designed (kind: message x times):\n";
+    // Every refusal beside the sheets of its kind opened; each one refused as
+    // designed had its contents checked as the sheet checks them.
+    table << "sheets opened to modify and okayed unchanged (kind: opened; refused as designed: message x times):\n";
+    for (const auto& [kind, count] : opened) {
+        table << "  " << kind << ": " << count;
+        if (refusals.contains(kind)) {
+            table << "; refused";
+            for (const auto& [message, times] : refusals.at(kind)) table << " " << message << " x " << times;
+        }
+        table << "\n";
+    }
     for (const auto& [kind, messages] : refusals)
+        if (!opened.contains(kind))
+            for (const auto& [message, count] : messages)
+                table << "  " << kind << ": refused " << message << " x " << count << "\n";
+    table << "cuts refused, each a fault (kind: message x times):" << (cuts.empty() ? " none" : "") << "\n";
+    for (const auto& [kind, messages] : cuts)
         for (const auto& [message, count] : messages)
             table << "  " << kind << ": " << message << " x " << count << "\n";
+    table << "series run " << failures.series << ", failures per check:" << (failures.byCheck.empty() ? " none" : "")
+          << "\n";
+    for (const auto& [check, count] : failures.byCheck) table << "  " << check << ": " << count << "\n";
     table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long

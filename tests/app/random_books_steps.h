@@ -539,7 +539,10 @@ void Books::apply(const Step& step)
             else ++tally.tookEffect;
         }
         if (!changed) {
+            // A fault the step found stays found, whatever it changed.
+            std::vector<std::string> faults = std::move(mLedger.faults);
             mLedger = ledger;
+            mLedger.faults = std::move(faults);
             if (mDeclined) return;
             continue;
         }

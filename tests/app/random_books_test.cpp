@@ -127,21 +127,37 @@ protected:
             if (const char* only = std::getenv("RANDOM_BOOKS_ONLY"); only && out.find(only) == std::string::npos) return std::string();
             return out;
         };
-        for (unsigned seed : seeds()) {
-            mSeed = seed;
-            const char* replay = std::getenv("RANDOM_BOOKS_REPLAY");
-            std::vector<Step> steps = replay ? stepsFromReport(replay) : randomSteps(seed, stepCount());
+        // The seeds, and the series kept for faults found before (unless a
+        // seed or a series is chosen by hand).
+        std::vector<std::pair<std::string, std::vector<Step>>> series;
+        const char* replay = std::getenv("RANDOM_BOOKS_REPLAY");
+        for (unsigned seed : seeds())
+            series.emplace_back("seed " + std::to_string(seed),
+                                replay ? stepsFromReport(replay) : randomSteps(seed, stepCount()));
+        if (!replay && !std::getenv("RANDOM_BOOKS_SEED") && !std::getenv("RANDOM_BOOKS_SEEDS"))
+            for (const KeptSeries& kept : keptSeries()) series.emplace_back(kept.name, kept.steps);
+        for (std::size_t at = 0; at < series.size(); ++at) {
+            const auto& [name, steps] = series[at];
+            mSeed = at < seeds().size() ? seeds()[at] : 0;
+            ++failureTallies().series;
             std::string failure = check(steps);
             if (failure.empty()) continue;
+            for (const std::string& failed : checksFailedIn(failure)) ++failureTallies().byCheck[failed];
             // Cutting down runs the steps over and over: what it draws is
             // not counted, or a kind would seem to miss again and again.
             const auto tallies = stepTallies();
             const auto refusals = sheetRefusalTallies();
+            const auto opened = sheetsOpenedTallies();
+            const auto cuts = cutRefusalTallies();
+            const auto reach = ledgerReach();
             std::vector<Step> shortest = shrink(steps, check);
             const std::string shortFailure = check(shortest);
             stepTallies() = tallies;
             sheetRefusalTallies() = refusals;
-            ADD_FAILURE() << "seed " << seed << " (" << steps.size() << " steps) fails:\n"
+            sheetsOpenedTallies() = opened;
+            cutRefusalTallies() = cuts;
+            ledgerReach() = reach;
+            ADD_FAILURE() << name << " (" << steps.size() << " steps) fails:\n"
                           << failure << "cut down to " << shortest.size() << " steps:\n"
                           << describe(shortest) << "which fails with:\n"
                           << shortFailure;
@@ -552,13 +568,28 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
         // The refusal a sheet okayed unchanged met, by its message: counted
         // where the books' rules call for it, a fault everywhere else.
         std::string refused;
-        auto okayed = [&](const std::string& kind, const std::function<bool()>& check) {
+        // A refusal as designed comes before the sheet checks the contents:
+        // `asTheSheetChecks` checks them as the sheet would without it, and
+        // contents it refuses are a fault the refusal hid.
+        auto okayed = [&](const std::string& kind, const std::function<bool()>& check,
+                          const std::function<bool()>& asTheSheetChecks = nullptr) {
+            ++sheetsOpenedTallies()[kind];
             environment.alerts().clear();
             if (check()) return true;
             const std::vector<long> told = environment.alerts().numbers();
             const long message = told.empty() ? 0 : told.back();
-            if (isDesignedRefusal(kind, message)) ++sheetRefusalTallies()[kind][message];
-            else refused = kind + " sheet refused its unchanged contents with message " + std::to_string(message);
+            if (!isDesignedRefusal(kind, message)) {
+                refused = kind + " sheet refused its unchanged contents with message " + std::to_string(message);
+                return false;
+            }
+            ++sheetRefusalTallies()[kind][message];
+            environment.alerts().clear();
+            if (asTheSheetChecks && !asTheSheetChecks()) {
+                const std::vector<long> said = environment.alerts().numbers();
+                refused = kind + " sheet refused its unchanged contents as designed with message " +
+                          std::to_string(message) + ", and they fail the sheet's own check with message " +
+                          std::to_string(said.empty() ? 0 : said.back());
+            }
             return false;
         };
         Figures before = figuresOf(*books);
@@ -712,7 +743,9 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             TransactionEntryLogic logic;
             logic.initialize(parameters);
             const std::string name = transaction->getName();
-            if (okayed("transaction", [&] { return logic.checkContents(name); })) logic.dialogClosed(1);
+            if (okayed("transaction", [&] { return logic.checkContents(name); },
+                       [&] { return logic.temporaryTransaction()->validate(); }))
+                logic.dialogClosed(1);
             after("the sheet of transaction " + name);
         }
         for (const auto& recurring : std::vector<std::shared_ptr<CRcrTItem>>(doc.mRecurringTransactionArray())) {
@@ -723,7 +756,9 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
             TransactionEntryLogic logic(true);
             logic.initialize(parameters);
             const std::string name = recurring->getName();
-            if (okayed("recurring transaction", [&] { return logic.checkContents(name); })) logic.dialogClosed(1);
+            if (okayed("recurring transaction", [&] { return logic.checkContents(name); },
+                       [&] { return logic.temporaryTransaction()->validate(); }))
+                logic.dialogClosed(1);
             after("the sheet of recurring transaction " + name);
         }
         return out + ledgerCheck(books->ledger(), *books, "the books okayed unchanged");
