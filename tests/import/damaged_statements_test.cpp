@@ -272,8 +272,8 @@ TEST_F(DamagedStatementsTest, DatesBeforeTheFirstYearTheBooksHoldAreToldNotTaken
         EXPECT_EQ(ofx.lines[i]->mValueDate(), 0) << i;
         EXPECT_NE(ofx.lines[i]->mRemark().find("IMPDATA"), std::string::npos) << i;
     }
-    // Told at the lines of their dates.
-    EXPECT_EQ(ofx.notes, std::vector<std::string>{"411:13, 19"});
+    // Told at the lines of their dates (the header takes lines 1-12).
+    EXPECT_EQ(ofx.notes, std::vector<std::string>{"411:15, 22"});
 }
 
 // One statement of three transactions in the forms banks write: OFX 1 with
