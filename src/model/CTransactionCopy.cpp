@@ -247,8 +247,15 @@ CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home)
 void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
 {
     // The program's own corrections (rate differences, remainders) move
-    // values only: they have no amount typed in any currency to keep.
+    // values only: they have no amount typed in any currency to keep. What
+    // is left to pay of an invoice is reckoned from its payments' values
+    // converted at the rates of their dates: invoices and payments stay so.
     if (Get_ObjectStatus() == status::kBlocked || Get_ObjectStatus() == status::kBalancing) return;
+    if (mTransactionType == transaction_type::kCustomerInvoice ||
+        mTransactionType == transaction_type::kSupplierInvoice ||
+        mTransactionType == transaction_type::kCustomerPayment ||
+        mTransactionType == transaction_type::kSupplierPayment)
+        return;
     const double half = 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
     struct Kept {
         CDebit* line;
@@ -259,6 +266,15 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) before.push_back({LineAt(list, i), LineAt(list, i)->Get_mLocalAmount()});
     const double localBefore = mLocalAmount;
     const double debitsBefore = SumOf(&mDebitList);
+    // What the own accounts' property moves beyond what the categories show.
+    auto unmatched = [this] {
+        double fD = 0.0, fC = 0.0, fE = 0.0;
+        Get_DebitAmount(fD);
+        Get_CreditAmount(fC);
+        Get_ExpenseTypeAmount(fE);
+        return fD + fC - fE;
+    };
+    const double unmatchedBefore = unmatched();
 
     // An own account kept in the new home currency counted each of its lines
     // in that currency by its amount, and from now on counts it by its
@@ -302,18 +318,9 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // What the lines move of the own accounts' property may have changed
     // with them (a side on a profit-and-loss account moves none): the
     // largest income or expense category line takes that as a gain or a
-    // loss. An invoice's and a payment's categories say what was invoiced
-    // or settled, which stays.
-    const bool business = mTransactionType == transaction_type::kCustomerInvoice ||
-                          mTransactionType == transaction_type::kSupplierInvoice ||
-                          mTransactionType == transaction_type::kCustomerPayment ||
-                          mTransactionType == transaction_type::kSupplierPayment;
-    double fD = 0.0, fC = 0.0, fE = 0.0;
-    Get_DebitAmount(fD);
-    Get_CreditAmount(fC);
-    Get_ExpenseTypeAmount(fE);
-    const double unmatched = fD + fC - fE;
-    if (!business && std::fabs(unmatched) >= half) {
+    // loss.
+    const double moved = unmatched() - unmatchedBefore;
+    if (std::fabs(moved) >= half) {
         CExptypeDetail* taker = nullptr;
         for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
             auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, i);
@@ -323,7 +330,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         }
         if (!taker) return restore();
         const bool income = taker->CategoryOf()->IsIncome(true);
-        taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? unmatched : -unmatched)));
+        taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? moved : -moved)));
     }
 
     // The total and a transfer's one category line, which showed the debit
@@ -340,12 +347,12 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
 
     // Validation must take the transaction as it stands, its sheet okayed
     // unchanged too: where it would not, the values stay as converted.
+    double fD = 0.0, fC = 0.0, fE = 0.0;
     Get_DebitAmount(fD);
     Get_CreditAmount(fC);
     Get_ExpenseTypeAmount(fE);
     const double units = 0.5 / half;
-    const bool categoriesAgree =
-        business || std::trunc(fD * units) + std::trunc(fC * units) == std::trunc(fE * units);
+    const bool categoriesAgree = std::trunc(fD * units) + std::trunc(fC * units) == std::trunc(fE * units);
     if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) restore();
 }
 
