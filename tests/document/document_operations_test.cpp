@@ -415,26 +415,18 @@ TEST_F(DocumentOperationsTest, AnotherHomeCurrencyRefiguresWhatIsLeftToPay)
     EXPECT_NEAR(invoice->unaccountedForAmount().value_or(0.0), 60.0, 1e-9);
 }
 
-// 50 euros transferred to a dollars account, dated when a dollar was worth
-// 0.40 euro and booked at today's 0.50: 100 dollars. Dollars made the home
-// currency, the dollars line converted at the rate of its date was worth 125
-// dollars where the account held 100; the account booked a remainder of
-// rounding, and deleting the booking took 125 dollars off it. The line is
-// worth its 100 dollars, the euros line takes the difference, and the
-// booking okayed unchanged stays as it is.
+// 50 euros transferred to a dollars account at 0.50 euro a dollar: 100
+// dollars. A rate of 0.40 is given later for its day (today's stays 0.50, so
+// the account's value does not move). Dollars made the home currency, the
+// dollars line converted at the rate of its date was worth 125 dollars where
+// the account held 100: the account booked a remainder of rounding, and
+// deleting the booking took 125 dollars off it. The line is worth its 100
+// dollars, the euros line takes the difference, the booking okayed
+// unchanged stays as it is, and deleted it takes off what it put on.
 TEST_F(DocumentOperationsTest, AnotherHomeCurrencyLeavesALineOnAnAccountKeptInItWorthItsAmount)
 {
     constexpr ObjectIdT kTransferCategory = 3;
     std::shared_ptr<CCurRItem> usd = makeDollar();
-    auto rate = [&](double factor, DateT from) {
-        arguments::CurrencyRateParameters values;
-        values.quantity = 1;
-        values.factor = factor;
-        values.dateStart = from;
-        executor().executeCommand(18, usd, values);
-    };
-    rate(0.4, 20090101);
-    rate(0.5, 20090301);
     const ObjectIdT dollars = makeAccountIn(*usd, "Dollars");
     auto* held = document->getAccountForId(dollars);
     auto* euros = document->getAccountForId(books::kDefaultAccount);
@@ -445,6 +437,12 @@ TEST_F(DocumentOperationsTest, AnotherHomeCurrencyLeavesALineOnAnAccountKeptInIt
     executor().executeCommand(23, nullptr, booking);
     std::shared_ptr<CTrnSItem> change = document->mTransactionArray().front();
     ASSERT_NEAR(held->Get_mBalance(), 100.0, 1e-9);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.4;
+    rate.dateStart = 20090201;
+    executor().executeCommand(18, usd, rate);
+    ASSERT_NEAR(held->Get_mLocalBalance(), 50.0, 1e-9);
 
     document->mPreference()->setMHomeCurrency(*usd->getId());
     EXPECT_NEAR(held->Get_mBalance(), 100.0, 1e-9);
