@@ -15,6 +15,7 @@
 #include "model/CTransaction.h"
 #include "model/ConversionCent.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
 
 namespace ch {
@@ -205,7 +206,154 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     }
     // Each line was rounded to the cent on its own: the lines still balance.
     LinesTakeNewHomeCents(*this);
+    if (!atItsAmounts) KeepWhatAccountsInTheNewHomeCounted(newHome->Get_Id());
     return true;
+}
+
+namespace {
+
+// An own account kept in `home`: from the change on it counts its lines by
+// their home values, and its balance is not posted again.
+bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
+{
+    const CNonVisual* object = line.Get_mAccountPtr();
+    if (!object || object->Get_ObjectType() != type::kAccount) return false;
+    const auto* account = static_cast<const CAccount*>(object);
+    return account->Get_mCurrency() == home && !account->thisIsAProfitAndLossAccount();
+}
+
+double SumOf(const CNamedListArray* lines)
+{
+    double sum = 0.0;
+    for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) sum += LineAt(lines, i)->Get_mLocalAmount();
+    return sum;
+}
+
+// The largest line of the list that may take a difference of value: none on
+// an own account kept in the home currency, which would count it.
+CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home)
+{
+    CDebit* largest = nullptr;
+    for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) {
+        CDebit* line = LineAt(lines, i);
+        if (OnOwnAccountKeptIn(*line, home)) continue;
+        if (!largest || std::fabs(line->Get_mLocalAmount()) > std::fabs(largest->Get_mLocalAmount())) largest = line;
+    }
+    return largest;
+}
+
+} // namespace
+
+void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
+{
+    // The program's own corrections (rate differences, remainders) move
+    // values only: they have no amount typed in any currency to keep. What
+    // is left to pay of an invoice is reckoned from its payments' values
+    // converted at the rates of their dates: invoices and payments stay so.
+    if (Get_ObjectStatus() == status::kBlocked || Get_ObjectStatus() == status::kBalancing) return;
+    if (mTransactionType == transaction_type::kCustomerInvoice ||
+        mTransactionType == transaction_type::kSupplierInvoice ||
+        mTransactionType == transaction_type::kCustomerPayment ||
+        mTransactionType == transaction_type::kSupplierPayment)
+        return;
+    const double half = 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+    struct Kept {
+        CDebit* line;
+        double local;
+    };
+    std::vector<Kept> before;
+    for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) before.push_back({LineAt(list, i), LineAt(list, i)->Get_mLocalAmount()});
+    const double localBefore = mLocalAmount;
+    const double debitsBefore = SumOf(&mDebitList);
+    // What the own accounts' property moves beyond what the categories show.
+    auto unmatched = [this] {
+        double fD = 0.0, fC = 0.0, fE = 0.0;
+        Get_DebitAmount(fD);
+        Get_CreditAmount(fC);
+        Get_ExpenseTypeAmount(fE);
+        return fD + fC - fE;
+    };
+    const double unmatchedBefore = unmatched();
+
+    // An own account kept in the new home currency counted each of its lines
+    // in that currency by its amount, and from now on counts it by its
+    // value: the value becomes the amount, so that the account keeps its
+    // balance without a remainder and deleting the booking later takes off
+    // what it put on. A value of the other sign is a correction of its own.
+    double anchoredDebits = 0.0, anchoredCredits = 0.0;
+    for (CNamedListArray* list : {&mDebitList, &mCreditList})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            CDebit* line = LineAt(list, i);
+            const double amount = line->Get_mAmount(), local = line->Get_mLocalAmount();
+            if (line->Get_mCurrency() != home || !OnOwnAccountKeptIn(*line, home)) continue;
+            if (amount == 0.0 || local == 0.0 || (amount > 0.0) != (local > 0.0) || amount == local) continue;
+            (list == &mDebitList ? anchoredDebits : anchoredCredits) += std::fabs(amount - local);
+            line->PutNewHomeAmount(amount);
+        }
+    if (anchoredDebits == 0.0 && anchoredCredits == 0.0) return;
+    auto restore = [&] {
+        for (const Kept& kept : before) kept.line->PutNewHomeAmount(kept.local);
+        mLocalAmount = localBefore;
+    };
+
+    // The other side's largest line takes the difference, as a rate
+    // difference moves a value without an amount; with no line that may,
+    // the same side's takes it. Scaling every line instead would move the
+    // values of lines that hold none of the difference.
+    const double difference = SumOf(&mDebitList) - SumOf(&mCreditList);
+    if (std::fabs(difference) >= half) {
+        const bool otherIsCredit = anchoredDebits >= anchoredCredits;
+        CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home);
+        bool onCredit = otherIsCredit;
+        if (!taker) {
+            taker = LargestTaker(otherIsCredit ? &mDebitList : &mCreditList, home);
+            onCredit = !otherIsCredit;
+        }
+        if (!taker) return restore();
+        taker->PutNewHomeAmount(
+            CCurrency::RoundAmount(taker->Get_mLocalAmount() + (onCredit ? difference : -difference)));
+    }
+
+    // What the lines move of the own accounts' property may have changed
+    // with them (a side on a profit-and-loss account moves none): the
+    // largest income or expense category line takes that as a gain or a
+    // loss.
+    const double moved = unmatched() - unmatchedBefore;
+    if (std::fabs(moved) >= half) {
+        CExptypeDetail* taker = nullptr;
+        for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
+            auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, i);
+            const CExpenseType* category = line->CategoryOf();
+            if (!category || (!category->IsIncome(true) && !category->IsExpense(true))) continue;
+            if (!taker || std::fabs(line->Get_mLocalAmount()) > std::fabs(taker->Get_mLocalAmount())) taker = line;
+        }
+        if (!taker) return restore();
+        const bool income = taker->CategoryOf()->IsIncome(true);
+        taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? moved : -moved)));
+    }
+
+    // The total and a transfer's one category line, which showed the debit
+    // side's value, show it still.
+    const double debits = SumOf(&mDebitList);
+    if (std::fabs(localBefore - debitsBefore) < half) mLocalAmount = debits;
+    if (CountOf(&mExpenseTypeList) == 1) {
+        auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, 1);
+        const CExpenseType* category = line->CategoryOf();
+        if (category && !category->IsIncome(true) && !category->IsExpense(true) &&
+            std::fabs(line->Get_mLocalAmount() - debitsBefore) < half)
+            line->PutNewHomeAmount(debits);
+    }
+
+    // Validation must take the transaction as it stands, its sheet okayed
+    // unchanged too: where it would not, the values stay as converted.
+    double fD = 0.0, fC = 0.0, fE = 0.0;
+    Get_DebitAmount(fD);
+    Get_CreditAmount(fC);
+    Get_ExpenseTypeAmount(fE);
+    const double units = 0.5 / half;
+    const bool categoriesAgree = std::trunc(fD * units) + std::trunc(fC * units) == std::trunc(fE * units);
+    if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) restore();
 }
 
 bool CTransaction::HeldWhollyIn(ObjectIdT currency) const

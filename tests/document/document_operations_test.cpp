@@ -415,6 +415,61 @@ TEST_F(DocumentOperationsTest, AnotherHomeCurrencyRefiguresWhatIsLeftToPay)
     EXPECT_NEAR(invoice->unaccountedForAmount().value_or(0.0), 60.0, 1e-9);
 }
 
+// 50 euros transferred to a dollars account at 0.50 euro a dollar: 100
+// dollars. A rate of 0.40 is given later for its day (today's stays 0.50, so
+// the account's value does not move). Dollars made the home currency, the
+// dollars line converted at the rate of its date was worth 125 dollars where
+// the account held 100: the account booked a remainder of rounding, and
+// deleting the booking took 125 dollars off it. The line is worth its 100
+// dollars, the euros line takes the difference, the booking okayed
+// unchanged stays as it is, and deleted it takes off what it put on.
+TEST_F(DocumentOperationsTest, AnotherHomeCurrencyLeavesALineOnAnAccountKeptInItWorthItsAmount)
+{
+    constexpr ObjectIdT kTransferCategory = 3;
+    std::shared_ptr<CCurRItem> usd = makeDollar();
+    const ObjectIdT dollars = makeAccountIn(*usd, "Dollars");
+    auto* held = document->getAccountForId(dollars);
+    auto* euros = document->getAccountForId(books::kDefaultAccount);
+    const double eurosBefore = euros->Get_mBalance();
+    arguments::CTransactionArguments booking;
+    booking.mTransactionDictionary =
+        transactionDictionary(books::kDefaultAccount, dollars, kTransferCategory, 50.0, 20090201, "Change");
+    executor().executeCommand(23, nullptr, booking);
+    std::shared_ptr<CTrnSItem> change = document->mTransactionArray().front();
+    ASSERT_NEAR(held->Get_mBalance(), 100.0, 1e-9);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.4;
+    rate.dateStart = 20090201;
+    executor().executeCommand(18, usd, rate);
+    ASSERT_NEAR(held->Get_mLocalBalance(), 50.0, 1e-9);
+
+    document->mPreference()->setMHomeCurrency(*usd->getId());
+    EXPECT_NEAR(held->Get_mBalance(), 100.0, 1e-9);
+    EXPECT_NEAR(held->Get_mLocalBalance(), 100.0, 1e-9);
+    EXPECT_NEAR(change->mToList()[0]->getLocalAmount().value_or(0.0), 100.0, 1e-9);
+    for (const auto& transaction : document->mTransactionArray())
+        EXPECT_NE(transaction->getName(), "Rounding Errors");
+
+    auto values = [&] {
+        std::vector<double> all;
+        for (const auto& lines : {change->mFromList(), change->mToList(), change->mForList()})
+            for (const auto& line : lines) all.push_back(line->getLocalAmount().value_or(0.0));
+        return all;
+    };
+    const std::vector<double> booked = values();
+    arguments::CTransactionArguments unchanged;
+    unchanged.mTransactionDictionary = change->dictionaryRepresentation();
+    executor().executeCommand(24, change, unchanged);
+    EXPECT_EQ(values(), booked);
+    EXPECT_NEAR(held->Get_mBalance(), 100.0, 1e-9);
+
+    EXPECT_TRUE(document->deleteObject(change, false));
+    EXPECT_NEAR(held->Get_mBalance(), 0.0, 1e-9);
+    EXPECT_NEAR(held->Get_mLocalBalance(), 0.0, 1e-9);
+    EXPECT_NEAR(euros->Get_mBalance(), eurosBefore, 1e-9);
+}
+
 // A rate given later for the day of a booking is met by a correction of the
 // account's home balance; the booking itself, okayed again unchanged on its
 // sheet, keeps what it was booked at instead of being converted once more.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -638,6 +639,109 @@ TEST_F(RootOperationsTest, ARemainderWorthNothingAtHomeThatStillMovesOwnAmountsS
     env.alerts().clear();
     EXPECT_TRUE(remainder->Validate());
     EXPECT_TRUE(env.alerts().numbers().empty());
+}
+
+// Bookings with a line on a dollars account and one on a euros account,
+// the dollars line worth its dollars at today's rate (0.80 euro) while the
+// dollar was worth 0.50 at the booking's date. Dollars made the home
+// currency, the line converted at the rate of its date would be worth twice
+// the dollars the account holds from it: the account booked a remainder of
+// rounding for the difference, and deleting the booking took the converted
+// value off it. The line is worth its dollars; the other lines take the
+// difference and the booking validates as it stands.
+class LineOnAnAccountInTheNewHomeCurrencyTest : public RootOperationsTest {
+protected:
+    LineOnAnAccountInTheNewHomeCurrencyTest()
+    {
+        dollar = AddCurrency("USD", 0.8);
+        dollar->UpdateCurrencyHistory(20240315, 1, 0.8);
+        dollar->Put_mConversionFactorAndAmount(1, 0.5, 20230701);
+        dollars = AddAccount("Dollars", books::kOwnPropertyType, dollar->Get_Id());
+        euros = AddAccount("Euros", books::kOwnPropertyType);
+        each([&](CAccount* account) { before[account->Get_Id()] = account->Get_mBalance(); });
+    }
+
+    void each(const std::function<void(CAccount*)>& take)
+    {
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(root.mAccountList->GetCount()); ++i)
+            take(static_cast<CAccount*>(root.mAccountList->ObjectAt(i)));
+    }
+    static std::vector<double> ValuesOf(CTransaction* booking)
+    {
+        std::vector<double> values;
+        for (CNamedListArray* list : {booking->GetDebitList(), booking->GetCreditList(), booking->GetExpenseTypeList()})
+            for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(list->GetCount()); ++j)
+                values.push_back(static_cast<CDebit*>(list->ObjectAt(j))->Get_mLocalAmount());
+        return values;
+    }
+
+    // The change of home currency to dollars and the deletion of the booking.
+    void ExpectTheDollarsKeptThroughTheChange(CTransaction* booking, CDebit* dollarsLine)
+    {
+        ASSERT_TRUE(booking->Validate());
+        const double held = dollars->Get_mBalance();
+        ASSERT_NEAR(std::fabs(held), dollarsLine->Get_mAmount(), 1e-9);
+
+        ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(dollar->Get_Id()));
+        EXPECT_NEAR(dollars->Get_mBalance(), held, 1e-9);
+        EXPECT_NEAR(dollars->Get_mLocalBalance(), held, 1e-9);
+        EXPECT_NEAR(dollarsLine->Get_mLocalAmount(), dollarsLine->Get_mAmount(), 1e-9);
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(root.mTransactionList->GetCount()); ++i) {
+            auto* transaction = static_cast<CTransaction*>(root.mTransactionList->ObjectAt(i));
+            if (transaction->Get_ObjectStatus() != status::kBalancing) continue;
+            for (CNamedListArray* list : {transaction->GetDebitList(), transaction->GetCreditList()})
+                for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(list->GetCount()); ++j)
+                    EXPECT_NE(static_cast<CDebit*>(list->ObjectAt(j))->Get_mAccountId(), dollars->Get_Id())
+                        << "a remainder booked on the dollars account";
+        }
+        // Validated as its sheet okayed unchanged validates it, the booking
+        // stays as it is.
+        const std::vector<double> values = ValuesOf(booking);
+        env.alerts().clear();
+        EXPECT_TRUE(booking->Validate());
+        EXPECT_TRUE(env.alerts().numbers().empty());
+        EXPECT_EQ(ValuesOf(booking), values);
+        ExpectTheSameCentsReadBack();
+
+        // Deleted, the booking takes off every own account what it put on.
+        ASSERT_TRUE(root.DeleteObject(booking));
+        each([&](CAccount* account) {
+            if (!account->thisIsAProfitAndLossAccount())
+                EXPECT_NEAR(account->Get_mBalance(), before.at(account->Get_Id()), 1e-9)
+                    << account->Get_StringRefNameOnly();
+        });
+        EXPECT_NEAR(dollars->Get_mLocalBalance(), 0.0, 1e-9);
+    }
+
+    CCurrency* dollar = nullptr;
+    CAccount* dollars = nullptr;
+    CAccount* euros = nullptr;
+    std::map<ObjectIdT, double> before;
+};
+
+// 30 euros and 50 dollars (40 euros) paid for a 70-euro expense.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, AnExpensePaidFromBoth)
+{
+    CTransaction* booking = NewTransaction(transaction_type::kOther, 20230901);
+    Debit(booking)->Put_mAccountId(euros->Get_Id(), true, nullptr);
+    Credit(booking)->Put_mAccountId(books::kExpenseAccount, true, nullptr);
+    ForLine(booking)->Put_mAccountId(books::kExpenseCategory, true, nullptr);
+    booking->Put_mTotalAmount(70.0);
+    CDebit* line = booking->Add_Debit(2, true, 0.0);
+    booking->Set_Debit_Account(line, dollars->Get_Id());
+    line->Put_mCurrency(dollar);
+    Debit(booking)->Put_mAmounts(30.0, 30.0);
+    line->Put_mAmounts(40.0, 50.0);
+    ExpectTheDollarsKeptThroughTheChange(booking, line);
+}
+
+// 100 euros transferred to the dollars account as 125 dollars.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ATransferFromTheEuros)
+{
+    CTransaction* booking = Book(euros, dollars, 100.0, 20230901);
+    Credit(booking)->Put_mCurrency(dollar);
+    Credit(booking)->Put_mAmounts(100.0, 125.0);
+    ExpectTheDollarsKeptThroughTheChange(booking, Credit(booking));
 }
 
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
