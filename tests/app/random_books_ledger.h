@@ -49,8 +49,40 @@ double toTheCent(double amount)
     return amount < 0.0 ? -whole / 100.0 : whole / 100.0;
 }
 
-// An invoice's total: its net and its VAT, the VAT booked to the cent.
-double invoiceTotal(double net, double rate) { return net + toTheCent(rate * net / 100.0); }
+// An invoice's VAT as the person and the tax office work it out on paper:
+// rate x net / 100 on the decimal values, a half cent away from zero (2.50
+// at 19 % is 0.475, so 0.48). Worked out in whole numbers (the net in cents,
+// the rate in hundredths of a percent), so that no binary product decides.
+double invoiceVAT(double net, double rate)
+{
+    const long long cents = std::llround(net * 100.0);
+    const long long hundredths = std::llround(rate * 100.0);
+    // The VAT in ten-thousandths of a cent.
+    const long long exact = cents * hundredths;
+    const long long magnitude = (std::llabs(exact) + 5000) / 10000;
+    return static_cast<double>(exact < 0 ? -magnitude : magnitude) / 100.0;
+}
+
+// An invoice's total: its net and its VAT.
+double invoiceTotal(double net, double rate) { return net + invoiceVAT(net, rate); }
+
+// Net amounts whose VAT falls on a half cent at some rate: 2.50 at 19 or 21 %,
+// 97.50, 190.50 and 1,012.50 at 21 %, 134.75, 80.25 and 345.25 at 6 %.
+// One invoice in four is drawn among those that do at its rate, or else the
+// first amount from the drawn one on that does; none at a rate no amount
+// does (12 %, 100 %).
+std::optional<double> halfCentNet(unsigned pick, double rate)
+{
+    if (pick % 4 != 0) return std::nullopt;
+    auto halfCent = [rate](long long cents) { return cents * std::llround(rate * 100.0) % 10000 == 5000; };
+    std::vector<long long> fitting;
+    for (long long cents : {250LL, 9750LL, 13475LL, 19050LL, 8025LL, 101250LL, 34525LL})
+        if (halfCent(cents)) fitting.push_back(cents);
+    if (!fitting.empty()) return static_cast<double>(fitting[pick / 4 % fitting.size()]) / 100.0;
+    for (long long cents = pick / 4 % 50000 + 1, tried = 0; tried < 10000; ++cents, ++tried)
+        if (halfCent(cents)) return static_cast<double>(cents) / 100.0;
+    return std::nullopt;
+}
 
 // What the steps must have done to the books, reckoned by the test itself
 // from what each step sent and not read back from the program.

@@ -244,6 +244,7 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
         values.firstVATRateId = *chosen->idKey();
         if (vat) rate = vat->rate().value_or(0.0);
     }
+    if (const auto half = halfCentNet(step.c, rate)) values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * *half;
     values.paymentReference = "+++" + std::to_string(100 + mNames) + "+++";
     if (step.d % 5 == 0) {
         values.generatePayment = true;
@@ -518,6 +519,7 @@ void Books::modifyInvoice(const Step& step)
         values.firstVATRateId = *chosen->idKey();
         if (vat) rate = vat->rate().value_or(0.0);
     }
+    if (const auto half = halfCentNet(step.d, rate)) values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * *half;
     values.paymentReference = invoice->paymentReference();
     const long booked = run(customer ? 39 : 42, invoice, &values);
     if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {

@@ -466,7 +466,7 @@ private:
     void reckonInvoice(const std::string& name, const CAcoWItem& owner, bool supplier, double net,
                        const business::GXVATRate* rate, DateT date)
     {
-        const double vat = rate ? toTheCent(rate->rate().value_or(0.0) * net / 100.0) : 0.0;
+        const double vat = rate ? invoiceVAT(net, rate->rate().value_or(0.0)) : 0.0;
         const std::optional<long> vatAccount =
             rate ? (supplier ? rate->accountIdPaid() : rate->accountIdReceived()) : std::nullopt;
         if (supplier)
