@@ -94,8 +94,14 @@ struct Ledger {
         std::string name;
         double net = 0.0;
         bool known = true;
+        // The kind of step it went unknown in, to say what is left out.
+        std::string lostIn;
     };
     std::map<ObjectIdT, Account> accounts;
+    // The kind of step being made, and the own accounts a step took out of
+    // the books without telling the ledger, with the kind of step.
+    std::string step;
+    std::vector<std::pair<std::string, std::string>> vanished;
     // What each transaction the test reckons puts on own accounts, by its
     // name (the steps name every transaction they make apart).
     std::map<std::string, std::vector<std::pair<ObjectIdT, double>>> transactions;
@@ -207,7 +213,18 @@ struct Ledger {
     }
     void forget(ObjectIdT account)
     {
-        if (auto found = accounts.find(account); found != accounts.end()) found->second.known = false;
+        if (auto found = accounts.find(account); found != accounts.end() && found->second.known) {
+            found->second.known = false;
+            found->second.lostIn = step;
+        }
+    }
+    // The account is out of the books, by a step that did not say so.
+    void vanish(ObjectIdT account)
+    {
+        if (auto found = accounts.find(account); found != accounts.end()) {
+            vanished.emplace_back(found->second.name, step);
+            accounts.erase(found);
+        }
     }
     // The transaction is gone: what it put on the accounts goes with it.
     void unbook(const std::string& transaction)
@@ -218,7 +235,7 @@ struct Ledger {
         for (const auto& [account, amount] : found->second)
             if (auto own = accounts.find(account); own != accounts.end()) {
                 own->second.net -= amount;
-                if (twin) own->second.known = false;
+                if (twin) forget(account);
             }
         transactions.erase(found);
     }
@@ -302,8 +319,20 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
     LedgerReach& reach = ledgerReach();
     for (const auto& item : doc.allAccounts())
         if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) ++reach.own;
+    // An account a step took out of the books unsaid is a fault, but for the
+    // steps that delete what accounts belong to (an owner's open invoices, a
+    // VAT rate's accounts).
+    static const std::set<std::string> deleting = {"DeleteOwner", "DeleteVATRate", "DeleteCurrency", "DeleteShare",
+                                                   "DeleteAccount"};
+    for (const auto& [name, kind] : ledger.vanished) {
+        ++reach.vanished[kind];
+        if (!deleting.contains(kind)) out += "  account " + name + " went out of the books in a step " + kind + "\n";
+    }
     for (const auto& [id, account] : ledger.accounts) {
-        if (!account.known) continue;
+        if (!account.known) {
+            ++reach.leftOut[account.lostIn.empty() ? "(unnamed step)" : account.lostIn];
+            continue;
+        }
         std::shared_ptr<CAcnTItem> item = accountNamedIn(doc, account.name);
         if (!item) item = accountWithIdIn(doc, id);
         if (!item) {
@@ -342,6 +371,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         const std::string owed =
             invoice.payments.empty() ? money(kNoLinkedTransactionMarker) : money(Ledger::owed(invoice));
         const bool marker = left && (*left == kNoLinkedTransactionMarker || *left == kCreditNoteLinkedMarker);
+        if (invoice.openKnown && marker && !invoice.payments.empty()) ++reach.markers;
         // Converted, the open line may have taken the cent its lines differed by.
         const bool withinCents = !marker && left && !invoice.payments.empty() &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;

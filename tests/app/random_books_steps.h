@@ -404,7 +404,7 @@ private:
     // The ledger's own accounts of money, as a step made them.
     void reckonAccount(ObjectIdT id, const std::string& name, double net = 0.0)
     {
-        mLedger.accounts[id] = {name, net, true};
+        mLedger.accounts[id] = {name, net, true, ""};
     }
     // What an amount booked in a currency on the day comes to in what the
     // account keeps, as the books post a line: itself in that currency; in
@@ -518,6 +518,7 @@ void Books::apply(const Step& step)
         mBalancesBefore = ownBalances();
         mDeclined = false;
         mReckoned = false;
+        mLedger.step = opName(drawn.op);
         {
             AnswersAsAPerson person(true);
             applyOnce(drawn);
@@ -563,17 +564,19 @@ void Books::madeReady()
     for (auto own = mLedger.accounts.begin(); own != mLedger.accounts.end();) {
         const bool gone = !now.contains(own->first);
         if (gone && !mReckoned) {
-            own = mLedger.accounts.erase(own);
+            mLedger.vanish((own++)->first);
             continue;
         }
         if (!mReckoned && !gone && mBalancesBefore.contains(own->first) &&
             mBalancesBefore.at(own->first) != now.at(own->first))
-            own->second.known = false;
+            mLedger.forget(own->first);
         ++own;
     }
     for (const auto& account : moneyAccounts())
-        if (!mLedger.accounts.contains(*account->getId()))
-            mLedger.accounts[*account->getId()] = {account->getNameOnly(), 0.0, mReckoned && !account->hasTransactions()};
+        if (!mLedger.accounts.contains(*account->getId())) {
+            const bool known = mReckoned && !account->hasTransactions();
+            mLedger.accounts[*account->getId()] = {account->getNameOnly(), 0.0, known, known ? "" : mLedger.step};
+        }
     // Invoices and deals a step took away with what it deleted, without
     // saying.
     if (!mReckoned) {
@@ -599,10 +602,15 @@ bool Books::makeFirst(Op op, const Step& step, unsigned c)
     const Step first{op, step.b, step.c, c, step.a};
     const std::vector<std::uint8_t> before = dataRepresentation(doc()).bytes;
     const bool declined = mDeclined;
+    const std::string outer = std::exchange(mLedger.step, opName(op));
     applyOnce(first);
     mDeclined = declined;
-    if (dataRepresentation(doc()).bytes == before) return false;
+    if (dataRepresentation(doc()).bytes == before) {
+        mLedger.step = outer;
+        return false;
+    }
     madeReady();
+    mLedger.step = outer;
     return true;
 }
 
