@@ -105,6 +105,16 @@ struct Ledger {
     // What each transaction the test reckons puts on own accounts, by its
     // name (the steps name every transaction they make apart).
     std::map<std::string, std::vector<std::pair<ObjectIdT, double>>> transactions;
+    // Transactions whose names repeat (share deals, dividends, a template's
+    // copies, the rest split off a payment under the payment's name) are
+    // reckoned by their id: the key they have in `transactions`.
+    std::map<ObjectIdT, std::string> byId;
+    std::string keyOf(const std::string& name, std::optional<long> id) const
+    {
+        const auto found = id ? byId.find(static_cast<ObjectIdT>(*id)) : byId.end();
+        return found == byId.end() ? name : found->second;
+    }
+    std::string keyFor(ObjectIdT id) { return byId[id] = "#" + std::to_string(id); }
     // Names two transactions share (a payment and the rest split off it):
     // what they put on the accounts is reckoned only together, so one of
     // them gone leaves those accounts unreckoned.

@@ -902,8 +902,10 @@ void Books::cutAndPaste(const Step& step)
     std::shared_ptr<CTrnSItem> transaction = pick(plainTransactions(), step.a);
     if (!transaction) return;
     const std::string name = transaction->getName();
+    const std::optional<long> id = transaction->getId();
+    const std::string key = mLedger.keyOf(name, id);
     const std::vector<std::pair<ObjectIdT, double>> booked =
-        mLedger.transactions.contains(name) ? mLedger.transactions.at(name) : std::vector<std::pair<ObjectIdT, double>>{};
+        mLedger.transactions.contains(key) ? mLedger.transactions.at(key) : std::vector<std::pair<ObjectIdT, double>>{};
     {
         AnswersAsAPerson person(!declines(step.b));
         mOpen->cutTransaction(transaction);
@@ -912,7 +914,7 @@ void Books::cutAndPaste(const Step& step)
     // A cut refused (the transaction could not be pasted back) leaves it
     // where it is; what the clipboard holds is another one.
     if (transaction->getSourceItem()) return;
-    forgetTransaction(name);
+    forgetTransaction(name, id);
     const bool knew = mReckoned;
     // What was cut and cannot be pasted back is out of the books: a loss.
     std::shared_ptr<CTrnSItem> copied = mOpen->transactionToPaste();
@@ -934,11 +936,16 @@ void Books::cutAndPaste(const Step& step)
     }
     const bool wasDeal = mLedger.deals.contains(static_cast<ObjectIdT>(transaction->getId().value_or(0)));
     const std::string dealShare = wasDeal ? mLedger.deals.at(static_cast<ObjectIdT>(*transaction->getId())).first : "";
+    const std::set<long> before = bookedIds();
     sheet.dialogClosed(1);
     if (wasDeal) mLedger.sharesUnknown.insert(dealShare);
-    // Moved, not changed: the same lines on the same accounts.
+    // Moved, not changed: the same lines on the same accounts, under its new
+    // id where the ledger knew it by its id.
     mReckoned = knew;
-    for (const auto& [account, amount] : booked) mLedger.book(name, account, amount);
+    std::string pasted = name;
+    if (key != name)
+        for (const auto& made : bookedSince(before)) pasted = mLedger.keyFor(static_cast<ObjectIdT>(*made->getId()));
+    for (const auto& [account, amount] : booked) mLedger.book(pasted, account, amount);
 }
 
 } // namespace

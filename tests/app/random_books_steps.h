@@ -365,6 +365,12 @@ private:
     void importStatement(const Step& step);
     void cutAndPaste(const Step& step);
 
+    // The reckonings of random_books_reckoning.h.
+    std::set<long> bookedIds();
+    std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
+    void reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy, const std::set<long>& before);
+    void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
+
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
     // as they now are as those the step's own action starts from.
@@ -386,10 +392,12 @@ private:
     // A transaction deleted: what it put on the accounts goes, and an invoice
     // or payment leaves the ledger's invoices. Reckoned when the ledger knew
     // every account it booked on.
-    void forgetTransaction(const std::string& name)
+    void forgetTransaction(const std::string& name, std::optional<long> id = std::nullopt)
     {
-        mReckoned = mLedger.transactions.contains(name);
-        mLedger.unbook(name);
+        const std::string key = mLedger.keyOf(name, id);
+        mReckoned = mLedger.transactions.contains(key);
+        mLedger.unbook(key);
+        if (key != name) return;
         mLedger.invoices.erase(name);
         for (auto& [invoice, reckoned] : mLedger.invoices) reckoned.payments.erase(name);
     }
@@ -745,6 +753,7 @@ void Books::shareDeal(const Step& step, bool buy)
     std::set<long> before;
     for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
     sheet.dialogClosed(1);
+    reckonDeal(share, entry, buy, before);
     mLedger.holdings[share->mShortName()] += buy ? *entry.quantity : -*entry.quantity;
     // The deal's transaction is the one it made.
     for (const auto& item : doc().mTransactionArray())
@@ -775,7 +784,9 @@ void Books::dividend(const Step& step)
     entry.taxCategory = parameters.number(share_deal_key::kStockTaxExpenseType);
     entry.description = "Dividend " + std::to_string(++mNames);
     if (!sheet.checkContents(entry)) return;
+    const std::set<long> before = bookedIds();
     sheet.dialogClosed(1);
+    reckonDividend(entry, before);
 }
 
 void Books::applyOnce(const Step& step)
@@ -935,9 +946,10 @@ void Books::applyOnce(const Step& step)
         std::shared_ptr<CTrnSItem> transaction = pick(all, step.a);
         if (!transaction) return;
         const std::string name = transaction->getName();
+        const std::optional<long> id = transaction->getId();
         AnswersAsAPerson person(!declines(step.b));
         if (!doc().deleteObject(transaction, true)) return;
-        forgetTransaction(name);
+        forgetTransaction(name, id);
         break;
     }
     case Op::DeleteAccount: {
@@ -1008,13 +1020,14 @@ void Books::applyOnce(const Step& step)
         run(24, transaction, &values);
         // The same accounts, another amount: reckoned when the ledger knew
         // the transaction.
-        if (!mLedger.transactions.contains(name)) return;
+        const std::string key = mLedger.keyOf(name, transaction->getId());
+        if (!mLedger.transactions.contains(key)) return;
         auto fromItem = accountWithId(fromId);
         auto toItem = accountWithId(toId);
         if (!fromItem || !toItem) return;
-        mLedger.unbook(name);
+        mLedger.unbook(key);
         mReckoned = true;
-        reckonBooking(name, fromItem, toItem, amountOf(step.b), dayOf(step.c));
+        reckonBooking(key, fromItem, toItem, amountOf(step.b), dayOf(step.c));
         break;
     }
     case Op::MoveAccount: {
@@ -1093,3 +1106,4 @@ void Books::applyOnce(const Step& step)
 } // namespace ch::test
 
 #include "random_books_more_steps.h"
+#include "random_books_reckoning.h"

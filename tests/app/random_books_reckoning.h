@@ -1,0 +1,77 @@
+#pragma once
+// The ledger's reckoning of the steps that book transactions whose names
+// repeat: share deals and dividends.
+// Included by random_books_steps.h after the class Books.
+
+#include "random_books_steps.h"
+
+namespace ch::test {
+namespace {
+
+std::set<long> Books::bookedIds()
+{
+    std::set<long> out;
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem() && item->getId() && !item->isUnlinked()) out.insert(*item->getId());
+    return out;
+}
+
+std::vector<std::shared_ptr<CTrnSItem>> Books::bookedSince(const std::set<long>& before)
+{
+    std::vector<std::shared_ptr<CTrnSItem>> out;
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem() && item->getId() && !item->isUnlinked() && !before.contains(*item->getId()))
+            out.push_back(item);
+    return out;
+}
+
+// A purchase takes the price times the quantity and the commission from the
+// account paid from; a sale puts the price times the quantity less the
+// commission on it; the commission goes to its account either way; all in
+// the home currency, to the cent. The share's result account takes what the
+// cash and the shares' worth on the day differ by, which the ledger does not
+// work out: it is no longer followed.
+void Books::reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy,
+                       const std::set<long>& before)
+{
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    mReckoned = made.size() <= 1;
+    if (made.size() != 1) return;
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    const std::optional<long> home = homeCurrencyId();
+    const double price = entry.price.value_or(0.0);
+    const double quantity = entry.quantity.value_or(0.0);
+    const double commission = entry.commission.value_or(0.0);
+    // Quoted in another currency, its worth is converted at the day's rate.
+    std::optional<double> worth = price * quantity;
+    const std::shared_ptr<CCurRItem> quote = share->mCurrencyPtr();
+    if (quote && quote->getId() && quote->getId() != share->getId() && quote->getId() != home) {
+        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*quote->getId()), entry.date);
+        worth = rate ? std::optional<double>(*worth * *rate) : std::nullopt;
+    }
+    std::vector<std::pair<std::optional<long>, double>> lines;
+    if (worth) lines.push_back({entry.fromAccount, buy ? -toTheCent(*worth + commission) : toTheCent(*worth - commission)});
+    else if (entry.fromAccount) mLedger.forget(static_cast<ObjectIdT>(*entry.fromAccount));
+    lines.push_back({entry.commissionAccount, toTheCent(commission)});
+    reckonLines(key, lines, home, entry.date);
+    if (const auto result = share->mDiffAccount()) mLedger.forget(static_cast<ObjectIdT>(*result));
+}
+
+// A dividend comes from its account, less its tax onto the account paid
+// into, the tax onto the tax account; in the home currency.
+void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& before)
+{
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    mReckoned = made.size() <= 1;
+    if (made.size() != 1) return;
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    const double dividend = entry.dividend.value_or(0.0);
+    const double tax = entry.tax.value_or(0.0);
+    std::vector<std::pair<std::optional<long>, double>> lines = {{entry.fromAccount, -dividend},
+                                                                 {entry.toAccount, dividend - tax}};
+    if (tax != 0.0) lines.push_back({entry.taxAccount, tax});
+    reckonLines(key, lines, homeCurrencyId(), entry.date);
+}
+
+} // namespace
+} // namespace ch::test
