@@ -164,6 +164,12 @@ struct Ledger {
         int weekday = 0;
         long last = 0;
         bool known = true;
+        // What each copy books: the amount from the own account to the
+        // other, typed in the currency given.
+        ObjectIdT from = 0;
+        ObjectIdT to = 0;
+        double amount = 0.0;
+        std::optional<long> typedIn;
     };
     std::map<std::string, Template> templates;
     // What a step did that it must not have done (a question answered Cancel

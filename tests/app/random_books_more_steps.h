@@ -45,7 +45,9 @@ void Books::moreSteps(const Step& step)
         std::vector<std::shared_ptr<CTrnSItem>> waiting;
         for (const auto& item : doc().mUnlinkedTransactionArray())
             if (item->getSourceItem()) waiting.push_back(item);
+        const std::set<long> before = bookedIds();
         if (auto transaction = pick(waiting, step.a)) mOpen->linkUnlinkedTransaction(transaction);
+        mReckoned = reckonCopies(before);
         break;
     }
     case Op::NewVATRate:
@@ -727,7 +729,9 @@ void Books::modifyTemplate(const Step& step)
     sheet.temporaryTransaction()->setMDate(dayOf(step.b));
     const std::string name = recurring->getName();
     if (!sheet.checkContents(name)) return;
+    const std::set<long> before = bookedIds();
     sheet.dialogClosed(1);
+    mReckoned = reckonCopies(before);
     // The date entered is the one its copies follow from.
     if (auto reckoned = mLedger.templates.find(name); reckoned != mLedger.templates.end())
         reckoned->second.last = dayOf(step.b);

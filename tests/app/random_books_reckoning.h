@@ -1,6 +1,6 @@
 #pragma once
 // The ledger's reckoning of the steps that book transactions whose names
-// repeat: share deals and dividends.
+// repeat: share deals and dividends, a template's copies.
 // Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
@@ -71,6 +71,26 @@ void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& bef
                                                                  {entry.toAccount, dividend - tax}};
     if (tax != 0.0) lines.push_back({entry.taxAccount, tax});
     reckonLines(key, lines, homeCurrencyId(), entry.date);
+}
+
+// The copies templates booked since: each the template's amount from its
+// own account to the other, on the copy's day. True when every transaction
+// booked since is such a copy.
+bool Books::reckonCopies(const std::set<long>& before)
+{
+    bool all = true;
+    for (const auto& copy : bookedSince(before)) {
+        const auto schedule = mLedger.templates.find(copy->getName());
+        if (schedule == mLedger.templates.end() || !schedule->second.from) {
+            all = false;
+            continue;
+        }
+        const Ledger::Template& made = schedule->second;
+        reckonLines(mLedger.keyFor(static_cast<ObjectIdT>(*copy->getId())),
+                    {{static_cast<long>(made.from), -made.amount}, {static_cast<long>(made.to), made.amount}}, made.typedIn,
+                    static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT())));
+    }
+    return all;
 }
 
 } // namespace

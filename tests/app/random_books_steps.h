@@ -370,6 +370,7 @@ private:
     std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
     void reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy, const std::set<long>& before);
     void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
+    bool reckonCopies(const std::set<long>& before);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
@@ -895,13 +896,18 @@ void Books::applyOnce(const Step& step)
         schedule.set(std::string(recurring_key::kMonthlyType), 0);
         // The copies follow from the template's date on.
         schedule.set(std::string(recurring_key::kLastGeneratedOn), static_cast<long>(dayOf(step.d >> 3)));
+        const std::set<long> before = bookedIds();
         run(25, nullptr, &values);
         if (!recurringNamed("Monthly " + std::to_string(mNames))) return;
         const int day = static_cast<int>(dayOf(step.d >> 3) % 100);
         // A day some months lack is not reckoned.
         mLedger.templates["Monthly " + std::to_string(mNames)] = {kinds[step.a % 4], step.b % 5 != 0, day,
                                                                  static_cast<int>(step.d % 7),
-                                                                 static_cast<long>(dayOf(step.d >> 3)), day <= 28};
+                                                                 static_cast<long>(dayOf(step.d >> 3)), day <= 28,
+                                                                 *pick(own, step.a)->getId(), *pick(pl, step.b)->getId(),
+                                                                 amountOf(step.d),
+                                                                 static_cast<long>(doc().mPreference()->mInputCurrency())};
+        mReckoned = reckonCopies(before);
         break;
     }
     case Op::Budget:
