@@ -353,16 +353,10 @@ void Books::splitPayment(const Step& step)
     // The split sheet refuses a part of nothing before it sends anything.
     if (business::checkSplitAmount(values.splitAmount, whole) != 0) return;
     values.ownerType = arguments::kOwnerTypeCustomer;
+    const std::set<long> before = bookedIds();
     run(45, payment, &values);
-    // The rest split off keeps the payment's name: the two together book
-    // what the payment did.
-    if (mLedger.transactions.contains(payment->getName())) {
-        mLedger.shared.insert(payment->getName());
-        mReckoned = true;
-    }
-    if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(payment->mReferenceObjectId().value_or(0))))
-        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
-            reckoned->second.known = false;
+    // The rest split off keeps the payment's name.
+    reckonSplit(payment, whole, *values.splitAmount, before);
 }
 
 void Books::budget(const Step& step)

@@ -1,6 +1,7 @@
 #pragma once
 // The ledger's reckoning of the steps that book transactions whose names
-// repeat: share deals and dividends, a template's copies.
+// repeat or that split one in two: share deals and dividends, a template's
+// copies, a payment split.
 // Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
@@ -91,6 +92,32 @@ bool Books::reckonCopies(const std::set<long>& before)
                     static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT())));
     }
     return all;
+}
+
+// A payment split in two: it keeps its share of the whole, to the cent, and
+// the rest, split off under its name, books the remainder on the same
+// accounts. The invoice it pays is paid by its share.
+void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split,
+                        const std::set<long>& before)
+{
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    const std::string name = payment->getName();
+    const std::string key = mLedger.keyOf(name, payment->getId());
+    if (made.size() != 1 || !mLedger.transactions.contains(key) || whole == 0.0) return;
+    const double kept = toTheCent(whole * split / whole);
+    const double rest = toTheCent(whole - kept);
+    const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
+    mLedger.unbook(key);
+    const std::string restKey = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    for (const auto& [account, amount] : lines) {
+        const bool whole_ = std::fabs(std::fabs(amount) - whole) < 0.005;
+        const double sign = amount < 0.0 ? -1.0 : 1.0;
+        mLedger.book(key, account, whole_ ? sign * kept : toTheCent(amount * kept / whole));
+        mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount * rest / whole));
+    }
+    for (auto& [invoice, reckoned] : mLedger.invoices)
+        if (auto paid = reckoned.payments.find(name); paid != reckoned.payments.end()) paid->second = kept;
+    mReckoned = true;
 }
 
 } // namespace

@@ -371,6 +371,7 @@ private:
     void reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy, const std::set<long>& before);
     void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
     bool reckonCopies(const std::set<long>& before);
+    void reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split, const std::set<long>& before);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
