@@ -846,11 +846,8 @@ void Books::importStatement(const Step& step)
         if (pending->mExpenseTypeId() <= 0 && !kinds.empty()) pending->setMExpenseTypeId(pick(kinds, n++)->Get_Id(), true);
     }
     import.doActualImport();
-    // What booked goes on the account as the file says, where the file's
-    // amounts are the account's own: in the home currency, dollars for a
-    // statement that names them.
-    const auto home = doc().getHomeCurrency();
-    const bool ownAmounts = home && account->getCurrencyId() == home->getId() && (!ofx || home->mShortName() == "USD");
+    // What booked goes on the account as the file says: in the account's
+    // currency, dollars for a statement that names them.
     // The import may write a name capitalized, and put the kind of an OFX
     // line before it ("Debit : ").
     auto same = [](std::string one, std::string other) {
@@ -879,7 +876,8 @@ void Books::importStatement(const Step& step)
                 if (id == *account->getId()) onTheNamedOne = true;
                 else mLedger.forget(id);
             }
-        if (ownAmounts && onTheNamedOne) mLedger.book(booked->getName(), *account->getId(), amount);
+        if (onTheNamedOne)
+            reckonStatementLine(booked->getName(), *account, amount, ofx, static_cast<DateT>(booked->mDate().value_or(0)));
         else mLedger.forget(*account->getId());
     }
     if (!import.mImportedTransactionArray().empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The ledger's reckoning of the steps that book transactions whose names
 // repeat or that split one in two: share deals and dividends, a template's
-// copies, a payment split.
+// copies, a payment split, a statement's lines in another currency.
 // Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
@@ -118,6 +118,21 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
     for (auto& [invoice, reckoned] : mLedger.invoices)
         if (auto paid = reckoned.payments.find(name); paid != reckoned.payments.end()) paid->second = kept;
     mReckoned = true;
+}
+
+// A statement's line booked on the account it names: in the account's own
+// currency from a QIF file, in dollars from an OFX one, which name them.
+void Books::reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date)
+{
+    std::optional<long> currency = account.getCurrencyId();
+    if (ofx) {
+        currency.reset();
+        for (const auto& candidate : doc().mCurrencyArray())
+            if (candidate->mShortName() == "USD") currency = candidate->getId();
+    }
+    const std::optional<double> own = ownAmount(account, amount, currency, date);
+    if (own) mLedger.book(name, *account.getId(), *own);
+    else mLedger.forget(*account.getId());
 }
 
 } // namespace

@@ -372,6 +372,7 @@ private:
     void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
     bool reckonCopies(const std::set<long>& before);
     void reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split, const std::set<long>& before);
+    void reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
