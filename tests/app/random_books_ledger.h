@@ -49,8 +49,40 @@ double toTheCent(double amount)
     return amount < 0.0 ? -whole / 100.0 : whole / 100.0;
 }
 
-// An invoice's total: its net and its VAT, the VAT booked to the cent.
-double invoiceTotal(double net, double rate) { return net + toTheCent(rate * net / 100.0); }
+// An invoice's VAT as the person and the tax office work it out on paper:
+// rate x net / 100 on the decimal values, a half cent away from zero (2.50
+// at 19 % is 0.475, so 0.48). Worked out in whole numbers (the net in cents,
+// the rate in hundredths of a percent), so that no binary product decides.
+double invoiceVAT(double net, double rate)
+{
+    const long long cents = std::llround(net * 100.0);
+    const long long hundredths = std::llround(rate * 100.0);
+    // The VAT in ten-thousandths of a cent.
+    const long long exact = cents * hundredths;
+    const long long magnitude = (std::llabs(exact) + 5000) / 10000;
+    return static_cast<double>(exact < 0 ? -magnitude : magnitude) / 100.0;
+}
+
+// An invoice's total: its net and its VAT.
+double invoiceTotal(double net, double rate) { return net + invoiceVAT(net, rate); }
+
+// Net amounts whose VAT falls on a half cent at some rate: 2.50 at 19 or 21 %,
+// 97.50, 190.50 and 1,012.50 at 21 %, 134.75, 80.25 and 345.25 at 6 %.
+// One invoice in four is drawn among those that do at its rate, or else the
+// first amount from the drawn one on that does; none at a rate no amount
+// does (12 %, 100 %).
+std::optional<double> halfCentNet(unsigned pick, double rate)
+{
+    if (pick % 4 != 0) return std::nullopt;
+    auto halfCent = [rate](long long cents) { return cents * std::llround(rate * 100.0) % 10000 == 5000; };
+    std::vector<long long> fitting;
+    for (long long cents : {250LL, 9750LL, 13475LL, 19050LL, 8025LL, 101250LL, 34525LL})
+        if (halfCent(cents)) fitting.push_back(cents);
+    if (!fitting.empty()) return static_cast<double>(fitting[pick / 4 % fitting.size()]) / 100.0;
+    for (long long cents = pick / 4 % 50000 + 1, tried = 0; tried < 10000; ++cents, ++tried)
+        if (halfCent(cents)) return static_cast<double>(cents) / 100.0;
+    return std::nullopt;
+}
 
 // What the steps must have done to the books, reckoned by the test itself
 // from what each step sent and not read back from the program.
@@ -62,11 +94,27 @@ struct Ledger {
         std::string name;
         double net = 0.0;
         bool known = true;
+        // The kind of step it went unknown in, to say what is left out.
+        std::string lostIn;
     };
     std::map<ObjectIdT, Account> accounts;
+    // The kind of step being made, and the own accounts a step took out of
+    // the books without telling the ledger, with the kind of step.
+    std::string step;
+    std::vector<std::pair<std::string, std::string>> vanished;
     // What each transaction the test reckons puts on own accounts, by its
     // name (the steps name every transaction they make apart).
     std::map<std::string, std::vector<std::pair<ObjectIdT, double>>> transactions;
+    // Transactions whose names repeat (share deals, dividends, a template's
+    // copies, the rest split off a payment under the payment's name) are
+    // reckoned by their id: the key they have in `transactions`.
+    std::map<ObjectIdT, std::string> byId;
+    std::string keyOf(const std::string& name, std::optional<long> id) const
+    {
+        const auto found = id ? byId.find(static_cast<ObjectIdT>(*id)) : byId.end();
+        return found == byId.end() ? name : found->second;
+    }
+    std::string keyFor(ObjectIdT id) { return byId[id] = "#" + std::to_string(id); }
     // Names two transactions share (a payment and the rest split off it):
     // what they put on the accounts is reckoned only together, so one of
     // them gone leaves those accounts unreckoned.
@@ -116,6 +164,12 @@ struct Ledger {
         int weekday = 0;
         long last = 0;
         bool known = true;
+        // What each copy books: the amount from the own account to the
+        // other, typed in the currency given.
+        ObjectIdT from = 0;
+        ObjectIdT to = 0;
+        double amount = 0.0;
+        std::optional<long> typedIn;
     };
     std::map<std::string, Template> templates;
     // What a step did that it must not have done (a question answered Cancel
@@ -175,7 +229,18 @@ struct Ledger {
     }
     void forget(ObjectIdT account)
     {
-        if (auto found = accounts.find(account); found != accounts.end()) found->second.known = false;
+        if (auto found = accounts.find(account); found != accounts.end() && found->second.known) {
+            found->second.known = false;
+            found->second.lostIn = step;
+        }
+    }
+    // The account is out of the books, by a step that did not say so.
+    void vanish(ObjectIdT account)
+    {
+        if (auto found = accounts.find(account); found != accounts.end()) {
+            vanished.emplace_back(found->second.name, step);
+            accounts.erase(found);
+        }
     }
     // The transaction is gone: what it put on the accounts goes with it.
     void unbook(const std::string& transaction)
@@ -186,7 +251,7 @@ struct Ledger {
         for (const auto& [account, amount] : found->second)
             if (auto own = accounts.find(account); own != accounts.end()) {
                 own->second.net -= amount;
-                if (twin) own->second.known = false;
+                if (twin) forget(account);
             }
         transactions.erase(found);
     }
@@ -270,8 +335,20 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
     LedgerReach& reach = ledgerReach();
     for (const auto& item : doc.allAccounts())
         if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) ++reach.own;
+    // An account a step took out of the books unsaid is a fault, but for the
+    // steps that delete what accounts belong to (an owner's open invoices, a
+    // VAT rate's accounts).
+    static const std::set<std::string> deleting = {"DeleteOwner", "DeleteVATRate", "DeleteCurrency", "DeleteShare",
+                                                   "DeleteAccount"};
+    for (const auto& [name, kind] : ledger.vanished) {
+        ++reach.vanished[kind];
+        if (!deleting.contains(kind)) out += "  account " + name + " went out of the books in a step " + kind + "\n";
+    }
     for (const auto& [id, account] : ledger.accounts) {
-        if (!account.known) continue;
+        if (!account.known) {
+            ++reach.leftOut[account.lostIn.empty() ? "(unnamed step)" : account.lostIn];
+            continue;
+        }
         std::shared_ptr<CAcnTItem> item = accountNamedIn(doc, account.name);
         if (!item) item = accountWithIdIn(doc, id);
         if (!item) {
@@ -310,6 +387,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         const std::string owed =
             invoice.payments.empty() ? money(kNoLinkedTransactionMarker) : money(Ledger::owed(invoice));
         const bool marker = left && (*left == kNoLinkedTransactionMarker || *left == kCreditNoteLinkedMarker);
+        if (invoice.openKnown && marker && !invoice.payments.empty()) ++reach.markers;
         // Converted, the open line may have taken the cent its lines differed by.
         const bool withinCents = !marker && left && !invoice.payments.empty() &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;

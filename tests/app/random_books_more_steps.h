@@ -46,7 +46,9 @@ void Books::moreSteps(const Step& step)
         std::vector<std::shared_ptr<CTrnSItem>> waiting;
         for (const auto& item : doc().mUnlinkedTransactionArray())
             if (item->getSourceItem()) waiting.push_back(item);
+        const std::set<long> before = bookedIds();
         if (auto transaction = pick(waiting, step.a)) mOpen->linkUnlinkedTransaction(transaction);
+        mReckoned = reckonCopies(before);
         break;
     }
     case Op::NewVATRate:
@@ -245,6 +247,7 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
         values.firstVATRateId = *chosen->idKey();
         if (vat) rate = vat->rate().value_or(0.0);
     }
+    if (const auto half = halfCentNet(step.c, rate)) values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * *half;
     values.paymentReference = "+++" + std::to_string(100 + mNames) + "+++";
     if (step.d % 5 == 0) {
         values.generatePayment = true;
@@ -351,16 +354,10 @@ void Books::splitPayment(const Step& step)
     // The split sheet refuses a part of nothing before it sends anything.
     if (business::checkSplitAmount(values.splitAmount, whole) != 0) return;
     values.ownerType = arguments::kOwnerTypeCustomer;
+    const std::set<long> before = bookedIds();
     run(45, payment, &values);
-    // The rest split off keeps the payment's name: the two together book
-    // what the payment did.
-    if (mLedger.transactions.contains(payment->getName())) {
-        mLedger.shared.insert(payment->getName());
-        mReckoned = true;
-    }
-    if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(payment->mReferenceObjectId().value_or(0))))
-        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
-            reckoned->second.known = false;
+    // The rest split off keeps the payment's name.
+    reckonSplit(payment, whole, *values.splitAmount, before);
 }
 
 void Books::budget(const Step& step)
@@ -519,6 +516,7 @@ void Books::modifyInvoice(const Step& step)
         values.firstVATRateId = *chosen->idKey();
         if (vat) rate = vat->rate().value_or(0.0);
     }
+    if (const auto half = halfCentNet(step.d, rate)) values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * *half;
     values.paymentReference = invoice->paymentReference();
     const long booked = run(customer ? 39 : 42, invoice, &values);
     if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
@@ -726,7 +724,9 @@ void Books::modifyTemplate(const Step& step)
     sheet.temporaryTransaction()->setMDate(dayOf(step.b));
     const std::string name = recurring->getName();
     if (!sheet.checkContents(name)) return;
+    const std::set<long> before = bookedIds();
     sheet.dialogClosed(1);
+    mReckoned = reckonCopies(before);
     // The date entered is the one its copies follow from.
     if (auto reckoned = mLedger.templates.find(name); reckoned != mLedger.templates.end())
         reckoned->second.last = dayOf(step.b);
@@ -847,11 +847,8 @@ void Books::importStatement(const Step& step)
         if (pending->mExpenseTypeId() <= 0 && !kinds.empty()) pending->setMExpenseTypeId(pick(kinds, n++)->Get_Id(), true);
     }
     import.doActualImport();
-    // What booked goes on the account as the file says, where the file's
-    // amounts are the account's own: in the home currency, dollars for a
-    // statement that names them.
-    const auto home = doc().getHomeCurrency();
-    const bool ownAmounts = home && account->getCurrencyId() == home->getId() && (!ofx || home->mShortName() == "USD");
+    // What booked goes on the account as the file says: in the account's
+    // currency, dollars for a statement that names them.
     // The import may write a name capitalized, and put the kind of an OFX
     // line before it ("Debit : ").
     auto same = [](std::string one, std::string other) {
@@ -880,7 +877,8 @@ void Books::importStatement(const Step& step)
                 if (id == *account->getId()) onTheNamedOne = true;
                 else mLedger.forget(id);
             }
-        if (ownAmounts && onTheNamedOne) mLedger.book(booked->getName(), *account->getId(), amount);
+        if (onTheNamedOne)
+            reckonStatementLine(booked->getName(), *account, amount, ofx, static_cast<DateT>(booked->mDate().value_or(0)));
         else mLedger.forget(*account->getId());
     }
     if (!import.mImportedTransactionArray().empty()) {
@@ -949,6 +947,8 @@ void Books::cutAndPaste(const Step& step)
     for (const auto& item : everyTransactionOf(doc())) idsBefore.insert(item->getId().value_or(0));
     const Ledger kept = mLedger;
     AnswersAsAPerson::lastShown() = 0;
+    const std::optional<long> id = transaction->getId();
+    const std::string key = mLedger.keyOf(name, id);
     {
         AnswersAsAPerson person(!declines(step.b));
         mOpen->cutTransaction(transaction);
@@ -964,7 +964,7 @@ void Books::cutAndPaste(const Step& step)
         return;
     }
     const std::string failed = describe({step}) + "    Cut and Paste of the " + kind + " " + name;
-    if (!isTemplate) forgetTransaction(name);
+    if (!isTemplate) forgetTransaction(name, id);
     // What was cut and cannot be pasted back is out of the books: a loss.
     std::shared_ptr<CTrnSItem> copied = mOpen->transactionToPaste();
     if (!copied) {
@@ -1018,6 +1018,16 @@ void Books::cutAndPaste(const Step& step)
         const auto moved = deal->second;
         mLedger.deals.erase(deal);
         mLedger.deals[static_cast<ObjectIdT>(*pasted->getId())] = moved;
+    }
+    // Known by its id, it is known by its new one.
+    if (key != name && pasted->getId()) {
+        const auto lines = mLedger.transactions.find(key);
+        if (lines != mLedger.transactions.end()) {
+            auto booked = std::move(lines->second);
+            mLedger.transactions.erase(lines);
+            mLedger.byId.erase(cutId);
+            mLedger.transactions[mLedger.keyFor(static_cast<ObjectIdT>(*pasted->getId()))] = std::move(booked);
+        }
     }
     mReckoned = true;
 }

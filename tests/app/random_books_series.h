@@ -328,6 +328,12 @@ std::map<std::string, StepTally>& stepTallies()
 struct LedgerReach {
     long compared = 0;
     long own = 0;
+    // The accounts left out, by the kind of step that made them unknown;
+    // those a step took out of the books unsaid, by the kind of step; the
+    // invoices with payments whose open amount was a marker, not compared.
+    std::map<std::string, long> leftOut;
+    std::map<std::string, long> vanished;
+    long markers = 0;
 };
 LedgerReach& ledgerReach()
 {
@@ -477,7 +483,11 @@ void expectEveryKindOfStepTakesEffect()
     table << "series run " << failures.series << ", failures per check:" << (failures.byCheck.empty() ? " none" : "")
           << "\n";
     for (const auto& [check, count] : failures.byCheck) table << "  " << check << ": " << count << "\n";
-    table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts\n";
+    table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts ("
+          << (reach.own ? 100 * reach.compared / reach.own : 100) << " %)\n";
+    for (const auto& [kind, count] : reach.leftOut) table << "  left out after " << kind << ": " << count << "\n";
+    for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
+    if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long
     // enough to draw every kind many times.

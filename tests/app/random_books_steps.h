@@ -365,6 +365,15 @@ private:
     void importStatement(const Step& step);
     void cutAndPaste(const Step& step);
 
+    // The reckonings of random_books_reckoning.h.
+    std::set<long> bookedIds();
+    std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
+    void reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy, const std::set<long>& before);
+    void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
+    bool reckonCopies(const std::set<long>& before);
+    void reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split, const std::set<long>& before);
+    void reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date);
+
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
     // as they now are as those the step's own action starts from.
@@ -386,10 +395,12 @@ private:
     // A transaction deleted: what it put on the accounts goes, and an invoice
     // or payment leaves the ledger's invoices. Reckoned when the ledger knew
     // every account it booked on.
-    void forgetTransaction(const std::string& name)
+    void forgetTransaction(const std::string& name, std::optional<long> id = std::nullopt)
     {
-        mReckoned = mLedger.transactions.contains(name);
-        mLedger.unbook(name);
+        const std::string key = mLedger.keyOf(name, id);
+        mReckoned = mLedger.transactions.contains(key);
+        mLedger.unbook(key);
+        if (key != name) return;
         mLedger.invoices.erase(name);
         for (auto& [invoice, reckoned] : mLedger.invoices) reckoned.payments.erase(name);
     }
@@ -404,7 +415,7 @@ private:
     // The ledger's own accounts of money, as a step made them.
     void reckonAccount(ObjectIdT id, const std::string& name, double net = 0.0)
     {
-        mLedger.accounts[id] = {name, net, true};
+        mLedger.accounts[id] = {name, net, true, ""};
     }
     // What an amount booked in a currency on the day comes to in what the
     // account keeps, as the books post a line: itself in that currency; in
@@ -466,7 +477,7 @@ private:
     void reckonInvoice(const std::string& name, const CAcoWItem& owner, bool supplier, double net,
                        const business::GXVATRate* rate, DateT date)
     {
-        const double vat = rate ? toTheCent(rate->rate().value_or(0.0) * net / 100.0) : 0.0;
+        const double vat = rate ? invoiceVAT(net, rate->rate().value_or(0.0)) : 0.0;
         const std::optional<long> vatAccount =
             rate ? (supplier ? rate->accountIdPaid() : rate->accountIdReceived()) : std::nullopt;
         if (supplier)
@@ -518,6 +529,7 @@ void Books::apply(const Step& step)
         mBalancesBefore = ownBalances();
         mDeclined = false;
         mReckoned = false;
+        mLedger.step = opName(drawn.op);
         {
             AnswersAsAPerson person(true);
             applyOnce(drawn);
@@ -566,17 +578,19 @@ void Books::madeReady()
     for (auto own = mLedger.accounts.begin(); own != mLedger.accounts.end();) {
         const bool gone = !now.contains(own->first);
         if (gone && !mReckoned) {
-            own = mLedger.accounts.erase(own);
+            mLedger.vanish((own++)->first);
             continue;
         }
         if (!mReckoned && !gone && mBalancesBefore.contains(own->first) &&
             mBalancesBefore.at(own->first) != now.at(own->first))
-            own->second.known = false;
+            mLedger.forget(own->first);
         ++own;
     }
     for (const auto& account : moneyAccounts())
-        if (!mLedger.accounts.contains(*account->getId()))
-            mLedger.accounts[*account->getId()] = {account->getNameOnly(), 0.0, mReckoned && !account->hasTransactions()};
+        if (!mLedger.accounts.contains(*account->getId())) {
+            const bool known = mReckoned && !account->hasTransactions();
+            mLedger.accounts[*account->getId()] = {account->getNameOnly(), 0.0, known, known ? "" : mLedger.step};
+        }
     // Invoices and deals a step took away with what it deleted, without
     // saying.
     if (!mReckoned) {
@@ -602,10 +616,15 @@ bool Books::makeFirst(Op op, const Step& step, unsigned c)
     const Step first{op, step.b, step.c, c, step.a};
     const std::vector<std::uint8_t> before = dataRepresentation(doc()).bytes;
     const bool declined = mDeclined;
+    const std::string outer = std::exchange(mLedger.step, opName(op));
     applyOnce(first);
     mDeclined = declined;
-    if (dataRepresentation(doc()).bytes == before) return false;
+    if (dataRepresentation(doc()).bytes == before) {
+        mLedger.step = outer;
+        return false;
+    }
     madeReady();
+    mLedger.step = outer;
     return true;
 }
 
@@ -740,6 +759,7 @@ void Books::shareDeal(const Step& step, bool buy)
     std::set<long> before;
     for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
     sheet.dialogClosed(1);
+    reckonDeal(share, entry, buy, before);
     mLedger.holdings[share->mShortName()] += buy ? *entry.quantity : -*entry.quantity;
     // The deal's transaction is the one it made.
     for (const auto& item : doc().mTransactionArray())
@@ -770,7 +790,9 @@ void Books::dividend(const Step& step)
     entry.taxCategory = parameters.number(share_deal_key::kStockTaxExpenseType);
     entry.description = "Dividend " + std::to_string(++mNames);
     if (!sheet.checkContents(entry)) return;
+    const std::set<long> before = bookedIds();
     sheet.dialogClosed(1);
+    reckonDividend(entry, before);
 }
 
 void Books::applyOnce(const Step& step)
@@ -879,13 +901,18 @@ void Books::applyOnce(const Step& step)
         schedule.set(std::string(recurring_key::kMonthlyType), 0);
         // The copies follow from the template's date on.
         schedule.set(std::string(recurring_key::kLastGeneratedOn), static_cast<long>(dayOf(step.d >> 3)));
+        const std::set<long> before = bookedIds();
         run(25, nullptr, &values);
         if (!recurringNamed("Monthly " + std::to_string(mNames))) return;
         const int day = static_cast<int>(dayOf(step.d >> 3) % 100);
         // A day some months lack is not reckoned.
         mLedger.templates["Monthly " + std::to_string(mNames)] = {kinds[step.a % 4], step.b % 5 != 0, day,
                                                                  static_cast<int>(step.d % 7),
-                                                                 static_cast<long>(dayOf(step.d >> 3)), day <= 28};
+                                                                 static_cast<long>(dayOf(step.d >> 3)), day <= 28,
+                                                                 *pick(own, step.a)->getId(), *pick(pl, step.b)->getId(),
+                                                                 amountOf(step.d),
+                                                                 static_cast<long>(doc().mPreference()->mInputCurrency())};
+        mReckoned = reckonCopies(before);
         break;
     }
     case Op::Budget:
@@ -930,9 +957,10 @@ void Books::applyOnce(const Step& step)
         std::shared_ptr<CTrnSItem> transaction = pick(all, step.a);
         if (!transaction) return;
         const std::string name = transaction->getName();
+        const std::optional<long> id = transaction->getId();
         AnswersAsAPerson person(!declines(step.b));
         if (!doc().deleteObject(transaction, true)) return;
-        forgetTransaction(name);
+        forgetTransaction(name, id);
         break;
     }
     case Op::DeleteAccount: {
@@ -1003,13 +1031,14 @@ void Books::applyOnce(const Step& step)
         run(24, transaction, &values);
         // The same accounts, another amount: reckoned when the ledger knew
         // the transaction.
-        if (!mLedger.transactions.contains(name)) return;
+        const std::string key = mLedger.keyOf(name, transaction->getId());
+        if (!mLedger.transactions.contains(key)) return;
         auto fromItem = accountWithId(fromId);
         auto toItem = accountWithId(toId);
         if (!fromItem || !toItem) return;
-        mLedger.unbook(name);
+        mLedger.unbook(key);
         mReckoned = true;
-        reckonBooking(name, fromItem, toItem, amountOf(step.b), dayOf(step.c));
+        reckonBooking(key, fromItem, toItem, amountOf(step.b), dayOf(step.c));
         break;
     }
     case Op::MoveAccount: {
@@ -1088,3 +1117,4 @@ void Books::applyOnce(const Step& step)
 } // namespace ch::test
 
 #include "random_books_more_steps.h"
+#include "random_books_reckoning.h"

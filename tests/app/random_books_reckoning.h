@@ -1,0 +1,142 @@
+#pragma once
+// The ledger's reckoning of the steps that book transactions whose names
+// repeat or that split one in two: share deals and dividends, a template's
+// copies, a payment split, a statement's lines in another currency.
+// Included by random_books_steps.h after the class Books.
+
+#include "random_books_steps.h"
+
+namespace ch::test {
+namespace {
+
+std::set<long> Books::bookedIds()
+{
+    std::set<long> out;
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem() && item->getId() && !item->isUnlinked()) out.insert(*item->getId());
+    return out;
+}
+
+std::vector<std::shared_ptr<CTrnSItem>> Books::bookedSince(const std::set<long>& before)
+{
+    std::vector<std::shared_ptr<CTrnSItem>> out;
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem() && item->getId() && !item->isUnlinked() && !before.contains(*item->getId()))
+            out.push_back(item);
+    return out;
+}
+
+// A purchase takes the price times the quantity and the commission from the
+// account paid from; a sale puts the price times the quantity less the
+// commission on it; the commission goes to its account either way; all in
+// the home currency, to the cent. The share's result account takes what the
+// cash and the shares' worth on the day differ by, which the ledger does not
+// work out: it is no longer followed.
+void Books::reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy,
+                       const std::set<long>& before)
+{
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    mReckoned = made.size() <= 1;
+    if (made.size() != 1) return;
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    const std::optional<long> home = homeCurrencyId();
+    const double price = entry.price.value_or(0.0);
+    const double quantity = entry.quantity.value_or(0.0);
+    const double commission = entry.commission.value_or(0.0);
+    // Quoted in another currency, its worth is converted at the day's rate.
+    std::optional<double> worth = price * quantity;
+    const std::shared_ptr<CCurRItem> quote = share->mCurrencyPtr();
+    if (quote && quote->getId() && quote->getId() != share->getId() && quote->getId() != home) {
+        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*quote->getId()), entry.date);
+        worth = rate ? std::optional<double>(*worth * *rate) : std::nullopt;
+    }
+    std::vector<std::pair<std::optional<long>, double>> lines;
+    if (worth) lines.push_back({entry.fromAccount, buy ? -toTheCent(*worth + commission) : toTheCent(*worth - commission)});
+    else if (entry.fromAccount) mLedger.forget(static_cast<ObjectIdT>(*entry.fromAccount));
+    lines.push_back({entry.commissionAccount, toTheCent(commission)});
+    reckonLines(key, lines, home, entry.date);
+    if (const auto result = share->mDiffAccount()) mLedger.forget(static_cast<ObjectIdT>(*result));
+}
+
+// A dividend comes from its account, less its tax onto the account paid
+// into, the tax onto the tax account; in the home currency.
+void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& before)
+{
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    mReckoned = made.size() <= 1;
+    if (made.size() != 1) return;
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    const double dividend = entry.dividend.value_or(0.0);
+    const double tax = entry.tax.value_or(0.0);
+    std::vector<std::pair<std::optional<long>, double>> lines = {{entry.fromAccount, -dividend},
+                                                                 {entry.toAccount, dividend - tax}};
+    if (tax != 0.0) lines.push_back({entry.taxAccount, tax});
+    reckonLines(key, lines, homeCurrencyId(), entry.date);
+}
+
+// The copies templates booked since: each the template's amount from its
+// own account to the other, on the copy's day. True when every transaction
+// booked since is such a copy.
+bool Books::reckonCopies(const std::set<long>& before)
+{
+    bool all = true;
+    for (const auto& copy : bookedSince(before)) {
+        const auto schedule = mLedger.templates.find(copy->getName());
+        if (schedule == mLedger.templates.end() || !schedule->second.from) {
+            all = false;
+            continue;
+        }
+        const Ledger::Template& made = schedule->second;
+        reckonLines(mLedger.keyFor(static_cast<ObjectIdT>(*copy->getId())),
+                    {{static_cast<long>(made.from), -made.amount}, {static_cast<long>(made.to), made.amount}}, made.typedIn,
+                    static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT())));
+    }
+    return all;
+}
+
+// A payment split in two: it keeps its share of the whole, to the cent, and
+// the rest, split off under its name, books the remainder on the same
+// accounts. What the invoice it pays then leaves open the ledger does not
+// say (seed 30017 at 60 steps: 0.09 open where the invoice's total less the
+// payment's share is nothing).
+void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split,
+                        const std::set<long>& before)
+{
+    if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(payment->mReferenceObjectId().value_or(0))))
+        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
+            reckoned->second.known = false;
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    const std::string name = payment->getName();
+    const std::string key = mLedger.keyOf(name, payment->getId());
+    if (made.size() != 1 || !mLedger.transactions.contains(key) || whole == 0.0) return;
+    const double kept = toTheCent(whole * split / whole);
+    const double rest = toTheCent(whole - kept);
+    const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
+    mLedger.unbook(key);
+    const std::string restKey = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    for (const auto& [account, amount] : lines) {
+        const bool whole_ = std::fabs(std::fabs(amount) - whole) < 0.005;
+        const double sign = amount < 0.0 ? -1.0 : 1.0;
+        mLedger.book(key, account, whole_ ? sign * kept : toTheCent(amount * kept / whole));
+        mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount * rest / whole));
+    }
+    mReckoned = true;
+}
+
+// A statement's line booked on the account it names: in the account's own
+// currency from a QIF file, in dollars from an OFX one, which name them.
+void Books::reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date)
+{
+    std::optional<long> currency = account.getCurrencyId();
+    if (ofx) {
+        currency.reset();
+        for (const auto& candidate : doc().mCurrencyArray())
+            if (candidate->mShortName() == "USD") currency = candidate->getId();
+    }
+    const std::optional<double> own = ownAmount(account, amount, currency, date);
+    if (own) mLedger.book(name, *account.getId(), *own);
+    else mLedger.forget(*account.getId());
+}
+
+} // namespace
+} // namespace ch::test
