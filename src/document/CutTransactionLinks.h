@@ -8,7 +8,7 @@
 // place among its invoice's payments, the VAT period it pays).
 //
 // The links travel in the pasted transaction's dictionary under
-// kCutLinksKey, so that the journal keeps them and a replay links again.
+// kCutLinks, so that the journal keeps them and a replay links again.
 
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
 #include "bridge/TransactionAsBooked.h"
+#include "document/CutTransactionLinks.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/DateYears.h"
 #include "platform/core/localized_strings.h"
@@ -91,6 +92,9 @@ const KeyKinds& transactionKeys()
             // The lines: checked by problemOfTransaction.
             {std::string(key::kFromList), Kind::Any}, {std::string(key::kToList), Kind::Any},
             {std::string(key::kForList), Kind::Any},
+            // What a Cut kept of the transaction's links, read by the Paste
+            // that books it again, which takes only what it recognises.
+            {std::string(key::kCutLinks), Kind::Any},
         };
         for (std::string_view day : recurring::kWeekdays) made.emplace(std::string(day), Kind::Integer);
         for (int number = 1; number <= 12; ++number)
