@@ -11,6 +11,7 @@
 #include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "model/CAccType.h"
+#include "model/AccountNameOrder.h"
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
@@ -168,6 +169,7 @@ CommandOutcome ChartOperationsOfDocument::createAccountType(const arguments::Acc
 CommandOutcome ChartOperationsOfDocument::modifyAccount(CAcnTItem& account, const arguments::AccountArguments& args)
 {
     account.synchronizeWithArguments(args);
+    KeepAccountsInNameOrder(*mDocument.accounting());
     auto item = mDocument.dataItemController().accountItemForAccount(account.getSourceItem());
     mDocument.notificationCenter().post(GXCAccountModifiedNotification, item);
     return CommandOutcome::changed(account.getId().value_or(-1));

@@ -7,6 +7,7 @@
 #include "import/ImportLookups.h"
 #include "import/ImportText.h"
 #include "import/StatementAmount.h"
+#include "model/AccountNameOrder.h"
 #include "model/CAccount.h"
 #include "model/CAccountOwner.h"
 #include "model/CCurrency.h"
@@ -250,6 +251,7 @@ void CImpTItem::setMOtherAccountId(ObjectIdT id)
                                                accountName.c_str(), partnerName.c_str())) {
                     account->Put_Name(modelText(mPartnerNameText, kNameSize - 1).c_str());
                     account->Put_StringrefName(firstCharacters(mPartnerNameText, kNameSize - 1));
+                    KeepAccountsInNameOrder(books);
                     books.SetModified(true);
                     completeAllLines();
                 }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/AccountNameOrder.h"
 #include "model/CAccount.h"
 #include "model/CCurrencyRate.h"
 #include "model/CDebit.h"
@@ -299,6 +300,7 @@ void CCurrency::RenameShareAccounts(bool unicodeNames)
         ObjectIdT accountId;
         const char* key;
     } accounts[] = {{mPortfolioAccountId, "porfolioAcntName"}, {mDiffAccount, "porfolioPLAcntName"}};
+    bool renamed = false;
     for (const auto& entry : accounts) {
         auto* account = FindIn<CAccount>(mDocument->mAccountList.get(), entry.accountId, type::kAccount);
         if (!account) continue;
@@ -308,6 +310,7 @@ void CCurrency::RenameShareAccounts(bool unicodeNames)
             const std::string name = text + " " + CNonVisual::Get_StringrefName();
             account->Put_StringrefName(name);
             account->Put_StringrefDesc(name);
+            renamed = true;
         } else {
             char text[kNameSize];
             CLocalize::LocalizedName(entry.key, text);
@@ -320,8 +323,11 @@ void CCurrency::RenameShareAccounts(bool unicodeNames)
             CopyToField(name, (std::string(text) + shortName).c_str());
             account->Put_Name(name);
             account->Put_mDescription(name);
+            renamed = true;
         }
     }
+    // Renamed, they take their places by name again.
+    if (renamed) KeepAccountsInNameOrder(*mDocument);
 }
 
 // --- rate and base

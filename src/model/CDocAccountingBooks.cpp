@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "model/AccountNameOrder.h"
 #include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CTransaction.h"
@@ -72,7 +73,7 @@ CAccount* CDocAccounting::InsertAccount(ObjectIdT id, const char* name, TextRef 
         CNonVisual* home = nullptr;
         named->Put_mCurrency(currencyId >= 2 ? currencyId : Get_HomeCurrency(home));
     };
-    if (!account && byName && name && *name && mAccountList->AllInStrictNameOrder()) {
+    if (!account && byName && name && *name && mAccountList->InStrictNameOrder()) {
         // A new name for lists in name order: named first and put straight in
         // its place, so that making many accounts one after the other never
         // walks the lists (an import naming a thousand transfer targets).
@@ -104,6 +105,13 @@ CAccount* CDocAccounting::InsertAccount(ObjectIdT id, const char* name, TextRef 
     mAccountList->SetNotSorted();
     mAccountList->Sort();
     return account;
+}
+
+void KeepAccountsInNameOrder(CDocAccounting& books)
+{
+    if (!books.mAccountList || books.mAccountList->InStrictNameOrder()) return;
+    books.mAccountList->SetNotSorted();
+    books.mAccountList->Sort();
 }
 
 bool CDocAccounting::UnlinkedTransactionExistsForExpenseType(CExpenseType* category) const
