@@ -1081,6 +1081,8 @@ void Books::applyOnce(const Step& step)
         sheet.initialize(parameters);
         if (!sheet.checkContents(false, false)) return;
         sheet.dialogClosed(1, parameters, step.c % 2 == 0, step.d % 2 == 0);
+        // The owner's accounts start empty: the ledger follows them from here.
+        mReckoned = true;
         break;
     }
     case Op::NewAccountType: {
