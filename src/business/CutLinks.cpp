@@ -10,6 +10,7 @@
 #include "business/GXInvoice.h"
 #include "business/GXVATPeriod.h"
 #include "business/InvoiceNumbers.h"
+#include "business/Payments.h"
 #include "business/StoredValues.h"
 #include "document/DocumentBusiness.h"
 #include "document/DocumentNotifications.h"
@@ -24,15 +25,6 @@ using namespace transaction_types;
 constexpr char kPaymentIndex[] = "PaymentIndex";
 constexpr char kVATPeriodId[] = "VATPeriodId";
 constexpr char kVATPeriodClosingDate[] = "VATPeriodClosingDate";
-
-void postLinkChange(BusinessDocument& document, CTrnSItem& invoice)
-{
-    const int type = invoice.mTransactionType();
-    const char* name = type == kCustomerInvoice   ? GXCCustomerPaymentsUnlinkedOrLinkedNotification
-                       : type == kSupplierInvoice ? GXCSupplierPaymentsUnlinkedOrLinkedNotification
-                                                  : GXCPaymentsUnlinkedOrLinkedNotification;
-    document.bridgeDocument().notificationCenter().post(name, invoice.shared_from_this());
-}
 
 std::shared_ptr<CTrnSItem> transactionWithId(BusinessDocument& document, long id)
 {

@@ -47,15 +47,6 @@ std::shared_ptr<CAcoWItem> ownerOfPayment(BusinessDocument& document, CTrnSItem*
                         : getSupplierForOpenInvoiceAccountId(document, account);
 }
 
-void postLinkChange(BusinessDocument& document, CTrnSItem& invoice)
-{
-    const int type = invoice.mTransactionType();
-    const char* name = type == kCustomerInvoice   ? GXCCustomerPaymentsUnlinkedOrLinkedNotification
-                       : type == kSupplierInvoice ? GXCSupplierPaymentsUnlinkedOrLinkedNotification
-                                                  : GXCPaymentsUnlinkedOrLinkedNotification;
-    document.bridgeDocument().notificationCenter().post(name, invoice.shared_from_this());
-}
-
 std::shared_ptr<GXInvoice> extensionOf(BusinessDocument& document, CTrnSItem& invoice)
 {
     return invoiceForTransaction(document, invoice);
@@ -89,6 +80,15 @@ void rebookSplitOfLinkedPayment(BusinessDocument& document, CTrnSItem& payment, 
 }
 
 } // namespace
+
+void postLinkChange(BusinessDocument& document, CTrnSItem& invoice)
+{
+    const int type = invoice.mTransactionType();
+    const char* name = type == kCustomerInvoice   ? GXCCustomerPaymentsUnlinkedOrLinkedNotification
+                       : type == kSupplierInvoice ? GXCSupplierPaymentsUnlinkedOrLinkedNotification
+                                                  : GXCPaymentsUnlinkedOrLinkedNotification;
+    document.bridgeDocument().notificationCenter().post(name, invoice.shared_from_this());
+}
 
 long createPaymentForInvoice(BusinessDocument& document, CTrnSItem* invoice, const PaymentValues& values,
                              bool asReceivable)

@@ -69,6 +69,9 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 // share `factor` of the invoice; none for a supplier invoice.
 Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double factor);
 // Takes the payment off the invoice; 1.
+// Tells the invoice's owner pages that its payments were linked or
+// unlinked (the notification of its kind: customer, supplier or other).
+void postLinkChange(BusinessDocument& document, CTrnSItem& invoice);
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment);
 // Unlinks the payment from the invoice it refers to; false when it refers
 // to none or the invoice does not exist.
