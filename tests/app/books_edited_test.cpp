@@ -41,6 +41,7 @@
 #include "app/DocumentWindow.h"
 #include "app/RollForwardSheet.h"
 #include "app_test_steps.h"
+#include "owner_page_steps.h"
 #include "analysis/views/BudgetSheets.h"
 #include "platform/gui/pasteboard_types.h"
 #include "ui/pages/CBudgetPageController.h"
@@ -104,7 +105,7 @@ const std::string kShopStatement = ofxStatement(
     "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250910<TRNAMT>-30.00<FITID>2509<NAME>Corner Shop<MEMO>Milk</STMTTRN>\n"
     "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
 
-class BooksEditedTest : public ApplicationFixture {
+class BooksEditedTest : public OwnerPageSteps<ApplicationFixture> {
 protected:
     BooksEditedTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }
 
@@ -116,19 +117,6 @@ protected:
     }
 
     // --- what a user does
-
-    // The item of a table's context menu.
-    void contextItem(QWidget* table, const char* name)
-    {
-        ASSERT_NE(table, nullptr);
-        for (QAction* action : table->actions())
-            if (action->objectName() == QLatin1String(name)) {
-                action->trigger();
-                settle();
-                return;
-            }
-        ADD_FAILURE() << "no context menu item " << name;
-    }
 
     CPopupWindowAncestor* openSheet()
     {
@@ -163,15 +151,6 @@ protected:
         return -1;
     }
 
-    Owners* customersPage()
-    {
-        auto* page = showPage<Owners>(localized("OWNERSTABCUSTOMERS"), 2);
-        if (!page) return nullptr;
-        page->selectOwner(Owners::Tab::Customers, books().customerArray().front().get());
-        settle();
-        return page;
-    }
-
     // The row of the line whose transaction is named so.
     static int rowNamed(CNonVisualDataItemArrayController& rows, const std::string& name)
     {
@@ -197,37 +176,6 @@ protected:
     void book(long from, long to, long categoryId, double amount, const char* name)
     {
         bookTransaction(books(), from, to, categoryId, amount, name, 20250905);
-    }
-
-    void newInvoice(Owners& page, const char* name, const char* net)
-    {
-        contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
-        auto* sheet = page.invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "invoiceNameField"), name);
-        typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
-        typeInto(outlet(*sheet, "invoiceAmountField"), net);
-        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
-        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-        click(*sheet, "OKButton");
-        settle();
-        EXPECT_FALSE(sheet->isVisible()) << name;
-    }
-
-    void newPayment(Owners& page, const std::string& name, const char* amount)
-    {
-        contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
-        auto* sheet = page.paymentSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "paymentNameField"), QString::fromStdString(name));
-        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
-        typeInto(outlet(*sheet, "paymentAmountField"), amount);
-        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText("Fees"));
-        click(*sheet, "OKButton");
-        settle();
-        EXPECT_FALSE(sheet->isVisible()) << name;
     }
 
     // Small books with one of everything the rows act on: a bank account, a

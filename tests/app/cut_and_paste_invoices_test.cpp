@@ -23,6 +23,7 @@
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
 #include "business/views/GXOwnerViewController.h"
 #include "cut_and_paste_steps.h"
+#include "owner_page_steps.h"
 #include "document/arguments/CategoryParameters.h"
 #include "platform/core/localized_strings.h"
 
@@ -32,29 +33,8 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class CutAndPasteInvoicesTest : public CutAndPasteSteps {
+class CutAndPasteInvoicesTest : public OwnerPageSteps<CutAndPasteSteps> {
 protected:
-    void contextItem(QWidget* table, const char* name)
-    {
-        ASSERT_NE(table, nullptr);
-        for (QAction* action : table->actions())
-            if (action->objectName() == QLatin1String(name)) {
-                action->trigger();
-                settle();
-                return;
-            }
-        ADD_FAILURE() << "no context menu item " << name;
-    }
-
-    Owners* customersPage()
-    {
-        auto* page = showPage<Owners>(localized("OWNERSTABCUSTOMERS"), 2);
-        if (!page || books().customerArray().empty()) return nullptr;
-        page->selectOwner(Owners::Tab::Customers, books().customerArray().front().get());
-        settle();
-        return page;
-    }
-
     // The row of the line whose transaction is named so; -1 when none.
     static int rowNamed(CNonVisualDataItemArrayController& rows, const std::string& name)
     {
@@ -63,37 +43,6 @@ protected:
             if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
         }
         return -1;
-    }
-
-    void newInvoice(Owners& page, const char* name, const char* net)
-    {
-        contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
-        auto* sheet = page.invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "invoiceNameField"), name);
-        typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
-        typeInto(outlet(*sheet, "invoiceAmountField"), net);
-        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
-        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-        click(*sheet, "OKButton");
-        settle();
-        EXPECT_FALSE(sheet->isVisible()) << name;
-    }
-
-    void newPayment(Owners& page, const char* name, const char* amount)
-    {
-        contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
-        auto* sheet = page.paymentSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "paymentNameField"), name);
-        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
-        typeInto(outlet(*sheet, "paymentAmountField"), amount);
-        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText("Fees"));
-        click(*sheet, "OKButton");
-        settle();
-        EXPECT_FALSE(sheet->isVisible()) << name;
     }
 
     // The payment's row dragged onto the invoice's row on the customer's

@@ -1,0 +1,82 @@
+#pragma once
+// Steps a person takes on the customers' page: a context-menu item of one of
+// its tables, a new invoice of 21 % VAT and a new payment on the category
+// "Fees", each through its sheet. A mix-in over the window fixture the test
+// already uses.
+
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+
+#include <string>
+
+#include "app_test_steps.h"
+#include "business/views/AccountsReceivableInvoiceDialogController.h"
+#include "business/views/AccountsReceivablePaymentDialogController.h"
+#include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
+#include "business/views/GXOwnerViewController.h"
+#include "platform/core/localized_strings.h"
+
+namespace ch::test {
+
+template <class Fixture>
+class OwnerPageSteps : public Fixture {
+protected:
+    using Owners = business::GXOwnerViewController;
+
+    // The item of a table's context menu.
+    void contextItem(QWidget* table, const char* name)
+    {
+        ASSERT_NE(table, nullptr);
+        for (QAction* action : table->actions())
+            if (action->objectName() == QLatin1String(name)) {
+                action->trigger();
+                this->settle();
+                return;
+            }
+        ADD_FAILURE() << "no context menu item " << name;
+    }
+
+    // The customers' page showing the first customer; null when there is none.
+    Owners* customersPage()
+    {
+        auto* page = this->template showPage<Owners>(localized("OWNERSTABCUSTOMERS"), 2);
+        if (!page || this->books().customerArray().empty()) return nullptr;
+        page->selectOwner(Owners::Tab::Customers, this->books().customerArray().front().get());
+        this->settle();
+        return page;
+    }
+
+    void newInvoice(Owners& page, const char* name, const char* net)
+    {
+        contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
+        auto* sheet = page.invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "invoiceNameField"), name);
+        typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
+        typeInto(outlet(*sheet, "invoiceAmountField"), net);
+        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        this->settle();
+        EXPECT_FALSE(sheet->isVisible()) << name;
+    }
+
+    void newPayment(Owners& page, const std::string& name, const char* amount)
+    {
+        contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page.paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), QString::fromStdString(name));
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), amount);
+        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+        categories->setCurrentIndex(categories->findText("Fees"));
+        click(*sheet, "OKButton");
+        this->settle();
+        EXPECT_FALSE(sheet->isVisible()) << name;
+    }
+};
+
+} // namespace ch::test
