@@ -58,6 +58,13 @@ std::vector<std::shared_ptr<CTrnSItem>> everyTransactionOf(MyDocument& doc)
 
 std::string flag(const std::optional<bool>& value) { return value ? (*value ? "yes" : "no") : "none"; }
 
+// New and validated are one to a person (reading the books back validates
+// every transaction); flagged, balancing and the others are not.
+inline std::string statusOf(ObjectStatusT status)
+{
+    return status == status::kNormal || status == status::kNew ? "booked" : std::to_string(status);
+}
+
 std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrnSItem& item)
 {
     auto* transaction = dynamic_cast<CTransaction*>(item.getSourceItem());
@@ -71,6 +78,11 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
                 return "\"" + candidate->getName() + "\"";
         return "#" + std::to_string(other) + " (none such)";
     };
+    // A payment is linked by the id of what it pays, which a Paste renews:
+    // the transaction is named instead.
+    auto linkedAs = [&](std::optional<long> reference) {
+        return reference && *reference > 0 ? nameOf(*reference) : number(reference);
+    };
     auto namesOf = [&](const std::vector<long>& ids) {
         std::string out;
         for (long other : ids) out += " " + nameOf(other);
@@ -78,7 +90,7 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
     };
     std::string out = "\"" + item.getName() + "\" " + cutKindOf(item) + " on " +
                       std::to_string(transaction->Get_mDate()) + " status " +
-                      std::to_string(transaction->Get_ObjectStatus()) + " type " +
+                      statusOf(transaction->Get_ObjectStatus()) + " type " +
                       std::to_string(int(transaction->Get_mTransactionType())) + " special " +
                       std::to_string(int(transaction->Get_mSpecialTypeT())) + " " +
                       money(transaction->Get_mTotalAmount()) + " in " + std::to_string(transaction->Get_mCurrencyId()) +
@@ -102,12 +114,12 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
     }
     // The links, both ways.
     out += "  refers to " + nameOf(item.referencedTransactionId().value_or(0)) + " as payment " +
-           number(item.isLinkedToTransactionAsPayment()) + "\n";
+           linkedAs(item.isLinkedToTransactionAsPayment()) + "\n";
     std::vector<std::string> referring;
     for (const auto& other : everyTransactionOf(doc))
         if (other.get() != &item && id > 0 && other->referencedTransactionId() == std::optional<long>(id))
             referring.push_back("\"" + other->getName() + "\" as payment " +
-                                number(other->isLinkedToTransactionAsPayment()));
+                                linkedAs(other->isLinkedToTransactionAsPayment()));
     std::sort(referring.begin(), referring.end());
     out += "  referred to by";
     for (const std::string& other : referring) out += " " + other;
