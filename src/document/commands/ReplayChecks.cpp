@@ -74,6 +74,10 @@ bool linesNameTheirObjects(const MyDocument& document, const Dictionary& transac
             const Dictionary* values = line.asDictionary();
             if (!values) return false;
             const auto id = static_cast<ObjectIdT>((*values)["AccountId"].toInt());
+            // A category line on no category (its category was deleted, or
+            // an invoice's line never had one) names nothing to look for;
+            // the transaction's own check below judges it.
+            if (categories && (*values)["AccountId"].toInt() < 0) continue;
             const CNonVisual* object = categories ? static_cast<const CNonVisual*>(document.getExpenseTypeForId(id))
                                                   : static_cast<const CNonVisual*>(document.getAccountForId(id));
             if (!object) return false;

@@ -494,6 +494,30 @@ TEST_F(RollForwardTest, EntriesNamingMissingObjectsOrBookingWhatDoesNotBalanceAr
     }
 }
 
+// A category line on no category (an invoice's line, or one whose category
+// was deleted) names no object: the transaction's own check judges it, as
+// it judged it when it was booked.
+TEST_F(RollForwardTest, ACategoryLineOnNoCategoryIsNotAMissingObject)
+{
+    {
+        std::unique_ptr<MyDocument> crashed = reopen();
+        makeBeforeAndPaid(*crashed);
+    }
+    const std::string journal = bookPath() + ".log";
+    std::string text = readFile(journal);
+    const std::size_t second = text.find("<LogEntry", text.find("<LogEntry") + 1);
+    const std::size_t at = text.find("AccountId = 1;", second);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 14, "AccountId = -1;");
+    writeOlderJournal(journal, text);
+
+    std::unique_ptr<MyDocument> replayed = reopen();
+    answerOffer(AlertAnswer::Default);
+    for (const std::string& line : replayed->commandExecutor().lastReplayReport())
+        EXPECT_EQ(line.find(localized("ROLLFORWARDMISSINGID")), std::string::npos) << line;
+    replayed->fileSaved();
+}
+
 TEST_F(RollForwardTest, AShareTradeNamingAMissingAccountIsSkippedAndReported)
 {
     {
