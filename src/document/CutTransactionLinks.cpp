@@ -3,6 +3,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/DocumentBusiness.h"
 #include "document/MyDocument.h"
+#include "model/CNonVisual.h"
 
 namespace ch {
 
@@ -12,6 +13,15 @@ constexpr char kCutId[] = "CutId";
 constexpr char kReferenceId[] = "ReferenceId";
 constexpr char kReferringIds[] = "ReferringIds";
 constexpr char kBusiness[] = "Business";
+constexpr char kStatus[] = "Status";
+
+// A status the transaction was given (balancing, made by the books;
+// flagged; checked) comes back with it; new and validated are one to the
+// books, and an unposted or blocked one is not pasted as such.
+bool keepsItsStatus(ObjectStatusT status)
+{
+    return status == status::kBalancing || status == status::kFlagged || status == status::kChecked;
+}
 
 } // namespace
 
@@ -28,8 +38,11 @@ Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
     const std::optional<long> reference = transaction.referencedTransactionId();
     Dictionary business;
     if (DocumentBusiness* books = document.business()) business = books->cutLinksOf(transaction);
-    if (!reference && referring.empty() && business.empty()) return links;
+    const CNonVisual* source = transaction.getSourceItem();
+    const bool status = source && keepsItsStatus(source->Get_ObjectStatus());
+    if (!reference && referring.empty() && business.empty() && !status) return links;
     links.set(kCutId, id);
+    if (status) links.set(kStatus, static_cast<long>(source->Get_ObjectStatus()));
     if (reference) links.set(kReferenceId, *reference);
     if (!referring.empty()) links.set(kReferringIds, std::move(referring));
     if (!business.empty()) links.set(kBusiness, std::move(business));
@@ -83,6 +96,9 @@ void restoreLinksOfPastedTransaction(MyDocument& document, CTrnSItem& pasted, co
     if (DocumentBusiness* books = document.business())
         if (const Dictionary* business = links[kBusiness].asDictionary())
             books->restoreCutLinks(pasted, cutId, *business);
+    if (const Value* status = links.find(kStatus))
+        if (CNonVisual* source = pasted.getSourceItem(); source && keepsItsStatus(static_cast<ObjectStatusT>(status->toLong())))
+            source->Put_Status(static_cast<ObjectStatusT>(status->toLong()));
     pasted.setUnaccountedForAmount();
     pasted.setAmountOfDebtNotYetReplenishedByUs();
 }

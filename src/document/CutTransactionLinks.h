@@ -5,7 +5,8 @@
 // spending), those that refer to it (an invoice's payments and credit
 // notes, a payment's card spendings), and what the business objects hold of
 // it (an invoice's due date, payment reference and payments, a payment's
-// place among its invoice's payments, the VAT period it pays).
+// place among its invoice's payments, the VAT period it pays), and a status
+// it was given (balancing, flagged, checked).
 //
 // The links travel in the pasted transaction's dictionary under
 // kCutLinks, so that the journal keeps them and a replay links again.

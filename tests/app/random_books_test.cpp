@@ -56,7 +56,9 @@ std::vector<unsigned> seeds()
         for (unsigned seed = first; seed <= last; ++seed) all.push_back(seed);
         return all;
     }
-    return {1, 2, 3, 4, 5};
+    // 30077 cuts and pastes the books' own "Opening Balance", which came back
+    // without its balancing status.
+    return {1, 2, 3, 4, 5, 30077};
 }
 
 int stepCount()
