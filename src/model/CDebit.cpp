@@ -719,7 +719,11 @@ bool CDebit::InitFromCopy(CDebit* source, CDocAccounting* document, CNonVisual* 
     Put_mAccountId(source->mAccountId, false, account);
     mCurrency = source->mCurrency;
     Search_Currency(mCurrency);
-    Put_mLocalAmount(source->mLocalAmount);
+    // The copy books what the source says in its own currency: derived again
+    // from the home value at today's rate, a line in a foreign currency (a
+    // template's copy after a rate change or a change of home currency) would
+    // take another amount off its account than the template shows.
+    Put_mAmounts(source->mLocalAmount, source->mAmount);
     return true;
 }
 

@@ -98,6 +98,31 @@ TEST_F(TransactionCopyTest, ACopyIsUnlinkedDatedTodayAndKeepsTheLineOrder)
     ExpectBalancesMatchLines();
 }
 
+TEST_F(TransactionCopyTest, ACopyInAForeignCurrencyKeepsItsAmountsAfterTheRateChanged)
+{
+    // 100 USD to the shop, worth 50 EUR when booked; the dollar then falls.
+    CCurrency* usd = AddCurrency("USD", 0.5);
+    CAccount* dollars = AddAccount("Dollars", books::kOwnPropertyType, usd->Get_Id());
+    CTransaction* source = Book(dollars, shop, 50.0);
+    Debit(source)->Put_mCurrency(usd->Get_Id(), usd);
+    Debit(source)->Put_mAmounts(50.0, 100.0);
+    usd->Put_mConversionFactor(0.4, 0);
+
+    CTransaction* copy = root.CreateTransactionFromCopy(source);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(root.LinkTrans(copy));
+    root.CopyTransaction(source);
+    CTransaction* pasted = root.PasteTransaction();
+    ASSERT_NE(pasted, nullptr);
+
+    for (CTransaction* made : {copy, pasted}) {
+        EXPECT_EQ(Debit(made)->Get_mAmount(), 100.0);
+        EXPECT_EQ(Debit(made)->Get_mLocalAmount(), 50.0);
+    }
+    EXPECT_DOUBLE_EQ(dollars->Get_mBalance(), -300.0);
+    ExpectBalancesMatchLines();
+}
+
 TEST_F(TransactionCopyTest, PastingMakesAPostedCopy)
 {
     CTransaction* source = Book(bank, shop, 12.0);
