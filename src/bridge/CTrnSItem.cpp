@@ -705,7 +705,9 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
         for (ArrayIndexT i = 1; lines && i <= static_cast<ArrayIndexT>(lines->GetCount()); ++i) {
             const auto* line = static_cast<const CDebit*>(lines->ObjectAt(i));
             const CTransaction* other = line ? line->Get_mTransactionPtr() : nullptr;
-            if (!other || other->Get_mReferenceObjectId() != ownId) continue;
+            // A share's deal or dividend refers to the share, whose number a
+            // transaction may also have: it pays nothing.
+            if (!other || other->Get_mReferenceObjectId() != ownId || refersToItsShare(*other)) continue;
             linked = true;
             sum += line->Get_mLocalAmount();
             if (isInvoiceType(other->Get_mTransactionType())) ++invoices;
@@ -741,6 +743,7 @@ std::optional<long> CTrnSItem::isLinkedToTransactionAsPayment()
 {
     const std::optional<long> reference = mReferenceObjectId();
     if (!reference || *reference < 1) return std::nullopt;
+    if (const CTransaction* t = transaction(); t && refersToItsShare(*t)) return std::nullopt;
     if (isInvoiceType(mTransactionType())) return -2;
     return reference;
 }

@@ -392,6 +392,45 @@ TEST_F(DocumentOperationsTest, PaymentsKeepTheirLinkWhenTheModelRefusesTheDeleti
     EXPECT_EQ(reference(), 0);
 }
 
+// A share's deal refers to the share, numbered apart from the transactions:
+// the transaction that has the share's number is not paid by the deal.
+TEST_F(DocumentOperationsTest, AShareDealPaysNothingOfTheTransactionThatHasTheSharesNumber)
+{
+    arguments::CShareArguments values;
+    values.symbol = "ACME";
+    values.description = "Acme Corporation";
+    values.conversionQuantity = 1;
+    values.conversionFactor = 50.0;
+    ASSERT_EQ(executor().executeCommand(8, nullptr, values), 1);
+    std::shared_ptr<CCurRItem> acme = document->mShareArray().front();
+    arguments::BuySellSharesParameters trade;
+    trade.price = 50.0;
+    trade.commission = 0.0;
+    trade.quantity = 2;
+    trade.totalValue = 100.0;
+    trade.fromAccountId = books::kDefaultAccount;
+    trade.transactionDate = 20090310;
+    trade.isBuyInd = true;
+    executor().executeCommand(20, acme, trade);
+    std::shared_ptr<CTrnSItem> deal = document->mTransactionArray().front();
+
+    // Money into the account the deal was paid from, until one booking has
+    // the share's number.
+    std::shared_ptr<CTrnSItem> namesake;
+    for (int i = 0; i < 500 && !namesake; ++i) {
+        arguments::CTransactionArguments income;
+        income.mTransactionDictionary = transactionDictionary(books::kIncomeAccount, books::kDefaultAccount,
+                                                              books::kIncomeCategory, 300.0, 20090311, "Salary");
+        executor().executeCommand(23, nullptr, income);
+        if (document->mTransactionArray().front()->getId() == acme->getId())
+            namesake = document->mTransactionArray().front();
+    }
+    ASSERT_NE(namesake, nullptr);
+    EXPECT_EQ(namesake->unaccountedForAmount(), std::optional<double>(kNoLinkedTransactionMarker));
+    EXPECT_FALSE(namesake->hasPayments());
+    EXPECT_EQ(deal->isLinkedToTransactionAsPayment(), std::nullopt);
+}
+
 // Another home currency converts every line: what is left to pay of an
 // invoice follows at once, as it would after reading the books again.
 TEST_F(DocumentOperationsTest, AnotherHomeCurrencyRefiguresWhatIsLeftToPay)
