@@ -123,7 +123,9 @@ TEST_F(ShellTest, TheLastDocumentIsOfferedOnlyWhenThereIsOne)
     }
 }
 
-TEST_F(ShellTest, TheLastDocumentIsForgottenOnDiskBeforeItOpens)
+// The program killed while the chosen books open (a long replay): the next
+// launch offers them again, as after a normal quit.
+TEST_F(ShellTest, TheLastDocumentChosenIsOfferedAgainAfterAKillWhileItOpens)
 {
     const QString house = mDir.filePath("house.books");
     ASSERT_TRUE(QFile(house).open(QIODevice::WriteOnly));
@@ -133,10 +135,21 @@ TEST_F(ShellTest, TheLastDocumentIsForgottenOnDiskBeforeItOpens)
     launch();
     click("lastOpenedDocument");
     EXPECT_EQ(title(), "house.books \u2014 Countinghouse");
-    // What a crash while opening would leave behind: the key already empty.
+    mShell.reset();
+
+    // What the preferences file holds while the books open is what a kill
+    // leaves: the next launch reads it.
     UserDefaults reread;
+    GXApplicationDelegate::initialize(reread);
     UserDefaultsStore(mStore.path()).load(reread);
-    EXPECT_EQ(reread.stringForKey("GXLastSavedDocument"), "");
+    EXPECT_EQ(reread.stringForKey("GXLastSavedDocument"), house.toStdString());
+    ApplicationShell next(reread, mDispatcher, &mStore);
+    next.launch({});
+    mDispatcher.runDue();
+    ASSERT_NE(next.startupChoice(), nullptr);
+    auto* button = next.startupChoice()->findChild<QPushButton*>("lastOpenedDocument");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(ShellTest, ClosingTheChoiceOrCancellingTheOpenPanelStillLeavesAWindow)

@@ -49,7 +49,12 @@ bool GXApplicationDelegate::applicationOpenUntitledFile()
 {
     if (!mDefaults.boolForKey(kShowLastDocumentAtStartupKey))
         return false;
-    return openLastSavedFile();
+    const std::string path = mDefaults.stringForKey(kLastSavedDocumentKey);
+    if (path.empty())
+        return false;
+    mDefaults.set(std::string(kLastSavedDocumentKey), Value(""));
+    mHost.openFile(path);
+    return true;
 }
 
 void GXApplicationDelegate::applicationDidFinishLaunching()
@@ -79,7 +84,6 @@ bool GXApplicationDelegate::openLastSavedFile()
     const std::string path = mDefaults.stringForKey(kLastSavedDocumentKey);
     if (path.empty())
         return false;
-    mDefaults.set(std::string(kLastSavedDocumentKey), Value(""));
     mHost.openFile(path);
     return true;
 }

@@ -60,7 +60,9 @@ public:
     // exactly when the start-up choice is off.
     bool applicationShouldOpenUntitledFile() const;
     // In its place: reopens the last saved document when
-    // "GXShowLastDocumentAtStartup" is on and there is one.
+    // "GXShowLastDocumentAtStartup" is on and there is one, emptying
+    // "GXLastSavedDocument" first, so that books that bring the program down
+    // as they open are not opened again by themselves at every launch.
     bool applicationOpenUntitledFile();
 
     // Launch is over: the start-up choice begins when it is on and no
@@ -69,9 +71,9 @@ public:
     // The start-up choice ended with the code.
     void sheetDidEnd(int returnCode);
 
-    // Opens the last saved document, emptying "GXLastSavedDocument" first so
-    // that a document that fails to open is not tried again at the next
-    // launch. False when there is none.
+    // Opens the last saved document at the person's choice. The key stays:
+    // a program killed while the books open (a long replay) still offers them
+    // at the next launch. False when there is none.
     bool openLastSavedFile();
     bool reopenLastSavedDocument();
     bool selectDocument();

@@ -59,10 +59,10 @@ TEST(ApplicationDelegate, EachStartupChoiceCodeDoesItsAction)
     };
     const Case cases[] = {
         {2, {"new"}, true, "/b/house.books"},
-        {3, {"open /b/house.books"}, false, ""},
+        {3, {"open /b/house.books"}, false, "/b/house.books"},
         {4, {"new"}, false, "/b/house.books"},
         {5, {"url https://countinghouse.example/community"}, false, "/b/house.books"},
-        {6, {"open /b/house.books"}, false, ""},
+        {6, {"open /b/house.books"}, false, "/b/house.books"},
         {7, {"open panel"}, false, "/b/house.books"},
         {1, {}, false, "/b/house.books"},
         {8, {}, false, "/b/house.books"},
@@ -85,30 +85,47 @@ TEST(ApplicationDelegate, EachStartupChoiceCodeDoesItsAction)
     }
 }
 
-TEST(ApplicationDelegate, TheLastSavedDocumentIsForgottenBeforeItOpens)
+// Opened by itself at launch, the last document is forgotten before it opens:
+// books that bring the program down are not opened again at every launch.
+// Chosen by the person, it stays named, so that a program killed while the
+// books open still offers them.
+TEST(ApplicationDelegate, TheLastSavedDocumentIsForgottenBeforeItOpensOnlyWhenOpenedByItself)
 {
-    test::RegisteredDefaults d;
-    d.defaults.set("GXLastSavedDocument", "/b/gone.books");
-    // A host whose opening fails and ends the process: the key must be empty by then.
-    struct CheckingHost : test::RecordingHost {
-        UserDefaults* defaults = nullptr;
-        std::string keyWhileOpening = "unset";
-        void openFile(const std::string& path) override
-        {
-            keyWhileOpening = defaults->stringForKey("GXLastSavedDocument");
-            RecordingHost::openFile(path);
-        }
-    } host;
-    host.defaults = &d.defaults;
-    GXApplicationDelegate delegate(host, d.defaults);
+    struct Case {
+        const char* name;
+        bool atLaunch;
+        const char* keyWhileOpening;
+    };
+    for (const Case& c : {Case{"opened by itself at launch", true, ""},
+                          Case{"chosen from the welcome window", false, "/b/gone.books"}}) {
+        test::RegisteredDefaults d;
+        d.defaults.set("GXShowLastDocumentAtStartup", true);
+        d.defaults.set("GXLastSavedDocument", "/b/gone.books");
+        // A host whose opening ends the process: the key is what it leaves.
+        struct CheckingHost : test::RecordingHost {
+            UserDefaults* defaults = nullptr;
+            std::string keyWhileOpening = "unset";
+            void openFile(const std::string& path) override
+            {
+                keyWhileOpening = defaults->stringForKey("GXLastSavedDocument");
+                RecordingHost::openFile(path);
+            }
+        } host;
+        host.defaults = &d.defaults;
+        GXApplicationDelegate delegate(host, d.defaults);
 
-    EXPECT_TRUE(delegate.openLastSavedFile());
-    EXPECT_EQ(host.keyWhileOpening, "");
-    EXPECT_EQ(host.calls, Calls{"open /b/gone.books"});
+        EXPECT_TRUE(c.atLaunch ? delegate.applicationOpenUntitledFile() : delegate.openLastSavedFile()) << c.name;
+        EXPECT_EQ(host.keyWhileOpening, c.keyWhileOpening) << c.name;
+        EXPECT_EQ(host.calls, Calls{"open /b/gone.books"}) << c.name;
+    }
     // Nothing left to reopen; the reopen command still answers yes.
+    test::RegisteredDefaults d;
+    d.defaults.set("GXLastSavedDocument", "");
+    test::RecordingHost host;
+    GXApplicationDelegate delegate(host, d.defaults);
     EXPECT_FALSE(delegate.openLastSavedFile());
     EXPECT_TRUE(delegate.reopenLastSavedDocument());
-    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST(ApplicationDelegate, ANewDocumentWithoutAssistantKeepsItOffUntilChosenWithAgain)
