@@ -137,6 +137,11 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
     payment.setMVatNR(owner.VATNr());
     payment.setNewThisSession(true);
     payment.setMTransactionType(asReceivable ? kCustomerPayment : kSupplierPayment);
+    // A payment is booked in the home currency, as its lines are: left in
+    // another input currency, it would show its amount in that currency and
+    // a split would scale its lines from there.
+    const long currency = homeCurrencyId(document);
+    payment.setMCurrencyId(currency);
     payment.setMTotalAmount(gross);
 
     if (invoice) {
@@ -144,7 +149,6 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
         linkPaymentToInvoice(document, *invoice, payment);
     }
 
-    const long currency = homeCurrencyId(document);
     const long ownProperty = document.preferenceItem() ? document.preferenceItem()->mDefAccntOwnProperty() : 0;
     Array from, to, categories;
     if (asReceivable) {

@@ -639,6 +639,35 @@ TEST_F(InvoicesTest, LinkedAndSplitPaymentsBookWholeCentsThatReadBackTheSame)
     EXPECT_EQ(categoryFigures(*reopen()), categoryFigures(*document));
 }
 
+// Amounts typed while another currency is the input currency: a payment is
+// booked in the home currency, header and lines, and its split keeps to it.
+TEST_F(InvoicesTest, APaymentMadeUnderAnotherInputCurrencyIsInTheHomeCurrencyAndSplitsThere)
+{
+    ASSERT_TRUE(addDollar(1.16));
+    const long dollar = *document->mCurrencyArray().front()->getId();
+    document->mPreference()->setMInputCurrency(dollar);
+    const long home = business::homeCurrencyId(business());
+    CAccount* own = document->getAccountForId(static_cast<ObjectIdT>(document->mPreference()->mDefAccntOwnProperty()));
+    ASSERT_NE(own, nullptr);
+    const double before = own->Get_mLocalBalance();
+
+    arguments::PaymentArguments paid = advanceOf();
+    paid.paymentAmount = 461.65;
+    std::shared_ptr<CTrnSItem> payment = transaction(run(44, nullptr, paid));
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(payment->mCurrencyId(), std::optional<long>(home));
+    EXPECT_NEAR(own->Get_mLocalBalance() - before, 461.65, 1e-9);
+
+    arguments::SplitPaymentArguments split;
+    split.originalAmount = 461.65;
+    split.splitAmount = 323.16;
+    std::shared_ptr<CTrnSItem> leftover = transaction(run(45, payment, split));
+    ASSERT_NE(leftover, nullptr);
+    EXPECT_EQ(linesOf(payment->mToList()), (Lines{{own->Get_Id(), 323.16}}));
+    EXPECT_EQ(linesOf(leftover->mToList()), (Lines{{own->Get_Id(), 138.49}}));
+    EXPECT_NEAR(own->Get_mLocalBalance() - before, 461.65, 1e-9);
+}
+
 // Many small invoices, each VAT line rounded to the cent as it is booked:
 // the VAT listing, the declaration and the accounts all show the sum of the
 // booked lines, and that sum is the hand figure: count x the rounded VAT.
