@@ -285,14 +285,17 @@ const std::vector<KeptSeries>& keptSeries()
 {
     static const std::vector<KeptSeries> kept = {
         // Two accounts in euros, the first renamed so that it follows the
-        // second by name; saved; then a change of the euro's rate books the
-        // rate differences of both, one after the other. The books read
-        // again list their accounts by name: replayed, the rate differences
-        // must come in the order they came before the crash.
+        // second by name; saved; then changes of the euro's rate on the day
+        // of their opening balances book the rate differences of both, one
+        // after the other, and the first is flagged. The books read again
+        // list their accounts by name: replayed, the rate differences must
+        // come in the order they came before the crash (they came swapped,
+        // the flag on the other account's, while a rename left the list as
+        // it was).
         {"accounts renamed, then a rate change",
          stepsFromReport("NewCurrency(0, 70, 0, 0) NewAccount(0, 0, 0, 1000) NewAccount(0, 0, 0, 2000) "
-                         "ModifyAccount(0, 0, 0, 0) RateChange(0, 0, 0, 90) TransactionStatus(0, 1, 0, 0) "
-                         "RateChange(0, 0, 0, 20) YearStart(3, 0, 0, 0)")},
+                         "ModifyAccount(0, 0, 0, 0) RateChange(0, 0, 1, 90) TransactionStatus(0, 1, 0, 0) "
+                         "RateChange(0, 0, 1, 20) YearStart(3, 0, 0, 0)")},
     };
     return kept;
 }
