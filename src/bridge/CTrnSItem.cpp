@@ -290,6 +290,10 @@ std::function<void()> CTrnSItem::unlinkLinkedTransactionsLater()
                 if (std::shared_ptr<CTrnSItem> payment = document->getTransactionForId(static_cast<ObjectIdT>(*it)))
                     if (payment->mReferenceObjectId() == ownId) payment->setMReferenceObjectId(std::nullopt);
             payments.clear();
+            // The invoice goes: a credit note that cancelled it refers to
+            // nothing any more.
+            if (document && ownId > 0)
+                document->notificationCenter().post("GXCReferenceTransactionIdShouldBeNullified", std::int64_t(ownId));
         };
     }
     const std::optional<ObjectIdT> id = getId();

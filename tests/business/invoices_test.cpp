@@ -639,6 +639,21 @@ TEST_F(InvoicesTest, LinkedAndSplitPaymentsBookWholeCentsThatReadBackTheSame)
     EXPECT_EQ(categoryFigures(*reopen()), categoryFigures(*document));
 }
 
+// An invoice deleted after its credit note: the note no longer refers to it,
+// so that nothing names a transaction the books do not hold.
+TEST_F(InvoicesTest, ACreditNoteRefersToNothingOnceItsInvoiceIsDeleted)
+{
+    std::shared_ptr<CTrnSItem> invoice = transaction(run(38, nullptr, invoiceOf(100.0, "2009000001")));
+    ASSERT_NE(invoice, nullptr);
+    const std::optional<ObjectIdT> noteId = business::makeCreditNoteForInvoice(business(), *invoice);
+    ASSERT_TRUE(noteId);
+    std::shared_ptr<CTrnSItem> note = transaction(*noteId);
+    ASSERT_EQ(note->referencedTransactionId(), invoice->getId());
+    ASSERT_TRUE(document->deleteObject(invoice, false));
+    EXPECT_EQ(note->referencedTransactionId(), std::nullopt);
+    EXPECT_LE(note->mReferenceObjectId().value_or(-1), 0);
+}
+
 // Amounts typed while another currency is the input currency: a payment is
 // booked in the home currency, header and lines, and its split keeps to it.
 TEST_F(InvoicesTest, APaymentMadeUnderAnotherInputCurrencyIsInTheHomeCurrencyAndSplitsThere)
