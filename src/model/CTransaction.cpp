@@ -950,6 +950,17 @@ double SmallestUnits()
     return s;
 }
 
+} // namespace
+
+// In whole smallest units, rounded: truncated, a sum whose binary value falls
+// just below its cents (17.15 as 17.1499...) would pass for one a cent less.
+bool CategoriesAgreeToTheUnit(double debits, double credits, double categories, double units)
+{
+    return std::llround(debits * units) + std::llround(credits * units) == std::llround(categories * units);
+}
+
+namespace {
+
 // A category line in another currency than the home one was converted.
 bool HasConvertedCategoryLine(const CTransaction& transaction, const CDocAccounting* document)
 {
@@ -1059,7 +1070,7 @@ bool CTransaction::AgreeCategoriesWithSides(double* moved, double* shown)
     Get_DebitAmount(fD);
     Get_CreditAmount(fC);
     Get_ExpenseTypeAmount(fE);
-    if (std::trunc(fD * s) + std::trunc(fC * s) == std::trunc(fE * s)) return true;
+    if (CategoriesAgreeToTheUnit(fD, fC, fE, s)) return true;
     if (fD + fC == -fE) {
         for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
             CDebit* line = LineAt(&mExpenseTypeList, i);

@@ -352,7 +352,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     Get_CreditAmount(fC);
     Get_ExpenseTypeAmount(fE);
     const double units = 0.5 / half;
-    const bool categoriesAgree = std::trunc(fD * units) + std::trunc(fC * units) == std::trunc(fE * units);
+    const bool categoriesAgree = CategoriesAgreeToTheUnit(fD, fC, fE, units);
     if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) restore();
 }
 

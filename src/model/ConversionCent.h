@@ -15,6 +15,11 @@ class CTransaction;
 // lines in the currency `passedOver` (0: none); null when none is left.
 CDebit* LargestLine(const CNamedListArray* lines, ObjectIdT passedOver = 0);
 
+// Whether the category lines' property change (categories) is what the two
+// sides move (debits plus credits), counted in whole smallest units
+// (`units`: 100 for cents), each rounded.
+bool CategoriesAgreeToTheUnit(double debits, double credits, double categories, double units);
+
 // When the category lines differ from the accounts' lines by no more than
 // that rounding leaves, the largest category line takes the difference, in
 // whichever direction its kind counts it. True when they agree afterwards.
