@@ -197,7 +197,6 @@ void Books::moreSteps(const Step& step)
         AnswersAsAPerson person(!declines(step.b));
         if (!doc().deleteObject(invoice, true)) return;
         forgetTransaction(name);
-        mReckoned = false;
         break;
     }
     default:
@@ -912,6 +911,11 @@ void Books::cutAndPaste(const Step& step)
         }
         for (const auto& item : doc().mTransactionArray()) {
             if (!item->getSourceItem()) continue;
+            // A blocked transaction (a rate difference the books booked) is
+            // changed by nothing, a Cut included: 137 says so.
+            if (const auto* booked = dynamic_cast<const CTransaction*>(item->getSourceItem());
+                booked && booked->Get_ObjectStatus() == status::kBlocked)
+                continue;
             const int type = item->mTransactionType();
             const bool invoice = type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice;
             const bool note = invoice && item->mTotalAmount().value_or(0.0) < 0.0;

@@ -680,10 +680,15 @@ void Books::booking(const Step& step, bool split, bool transfer)
     const std::shared_ptr<CAcnTItem>& from = income ? other : ours;
     const std::shared_ptr<CAcnTItem>& to = income ? ours : other;
     const std::string name = "Booking " + std::to_string(++mNames);
+    // What the sheet's OK sends: checked, a split in another currency than
+    // the home one with its category lines given the cent their conversion
+    // left.
+    const std::optional<Dictionary> sent =
+        sheetSends(sheetTransaction(*from->getId(), *to->getId(), category, amountOf(step.d), dayOf(step.d >> 7), name,
+                                    second, static_cast<double>(step.c % 9 + 1) / 10.0));
+    if (!sent) return;
     arguments::CTransactionArguments values;
-    values.mTransactionDictionary = sheetTransaction(*from->getId(), *to->getId(), category, amountOf(step.d),
-                                                     dayOf(step.d >> 7), name, second,
-                                                     static_cast<double>(step.c % 9 + 1) / 10.0);
+    values.mTransactionDictionary = *sent;
     run(23, nullptr, &values);
     mReckoned = true;
     reckonBooking(name, from, to, amountOf(step.d), dayOf(step.d >> 7));
