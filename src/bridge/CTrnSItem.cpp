@@ -1173,6 +1173,12 @@ bool CTrnSItem::readDictionary(const Dictionary& dictionary, bool convertAgain)
     updateDetailsWithDictionaries(mFromList(), dictionary[key::kFromList].asArray(), redated);
     updateDetailsWithDictionaries(mToList(), dictionary[key::kToList].asArray(), redated);
     updateDetailsWithDictionaries(mForList(), dictionary[key::kForList].asArray(), redated);
+    // Converted again at the day booked, each line rounds on its own: the
+    // category lines take the cent that leaves them apart from the accounts'
+    // lines, as the sheet's check gave it them. Invoices and payments keep
+    // category lines that say something else than the accounts' lines.
+    if (CTransaction* t = transaction(); t && redated && t->Get_mTransactionType() <= transaction_type::kOther)
+        ConvertedCategoryLinesTakeCent(*t);
     // Last: the currency and the lines above convert the total again.
     if (const Value* local = dictionary.find(key::kLocalAmount); local && std::isfinite(local->toDouble()))
         setMLocalAmount(local->toDouble());

@@ -1024,7 +1024,21 @@ CDebit* LargestLine(const CNamedListArray* lines, ObjectIdT passedOver)
 
 bool CategoryLinesTakeConversionCent(CTransaction& transaction)
 {
-    return CategoryLinesTakeCent(transaction, [](CDebit* line, double local) { line->Put_mLocalAmount(local); });
+    const ObjectIdT home = booking::HomeCurrencyId(transaction.Get_Document());
+    return CategoryLinesTakeCent(transaction, [home](CDebit* line, double local) {
+        // A line in another currency keeps the amount typed in it: only its
+        // home value takes the cent. Derived again from that value, the
+        // amount moved a cent, and a cent more at each try that was undone.
+        const ObjectIdT currency = line->Get_mCurrency();
+        if (currency > 0 && currency != home) line->Put_mAmounts(local, line->Get_mAmount());
+        else line->Put_mLocalAmount(local);
+    });
+}
+
+bool ConvertedCategoryLinesTakeCent(CTransaction& transaction)
+{
+    return !HasConvertedCategoryLine(transaction, transaction.Get_Document()) ||
+           CategoryLinesTakeConversionCent(transaction);
 }
 
 bool LinesTakeNewHomeCents(CTransaction& transaction)

@@ -22,8 +22,13 @@ bool CategoriesAgreeToTheUnit(double debits, double credits, double categories, 
 
 // When the category lines differ from the accounts' lines by no more than
 // that rounding leaves, the largest category line takes the difference, in
-// whichever direction its kind counts it. True when they agree afterwards.
+// whichever direction its kind counts it: its home value alone, a line in
+// another currency keeping its own amount. True when they agree afterwards.
 bool CategoryLinesTakeConversionCent(CTransaction& transaction);
+
+// The same for a transaction with a category line in another currency than
+// the home one, its lines just converted at its day; true without one.
+bool ConvertedCategoryLinesTakeCent(CTransaction& transaction);
 
 // After a change of home currency, each line converted and rounded on its
 // own: the largest line of the side with more lines takes what the two sides

@@ -432,11 +432,13 @@ TEST_F(DocumentOperationsTest, AShareDealPaysNothingOfTheTransactionThatHasTheSh
     EXPECT_EQ(deal->isLinkedToTransactionAsPayment(), std::nullopt);
 }
 
-// A split typed in dollars, checked by its sheet and booked: each line is
-// converted and rounded on its own, and the categories must still come to
-// what the accounts moved, to the cent, or the profit and loss and the net
-// worth part by it. These amounts leave the categories a cent short whose
-// sum falls just below its cents in binary (17.15 as 17.1499...).
+// A split typed in dollars and booked: each line is converted and rounded on
+// its own, and the categories must still come to what the accounts moved, to
+// the cent, or the profit and loss and the net worth part by it; the amounts
+// typed stay as typed. Checked by its sheet, these amounts left the
+// categories a cent short: their sum fell just below its cents in binary
+// (17.15 as 17.1499...). Booked as sent, unchecked (1.74, 9.14), the booking
+// itself converts the lines again and must give the categories that cent.
 TEST_F(DocumentOperationsTest, ASplitTypedInAnotherCurrencyBooksCategoriesThatComeToTheSidesToTheCent)
 {
     std::shared_ptr<CCurRItem> dollar = makeDollar();
@@ -446,21 +448,29 @@ TEST_F(DocumentOperationsTest, ASplitTypedInAnotherCurrencyBooksCategoriesThatCo
     const int second = executor().executeCommand(15, nullptr, extra);
     ASSERT_GT(second, 0);
     document->mPreference()->setMInputCurrency(*dollar->getId());
-    for (double amount : {34.30, 39.48, 75.74, 144.19, 276.28}) {
-        std::shared_ptr<CTrnSItem> sheet = document->makeEmptyTransactionOfType(transaction_type::kOther);
-        sheet->initWithDictionaryRepresentation(sheetTransactionDictionary(
-            *document, books::kIncomeAccount, books::kDefaultAccount, books::kIncomeCategory, amount, 20090310,
-            "Split", second, 0.1));
-        ASSERT_TRUE(sheet->validate()) << amount;
-        arguments::CTransactionArguments values;
-        values.mTransactionDictionary = sheet->dictionaryRepresentation();
-        executor().executeCommand(23, nullptr, values);
-        std::shared_ptr<CTrnSItem> booked = document->mTransactionArray().front();
-        double moved = 0.0, categories = 0.0;
-        for (const auto& line : booked->mToList()) moved += line->getLocalAmount().value_or(0.0);
-        for (const auto& line : booked->mForList()) categories += line->getLocalAmount().value_or(0.0);
-        EXPECT_NEAR(categories, moved, 0.001) << amount;
-    }
+    for (bool checked : {true, false})
+        for (double amount : {34.30, 39.48, 75.74, 144.19, 276.28, 1.74, 9.14}) {
+            Dictionary sent = sheetTransactionDictionary(*document, books::kIncomeAccount, books::kDefaultAccount,
+                                                         books::kIncomeCategory, amount, 20090310, "Split", second, 0.1);
+            if (checked) {
+                std::shared_ptr<CTrnSItem> sheet = document->makeEmptyTransactionOfType(transaction_type::kOther);
+                sheet->initWithDictionaryRepresentation(sent);
+                ASSERT_TRUE(sheet->validate()) << amount;
+                sent = sheet->dictionaryRepresentation();
+            }
+            arguments::CTransactionArguments values;
+            values.mTransactionDictionary = sent;
+            executor().executeCommand(23, nullptr, values);
+            std::shared_ptr<CTrnSItem> booked = document->mTransactionArray().front();
+            double moved = 0.0, categories = 0.0, typed = 0.0;
+            for (const auto& line : booked->mToList()) moved += line->getLocalAmount().value_or(0.0);
+            for (const auto& line : booked->mForList()) {
+                categories += line->getLocalAmount().value_or(0.0);
+                typed += line->getForeignAmount().value_or(0.0);
+            }
+            EXPECT_NEAR(categories, moved, 0.001) << amount << (checked ? " checked" : " as sent");
+            EXPECT_NEAR(typed, amount, 0.001) << amount << (checked ? " checked" : " as sent");
+        }
 }
 
 // Another home currency converts every line: what is left to pay of an
