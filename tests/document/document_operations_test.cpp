@@ -59,6 +59,30 @@ protected:
         EXPECT_EQ(executor().executeCommand(6, nullptr, dollar), 1);
         return document->mCurrencyArray().front();
     }
+    // The share "ACME" at 50, through the share sheet's command.
+    std::shared_ptr<CCurRItem> makeAcme()
+    {
+        arguments::CShareArguments values;
+        values.symbol = "ACME";
+        values.description = "Acme Corporation";
+        values.conversionQuantity = 1;
+        values.conversionFactor = 50.0;
+        EXPECT_EQ(executor().executeCommand(8, nullptr, values), 1);
+        return document->mShareArray().front();
+    }
+    // Bought at 50 each from the default account, through the deal sheet's command.
+    void buy(const std::shared_ptr<CCurRItem>& share, double quantity)
+    {
+        arguments::BuySellSharesParameters trade;
+        trade.price = 50.0;
+        trade.commission = 0.0;
+        trade.quantity = quantity;
+        trade.totalValue = 50.0 * quantity;
+        trade.fromAccountId = books::kDefaultAccount;
+        trade.transactionDate = 20090310;
+        trade.isBuyInd = true;
+        executor().executeCommand(20, share, trade);
+    }
     // An own account kept in the currency; its id.
     ObjectIdT makeAccountIn(const CCurRItem& currency, const char* name)
     {
@@ -163,25 +187,8 @@ TEST_F(DocumentOperationsTest, NewShareComesWithItsAccountsAndFirstPriceAndKeeps
 // deletion takes the account and its trades along.
 TEST_F(DocumentOperationsTest, ASharesPortfolioAccountGoesOnlyWithItsShare)
 {
-    arguments::CShareArguments values;
-    values.symbol = "ACME";
-    values.description = "Acme Corporation";
-    values.conversionQuantity = 1;
-    values.conversionFactor = 50.0;
-    ASSERT_EQ(executor().executeCommand(8, nullptr, values), 1);
-    std::shared_ptr<CCurRItem> acme = document->mShareArray().front();
-    auto buy = [&](double quantity) {
-        arguments::BuySellSharesParameters trade;
-        trade.price = 50.0;
-        trade.commission = 0.0;
-        trade.quantity = quantity;
-        trade.totalValue = 50.0 * quantity;
-        trade.fromAccountId = books::kDefaultAccount;
-        trade.transactionDate = 20090310;
-        trade.isBuyInd = true;
-        executor().executeCommand(20, acme, trade);
-    };
-    buy(10);
+    std::shared_ptr<CCurRItem> acme = makeAcme();
+    buy(acme, 10);
     const std::shared_ptr<CAcnTItem> portfolio = acme->portfolioAccount();
     ASSERT_NE(portfolio, nullptr);
     const ObjectIdT portfolioId = portfolio->getSourceItem()->Get_Id();
@@ -193,7 +200,7 @@ TEST_F(DocumentOperationsTest, ASharesPortfolioAccountGoesOnlyWithItsShare)
     EXPECT_EQ(environment.alerts().numbers(), (std::vector<long>{226, 336}));
     EXPECT_NE(environment.alerts().records().back().alert.message.find("ACME"), std::string::npos);
     EXPECT_NE(document->getAccountForId(portfolioId), nullptr);
-    buy(5);
+    buy(acme, 5);
     EXPECT_DOUBLE_EQ(acme->numberOfShares(), 15.0) << "a later trade is booked";
 
     // A template naming the account stops the share's deletion before any
@@ -397,22 +404,8 @@ TEST_F(DocumentOperationsTest, PaymentsKeepTheirLinkWhenTheModelRefusesTheDeleti
 // the transaction that has the share's number is not paid by the deal.
 TEST_F(DocumentOperationsTest, AShareDealPaysNothingOfTheTransactionThatHasTheSharesNumber)
 {
-    arguments::CShareArguments values;
-    values.symbol = "ACME";
-    values.description = "Acme Corporation";
-    values.conversionQuantity = 1;
-    values.conversionFactor = 50.0;
-    ASSERT_EQ(executor().executeCommand(8, nullptr, values), 1);
-    std::shared_ptr<CCurRItem> acme = document->mShareArray().front();
-    arguments::BuySellSharesParameters trade;
-    trade.price = 50.0;
-    trade.commission = 0.0;
-    trade.quantity = 2;
-    trade.totalValue = 100.0;
-    trade.fromAccountId = books::kDefaultAccount;
-    trade.transactionDate = 20090310;
-    trade.isBuyInd = true;
-    executor().executeCommand(20, acme, trade);
+    std::shared_ptr<CCurRItem> acme = makeAcme();
+    buy(acme, 2);
     std::shared_ptr<CTrnSItem> deal = document->mTransactionArray().front();
 
     // Money into the account the deal was paid from, until one booking has
