@@ -1092,17 +1092,32 @@ bool CTrnSItem::updateDetailsWithDictionaries(const LineItemArray& oldLines, con
 
 void CTrnSItem::applyFactor(double factor)
 {
+    CTransaction* t = transaction();
     const std::optional<double> total = mTotalAmount();
-    if (!total) return;
+    if (!t || !total) return;
+    // Each line keeps the rate it was booked at: its amount and its home value
+    // scale alike. Converted again, a line in another currency than the home
+    // one would take today's rate (after a change of home currency not its
+    // day's), and the parts of a split payment would not come to the whole.
+    struct Before {
+        CDebit* line;
+        double local;
+        double amount;
+    };
+    std::vector<Before> lines;
+    for (CNamedListArray* list : {t->GetDebitList(), t->GetCreditList(), t->GetExpenseTypeList()})
+        for (int row = 1; list && row <= static_cast<int>(list->GetCount()); ++row)
+            if (CDebit* line = lineAt(list, row)) lines.push_back({line, line->Get_mLocalAmount(), line->Get_mAmount()});
+    const double local = t->Get_mLocalAmount();
     // Money is booked in whole cents: a fraction would be added up in
     // another order, and round the other way, when the books are read again.
     setMTotalAmount(CCurrency::RoundAmount(*total * factor));
-    const LineItemArray categoryLines = mForList();
-    if (categoryLines.size() < 2) return;
-    // Each line is scaled in its own currency, so a foreign line keeps its rate.
-    for (const std::shared_ptr<CDebetItem>& line : categoryLines)
-        if (line) line->setGetForeignAmount(CCurrency::RoundAmount(line->getForeignAmount().value_or(0.0) * factor));
-    categoryLinesTakeRoundingCent();
+    for (const Before& before : lines)
+        before.line->Put_mAmounts(CCurrency::RoundAmount(before.local * factor),
+                                  CCurrency::RoundAmount(before.amount * factor));
+    setMLocalAmount(CCurrency::RoundAmount(local * factor));
+    linesChanged();
+    if (lines.size() > 2) categoryLinesTakeRoundingCent();
 }
 
 bool CTrnSItem::categoryLinesTakeRoundingCent()

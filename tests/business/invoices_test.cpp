@@ -639,6 +639,44 @@ TEST_F(InvoicesTest, LinkedAndSplitPaymentsBookWholeCentsThatReadBackTheSame)
     EXPECT_EQ(categoryFigures(*reopen()), categoryFigures(*document));
 }
 
+// A payment linked to an invoice, then the home currency changed, then the
+// payment split: each part keeps the rate its lines were booked at, so the
+// parts come to the whole in the new home currency too, and the invoice's
+// open amount moves by the part split off alone. Converted again at today's
+// rate, the parts came to another sum and the open amount jumped.
+TEST_F(InvoicesTest, APaymentSplitAfterAHomeCurrencyChangeKeepsItsHomeValue)
+{
+    ASSERT_TRUE(addDollar(1.25));
+    const std::shared_ptr<CCurRItem> dollar = document->mCurrencyArray().front();
+    arguments::CurrencyRateParameters earlier;
+    earlier.quantity = 1;
+    earlier.factor = 2.0;
+    earlier.dateStart = 20090101;
+    ASSERT_EQ(run(18, dollar, earlier), 1);
+    std::shared_ptr<CTrnSItem> invoice = transaction(run(38, nullptr, invoiceOf(409.87, "2009000001")));
+    ASSERT_NE(invoice, nullptr);
+    arguments::PaymentArguments paid = advanceOf();
+    paid.paymentAmount = 247.97;
+    paid.paymentDate = 20090201;
+    std::shared_ptr<CTrnSItem> payment = transaction(run(44, nullptr, paid));
+    ASSERT_NE(payment, nullptr);
+    ASSERT_EQ(business::linkPaymentToInvoice(business(), *invoice, *payment), 1);
+
+    document->mPreference()->setMHomeCurrency(*dollar->getId());
+    const double whole = payment->mToList().front()->getLocalAmount().value_or(0.0);
+    const double open = invoice->unaccountedForAmount().value_or(0.0);
+    arguments::SplitPaymentArguments split;
+    split.originalAmount = 247.97;
+    split.splitAmount = 123.99;
+    std::shared_ptr<CTrnSItem> leftover = transaction(run(45, payment, split));
+    ASSERT_NE(leftover, nullptr);
+    const double kept = payment->mToList().front()->getLocalAmount().value_or(0.0);
+    const double rest = leftover->mToList().front()->getLocalAmount().value_or(0.0);
+    EXPECT_NEAR(kept + rest, whole, 0.0101);
+    EXPECT_NEAR(kept, whole * 123.99 / 247.97, 0.0101);
+    EXPECT_NEAR(invoice->unaccountedForAmount().value_or(0.0), open + rest, 0.0101);
+}
+
 // An invoice deleted after its credit note: the note no longer refers to it,
 // so that nothing names a transaction the books do not hold.
 TEST_F(InvoicesTest, ACreditNoteRefersToNothingOnceItsInvoiceIsDeleted)
