@@ -96,15 +96,25 @@ bool Books::reckonCopies(const std::set<long>& before)
 
 // A payment split in two: it keeps its share of the whole, to the cent, and
 // the rest, split off under its name, books the remainder on the same
-// accounts. What the invoice it pays then leaves open the ledger does not
-// say (seed 30017 at 60 steps: 0.09 open where the invoice's total less the
-// payment's share is nothing).
+// accounts. The invoice it pays has that share paid, and the rest open.
 void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split,
                         const std::set<long>& before)
 {
+    const double keptShare = whole == 0.0 ? 0.0 : toTheCent(whole * split / whole);
     if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(payment->mReferenceObjectId().value_or(0))))
-        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end())
-            reckoned->second.known = false;
+        if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
+            // The part that stays linked pays its share of what the whole
+            // paid, in the home amounts too once the home currency changed.
+            Ledger::Invoice& paidFor = reckoned->second;
+            auto paid = paidFor.payments.find(payment->getName());
+            if (paid == paidFor.payments.end()) {
+                paidFor.known = false;
+            } else {
+                paid->second = keptShare;
+                if (auto inHome = paidFor.paidInHome.find(payment->getName()); inHome != paidFor.paidInHome.end())
+                    inHome->second = toTheCent(inHome->second * split / whole);
+            }
+        }
     const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
     const std::string name = payment->getName();
     const std::string key = mLedger.keyOf(name, payment->getId());
