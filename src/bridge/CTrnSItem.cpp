@@ -1117,7 +1117,7 @@ void CTrnSItem::applyFactor(double factor)
                                   CCurrency::RoundAmount(before.amount * factor));
     setMLocalAmount(CCurrency::RoundAmount(local * factor));
     linesChanged();
-    if (lines.size() > 2) categoryLinesTakeRoundingCent();
+    if (t->GetExpenseTypeList() && t->GetExpenseTypeList()->GetCount() >= 2) categoryLinesTakeRoundingCent();
 }
 
 bool CTrnSItem::categoryLinesTakeRoundingCent()

@@ -49,12 +49,7 @@ bool GXApplicationDelegate::applicationOpenUntitledFile()
 {
     if (!mDefaults.boolForKey(kShowLastDocumentAtStartupKey))
         return false;
-    const std::string path = mDefaults.stringForKey(kLastSavedDocumentKey);
-    if (path.empty())
-        return false;
-    mDefaults.set(std::string(kLastSavedDocumentKey), Value(""));
-    mHost.openFile(path);
-    return true;
+    return openLastSaved(true);
 }
 
 void GXApplicationDelegate::applicationDidFinishLaunching()
@@ -81,9 +76,16 @@ void GXApplicationDelegate::sheetDidEnd(int returnCode)
 
 bool GXApplicationDelegate::openLastSavedFile()
 {
+    return openLastSaved(false);
+}
+
+bool GXApplicationDelegate::openLastSaved(bool forgetFirst)
+{
     const std::string path = mDefaults.stringForKey(kLastSavedDocumentKey);
     if (path.empty())
         return false;
+    if (forgetFirst)
+        mDefaults.set(std::string(kLastSavedDocumentKey), Value(""));
     mHost.openFile(path);
     return true;
 }

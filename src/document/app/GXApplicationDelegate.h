@@ -88,6 +88,8 @@ public:
     bool welkomSchermIsOpen() const { return mWelkomSchermIsOpen; }
 
 private:
+    // Opens the last saved document; `forgetFirst` empties the key before.
+    bool openLastSaved(bool forgetFirst);
     ApplicationHost& mHost;
     UserDefaults& mDefaults;
     bool mDocumentWasOpened = false;
