@@ -5,9 +5,10 @@
 // Shown: amounts rounded as the user reads them: half away from zero on the
 // decimal value a double stands for, taken to 15 significant digits, rather
 // than on its nearest binary value. 0.475 (stored as 0.47499999...) gives
-// 0.48, and 0.1 + 0.2 - 0.3 (5.5e-17) gives 0.
+// 0.48, and 0.1 + 0.2 - 0.3 (5.5e-17) gives 0. An invoice's VAT is rounded
+// so too, as the person and the tax office round it (invoiceVATAmount).
 //
-// Booked: amounts the books compute (conversions, shares of an amount, VAT):
+// Booked: amounts the books compute (conversions, shares of an amount):
 // the magnitude scaled by 10^decimals is cut toward zero and raised by one
 // only when more than half a unit was cut, in double arithmetic, so an exact
 // half rounds toward zero: 2.675 (267.5 once scaled) gives 2.67, 0.475 gives
