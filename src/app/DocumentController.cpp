@@ -151,9 +151,10 @@ void DocumentController::openDocument(QWidget* parent)
 
 DocumentWindow* DocumentController::windowForFile(const std::string& path) const
 {
-    const std::string wanted = canonical(path);
+    // By the file, not the name: a hard link reaches the same books as the
+    // name the window opened them by.
     for (const auto& window : mWindows)
-        if (!window->document().fileName().empty() && canonical(window->document().fileName()) == wanted)
+        if (!window->document().fileName().empty() && sameDocumentFile(path, window->document().fileName()))
             return window.get();
     return nullptr;
 }

@@ -2,8 +2,9 @@
 // DocumentController: the open documents of the application and what a
 // desktop user does with them. New (untitled, numbered "Untitled",
 // "Untitled 2", ...; with the new-document assistant when the defaults ask
-// for it), Open (one window per file: a file already open comes forward),
-// Open Recent, Save, Save As, Revert, and Close, which asks "save changes?"
+// for it), Open (one window per file: a file already open, by whatever
+// name, comes forward), Open Recent, Save, Save As (refused onto books
+// another window holds), Revert, and Close, which asks "save changes?"
 // (Save, Don't Save, Cancel) when the document holds unsaved changes.
 //
 // Opening a file whose books ask for a password shows the password question
@@ -94,6 +95,7 @@ public:
     void quit();
 
     const std::vector<std::unique_ptr<DocumentWindow>>& windows() const { return mWindows; }
+    // The window of the books at the path, by whatever name it reaches them.
     DocumentWindow* windowForFile(const std::string& path) const;
     QStringList recentFiles() const;
     // The question or assistant open now (null when none).

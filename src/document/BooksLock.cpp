@@ -124,7 +124,7 @@ BooksLockOutcome takeLockFile(const std::string& lockPath, bool& taken)
     if (auto found = locks.find(lockPath); found != locks.end()) {
         ++found->second.holders;
         taken = true;
-        return {BooksLockOutcome::Kind::Held, 0, lockPath};
+        return {BooksLockOutcome::Kind::Held, 0, lockPath, true};
     }
     int fd = -1;
     BooksLockOutcome outcome = lockedFile(lockPath, fd);
@@ -151,10 +151,12 @@ void dropLockFile(const std::string& lockPath)
 enum class FileLock { None, Held, Elsewhere };
 
 // Locks the books file at the (resolved) path itself, or shares the lock
-// this process holds on it. Nothing there, or no lock to be had on it,
-// holds nothing: the lock file stands for the books on its own then.
-FileLock takeBooksFile(const std::string& resolvedBooks, BooksLock::FileIdentity& identity)
+// this process holds on it (`holdersBefore` says how many held it). Nothing
+// there, or no lock to be had on it, holds nothing: the lock file stands for
+// the books on its own then.
+FileLock takeBooksFile(const std::string& resolvedBooks, BooksLock::FileIdentity& identity, int& holdersBefore)
 {
+    holdersBefore = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(resolvedBooks.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) return FileLock::None;
@@ -167,6 +169,7 @@ FileLock takeBooksFile(const std::string& resolvedBooks, BooksLock::FileIdentity
         auto& files = heldFiles();
         if (auto found = files.find(identity); found != files.end()) {
             ::close(fd);
+            holdersBefore = found->second.holders;
             ++found->second.holders;
             return FileLock::Held;
         }
@@ -221,11 +224,15 @@ BooksLockOutcome BooksLock::hold(const std::string& booksPath)
     }
     // The same file under another name is the same books.
     FileIdentity identity;
-    const FileLock file = takeBooksFile(resolved, identity);
+    int fileHoldersBefore = 0;
+    const FileLock file = takeBooksFile(resolved, identity, fileHoldersBefore);
     if (file == FileLock::Elsewhere) {
         if (lockFileTaken) dropLockFile(lockPath);
         return {BooksLockOutcome::Kind::OpenElsewhere, EWOULDBLOCK, lockPath};
     }
+    // This lock's own hold on the file (held again without a save) is no
+    // other holder.
+    if (fileHoldersBefore > (mIdentity == identity ? 1 : 0)) outcome.heldHere = true;
     if (mIdentity) dropBooksFile(*mIdentity);
     mIdentity.reset();
     if (file == FileLock::Held) mIdentity = identity;
@@ -234,6 +241,16 @@ BooksLockOutcome BooksLock::hold(const std::string& booksPath)
         mLockPath = lockFileTaken ? lockPath : std::string();
     }
     return outcome;
+}
+
+BooksLock::HeldBy BooksLock::heldBy(const std::string& booksPath)
+{
+    struct stat info {};
+    if (::stat(booksPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return HeldBy::Nobody;
+    BooksLock probe;
+    const BooksLockOutcome outcome = probe.hold(booksPath);
+    if (outcome.openElsewhere()) return HeldBy::AnotherProcess;
+    return outcome.heldHere ? HeldBy::ThisProcess : HeldBy::Nobody;
 }
 
 void BooksLock::release()

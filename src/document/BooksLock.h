@@ -3,24 +3,29 @@
 // running instance of the program that opens them learns that they are open
 // elsewhere and never takes the journal the first one is writing.
 //
-// The lock sits on a small hidden file beside the books (".<name>.lock"),
-// never on the books file itself: a save puts a new books file in place,
-// and a lock on the old one would leave a moment with no lock at all. The
-// system drops the lock when its holder ends, a crash too; a lock file left
-// by a crash is taken over by the next holder. The last holder removes the
-// file while it still holds the lock, and whoever takes a lock checks that
-// the file it locked is still the one at the name (else it tries again), so
-// that two holders never hold two different files of one name. Several
-// holders in one process share the lock.
+// The lock is taken twice. First on a small hidden file beside the books
+// (".<name>.lock"), which covers the name: a save puts a new books file in
+// place, and a lock on the old file alone would leave a moment with no lock
+// at all. The system drops the lock when its holder ends, a crash too; a
+// lock file left by a crash is taken over by the next holder. The last
+// holder removes the file while it still holds the lock, and whoever takes a
+// lock checks that the file it locked is still the one at the name (else it
+// tries again), so that two holders never hold two different files of one
+// name.
 //
-// The books are named by the file they are, not by the name they were
-// reached by: a symbolic link is followed to the books it points at, whose
+// Then on the books file itself (its device and inode), beside the first:
+// the books are named by the file they are, not by the name they were
+// reached by. A symbolic link is followed to the books it points at, whose
 // lock file is the one looked at (where an instance that opened the books
-// themselves holds it). A hard link, another name of the same file in any
-// folder, is caught by a second lock on the books file itself (its device
-// and inode), taken beside the first. That one does follow the file a save
-// puts in place: holding again after a save locks the new file before the
-// old one is let go, while the lock file keeps the name covered.
+// themselves holds it); a hard link, another name of the same file in any
+// folder, is caught by the lock on the file. That one follows the file a
+// save puts in place: holding again after a save locks the new file before
+// the old one is let go, while the lock file keeps the name covered.
+//
+// Several holders in one process share the lock, so that one opening does
+// not lock itself out; what taking it came to says whether another holder
+// here held it already, so that the program can keep one writer per set of
+// books among its own windows too.
 
 #include <sys/types.h>
 
@@ -48,6 +53,8 @@ struct BooksLockOutcome {
     int error = 0;
     // The lock file's path, for what is told about it.
     std::string lockPath;
+    // Held: another holder in this process held these books already.
+    bool heldHere = false;
 
     bool openElsewhere() const { return kind == Kind::OpenElsewhere; }
     bool notLockable() const { return kind == Kind::NotLockable; }
@@ -73,6 +80,11 @@ public:
 
     // The hidden lock file beside the books at the path (links followed).
     static std::string lockPathFor(const std::string& booksPath);
+    // Who holds the books at the path, looked at without holding them
+    // afterwards. Books that are not there, or that no lock can be made
+    // for, are held by nobody.
+    enum class HeldBy { Nobody, ThisProcess, AnotherProcess };
+    static HeldBy heldBy(const std::string& booksPath);
 
     // A file as the system knows it, whatever name reaches it.
     using FileIdentity = std::pair<dev_t, ino_t>;

@@ -16,6 +16,7 @@
 
 #include "bridge/DeveloperLog.h"
 #include "document/BooksDamageText.h"
+#include "document/BooksSideFiles.h"
 #include "document/MyDocument.h"
 #include "document/app/ApplicationDefaults.h"
 #include "document/commands/JournalNames.h"
@@ -201,6 +202,37 @@ FileOutcome openElsewhere(const std::string& path)
     return {kBooksOpenElsewhere, 0};
 }
 
+// Error 585 with the file's name: another document of this program holds
+// the books.
+FileOutcome openInAnotherWindow(const std::string& path)
+{
+    developerLog("The books " + path + " are open in another window of this program");
+    showErrorWithDetails(kBooksOpenInAnotherWindow, {}, {std::filesystem::path(path).filename().string()});
+    return {kBooksOpenInAnotherWindow, 0};
+}
+
+// Error 586 when the file at the path (or the file a symbolic link there
+// leads to, which a save writes) is one that held books keep beside them.
+FileOutcome keptByHeldBooks(const std::string& path)
+{
+    std::vector<std::string> targets{path};
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        if (!error) targets.push_back(resolved.string());
+    }
+    for (const std::string& target : targets)
+        for (const std::string& books : booksKeepingFileBeside(target)) {
+            if (BooksLock::heldBy(books) == BooksLock::HeldBy::Nobody) continue;
+            developerLog("Saving over " + target + " refused: the open books " + books + " keep it");
+            showErrorWithDetails(kFileKeptByOpenBooks, {},
+                                 {std::filesystem::path(target).filename().string(),
+                                  std::filesystem::path(books).filename().string()});
+            return {kFileKeptByOpenBooks, 0};
+        }
+    return {};
+}
+
 // Message 400: the books open, but nothing keeps another instance from
 // opening them too.
 void tellNotLocked(const std::string& path, const BooksLockOutcome& lock)
@@ -314,14 +346,14 @@ bool isOtherThanAFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool sameFile(const std::string& a, const std::string& b)
+} // namespace
+
+bool sameDocumentFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
     if (std::filesystem::equivalent(a, b, error)) return true;
     return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
-
-} // namespace
 
 std::string backupPathForDocument(const std::string& path)
 {
@@ -403,10 +435,16 @@ FileOutcome saveDocument(MyDocument& document, const SaveCalls& calls)
 
 FileOutcome saveDocumentAs(MyDocument& document, const std::string& path, const SaveCalls& calls)
 {
-    if (!document.fileName().empty() && sameFile(path, document.fileName())) return saveDocument(document, calls);
+    if (!document.fileName().empty() && sameDocumentFile(path, document.fileName()))
+        return saveDocument(document, calls);
+    // Looked at before the path's own lock is tried: a lock file is locked.
+    if (FileOutcome kept = keptByHeldBooks(path); !kept.ok()) return kept;
     BooksLock taken;
     const BooksLockOutcome lock = taken.hold(path);
     if (lock.openElsewhere()) return openElsewhere(path);
+    // One writer here too: the other document would save over these books,
+    // and they over its, each time, without a word.
+    if (lock.heldHere) return openInAnotherWindow(path);
     FileOutcome outcome = writeTo(document, path, calls);
     if (!outcome.ok()) return outcome;
     document.booksLock().hold(path);

@@ -26,8 +26,13 @@
 // it is opened, with error 295 (a pipe would block the opening for ever).
 // Books another running instance holds (BooksLock.h) are refused with error
 // 337, before a byte is read, whatever name reaches them (a symbolic or a
-// hard link); so is Save As onto them. Books that cannot be locked open, and
-// message 400 says so.
+// hard link); so is Save As onto them. Save As onto books that other books
+// of this program hold, by any name, is refused with error 585: one set of
+// books has one writer. Save As onto a file that held books keep beside
+// them (BooksSideFiles.h: their journal, its backup, their backup, their
+// lock file), here or in another instance, is refused with error 586: the
+// holder would lose what it writes there. Books that cannot be locked open,
+// and message 400 says so.
 //
 // Saving first flushes the journal to the disk, then writes through
 // writeFileAtomically: a temporary file in the same folder, flushed, then
@@ -88,6 +93,10 @@ inline constexpr long kBooksNotLocked = 400;
 // Saved, but the file saved over had other names (hard links), which still
 // reach the version before the save.
 inline constexpr long kOtherNamesKeepOldVersion = 420;
+// Save As onto books that another document of this program holds.
+inline constexpr long kBooksOpenInAnotherWindow = 585;
+// Save As onto a file that books held here or elsewhere keep beside them.
+inline constexpr long kFileKeptByOpenBooks = 586;
 
 // Files beyond this size are not read (the model stream counts in 32 bits).
 inline constexpr std::size_t kLargestDocumentFile = 0x7FFFFFFF;
@@ -101,6 +110,9 @@ struct FileOutcome {
 
 // The backup of a document file: "<file>~".
 std::string backupPathForDocument(const std::string& path);
+// Whether the two paths name one file: the same file by any name (a symbolic
+// or a hard link), or, where nothing is there yet, the same place.
+bool sameDocumentFile(const std::string& a, const std::string& b);
 
 // --- the bytes
 struct DocumentBytes {

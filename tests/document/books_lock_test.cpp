@@ -23,6 +23,7 @@
 #include "document/BooksLock.h"
 #include "document/DocumentFile.h"
 #include "document/arguments/CategoryParameters.h"
+#include "document/commands/JournalNames.h"
 #include "document_fixture.h"
 #include "model/CNamedListArray.h"
 
@@ -326,6 +327,76 @@ TEST_F(BooksLockTest, AHardLinkToBooksOpenElsewhereIsRefusedAtOpeningAndSaveAs)
         SavingInstance another(name, 0);
         EXPECT_EQ(another.exitStatus(), 2) << "the books opened in another instance while open here";
     }
+}
+
+// Held books keep files beside them: their journal, its backup, a journal set
+// aside, their backup and their lock file. Save As onto any of them, from
+// another instance or from other books here, is refused while the books are
+// held, and each stays as it was (or absent); once they are let go, other
+// books save beside them as before.
+TEST_F(BooksLockTest, SaveAsOntoTheFilesHeldBooksKeepBesideThemIsRefused)
+{
+    const std::string books = savedAndClosed("Shared.books");
+    const std::string journal = journalPathForDocument(books);
+    writeFile(setAsidePathForJournal(journal), "set aside");
+    struct Beside {
+        const char* what;
+        std::string path;
+    };
+    const std::vector<Beside> beside = {
+        {"journal", journal},
+        {"journal's backup", backupPathForJournal(journal)},
+        {"journal set aside", folder.file("Shared.books.set-aside.~log")},
+        {"backup", backupPathForDocument(books)},
+        {"lock file", BooksLock::lockPathFor(books)},
+    };
+    // What each holds (or that it is absent) before the refusals.
+    auto contents = [&beside] {
+        std::vector<std::string> held;
+        for (const Beside& file : beside)
+            held.push_back(std::filesystem::exists(file.path) ? "=" + readFile(file.path) : "absent");
+        return held;
+    };
+    std::unique_ptr<MyDocument> mine = newDocument();
+    makeGroup(*mine, "Mine");
+    auto refusedOntoEach = [&] {
+        const std::vector<std::string> before = contents();
+        for (const Beside& file : beside) {
+            SCOPED_TRACE(file.what);
+            environment.alerts().clear();
+            EXPECT_EQ(saveDocumentAs(*mine, file.path).error, kFileKeptByOpenBooks);
+            ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kFileKeptByOpenBooks});
+            const std::string message = environment.alerts().records().front().alert.message;
+            EXPECT_NE(message.find(std::filesystem::path(file.path).filename().string()), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("Shared.books"), std::string::npos) << message;
+            EXPECT_TRUE(mine->fileName().empty());
+        }
+        EXPECT_EQ(contents(), before);
+    };
+
+    {
+        SCOPED_TRACE("held by another instance");
+        SavingInstance other(books, 1, true);
+        ASSERT_EQ(other.next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+        ASSERT_EQ(other.next(std::chrono::seconds(60)), 'd') << "the other instance saved the books";
+        refusedOntoEach();
+        // A symbolic link to the journal leads a save onto the journal itself.
+        const std::string link = folder.file("Link to the journal.log");
+        std::filesystem::create_symlink(backupPathForJournal(journal), link);
+        EXPECT_EQ(saveDocumentAs(*mine, link).error, kFileKeptByOpenBooks);
+    }
+    {
+        SCOPED_TRACE("held here");
+        MyDocument here(dispatcher);
+        ASSERT_TRUE(readFromFile(here, books).ok());
+        makeGroup(here, "Here");
+        refusedOntoEach();
+        EXPECT_EQ(groupsNamed(here, "Here"), 1u);
+    }
+    environment.alerts().clear();
+    ASSERT_TRUE(saveDocumentAs(*mine, folder.file("Shared.books.copy")).ok());
+    EXPECT_TRUE(environment.alerts().records().empty());
 }
 
 // A save puts a new file in place under the one name saved to: a hard link
