@@ -140,18 +140,18 @@ protected:
     }
 
     // File > Close, chosen by its title; the question it asks, if any, is
-    // answered with the button and its informative text answered.
-    QString closeBooks(const char* button = nullptr)
+    // answered with the button; what it tells besides is answered.
+    std::string closeBooks(const char* button = nullptr)
     {
         choose(localizedText("CLOSEDOCUMENTMENUITEM"));
-        QString told;
+        std::string told;
         if (button) {
             QMessageBox* box = controller.openQuestion();
             if (!box) {
                 ADD_FAILURE() << "no question";
                 return told;
             }
-            told = box->informativeText();
+            told = box->informativeText().toStdString();
             QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
             settle();
         }
@@ -254,7 +254,7 @@ TEST_F(CutWaitsForPasteTest, TheCloseQuestionTellsWhatBecomesOfACutWaitingOnTheC
         books().commandExecutor().executeCommand(15, nullptr, category);
     };
     const auto toldOf = [](long number) {
-        return QString::fromStdString(formatMessage(localized(std::to_string(number)), {"Ink sample"}));
+        return formatMessage(localized(std::to_string(number)), {"Ink sample"});
     };
 
     // Cut after the last save, the books closed without saving: the file
