@@ -13,6 +13,7 @@
 #include "app/NewDocumentAssistantDialog.h"
 #include "app/PasswordQuestion.h"
 #include "app/RollForwardSheet.h"
+#include "bridge/CTrnSItem.h"
 #include "document/DocumentBackgroundWork.h"
 #include "document/DocumentFile.h"
 #include "document/FilePassword.h"
@@ -45,6 +46,11 @@ QString unusedNameBeside(const QString& path)
     }
 }
 
+// "“%@” was cut and not pasted back. Saved now, the books are saved without it ..."
+constexpr long kCutNotSavedOnClipboard = 580;
+// "“%@” was cut, and the books were saved without it ..."
+constexpr long kCutSavedOnClipboard = 581;
+
 // The recent documents, newest first.
 constexpr std::string_view kRecentDocumentsKey = "GXRecentDocuments";
 constexpr int kRecentDocumentsKept = 10;
@@ -52,6 +58,17 @@ constexpr int kRecentDocumentsKept = 10;
 QString message(std::string_view key, const QString& name)
 {
     return QString::fromStdString(formatMessage(localized(key), {name.toStdString()}));
+}
+
+// What the close question adds: what becomes of a cut waiting on the
+// clipboard when there is one (580 before the books were saved without it,
+// 581 after), else that the changes are lost unsaved.
+QString saveChangesInformation(const MyDocument& document)
+{
+    const std::shared_ptr<CTrnSItem> cut = document.waitingCut();
+    if (!cut) return localizedText("SAVECHANGESINFO");
+    const long number = document.waitingCutSaved() ? kCutSavedOnClipboard : kCutNotSavedOnClipboard;
+    return QString::fromStdString(formatMessage(localized(std::to_string(number)), {cut->getName()}));
 }
 
 std::string canonical(const std::string& path)
@@ -188,6 +205,7 @@ bool DocumentController::openDocumentFile(const std::string& path)
     }
     noteRecent(window.document().fileName());
     window.setTitle(QFileInfo(QString::fromStdString(window.document().fileName())).fileName());
+    mKeptCuts.booksOpened(window.document());
     if (!isPasswordProtected(window.document())) {
         showBooks(window);
         tellOnWindow(window, *held);
@@ -300,7 +318,7 @@ void DocumentController::close(DocumentWindow& window)
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"),
                                 message("SAVECHANGESQUESTION", name), QMessageBox::NoButton, window.frame());
     box->setObjectName("saveChangesQuestion");
-    box->setInformativeText(localizedText("SAVECHANGESINFO"));
+    box->setInformativeText(saveChangesInformation(document));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QPushButton* saveButton = box->addButton(localizedText("SAVEBUTTON"), QMessageBox::AcceptRole);
@@ -426,6 +444,8 @@ void DocumentController::tellOnWindow(DocumentWindow& window, HeldAlerts& held)
 
 void DocumentController::remove(DocumentWindow& window)
 {
+    // A cut their file no longer holds waits for the books to be opened again.
+    mKeptCuts.booksClosing(window.document());
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);
     mBackground.erase(&window);

@@ -7,6 +7,11 @@
 // another window holds), Revert, and Close, which asks "save changes?"
 // (Save, Don't Save, Cancel) when the document holds unsaved changes.
 //
+// A transaction cut and not yet pasted back outlives the books' window while
+// the program runs: closed, the books leave it with the application, and
+// opened again they take it back onto their clipboard (KeptCuts). Closing
+// books that hold other unsaved changes then says what becomes of it.
+//
 // Opening a file whose books ask for a password shows the password question
 // alone: the window, its pages, the background timers and the roll-forward
 // offer come only after the right password; Cancel closes the document
@@ -36,6 +41,7 @@
 #include "app/NewDocumentAssistantDialog.h"
 #include "app/PasswordQuestion.h"
 #include "app/StatementImportMenu.h"
+#include "document/app/KeptCuts.h"
 #include "ui/DocumentHost.h"
 
 class QWidget;
@@ -147,6 +153,8 @@ private:
     QPointer<QMessageBox> mQuestion;
     QPointer<PasswordQuestion> mPassword;
     QPointer<NewDocumentAssistantDialog> mAssistant;
+    // What was cut from books closed since, until they are opened again.
+    KeptCuts mKeptCuts;
 };
 
 } // namespace ch

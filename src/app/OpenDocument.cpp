@@ -297,13 +297,12 @@ std::shared_ptr<CTrnSItem> OpenDocument::transactionToPaste() const
 
 bool OpenDocument::isCutTransactionToPasteBack(const CTrnSItem& transaction) const
 {
-    const std::shared_ptr<CTrnSItem> cut = mCutTransaction.lock();
-    return cut.get() == &transaction && mDocument->transactionToPaste() == cut;
+    return mDocument->isCutToPasteBack(transaction);
 }
 
 void OpenDocument::cutTransactionPastedBack()
 {
-    mCutTransaction.reset();
+    mDocument->cutPastedBack();
 }
 
 Dictionary OpenDocument::cutTransactionLinks() const
@@ -313,7 +312,7 @@ Dictionary OpenDocument::cutTransactionLinks() const
 
 void OpenDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
 {
-    if (mDocument->cutTransaction(transaction)) mCutTransaction = mDocument->transactionToPaste();
+    mDocument->cutTransaction(transaction);
 }
 
 void OpenDocument::linkUnlinkedTransaction(const std::shared_ptr<CTrnSItem>& transaction)

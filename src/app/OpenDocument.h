@@ -158,8 +158,6 @@ private:
     QWidget* mWindow = nullptr;
     std::function<std::shared_ptr<CImpTItem>()> mImportLineSource;
     DocumentBackgroundWork* mBackgroundWork = nullptr;
-    // The clipboard's copy of a cut transaction until it is pasted back.
-    std::weak_ptr<CTrnSItem> mCutTransaction;
     QPointer<CNewAccountController> mNewAccountController;
     QPointer<CNewAccountTypeController> mNewAccountTypeController;
     QPointer<CNewExpenseTypeController> mNewExpenseTypeController;

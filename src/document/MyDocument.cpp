@@ -12,6 +12,7 @@
 #include "bridge/CTrnSItem.h"
 #include "bridge/DeveloperLog.h"
 #include "bridge/InvoiceHooks.h"
+#include "bridge/TransactionAsBooked.h"
 #include "document/BudgetOperationsOfDocument.h"
 #include "document/ChartOperationsOfDocument.h"
 #include "document/CutTransactionLinks.h"
@@ -102,6 +103,8 @@ void MyDocument::releaseItems()
     mBudgets.clear();
     mCopiedTransaction.reset();
     mCutLinks.clear();
+    mCutWaiting = false;
+    mCutSaved = false;
     mPreferenceItem.reset();
 }
 
@@ -184,10 +187,14 @@ void MyDocument::adoptModel(std::unique_ptr<CDocAccounting> books)
 {
     ib_ArrayFilled = false;
     theTransactionArrayListener.reset();
+    // A cut the file no longer holds stays on the clipboard when the books
+    // are read again (a revert): they do not bring it back.
+    const std::optional<WaitingCut> kept = cutOutsideTheFile();
     releaseItems();
     mDataItemController.forgetAllItems();
     theDocument = std::move(books);
     linkTransactionListener();
+    if (kept) takeBackWaitingCut(*kept);
 }
 
 bool MyDocument::shouldShowNewFileAssistant() const
@@ -266,6 +273,8 @@ std::vector<std::uint8_t> MyDocument::modelStreamBytes()
 
 void MyDocument::fileSaved()
 {
+    // The file no longer holds a transaction cut: only the clipboard does.
+    if (mCutWaiting) mCutSaved = true;
     mCommandExecutor.fileSaved();
     if (!mFileName.empty()) mUntitledSlot.release();
     clearChangeCount();
@@ -478,11 +487,12 @@ bool MyDocument::deleteObject(const std::shared_ptr<CNonVisualDataItem>& item, b
     return deleteConfirmed(item);
 }
 
-bool MyDocument::deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item)
+bool MyDocument::deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item, bool cut)
 {
     arguments::CDeleteObjectParms parameters;
     parameters.name = item->getName();
     parameters.withAsking = false;
+    if (cut) parameters.cut = true;
     CErrorManager::QuestionsAnswered answered;
     mCommandExecutor.executeCommand(28, item, parameters);
     // The command answers -1 in every case; the item tells whether its object went.
@@ -605,18 +615,23 @@ bool MyDocument::wouldBeBookedAgain(CTrnSItem& copy)
     return valid;
 }
 
+std::shared_ptr<CTrnSItem> MyDocument::copyForClipboard(CTrnSItem& transaction)
+{
+    std::shared_ptr<CTrnSItem> copy;
+    if (dynamic_cast<CRcrTItem*>(&transaction)) copy = makeEmptyRecurringTransaction();
+    else copy = makeEmptyTransactionOfType(transaction.mTransactionType());
+    if (!copy || !copy->setEqualToTransaction(transaction)) return nullptr;
+    copy->takeShareReferenceOf(transaction);
+    return copy;
+}
+
 bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
 {
     if (!transaction || !transaction->getSourceItem()) return false;
-    // The copy is made before the deletion takes the transaction with it;
-    // a recurring one keeps its schedule.
-    std::shared_ptr<CTrnSItem> copy;
-    if (std::dynamic_pointer_cast<CRcrTItem>(transaction)) copy = makeEmptyRecurringTransaction();
-    else copy = makeEmptyTransactionOfType(transaction->mTransactionType());
-    if (!copy || !copy->setEqualToTransaction(*transaction)) return false;
-    copy->takeShareReferenceOf(*transaction);
     // One the transaction sheet would not book again as it stands stays in
     // the books: cut, it could not be pasted back.
+    std::shared_ptr<CTrnSItem> copy = copyForClipboard(*transaction);
+    if (!copy) return false;
     if (!std::dynamic_pointer_cast<CRcrTItem>(transaction) && !wouldBeBookedAgain(*copy)) {
         developerLog("Cut refused: " + transaction->getName() + " would not be booked again");
         if (!CErrorManager::GetMode())
@@ -626,14 +641,57 @@ bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
                                         localized("OK"), ""});
         return false;
     }
-    // Taken before the deletion unlinks them: Paste links it again.
-    Dictionary links = linksOfCutTransaction(*this, *transaction);
     // Not the deletion's question: a cut transaction comes back with Paste.
-    if (!askToCut(*transaction, links)) return false;
-    if (!deleteConfirmed(transaction)) return false;
+    if (!askToCut(*transaction, linksOfCutTransaction(*this, *transaction))) return false;
+    // The command takes the copy and the links, so that its replay does too.
+    return deleteConfirmed(transaction, true);
+}
+
+std::optional<MyDocument::TakenCut> MyDocument::takeCut(CTrnSItem& transaction)
+{
+    if (!transaction.getSourceItem()) return std::nullopt;
+    std::shared_ptr<CTrnSItem> copy = copyForClipboard(transaction);
+    if (!copy) return std::nullopt;
+    // Taken before the deletion unlinks them: Paste links it again.
+    return TakenCut{std::move(copy), linksOfCutTransaction(*this, transaction)};
+}
+
+void MyDocument::putCutOnClipboard(TakenCut taken)
+{
+    mCopiedTransaction = std::move(taken.copy);
+    mCutLinks = std::move(taken.links);
+    mCutWaiting = true;
+    mCutSaved = false;
+}
+
+bool MyDocument::isCutToPasteBack(const CTrnSItem& transaction) const
+{
+    return waitingCut().get() == &transaction;
+}
+
+std::shared_ptr<CTrnSItem> MyDocument::waitingCut() const
+{
+    return mCutWaiting ? transactionToPaste() : nullptr;
+}
+
+std::optional<WaitingCut> MyDocument::cutOutsideTheFile() const
+{
+    const std::shared_ptr<CTrnSItem> cut = waitingCut();
+    if (!cut || !mCutSaved) return std::nullopt;
+    return WaitingCut{transactionDictionaryAsBooked(*cut), mCutLinks,
+                      std::dynamic_pointer_cast<CRcrTItem>(cut) != nullptr};
+}
+
+void MyDocument::takeBackWaitingCut(const WaitingCut& cut)
+{
+    std::shared_ptr<CTrnSItem> copy =
+        cut.recurring ? std::shared_ptr<CTrnSItem>(makeEmptyRecurringTransaction())
+                      : makeEmptyTransactionOfType(cut.transaction[transaction_key::kTransactionType].toInt());
+    if (!copy || !copy->initWithDictionaryRepresentation(cut.transaction)) return;
     mCopiedTransaction = std::move(copy);
-    mCutLinks = std::move(links);
-    return true;
+    mCutLinks = cut.links;
+    mCutWaiting = true;
+    mCutSaved = true;
 }
 
 bool MyDocument::askToCut(CTrnSItem& transaction, const Dictionary& links)

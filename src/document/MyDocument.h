@@ -39,6 +39,7 @@
 #include "document/DocumentOperations.h"
 #include "document/DocumentSheets.h"
 #include "document/StatementImport.h"
+#include "document/WaitingCut.h"
 #include "document/commands/CCommandExecutor.h"
 #include "document/commands/JournalNames.h"
 #include "model/budget/BudgetTypes.h"
@@ -272,6 +273,7 @@ public:
     {
         mCopiedTransaction = std::move(transaction);
         mCutLinks.clear();
+        mCutWaiting = false;
     }
     bool hasTransactionToPaste() const;
     std::shared_ptr<CTrnSItem> transactionToPaste() const;
@@ -284,7 +286,37 @@ public:
     // A transaction linked with others (a payment and its invoice, an
     // invoice and its payments) is asked about with question 404, an invoice
     // with 405 or 406: its links go with it and come back with Paste.
+    // Journaled as a Cut (command 28 marked so), so that a replay after a
+    // crash puts it on the clipboard again rather than only delete it.
     bool cutTransaction(const std::shared_ptr<CTrnSItem>& transaction);
+    // What a Cut puts on the clipboard: a copy that outlives the transaction
+    // and its links.
+    struct TakenCut {
+        std::shared_ptr<CTrnSItem> copy;
+        Dictionary links;
+    };
+    // Taken as command 28 cuts (asking nothing), before the deletion unlinks
+    // the transaction; none when no copy could be made.
+    std::optional<TakenCut> takeCut(CTrnSItem& transaction);
+    // The transaction went: its copy is on the clipboard, a cut waiting for
+    // its Paste, and their file still holds it until the books are saved.
+    void putCutOnClipboard(TakenCut taken);
+    // Whether the transaction is the clipboard's copy of a cut that has not
+    // been pasted back: Paste books it as it was booked, links included.
+    bool isCutToPasteBack(const CTrnSItem& transaction) const;
+    // Pasted back: the clipboard's copy is pasted as any copy from now on.
+    void cutPastedBack() { mCutWaiting = false; }
+    // The cut waiting on the clipboard; null when there is none.
+    std::shared_ptr<CTrnSItem> waitingCut() const;
+    // Whether the books were saved since the waiting cut: their file no
+    // longer holds the transaction, only the clipboard does.
+    bool waitingCutSaved() const { return waitingCut() && mCutSaved; }
+    // The waiting cut that the file no longer holds, in a form that outlives
+    // these books; none otherwise (a cut not saved is still in the file).
+    std::optional<WaitingCut> cutOutsideTheFile() const;
+    // A cut kept from these books goes back on their clipboard, waiting for
+    // its Paste; their file no longer holds it.
+    void takeBackWaitingCut(const WaitingCut& cut);
     // The links of the cut transaction on the clipboard, for its Paste to
     // give back (document/CutTransactionLinks.h); empty after a Copy.
     const Dictionary& cutTransactionLinks() const;
@@ -373,8 +405,12 @@ private:
     bool wouldBeBookedAgain(CTrnSItem& copy);
     // The Cut question, saying what becomes of the links.
     bool askToCut(CTrnSItem& transaction, const Dictionary& links);
-    // Runs command 28 on the item, its questions answered already.
-    bool deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item);
+    // Runs command 28 on the item, its questions answered already; as a
+    // Cut when told.
+    bool deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item, bool cut = false);
+    // A copy of the transaction that outlives it, a recurring one with its
+    // schedule; null when none could be made.
+    std::shared_ptr<CTrnSItem> copyForClipboard(CTrnSItem& transaction);
     // The model object the key names, of any kind the registry has items for.
     CNonVisual* modelObjectForKey(std::string_view key) const;
     void installOwnOperations();
@@ -414,6 +450,10 @@ private:
     std::vector<std::shared_ptr<CBuDhItem>> mBudgets;
     std::shared_ptr<CTrnSItem> mCopiedTransaction;
     Dictionary mCutLinks;
+    // The copied transaction is a cut not yet pasted back.
+    bool mCutWaiting = false;
+    // The books were saved since that cut.
+    bool mCutSaved = false;
     // Joined the posted list and not yet announced; see announceNewTransactions.
     std::vector<std::weak_ptr<CTrnSItem>> mUnannounced;
     std::vector<Subscription> mAnnouncements;

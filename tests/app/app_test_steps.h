@@ -19,10 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <unistd.h>
 
 #include "../ui/side_bar_rows.h"
 #include "../document/sheet_transaction.h"
@@ -88,6 +92,27 @@ inline std::string ofxStatement(std::string_view body)
     return "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
            "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n" +
            std::string(body);
+}
+
+// Runs `work` in a child process, which then waits to be killed (a run of
+// the program that ends without a save); answers the child (negative when
+// none) and the character `work` answered.
+inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return {-1, 0};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        const char answer = work();
+        (void)!::write(ready[1], &answer, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    if (child > 0 && ::read(ready[0], &answer, 1) != 1) answer = 0;
+    ::close(ready[0]);
+    return {child, answer};
 }
 
 inline void settleEvents()

@@ -78,26 +78,6 @@ using namespace ch::test;
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    // Runs `work` in a child process, which then waits to be killed; answers
-    // the child (negative when none) and the character `work` answered.
-    static std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0) return {-1, 0};
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(ready[0]);
-            const char answer = work();
-            (void)!::write(ready[1], &answer, 1);
-            for (;;) ::pause();
-        }
-        ::close(ready[1]);
-        char answer = 0;
-        if (child > 0 && ::read(ready[0], &answer, 1) != 1) answer = 0;
-        ::close(ready[0]);
-        return {child, answer};
-    }
-
     ApplicationTest()
     {
         setFirstStartDefaults(environment.defaults());

@@ -6,6 +6,8 @@ void CDeleteObjectParms::addEntries(Dictionary& dictionary) const
 {
     dictionary.set("askBeforeDelete", false);
     dictionary.set("name", name.value_or("-"));
+    // Written for a Cut only: a deletion's text stays as it was.
+    if (cut.value_or(false)) dictionary.set("cutTransaction", true);
 }
 
 bool CDeleteObjectParms::recoverFromDictionary(const Dictionary& dictionary)
@@ -15,6 +17,7 @@ bool CDeleteObjectParms::recoverFromDictionary(const Dictionary& dictionary)
     withAsking.reset();
     acknowledgeKey(dictionary, "askBeforeDelete");
     name = getTextFromDictionary(dictionary, "name");
+    cut = getBooleanFromDictionary(dictionary, "cutTransaction");
     return true;
 }
 

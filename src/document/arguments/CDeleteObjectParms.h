@@ -5,7 +5,9 @@
 // The journal keeps only the name (for its list, and for the replay to tell
 // that the deletion's target is still the object it named) and
 // "askBeforeDelete" as 0: reading back takes the name and leaves the flag
-// absent, so a replayed deletion never asks.
+// absent, so a replayed deletion never asks. A Cut is a deletion of a
+// transaction marked "cutTransaction": replayed, it puts the transaction on
+// the clipboard before it goes, as the Cut did.
 
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@ class CDeleteObjectParms : public CArgumentAncestor {
 public:
     std::optional<bool> withAsking;   // ask the user before deleting
     std::optional<std::string> name;  // the object's name; "-" when absent
+    std::optional<bool> cut;          // a Cut: the transaction goes onto the clipboard
 
     std::string argumentClass() const override { return "CDeleteObjectParms"; }
     bool recoverFromDictionary(const Dictionary& dictionary) override;

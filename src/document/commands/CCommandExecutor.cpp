@@ -161,12 +161,16 @@ std::optional<bool> deletionAsking(const CommandArgument& argument)
     return values->withAsking.value_or(false);
 }
 
-CommandRun deleteModelObject(MyDocument& document, const CommandTarget& target, const CommandArgument& argument)
+// Whether the deletion is a Cut.
+bool deletionIsCut(const CommandArgument& argument)
 {
-    auto item = boundItem<CNonVisualDataItem>(target);
-    if (!item) return targetRefused(target);
-    std::optional<bool> asking = deletionAsking(argument);
-    if (!asking) return argumentsRefused(argument);
+    const auto* values = argumentsOf<arguments::CDeleteObjectParms>(argument);
+    return values && values->cut.value_or(false);
+}
+
+CommandRun deleteModelObjectOfItsKind(MyDocument& document, const std::shared_ptr<CNonVisualDataItem>& item,
+                                      bool asking)
+{
     DeletionOperations& deletion = *document.operations().deletion;
     switch (item->getSourceItem()->Get_ObjectType()) {
     case type::kCurrency:
@@ -194,13 +198,29 @@ CommandRun deleteModelObject(MyDocument& document, const CommandTarget& target, 
     case type::kTransaction:
         if (auto transaction = boundItem<CTrnSItem>(item)) {
             if (transaction->isUnlinked()) return ran(deletion.performDeleteUnlinkedTransaction(*transaction));
-            return ran(deletion.performDeleteTransaction(*transaction, *asking));
+            return ran(deletion.performDeleteTransaction(*transaction, asking));
         }
         break;
     default:
         break;
     }
     return refused(-1, CommandRefusal::WrongTarget);
+}
+
+CommandRun deleteModelObject(MyDocument& document, const CommandTarget& target, const CommandArgument& argument)
+{
+    auto item = boundItem<CNonVisualDataItem>(target);
+    if (!item) return targetRefused(target);
+    std::optional<bool> asking = deletionAsking(argument);
+    if (!asking) return argumentsRefused(argument);
+    // A Cut, made or replayed, keeps what Paste brings back: taken before
+    // the deletion unlinks the transaction, on the clipboard once it went.
+    std::optional<MyDocument::TakenCut> taken;
+    if (auto transaction = boundItem<CTrnSItem>(item); transaction && deletionIsCut(argument))
+        taken = document.takeCut(*transaction);
+    CommandRun run = deleteModelObjectOfItsKind(document, item, *asking);
+    if (taken && !item->getSourceItem()) document.putCutOnClipboard(std::move(*taken));
+    return run;
 }
 
 const char* refusalText(CommandRefusal refusal)

@@ -5,6 +5,7 @@
 
 #include "document/arguments/ArgumentClassRegistry.h"
 #include "document/arguments/CArgumentAncestor.h"
+#include "document/arguments/CDeleteObjectParms.h"
 #include "platform/core/localized_strings.h"
 
 namespace ch {
@@ -51,7 +52,17 @@ std::string GXCommandHistoryItem::commandDescription(int command)
 
 std::string GXCommandHistoryItem::commandText() const
 {
+    // A Cut is not told as a deletion: made again, it goes onto the clipboard.
+    if (isCut()) return localized("ROLLFORWARDCUT");
     return commandText(mCommand);
+}
+
+bool GXCommandHistoryItem::isCut() const
+{
+    if (mCommand != 28) return false;
+    const std::unique_ptr<CArgumentAncestor> arguments = deserializedArguments();
+    const auto* deletion = dynamic_cast<const arguments::CDeleteObjectParms*>(arguments.get());
+    return deletion && deletion->cut.value_or(false);
 }
 
 std::string GXCommandHistoryItem::commandText(int command)

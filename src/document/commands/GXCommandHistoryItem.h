@@ -56,8 +56,12 @@ public:
     // What the user reads for the change (the roll-forward sheet, question
     // and summary): the localized text "ROLLFORWARDCOMMAND<number>" of a
     // command that has a short code; the decimal number for the others.
+    // A Cut reads as one ("ROLLFORWARDCUT"), not as the deletion it is made by.
     std::string commandText() const;
     static std::string commandText(int command);
+    // Whether the entry is a Cut: a deletion of a transaction that puts it on
+    // the clipboard for its Paste.
+    bool isCut() const;
 };
 
 } // namespace ch
