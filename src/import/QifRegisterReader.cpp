@@ -259,6 +259,11 @@ void QifRegisterReader::tellNotes()
                                       {static_cast<long>(waitingLines)}));
     if (otherHalves > 0)
         notes.push_back(formatMessage(localized("QIFTRANSFERHALVES"), {static_cast<long>(otherHalves)}));
+    if (!unpairedTransfers.empty()) {
+        std::string list;
+        for (const std::string& transfer : unpairedTransfers) list += (list.empty() ? "" : "; ") + transfer;
+        notes.push_back(formatMessage(localized("596"), {list}));
+    }
 }
 
 // --- the lines of a record
@@ -569,6 +574,7 @@ void QifRegisterReader::readSplitAs(const Record& whole, double amount, const st
 void QifRegisterReader::endRecord()
 {
     ++ordinal;
+    holdLineBack = false;
     Record done = std::exchange(record, Record());
     if (!hasLineAmount(done)) return;
     settleByDirection(done);
@@ -659,6 +665,8 @@ bool QifRegisterReader::matchTransferHalf(const Record& done, std::size_t& waiti
         ++otherHalves;
         return true;
     }
+    if (half == transferHalves.end() && halves == Halves::Match && sameCurrency && differingHalf(done, other))
+        return false;
     // A split's part whose other half came first as a record of its own:
     // the part is booked with its split, that record not.
     const auto alone = half == transferHalves.end() || !half->line
@@ -670,10 +678,30 @@ bool QifRegisterReader::matchTransferHalf(const Record& done, std::size_t& waiti
         transferHalves.erase(half);
         ++otherHalves;
     } else {
-        transferHalves.push_back({done.date, ourAccountId, other, *done.amount, sameCurrency, nullptr});
+        transferHalves.push_back(
+            {done.date, ourAccountId, other, *done.amount, sameCurrency, nullptr, done.payee, dateText, amountText});
         waitingHalf = transferHalves.size();
     }
     return false;
+}
+
+bool QifRegisterReader::differingHalf(const Record& done, ObjectIdT other)
+{
+    // The same transfer as the file names it: its day, its payee, the two
+    // accounts the other way round, the money going the other way.
+    const auto half = std::find_if(transferHalves.begin(), transferHalves.end(), [&](const TransferHalf& h) {
+        return h.sameCurrency && h.date == done.date && h.account == other && h.otherAccount == ourAccountId &&
+               h.amount * *done.amount < 0.0 && h.payee == done.payee;
+    });
+    if (half == transferHalves.end()) return false;
+    const CAccount* first = accountForId(books, other);
+    unpairedTransfers.push_back(formatMessage(
+        localized("597"), {done.payee, dateText, trimmedText(half->amountText),
+                           first ? first->Get_StringRefNameOnly() : std::string(), trimmedText(amountText),
+                           ourAccount ? ourAccount->Get_StringRefNameOnly() : std::string()}));
+    transferHalves.erase(half);
+    holdLineBack = true;
+    return true;
 }
 
 std::string QifRegisterReader::titleOf(Record& done) const
@@ -722,6 +750,7 @@ void QifRegisterReader::makeLine(const Record& done, const std::string& title, b
         }
     });
     line->setMBatch(false);
+    if (holdLineBack) line->setMAccept(false);
     if (waitingHalf > 0) transferHalves[waitingHalf - 1].line = line;
     if (otherAmount) line->setOtherAccountAmount(*otherAmount);
     madeLines->push_back(std::move(line));

@@ -94,6 +94,10 @@ private:
         // The line this half became: between accounts of two currencies the
         // other half gives it the other account's amount in its own currency.
         CImpTItem::Ptr line;
+        // As the file writes them, to name a transfer whose halves differ.
+        std::string payee;
+        std::string dateText;
+        std::string amountText;
     };
 
     // Where a finished record's line goes, and whether a transfer is
@@ -152,6 +156,10 @@ private:
     // A transfer's half matched with, or left for, its other half; true when
     // the record is the other half of a line made before (it yields none).
     bool matchTransferHalf(const Record& done, std::size_t& waitingHalf, std::optional<double>& otherAmount);
+    // The other half of a waiting transfer between accounts of one currency
+    // here, by a different amount: the file was written where the two had
+    // two currencies. The record's line is made, not accepted, and told.
+    bool differingHalf(const Record& done, ObjectIdT other);
     std::string titleOf(Record& done) const;
     void makeLine(const Record& done, const std::string& title, bool waitsForOwnAccount, std::size_t waitingHalf,
                   std::optional<double> otherAmount);
@@ -182,6 +190,10 @@ private:
     std::string registerCurrency;
     std::vector<TransferHalf> transferHalves;
     std::size_t otherHalves = 0;
+    // Transfers whose halves could not be paired, as the note names them.
+    std::vector<std::string> unpairedTransfers;
+    // The record's line is made not accepted (a half that could not be paired).
+    bool holdLineBack = false;
     // Transfer targets by name, ignoring case as the books do: made from the
     // books' accounts at the first transfer and kept up with the accounts
     // this file makes, so that a file naming many accounts does not walk

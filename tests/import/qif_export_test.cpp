@@ -26,6 +26,8 @@
 #include "model/CExpenseType.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
+#include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 #include "platform/core/user_defaults.h"
 
 namespace ch::test {
@@ -448,6 +450,73 @@ TEST_F(QifExportTest, ATransferBetweenTwoCurrenciesKeepsBothAmounts)
         EXPECT_NEAR(copy->Get_mLocalBalance(), account->Get_mLocalBalance(), 1e-9) << name;
     }
     EXPECT_NEAR(freshDollars->Get_mBalance(), dollarsHeld, 1e-9);
+}
+
+// Books exported as QIF and read into new books that lack the dollars
+// account: the account list makes it, but in euros, as QIF names no
+// currency. The transfer's two halves (-450.00 in euros, 500.00 in dollars)
+// then cannot be paired as one transfer: the reading tells which and why
+// before anything is booked, and the second half waits unaccepted, so that
+// the transfer is booked once, whichever register the file writes first.
+TEST_F(QifExportTest, TransferHalvesBetweenTwoCurrenciesThatNewBooksKeepInOneAreToldNotBookedTwice)
+{
+    UserDefaults::standard().set(std::string(CQuickenData::kDateFormatKey), 0);
+    CAccount* dollars = addDollars(root(), 0.9);
+    const struct {
+        const char* what;
+        DateT from, to, transferDate;
+        // (a later dollar interest puts the dollars' register first)
+        bool interestFirst;
+        std::vector<std::string> transfer;   // as the note names it
+        double held;                         // the half left unaccepted
+        const char* firstRegister;
+        double firstBalance;   // what the first register's account holds once imported
+    } cases[] = {
+        {"the euro register first", 20090301, 20090315, 20090315, false,
+         {"To dollars", "03/15/2009", "-450.00", "Current Account", "500.00", "Dollars"}, 500.0, "Current Account",
+         -12.5 - 1234.56 - 450.0},
+        {"the dollars register first", 20090320, 20090321, 20090320, true,
+         {"To dollars", "03/20/2009", "500.00", "Dollars", "-450.00", "Current Account"}, -450.0, "Dollars",
+         10.0 + 500.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        post(current, dollars->Get_Id(), books::kExpenseCategory, 450.0, c.transferDate, "To dollars");
+        if (c.interestFirst)
+            post(books::kIncomeAccount, dollars->Get_Id(), books::kIncomeCategory, 9.0, c.to, "Dollar interest");
+
+        TransactionExport exporter(*document);
+        const std::string file = folder.file(std::string(c.firstRegister) + ".qif");
+        ASSERT_TRUE(exporter.exportTransactionsFromDate(c.from, c.to, true, file));
+        const std::string text = readFile(file);
+        ASSERT_NE(text.find("T-450.00\r\nPTo dollars\r\nL[Dollars]\r\n"), std::string::npos) << text;
+        ASSERT_NE(text.find("T500.00\r\nPTo dollars\r\nL[Current Account]\r\n"), std::string::npos) << text;
+
+        std::unique_ptr<MyDocument> fresh =
+            openDocument(saved, folder.file(std::string("Fresh ") + c.firstRegister + ".books"));
+        ASSERT_EQ(fresh->accounting()->GetAccountForName("Dollars"), nullptr);
+        installStatementImport(*fresh);
+        environment.alerts().clear();
+        ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
+        const std::string transfer = formatMessage(
+            localized("597"), {c.transfer[0], c.transfer[1], c.transfer[2], c.transfer[3], c.transfer[4], c.transfer[5]});
+        ASSERT_EQ(environment.alerts().records().size(), 1u);
+        const std::string& told = environment.alerts().records()[0].alert.message;
+        EXPECT_NE(told.find(formatMessage(localized("596"), {transfer})), std::string::npos) << told;
+        std::vector<std::pair<std::string, double>> held;
+        for (const auto& pending : fresh->statementImport().mImportedTransactionArray())
+            if (const auto line = std::dynamic_pointer_cast<CImpTItem>(pending); line && !line->mAccept())
+                held.emplace_back(line->mTitle(), line->mAmount());
+        EXPECT_EQ(held, (std::vector<std::pair<std::string, double>>{{"To Dollars", c.held}}));
+
+        fresh->statementImport().doActualImport();
+        int transfers = 0;
+        for (const auto& booked : fresh->mTransactionArray()) transfers += booked->getName() == "To Dollars";
+        EXPECT_EQ(transfers, 1);
+        const CAccount* first = fresh->accounting()->GetAccountForName(c.firstRegister);
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->Get_mBalance(), c.firstBalance, 1e-9);
+    }
 }
 
 // Another program's file: the halves of transfers between accounts of two

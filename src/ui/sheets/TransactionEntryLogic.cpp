@@ -5,17 +5,23 @@
 #include "bridge/BridgeDocument.h"
 #include "bridge/CAcnTItem.h"
 #include "bridge/CExpTItem.h"
+#include "bridge/CNSNumberAmountTBridge.h"
 #include "bridge/CRcrTItem.h"
 #include "bridge/TransactionAsBooked.h"
 #include "document/CutTransactionLinks.h"
 #include "document/arguments/CTransactionArguments.h"
+#include "model/BookingLookups.h"
+#include "model/CCurrency.h"
 #include "model/CDebit.h"
+#include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
+#include "model/foundation/LString.h"
 #include "ui/sheets/BookLists.h"
 #include "ui/sheets/CommandSink.h"
+#include "ui/sheets/LineCurrencySums.h"
 #include "ui/sheets/SheetDocument.h"
 
 namespace ch {
@@ -87,6 +93,19 @@ std::optional<double> TransactionEntryLogic::restOf(FourCharCode side) const
                                               : nullptr;
     if (!transaction)
         return std::nullopt;
+    if (line_currency::sharedForeignCurrency(*transaction)) {
+        // Typed in that currency, the lines add up in it.
+        if (side == kFromSide || side == kToSide) {
+            const double rest = line_currency::sideRest(*transaction, side == kFromSide);
+            if (transaction->Get_mTotalAmount() == 0.0 || line_currency::sameCents(rest, 0.0))
+                return std::nullopt;
+            return rest;
+        }
+        const line_currency::Movement movement = line_currency::movementOf(*transaction);
+        if (line_currency::sameCents(movement.moved, movement.categories))
+            return std::nullopt;
+        return std::fabs(movement.moved - movement.categories);
+    }
     double fromFluctuation = 0.0, toFluctuation = 0.0, forFluctuation = 0.0;
     const double total = transaction->Get_mLocalAmount();
     if (side == kFromSide || side == kToSide) {
@@ -111,14 +130,16 @@ CDebit* TransactionEntryLogic::appendLine(FourCharCode side, double amount)
                                               : nullptr;
     if (!transaction)
         return nullptr;
+    // The rest is in the lines' own currency where they share one (restOf).
+    const bool inLineCurrency = line_currency::sharedForeignCurrency(*transaction).has_value();
     if (side == kFromSide)
-        return transaction->Add_Debit(LArray::kLastIndex, false, amount);
+        return transaction->Add_Debit(LArray::kLastIndex, inLineCurrency, amount);
     if (side == kToSide)
-        return transaction->Add_Credit(LArray::kLastIndex, false, amount);
+        return transaction->Add_Credit(LArray::kLastIndex, inLineCurrency, amount);
     if (side == kForSide) {
         // On the sheet's own transaction the model would propose unspecified
         // income; a line added by hand starts where the completion's does.
-        CDebit* line = transaction->Add_ExpenseType(LArray::kLastIndex, false, amount);
+        CDebit* line = transaction->Add_ExpenseType(LArray::kLastIndex, inLineCurrency, amount);
         if (line)
             transaction->Set_ExpenseType_Account(
                 static_cast<CExptypeDetail*>(line),
@@ -185,7 +206,51 @@ bool TransactionEntryLogic::checkContents(std::string_view name) const
             return false;
         }
     }
+    if (!splitAddsUpInItsCurrency())
+        return false;
     return mTemporaryTransaction->validate();
+}
+
+bool TransactionEntryLogic::splitAddsUpInItsCurrency() const
+{
+    const auto* transaction = static_cast<const CTransaction*>(mTemporaryTransaction->getSourceItem());
+    if (!transaction || transaction->GetExpenseTypeList()->GetCount() < 2)
+        return true;
+    // An invoice's or payment's category lines say what it invoices or
+    // settles, not what its accounts move.
+    const TransactionTypeT kind = transaction->Get_mTransactionType();
+    if (kind >= transaction_type::kCustomerInvoice && kind <= transaction_type::kSupplierPayment)
+        return true;
+    const std::optional<ObjectIdT> currency = line_currency::sharedForeignCurrency(*transaction);
+    if (!currency)
+        return true;
+    const line_currency::Movement movement = line_currency::movementOf(*transaction);
+    using line_currency::sameCents;
+    // Category lines of the other kind throughout, or of a transaction that
+    // moves no property, the transaction's own check turns round or clears.
+    if (sameCents(movement.moved, movement.categories) || sameCents(movement.moved, -movement.categories) ||
+        sameCents(movement.moved, 0.0))
+        return true;
+    // Modified with the lines it was booked with, it stays as stored.
+    if (mDialogAction == kActionModify && mTransaction) {
+        const auto* booked = static_cast<const CTransaction*>(mTransaction->getSourceItem());
+        if (booked && line_currency::sharedForeignCurrency(*booked) == currency) {
+            const line_currency::Movement was = line_currency::movementOf(*booked);
+            if (sameCents(was.moved, movement.moved) && sameCents(was.categories, movement.categories))
+                return true;
+        }
+    }
+    // Shown as the money goes: an expense's lines as positive amounts.
+    const double turn = movement.moved < 0.0 ? -1.0 : 1.0;
+    const CCurrency* held = booking::FindCurrency(mDocument->books(), *currency);
+    const std::string code = held ? " " + held->Get_ShortStringRefName() : std::string();
+    const std::string categories = CNSNumberAmountTBridge::NSNumberToNSString(turn * movement.categories) + code;
+    const std::string moved = CNSNumberAmountTBridge::NSNumberToNSString(turn * movement.moved) + code;
+    Str255 first, second;
+    TCLctopstrcpy(first, categories.c_str());
+    TCLctopstrcpy(second, moved.c_str());
+    CErrorManager::RaiseError(kSplitNotInItsCurrencyError, first, second);
+    return false;
 }
 
 void TransactionEntryLogic::dialogClosed(int returnCode)

@@ -61,15 +61,23 @@ public:
     // The category lines are balanced against the accounts' lines.
     void rebalanceCategories();
 
+    // A split whose lines are all kept in a foreign currency, its category
+    // lines not adding up in it to what the accounts' lines move.
+    static constexpr long kSplitNotInItsCurrencyError = 595;
+
     // 202 no name, 253 no currency; when not creating, 236 for a modified
-    // foreign rate and 137 for a blocked transaction; then the transaction's
-    // own checks.
+    // foreign rate and 137 for a blocked transaction; 595 for a split that
+    // does not add up in its currency; then the transaction's own checks.
     bool checkContents(std::string_view name) const;
     void dialogClosed(int returnCode);
 
 private:
-    // What the side lacks, none when it adds up.
+    // What the side lacks, none when it adds up: in the lines' own currency
+    // where they all share the transaction's foreign one, else at home.
     std::optional<double> restOf(FourCharCode side) const;
+    // Two or more category lines in the currency of the accounts' lines add
+    // up in it to what those move; else error 595, the sheet stays open.
+    bool splitAddsUpInItsCurrency() const;
     // Appends a line of the amount to the side (a category line on the
     // books' unspecified-expense category); the new line, or null.
     CDebit* appendLine(FourCharCode side, double amount);

@@ -146,6 +146,77 @@ TEST_F(TransactionSheetTest, PlusWhileTypingALineAddsTheRestAndTypingGoesThere)
               (std::vector<std::pair<std::string, double>>{{"Food", 70.0}, {"Drinks", 50.0}}));
 }
 
+// A split typed in dollars adds up in dollars: 10.00 USD at 0.92 split on
+// two category lines of 3.33, the third line "+" adds proposes the 3.34 that
+// is left, not a rest reckoned in euros (9.20 - 2 x 3.06) and converted back
+// (3.35); okayed, the lines' euros take the cent their rounding leaves. A
+// third line typed as 3.35 is told, and the sheet stays open for it.
+TEST_F(TransactionSheetTest, PlusProposesTheRestOfASplitInItsForeignCurrencyAndOkHoldsTheLinesToIt)
+{
+    constexpr ObjectIdT kUSD = 8;
+    doc.addCurrency(kUSD, "USD", 1, 0.92);
+    doc.addAccount(22, 1, "US bank")->Put_mCurrency(kUSD);
+    for (const char* typedLast : {"3.35", ""}) {
+        SCOPED_TRACE(*typedLast ? "the last line typed as 3.35" : "the last line as proposed");
+        env.alerts().clear();
+        open({{std::string(key::kAction), 1L},
+              {std::string(key::kTransactionType), 3L},
+              {std::string(key::kFromAccount), doc.getAccountItemForId(22)},
+              {std::string(key::kToAccount), doc.getAccountItemForId(21)}});
+        typeInto(outlet(sheet, "mNameField"), "Grocer in Boston");
+        typeInto(outlet(sheet, "mCurrencyField"), "USD");
+        typeInto(outlet(sheet, "mAmountField"), "10");
+        QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
+        auto* forTable = table("mForTable");
+        clickCell(forTable, 0, TransactionLinesModel::kAccountColumn);
+        typeCell(forTable, "Food");
+        QTest::keyClicks(forTable->editor(), "3.33");
+        click(sheet, "mForTableInsert");
+        ASSERT_EQ(forTable->linesModel()->rowCount(), 2);
+        EXPECT_EQ(forTable->linesModel()->lineAt(1)->getForeignAmount(), std::optional<double>(6.67));
+        typeCell(forTable, "Drinks");
+        QTest::keyClicks(forTable->editor(), "3.33");
+        click(sheet, "mForTableInsert");
+        ASSERT_EQ(forTable->linesModel()->rowCount(), 3);
+        const auto proposed = forTable->linesModel()->lineAt(2);
+        EXPECT_EQ(proposed->getForeignAmount(), std::optional<double>(3.34));
+        EXPECT_EQ(proposed->currencyId(), std::optional<long>(kUSD));
+        if (*typedLast) {
+            typeCell(forTable, "Food");
+            QTest::keyClicks(forTable->editor(), typedLast);
+            QTest::keyClick(forTable->editor(), Qt::Key_Return);
+            click(sheet, "OKButton");
+            EXPECT_TRUE(sheet.isVisible());
+            ASSERT_EQ(env.alerts().numbers(), std::vector<long>{595});
+            EXPECT_EQ(env.alerts().records()[0].alert.message,
+                      formatMessage(localized("595"), {"10.01 USD", "10.00 USD"}));
+            EXPECT_TRUE(doc.sent().empty());
+            click(sheet, "CancelButton");
+            continue;
+        }
+        click(sheet, "OKButton");
+        EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
+        ASSERT_EQ(doc.sentNumbers(), std::vector<int>{command::kNewTransaction});
+        const auto* booked = static_cast<const CTransaction*>(lastBooked()->getSourceItem());
+        const CNamedListArray* lines = booked->GetExpenseTypeList();
+        ASSERT_EQ(lines->GetCount(), 3u);
+        double dollars = 0.0;
+        for (ArrayIndexT i = 1; i <= 3; ++i) {
+            const auto* line = static_cast<const CDebit*>(lines->ObjectAt(i));
+            EXPECT_EQ(line->Get_mCurrency(), kUSD);
+            dollars += line->Get_mAmount();
+        }
+        EXPECT_DOUBLE_EQ(static_cast<const CDebit*>(lines->ObjectAt(3))->Get_mAmount(), 3.34);
+        EXPECT_NEAR(dollars, 10.0, 1e-9);
+        // As the sheet checked it: 3.06 + 3.06 + 3.07, and the cent to 9.20.
+        const auto* okayed = static_cast<const CTransaction*>(sheet.logic().temporaryTransaction()->getSourceItem());
+        double euros = 0.0;
+        for (ArrayIndexT i = 1; i <= 3; ++i)
+            euros += static_cast<const CDebit*>(okayed->GetExpenseTypeList()->ObjectAt(i))->Get_mLocalAmount();
+        EXPECT_NEAR(euros, 9.20, 1e-9);
+    }
+}
+
 // Asked for with nothing to start from (the menu's New Transaction), the
 // sheet starts from the books' own account, as Quick Entry does, and books
 // from there: never Income to Income.
