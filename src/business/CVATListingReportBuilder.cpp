@@ -149,9 +149,7 @@ std::optional<CLevelCounters> CVATListingReportBuilder::classify(const CDebetIte
     bool ownOwner = false;
     VATId = line.counterPartyVATId(ownOwner);
     if (VATId.empty() || ownOwner) return std::nullopt;
-    double amount = line.getLocalAmount().value_or(0.0);
-    if (const auto& percentage = rate.fiscalRecoverablePercentage(); percentage && *percentage != 100.0)
-        amount = amount * *percentage / 100.0;
+    const double amount = rate.recoverableAmount(line.getLocalAmount().value_or(0.0));
     const FourCharCode kind = line.getType();
     unsigned short index = 0;
     if (rate.accountIdPaid() && line.account() == rate.accountIdPaid())

@@ -9,6 +9,7 @@
 #include "business/StoredValues.h"
 #include "business/VATRateArguments.h"
 #include "business/VATRates.h"
+#include "model/foundation/AmountRounding.h"
 #include "platform/core/four_char_code.h"
 
 namespace ch::business {
@@ -178,6 +179,12 @@ double GXVATRate::calculateVATAmountFor(double amount, bool asDeductible) const
     return vat;
 }
 
+double GXVATRate::recoverableAmount(double local) const
+{
+    if (!mFiscalRecoverablePercentage || *mFiscalRecoverablePercentage == 100.0) return local;
+    return roundedAmount(local * *mFiscalRecoverablePercentage / 100.0, 2);
+}
+
 std::optional<long> GXVATRate::createAccount(bool paid, bool received, bool reconciled)
 {
     if (!parentDocument())
@@ -247,9 +254,7 @@ std::optional<std::string> GXVATRate::getVATBalanceForTransactionDetail(const CD
     const bool balancing = ownOwner && line.isVATBalancingTransaction();
 
     const double local = line.getLocalAmount().value_or(0.0);
-    double amount = local;
-    if (mFiscalRecoverablePercentage && *mFiscalRecoverablePercentage != 100.0)
-        amount = local * *mFiscalRecoverablePercentage / 100.0;
+    const double amount = recoverableAmount(local);
 
     figures = VATFigures();
     const bool onPaidAccount = mAccountIdPaid && line.account() == mAccountIdPaid;

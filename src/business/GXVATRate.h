@@ -82,6 +82,12 @@ public:
 
     // rate x amount / 100; as deductible, times the recoverable percentage / 100.
     double calculateVATAmountFor(double amount, bool asDeductible) const;
+    // What a booking line of `local` home amount counts as in the VAT figures:
+    // the whole of it, or with a recoverable percentage other than 100 its
+    // share rounded to the cent as VAT is (its decimal value, an exact half
+    // away from zero). Each line is declared so, and its rounded cents are
+    // what the listings, the period row and the declaration add up.
+    double recoverableAmount(double local) const;
 
     // Have the document make the account or category; its id, none when the
     // document made none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CAcoWItem.h"
@@ -14,14 +16,18 @@
 #include "business/BookingLines.h"
 #include "business/BusinessDocument.h"
 #include "business/GXInvoice.h"
+#include "business/InvoiceBooking.h"
 #include "business/InvoiceNumbers.h"
 #include "business/PaymentArguments.h"
+#include "business/PaymentShare.h"
 #include "document/DocumentNotifications.h"
 #include "model/CCurrency.h"
+#include "model/CDebit.h"
 #include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionArray.h"
+#include "model/foundation/AmountRounding.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
 #include "platform/core/notification_center.h"
@@ -79,6 +85,62 @@ void rebookSplitOfLinkedPayment(BusinessDocument& document, CTrnSItem& payment, 
     invoice->setUnaccountedForAmount();
 }
 
+// Each line's home value and amount, the from lines, then the to lines,
+// then the category lines.
+std::vector<std::pair<double, double>> lineValuesOf(CTrnSItem& transaction)
+{
+    std::vector<std::pair<double, double>> values;
+    for (const LineItemArray& lines : {transaction.mFromList(), transaction.mToList(), transaction.mForList()})
+        for (const std::shared_ptr<CDebetItem>& line : lines)
+            values.emplace_back(line ? line->getLocalAmount().value_or(0.0) : 0.0,
+                                line ? line->getForeignAmount().value_or(0.0) : 0.0);
+    return values;
+}
+
+// The leftover of a split is the whole less the part kept, line by line:
+// each part scaled and rounded on its own, both could round down from half a
+// cent (123.45 split in halves gave 61.72 twice), and the parts would no
+// longer make the whole.
+void leftoverTakesTheRest(CTrnSItem& leftover, CTrnSItem& kept, const std::vector<std::pair<double, double>>& whole,
+                          double wholeTotal, double wholeLocal)
+{
+    const std::vector<std::pair<double, double>> part = lineValuesOf(kept);
+    if (part.size() != whole.size() || lineValuesOf(leftover).size() != whole.size()) return;
+    std::size_t i = 0;
+    for (const LineItemArray& lines : {leftover.mFromList(), leftover.mToList(), leftover.mForList()})
+        for (const std::shared_ptr<CDebetItem>& line : lines) {
+            if (auto* booked = line ? dynamic_cast<CDebit*>(line->getSourceItem()) : nullptr)
+                booked->Put_mAmounts(CCurrency::RoundAmount(whole[i].first - part[i].first),
+                                     CCurrency::RoundAmount(whole[i].second - part[i].second));
+            ++i;
+        }
+    leftover.setMTotalAmount(CCurrency::RoundAmount(wholeTotal - kept.mTotalAmount().value_or(0.0)));
+    leftover.setMLocalAmount(CCurrency::RoundAmount(wholeLocal - kept.mLocalAmount().value_or(0.0)));
+    leftover.linesChanged();
+}
+
+// What the transactions other than the payment that refer to the invoice
+// (its other payments, its credit notes) booked on each category, in home
+// amounts.
+std::map<long, double> bookedByOthersOnCategories(BusinessDocument& document, CTrnSItem& invoice,
+                                                  const CTrnSItem& payment)
+{
+    std::map<long, double> booked;
+    const std::optional<ObjectIdT> id = invoice.getId();
+    if (!id) return booked;
+    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        auto* other = dynamic_cast<CTransaction*>(transactions->ObjectAt(i));
+        if (!other || other->Get_mReferenceObjectId() != *id || other->Get_Id() == payment.getId().value_or(-1))
+            continue;
+        const CNamedListArray* lines = other->GetExpenseTypeList();
+        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
+                booked[static_cast<long>(line->Get_mAccountId())] += line->Get_mLocalAmount();
+    }
+    return booked;
+}
+
 } // namespace
 
 void postLinkChange(BusinessDocument& document, CTrnSItem& invoice)
@@ -116,7 +178,8 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
     double gross = 0.0;
     double main = 0.0;
     if (values.amount) {
-        gross = main = *values.amount;
+        // The amount as typed: a sheet may hand on 0.60 as 0.6000000000000001.
+        gross = main = roundedAmount(*values.amount, homeCurrencyDecimals(document));
     } else if (invoice) {
         gross = invoice->mLocalAmount().value_or(0.0);
         main = localAmountOf(
@@ -167,16 +230,21 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
             categories.push_back(lineDictionary(
                 kCategoryLine, settings ? settings->mVatInvoicedNotYetReceivedExpT() : 0, currency, -difference));
         }
+        // In the home currency, as the home amount released is: after a change
+        // of home currency the invoice's line is still in the former one.
         for (const std::shared_ptr<CDebetItem>& line : invoiceCategories) {
             const long category = line->account().value_or(0);
             if (isExpenseCategory(document, category))
-                categories.push_back(lineDictionary(kCategoryLine, category, line->currencyId().value_or(currency),
-                                                    -localAmountOf(line)));
+                categories.push_back(lineDictionary(kCategoryLine, category, currency, -localAmountOf(line)));
         }
     }
     payment.updateDetailsWithDictionaries(payment.mFromList(), &from);
     payment.updateDetailsWithDictionaries(payment.mToList(), &to);
     payment.updateDetailsWithDictionaries(payment.mForList(), &categories);
+    // Paid with an invoice that was partly paid before, the payment releases
+    // only the VAT the invoice still holds, as a payment linked to it does.
+    if (asReceivable && invoice && difference != 0.0 && extensionOf(document, *invoice))
+        rebookLinkedPayment(document, *invoice, payment, values.categoryId.value_or(0));
     return true;
 }
 
@@ -265,10 +333,14 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     // that share releases the invoice's VAT; what is paid beyond stays on
     // the payment's own category.
     double settled = paid;
-    if (invoiceAmount > 0.0 && paid > 0.0) settled = std::min(paid, openAmountBeforePayment(document, invoice, payment));
-    // Kept in double: a single-precision share is off by cents on large invoices.
-    const double factor = invoiceAmount == 0.0 ? 1.0 : settled / invoiceAmount;
-    Array lines = paymentCategoryBookings(document, invoice, categoryId, factor);
+    bool leavesNothingOpen = false;
+    if (invoiceAmount > 0.0 && paid > 0.0) {
+        const double open = openAmountBeforePayment(document, invoice, payment);
+        settled = std::min(paid, open);
+        leavesNothingOpen = paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    }
+    Array lines =
+        paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
     if (lines.empty()) return;
     if (paid != settled)
         if (Dictionary* own = lines.front().asDictionary())
@@ -277,36 +349,71 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     payment.categoryLinesTakeRoundingCent();
 }
 
-// Each line is the share of the invoice's line in whole cents: a fraction
-// would be added up in another order, and round the other way, when the
-// books are read again. The cents the rounding leaves go to the largest
-// line once the lines are booked (rebookLinkedPayment).
-Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double factor)
+// Each line is the share of the invoice's line in whole cents, worked out on
+// the decimal amounts (shareOfAmount): a fraction would be added up in
+// another order, and round the other way, when the books are read again.
+// Shares rounded each on its own leave a cent now and then; the payment that
+// leaves nothing open takes it, releasing what the invoice's VAT lines still
+// hold, so that a category comes back to where it was before the invoice.
+// The own line takes what is settled less the VAT released.
+Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double settled,
+                              const CTrnSItem* settling)
 {
-    auto share = [factor](double amount) { return CCurrency::RoundAmount(amount * factor); };
     Array lines;
     const int type = invoice.mTransactionType();
     if (type == kSupplierInvoice) return lines;
     const long currency = homeCurrencyId(document);
+    const int decimals = homeCurrencyDecimals(document);
+    const double whole = invoice.mLocalAmount().value_or(0.0);
+    auto share = [&](double amount) { return shareOfAmount(amount, settled, whole, decimals); };
     std::shared_ptr<CDebetItem> main;
     if (type == kCustomerInvoice) main = CTrnSItem::getMostImportantDebetItem(invoice.mFromList());
     const double mainAmount = localAmountOf(main);
     lines.push_back(lineDictionary(kCategoryLine, categoryId, currency, share(mainAmount)));
-    const double difference = invoice.mLocalAmount().value_or(0.0) - mainAmount;
+    const double difference = whole - mainAmount;
     if (difference == 0.0) return lines;
+
+    // The invoice's VAT lines to release: their categories and home amounts.
+    std::vector<std::pair<long, double>> held;
     const LineItemArray invoiceCategories = invoice.mForList();
     if (invoiceCategories.empty()) {
         CPrfRItem* settings = document.preferenceItem();
-        lines.push_back(lineDictionary(kCategoryLine, settings ? settings->mVatInvoicedNotYetReceivedExpT() : 0,
-                                       currency, share(-difference)));
+        held.emplace_back(settings ? settings->mVatInvoicedNotYetReceivedExpT() : 0, difference);
     } else if (type == kCustomerInvoice) {
         for (const std::shared_ptr<CDebetItem>& line : invoiceCategories) {
             const long category = line->account().value_or(0);
-            if (isExpenseCategory(document, category))
-                lines.push_back(lineDictionary(kCategoryLine, category, line->currencyId().value_or(currency),
-                                               share(-localAmountOf(line))));
+            if (isExpenseCategory(document, category)) held.emplace_back(category, localAmountOf(line));
         }
     }
+    // What each category still holds of the invoice, and how many of its
+    // lines are still to be released, for the payment that settles it.
+    std::map<long, double> left;
+    std::map<long, int> linesLeft;
+    if (settling) {
+        for (const auto& [category, amount] : held) {
+            left[category] += amount;
+            ++linesLeft[category];
+        }
+        for (const auto& [category, amount] : bookedByOthersOnCategories(document, invoice, *settling))
+            if (auto found = left.find(category); found != left.end()) found->second += amount;
+    }
+    double released = 0.0;
+    for (const auto& [category, amount] : held) {
+        double release = share(-amount);
+        if (settling) {
+            if (--linesLeft[category] == 0) release = roundedAmount(-left[category], decimals);
+            else left[category] += release;
+        }
+        // In the home currency, as its amount is: after a change of home
+        // currency the invoice's line is still in the former one.
+        lines.push_back(lineDictionary(kCategoryLine, category, currency, release));
+        released += (isExpenseCategory(document, category) ? -1.0 : 1.0) * release;
+    }
+    if (type == kCustomerInvoice)
+        if (Dictionary* own = lines.front().asDictionary())
+            own->set("Amount", Value(roundedAmount(
+                                   (isExpenseCategory(document, categoryId) ? -1.0 : 1.0) * (settled - released),
+                                   decimals)));
     return lines;
 }
 
@@ -347,6 +454,8 @@ long splitPayment(BusinessDocument& document, CTrnSItem& payment, const argument
     if (kept == 0.0 || rest == 0.0) return -1;
     const double factor = kept / total;
     const double leftoverFactor = rest / total;
+    const std::vector<std::pair<double, double>> whole = lineValuesOf(payment);
+    const double wholeLocal = payment.mLocalAmount().value_or(0.0);
     std::shared_ptr<CTrnSItem> leftover = unlinkedCopyOf(document, payment);
     if (!leftover) return -1;
     leftover->setMTransactionType(payment.mTransactionType());
@@ -358,6 +467,7 @@ long splitPayment(BusinessDocument& document, CTrnSItem& payment, const argument
         return -1;
     }
     payment.applyFactor(factor);
+    leftoverTakesTheRest(*leftover, payment, whole, total, wholeLocal);
     rebookSplitOfLinkedPayment(document, payment, *leftover);
     leftover->setNewThisSession(true);
     payment.setModifiedThisSession(true);

@@ -63,11 +63,17 @@ bool invoiceCarriesVAT(CTrnSItem& invoice);
 std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment);
 // Rebooks the linked payment's category lines on its own category: the share
 // of the invoice it settles (at most what is open) with that share of the
-// invoice's VAT released, and what it pays beyond on the own category.
+// invoice's VAT released (what is left of it, for the payment that leaves
+// nothing open), and what it pays beyond on the own category.
 void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId);
-// The category lines of a payment of the invoice on the category, for the
-// share `factor` of the invoice; none for a supplier invoice.
-Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double factor);
+// The category lines of a payment of the invoice on the category that
+// settles `settled` of it: the VAT released, each line its share of the
+// invoice's line in whole cents, and on the own category what is settled less
+// that VAT; none for a supplier invoice. For the payment `settling`, which
+// leaves nothing open on the invoice, the VAT lines release what the
+// invoice's lines still hold after the other transactions that refer to it.
+Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double settled,
+                              const CTrnSItem* settling = nullptr);
 // Takes the payment off the invoice; 1.
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).

@@ -1,8 +1,8 @@
 #pragma once
 // Steps a person takes on the customers' page: a context-menu item of one of
-// its tables, a new invoice of 21 % VAT and a new payment on the category
-// "Fees", each through its sheet. A mix-in over the window fixture the test
-// already uses.
+// its tables, a new invoice (of 21 % VAT unless another rate, or none, is
+// named) and a new payment on the category "Fees", each through its sheet. A mix-in over
+// the window fixture the test already uses.
 
 #include <QAction>
 #include <QComboBox>
@@ -47,7 +47,7 @@ protected:
         return page;
     }
 
-    void newInvoice(Owners& page, const char* name, const char* net)
+    void newInvoice(Owners& page, const char* name, const char* net, const char* rateName = "Standard")
     {
         contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
         auto* sheet = page.invoiceSheet();
@@ -56,7 +56,8 @@ protected:
         typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
         typeInto(outlet(*sheet, "invoiceAmountField"), net);
         auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+        // The pop-up's first, empty item: no VAT.
+        rate->setCurrentIndex(*rateName ? rate->findText(rateName, Qt::MatchStartsWith) : 0);
         QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
         click(*sheet, "OKButton");
         this->settle();

@@ -36,6 +36,7 @@
 #include "business/InvoiceBooking.h"
 #include "business/InvoiceNumbers.h"
 #include "business/PaymentArguments.h"
+#include "business/PaymentShare.h"
 #include "business/Payments.h"
 #include "business/VATRateArguments.h"
 #include "document/arguments/CurrencyArguments.h"
@@ -45,6 +46,7 @@
 #include "document/arguments/ArgumentClassRegistry.h"
 #include "document/arguments/BooksLinkArguments.h"
 #include "document/arguments/CTransactionArguments.h"
+#include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CAcoWArguments.h"
 #include "document/commands/CommandJournalReader.h"
 #include "model/CAccount.h"
@@ -813,6 +815,212 @@ TEST_F(InvoicesTest, VATOfManySmallInvoicesAgreesInListingDeclarationAndAccounts
         std::snprintf(expected, sizeof expected, "<VATRECEIVED>%.2f</VATRECEIVED>", c.count * c.vatEach);
         EXPECT_NE(declaration.buildInterVatDocument().find(expected), std::string::npos) << what << ": " << expected;
     }
+}
+
+// Every invoice paid in full in parts, however its halves and thirds of a
+// cent fall, leaves its VAT category where it was before it and books its
+// net amount, to the cent, as income: each payment releases its share of the
+// VAT worked out on the decimal amounts, and the one that leaves nothing
+// open releases what is left. Shares rounded each on its own left a cent in
+// the VAT category of 228 of the 999 invoices of 0.01 to 10.00 paid in
+// halves, and of 561 of the 998 paid in thirds.
+TEST_F(InvoicesTest, AnInvoicePaidInPartsLeavesNothingInItsCategories)
+{
+    arguments::CategoryParameters sales;
+    sales.name = "Sales";
+    sales.mParentId = 0;
+    sales.mMasterTypeId = 0;
+    const long salesId = run(15, nullptr, sales);
+    ASSERT_GT(salesId, 0);
+    ASSERT_FALSE(business::isExpenseCategory(business(), salesId));
+    auto amountOf = [&](long category) {
+        const CExpenseType* found = document->accounting()->GetExpenseTypeForID(static_cast<ObjectIdT>(category));
+        return found ? found->Get_Amount() : NAN;
+    };
+    auto rateOf = [&](double percent) {
+        for (const auto& made : arrays().VATRateArray)
+            if (made->rate() == percent) return made;
+        arguments::VATRateArguments values;
+        values.name = "Rate " + std::to_string(percent);
+        values.rate = percent;
+        EXPECT_EQ(run(33, nullptr, values), 1);
+        return arrays().VATRateArray.front();
+    };
+    int number = 0;
+    // The invoice paid in `parts`: whole cents, the last part what is left.
+    // The VAT each payment released and the income it booked, in cents.
+    struct Paid {
+        bool made = false;
+        std::vector<long> released, income;
+        long vatLeft = 0, incomeLeft = 0, open = 0;
+    };
+    auto payInParts = [&](double net, double percent, int parts) {
+        Paid paid;
+        const std::shared_ptr<business::GXVATRate> byRate = rateOf(percent);
+        const long vat = byRate->categoryInvoicedNotYetReceived().value_or(0);
+        const double vatBefore = amountOf(vat);
+        const double salesBefore = amountOf(salesId);
+        arguments::InvoiceArguments values = invoiceOf(net, ("2009" + std::to_string(100000 + ++number)).c_str());
+        values.firstVATRateId = *byRate->idKey();
+        const std::shared_ptr<CTrnSItem> invoice = transaction(run(38, nullptr, values));
+        if (!invoice) return paid;
+        const long total = std::lround(invoice->mLocalAmount().value_or(0) * 100);
+        if (total < parts) return paid;
+        const long part = (2 * total + parts) / (2 * parts);
+        for (int k = 0; k < parts; ++k) {
+            arguments::PaymentArguments payment = advanceOf();
+            payment.paymentCategoryId = salesId;
+            payment.paymentAmount = double(k + 1 < parts ? part : total - (parts - 1) * part) / 100;
+            const std::shared_ptr<CTrnSItem> made = transaction(run(44, nullptr, payment));
+            if (!made) return paid;
+            arguments::TransactionLinkArguments link;
+            link.name = made->getName();
+            link.linkedId = invoice->getId().value_or(0);
+            link.linkedName = invoice->getName();
+            if (run(kLinkPaymentToInvoiceCommand, made, link) < 0) return paid;
+            long onVAT = 0, onSales = 0;
+            for (const auto& line : made->mForList())
+                (line->account() == vat ? onVAT : onSales) += std::lround(line->getLocalAmount().value_or(0) * 100);
+            paid.released.push_back(-onVAT);
+            paid.income.push_back(onSales);
+        }
+        paid.made = true;
+        paid.vatLeft = std::lround((amountOf(vat) - vatBefore) * 100);
+        paid.incomeLeft = std::lround((amountOf(salesId) - salesBefore - net) * 100);
+        invoice->setUnaccountedForAmount();
+        paid.open = std::lround(invoice->unaccountedForAmount().value_or(NAN) * 100);
+        return paid;
+    };
+
+    // By hand: 48.50 = 45.75 + 2.75 (6 %) in halves releases 1.375 twice, one
+    // 1.38 and one 1.37; 2.12 = 1.75 + 0.37 (21 %) 0.185 twice; 116.03 =
+    // 97.50 + 18.53 (19 %) in thirds of 38.68, 38.68 and 38.67 releases
+    // 6.177... twice, 6.18, and the 6.17 left.
+    const struct {
+        double net, percent;
+        int parts;
+        std::vector<long> released, income;
+    } shown[] = {
+        {45.75, 6, 2, {138, 137}, {2287, 2288}},
+        {1.75, 21, 2, {19, 18}, {87, 88}},
+        {97.50, 19, 3, {618, 618, 617}, {3250, 3250, 3250}},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(std::to_string(c.net) + " at " + std::to_string(c.percent) + " in " + std::to_string(c.parts));
+        const Paid paid = payInParts(c.net, c.percent, c.parts);
+        ASSERT_TRUE(paid.made);
+        EXPECT_EQ(paid.released, c.released);
+        EXPECT_EQ(paid.income, c.income);
+        EXPECT_EQ(paid.vatLeft, 0);
+        EXPECT_EQ(paid.incomeLeft, 0);
+        EXPECT_EQ(paid.open, 0);
+    }
+
+    for (int parts : {2, 3}) {
+        int invoices = 0;
+        std::vector<std::string> leftBehind;
+        for (int cents = 1; cents <= 1000; ++cents) {
+            const Paid paid = payInParts(cents / 100.0, 21, parts);
+            if (!paid.made) continue;
+            ++invoices;
+            if (paid.vatLeft || paid.incomeLeft || paid.open)
+                leftBehind.push_back(std::to_string(cents) + ": VAT " + std::to_string(paid.vatLeft) + " income " +
+                                     std::to_string(paid.incomeLeft) + " open " + std::to_string(paid.open));
+        }
+        EXPECT_EQ(invoices, parts == 2 ? 999 : 998);
+        EXPECT_TRUE(leftBehind.empty()) << leftBehind.size() << " of " << invoices << " in " << parts << " parts, e.g. "
+                                        << leftBehind.front();
+    }
+}
+
+// A payment's share on the decimal amounts it stands for, in whole cents,
+// an exact half away from zero, whichever way the binary value falls.
+TEST(PaymentShares, AreWorkedOutOnTheDecimalAmounts)
+{
+    const struct {
+        double amount, part, whole, share;
+    } cases[] = {
+        {2.75, 24.25, 48.50, 1.38},       {45.75, 24.25, 48.50, 22.88},
+        {0.37, 1.06, 2.12, 0.19},         {18.53, 38.68, 116.03, 6.18},
+        {-2.75, 24.25, 48.50, -1.38},     {2.75, 0.6000000000000001, 1.2, 1.38},
+        {0.05, 0.1, 0.2, 0.03},           {10.0, 1.0, 3.0, 3.33},
+        {10.0, 2.0, 3.0, 6.67},           {7.0, 5.0, 0.0, 7.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(business::shareOfAmount(c.amount, c.part, c.whole, 2), c.share)
+            << c.amount << " x " << c.part << " / " << c.whole;
+}
+
+// EUR books and USD at 12,345 for 10,000 EUR; an invoice of 121.00 EUR (21.00
+// of VAT) made before the home currency becomes USD: 149.37 USD, VAT 25.92.
+// Paid after the change, its payment releases the VAT in dollars, 25.92 and
+// not 25.92 euros converted again (32.00); a payment made before the change
+// and split after it keeps its whole (74.68 + 74.69 = 149.37, not 74.68
+// twice), and its leftover linked back leaves the invoice 0.00 open and
+// nothing in the VAT category.
+TEST_F(InvoicesTest, PaymentsAfterAChangeOfHomeCurrencyReleaseTheVATInIt)
+{
+    arguments::CurrencyArguments dollars;
+    dollars.symbol = "USD";
+    dollars.baseCurrencyId = business::homeCurrencyId(business());
+    dollars.conversionQuantity = 12345;
+    dollars.conversionFactor = 10000;
+    ASSERT_EQ(run(6, nullptr, dollars), 1);
+    const long dollar = *document->mCurrencyArray().front()->getId();
+    auto amountOf = [&](long category) {
+        const CExpenseType* found = document->accounting()->GetExpenseTypeForID(static_cast<ObjectIdT>(category));
+        return found ? std::round(found->Get_Amount() * 100) / 100 : NAN;
+    };
+    auto linkTo = [&](const std::shared_ptr<CTrnSItem>& payment, const std::shared_ptr<CTrnSItem>& invoice) {
+        arguments::TransactionLinkArguments link;
+        link.name = payment->getName();
+        link.linkedId = invoice->getId().value_or(0);
+        link.linkedName = invoice->getName();
+        return run(kLinkPaymentToInvoiceCommand, payment, link);
+    };
+    const std::shared_ptr<CTrnSItem> first = transaction(run(38, nullptr, invoiceOf(100.0, "2009000001")));
+    const std::shared_ptr<CTrnSItem> second = transaction(run(38, nullptr, invoiceOf(100.0, "2009000002")));
+    ASSERT_TRUE(first && second);
+    arguments::PaymentArguments before = advanceOf();
+    before.paymentAmount = 121.0;
+    const std::shared_ptr<CTrnSItem> paidBefore = transaction(run(44, nullptr, before));
+    ASSERT_NE(paidBefore, nullptr);
+    ASSERT_GE(linkTo(paidBefore, second), 0);
+
+    document->mPreference()->setMHomeCurrency(dollar);
+    ASSERT_EQ(business::homeCurrencyId(business()), dollar);
+    ASSERT_NEAR(first->mLocalAmount().value_or(0), 149.37, 1e-9);
+    ASSERT_EQ(amountOf(vatCategory()), 25.92);
+
+    // Paid after the change.
+    arguments::PaymentArguments after = advanceOf();
+    after.paymentAmount = 149.37;
+    const std::shared_ptr<CTrnSItem> paidAfter = transaction(run(44, nullptr, after));
+    ASSERT_NE(paidAfter, nullptr);
+    ASSERT_GE(linkTo(paidAfter, first), 0);
+    EXPECT_EQ(linesOf(paidAfter->mForList()), (Lines{{incomeCategory(), 123.45}, {vatCategory(), -25.92}}));
+    for (const auto& line : paidAfter->mForList()) EXPECT_EQ(line->currencyId(), dollar);
+    EXPECT_EQ(amountOf(vatCategory()), 0.0);
+    first->setUnaccountedForAmount();
+    EXPECT_NEAR(first->unaccountedForAmount().value_or(NAN), 0.0, 0.001);
+
+    // Paid before the change, split in halves after it.
+    arguments::SplitPaymentArguments split;
+    split.originalAmount = 121.0;
+    split.splitAmount = 60.5;
+    const std::shared_ptr<CTrnSItem> leftover = transaction(run(45, paidBefore, split));
+    ASSERT_NE(leftover, nullptr);
+    const double kept = paidBefore->mLocalAmount().value_or(0);
+    const double rest = leftover->mLocalAmount().value_or(0);
+    EXPECT_NEAR(kept + rest, 149.37, 1e-9) << kept << " + " << rest;
+    EXPECT_NEAR(paidBefore->mToList().front()->getLocalAmount().value_or(0) +
+                    leftover->mToList().front()->getLocalAmount().value_or(0),
+                149.37, 1e-9);
+    ASSERT_GE(linkTo(leftover, second), 0);
+    for (const auto& line : leftover->mForList()) EXPECT_EQ(line->currencyId(), dollar);
+    EXPECT_EQ(amountOf(vatCategory()), 0.0);
+    second->setUnaccountedForAmount();
+    EXPECT_NEAR(second->unaccountedForAmount().value_or(NAN), 0.0, 0.001);
 }
 
 TEST(InvoiceNumbers, StructuredReferencesCarryTheirCheckDigits)

@@ -12,6 +12,7 @@
 #include "business/CVATListingPerVATIdReportBuilder.h"
 #include "business_test_support.h"
 #include "model/CDebit.h"
+#include "model/foundation/AmountRounding.h"
 
 namespace ch::business {
 namespace {
@@ -118,9 +119,12 @@ Sums sumsFromTheLines(CDocAccounting& root, const std::vector<std::shared_ptr<GX
                 for (const auto& rate : rates) {
                     const bool paidSide = line->Get_mAccountId() == *rate->accountIdPaid();
                     if (!paidSide && line->Get_mAccountId() != *rate->accountIdReceived()) continue;
-                    const double share = rate->fiscalRecoverablePercentage().value_or(100.0) / 100.0;
+                    // A partly recoverable share is declared in whole cents, line by line.
+                    const double percentage = rate->fiscalRecoverablePercentage().value_or(100.0);
                     const int index = paidSide ? (credit ? 0 : 1) : (credit ? 3 : 2);
-                    const double amount = line->Get_mLocalAmount() * share;
+                    const double amount = percentage == 100.0
+                                              ? line->Get_mLocalAmount()
+                                              : roundedAmount(line->Get_mLocalAmount() * percentage / 100.0, 2);
                     sums.perRate[rate.get()][index] += amount;
                     sums.perVATId[{rate.get(), VATId}][index] += amount;
                     sums.total[index] += amount;
@@ -144,7 +148,8 @@ double saldo(const std::array<double, 4>& f)
 TEST_F(VATListingTest, DetailListingFiguresEqualTheBookingLinesAndTheGrandTotalFollowsAPageBreak)
 {
     const Sums sums = sumsFromTheLines(document.books.root(), document.arrays.VATRateArray);
-    ASSERT_NEAR(sums.total[2], 123456.78 + 234567.89 + 1000.01 + 0.035, 1e-6) << "the independent sums see the bookings";
+    // Half of 0.07 recoverable is 0.035, declared 0.04.
+    ASSERT_NEAR(sums.total[2], 123456.78 + 234567.89 + 1000.01 + 0.04, 1e-6) << "the independent sums see the bookings";
     const auto contents = build<CVATListingReportBuilder>();
     EXPECT_EQ(contents->title(), "VATLISTING");
 
@@ -257,7 +262,8 @@ TEST_F(VATListingTest, OneAccountServingAsPaidAndReceivedListsItsLinesOnce)
     CReportContents contents;
     const CLevelCounters totals = builder.makeSectionWithTitle("Q4", "Q4", kVATListingGroupTypeMixed,
                                                                {reduced}, contents, nullptr);
-    EXPECT_NEAR(totals.resultAtIndex(kVATPaid), (12.00 + 3.33) / 2, 1e-9);
+    // Half of each line, in whole cents: 6.00 and 1.67 (1.665).
+    EXPECT_NEAR(totals.resultAtIndex(kVATPaid), 6.00 + 1.67, 1e-9);
     EXPECT_EQ(totals.resultAtIndex(kVATReceived), 0.0);
 }
 

@@ -1,0 +1,463 @@
+// Invoices paid in full on the customer's page leave nothing behind: each
+// payment typed in the payment sheet and dropped onto its invoice releases
+// its share of the VAT worked out on the decimal amounts, and the one that
+// leaves nothing open releases what is left, whether the invoice is paid in
+// halves, in thirds, with an overpayment, with a split payment's parts or by
+// a payment moved from another invoice; so too after a change of home
+// currency in Books > Settings. With partly recoverable VAT the listing's
+// lines, its totals, the period row and the declaration add up the same
+// cents.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "analysis/CReportContents.h"
+#include "analysis/views/CReportView.h"
+#include "bridge/CAcoWItem.h"
+#include "bridge/CDebetItem.h"
+#include "business/BusinessOfDocument.h"
+#include "business/GXVATRate.h"
+#include "business/VATPeriods.h"
+#include "business/VATRateArguments.h"
+#include "business/views/GXBusinessSetupViewController.h"
+#include "business/views/SplitPaymentDialogController.h"
+#include "model/CDocAccounting.h"
+#include "model/CExpenseType.h"
+#include "owner_page_steps.h"
+#include "ui/controls/CAmountField.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+
+class PaymentCentsWindowTest : public OwnerPageSteps<ApplicationFixture> {
+protected:
+    PaymentCentsWindowTest()
+    {
+        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+        environment.clock().set(CalendarDate{2025, 9, 15}, 0);
+        controller.makeNewDocument(false);
+        settle();
+        arguments::CategoryParameters fees;
+        fees.name = "Fees";
+        fees.mParentId = 0;
+        fees.mMasterTypeId = 0;
+        books().commandExecutor().executeCommand(15, nullptr, fees);
+    }
+
+    business::BusinessOfDocument& business()
+    {
+        return *dynamic_cast<business::BusinessOfDocument*>(books().business());
+    }
+
+    void makeRate(const char* name, double rate, double recoverable = 100.0)
+    {
+        arguments::VATRateArguments values;
+        values.name = name;
+        values.rate = rate;
+        values.fiscalPCT = recoverable;
+        ASSERT_EQ(books().commandExecutor().executeCommand(33, nullptr, values), 1);
+    }
+
+    // A customer made in its sheet, shown on the customers' page.
+    Owners* makeCustomer()
+    {
+        showPage(localized("OWNERSTABCUSTOMERS"), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return nullptr;
+        typeInto(outlet(*sheet, "nameField"), "Brightwater");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        return customersPage();
+    }
+
+    // The row of the line whose transaction is named so (or is the one
+    // given); -1 when none.
+    static int rowOf(CNonVisualDataItemArrayController& rows, const std::string& name,
+                     const std::shared_ptr<CTrnSItem>& transaction = nullptr)
+    {
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() &&
+                (transaction ? line->parentTransaction() == transaction : line->parentTransaction()->getName() == name))
+                return int(i);
+        }
+        return -1;
+    }
+
+    // The payment's row dragged onto the invoice's row; whether it was taken.
+    bool dropOnto(const std::shared_ptr<CTrnSItem>& payment, const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page || !payment) return false;
+        auto& pair = page->pair(true);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), {}, payment)));
+        const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
+        settle();
+        return taken;
+    }
+    bool dropOnto(const std::string& payment, const std::string& invoice)
+    {
+        return dropOnto(transaction(payment, 6), invoice);
+    }
+
+    // The payment selected in its table, split in the split sheet keeping
+    // the amount typed; the new payment's name is the payment's.
+    void split(const std::string& payment, const char* kept)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        const int row = rowOf(pair.rightTableArrayController(), payment);
+        ASSERT_GE(row, 0) << payment;
+        pair.rightTable()->selectRow(row);
+        settle();
+        contextItem(pair.rightTable(), "OWNERSSPLITPAYMENT");
+        auto* sheet = page->splitSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        auto* amount = sheet->findChild<CAmountField*>("splitAmountField");
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, kept);
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
+    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name && item->mTransactionType() == type) return item;
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<CTrnSItem>> transactionsNamed(const std::string& name)
+    {
+        std::vector<std::shared_ptr<CTrnSItem>> found;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name) found.push_back(item);
+        return found;
+    }
+
+    // In cents: what the category holds, and what the invoice leaves open.
+    long categoryCents(long category)
+    {
+        const CExpenseType* found = books().accounting()->GetExpenseTypeForID(static_cast<ObjectIdT>(category));
+        return found ? std::lround(found->Get_Amount() * 100) : -999999;
+    }
+    long fees() { return books().accounting()->GetExpenseTypeForName("Fees")->Get_Id(); }
+    // Each rate's category of VAT invoiced, not yet received.
+    std::set<long> VATCategories()
+    {
+        std::set<long> categories;
+        for (const auto& rate : business().businessArrays().VATRateArray)
+            categories.insert(rate->categoryInvoicedNotYetReceived().value_or(0));
+        return categories;
+    }
+    long VATCents()
+    {
+        long cents = 0;
+        for (long category : VATCategories()) cents += categoryCents(category);
+        return cents;
+    }
+    long totalCents(const std::string& invoice)
+    {
+        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
+    }
+    long openCents(const std::string& invoice)
+    {
+        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        if (!item) return -999999;
+        item->setUnaccountedForAmount();
+        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
+    }
+    // The payment's lines on the VAT category and on the others, in cents.
+    std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
+    {
+        long released = 0, income = 0;
+        if (!payment) return {-1, -1};
+        for (const auto& line : payment->mForList()) {
+            const long cents = std::lround(line->getLocalAmount().value_or(0) * 100);
+            if (VATCategories().count(line->account().value_or(0))) released -= cents;
+            else income += cents;
+        }
+        return {released, income};
+    }
+};
+
+// 48.50 (45.75 + 2.75 at 6 %) paid 24.25 twice; 2.12 (1.75 + 0.37 at 21 %)
+// paid 1.06 twice; 116.03 (97.50 + 18.53 at 19 %) paid 38.68, 38.68 and
+// 38.67. Each payment typed in the payment sheet and dropped onto its
+// invoice: the VAT category comes back to 0.00, Fees books the three net
+// amounts, 244.75, and every invoice is 0.00 open. Before, 1.37 was released
+// twice, 0.18 twice and 6.18 three times.
+TEST_F(PaymentCentsWindowTest, InvoicesPaidInHalvesAndThirdsLeaveNothingInTheVATCategory)
+{
+    makeRate("Standard", 21.0);
+    makeRate("Reduced", 6.0);
+    makeRate("Nineteen", 19.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Halves", "45.75", "Reduced");
+    newInvoice(*page, "Small", "1.75", "Standard");
+    newInvoice(*page, "Thirds", "97.50", "Nineteen");
+    ASSERT_EQ(totalCents("Halves"), 4850);
+    ASSERT_EQ(totalCents("Small"), 212);
+    ASSERT_EQ(totalCents("Thirds"), 11603);
+    ASSERT_EQ(VATCents(), 275 + 37 + 1853);
+
+    const struct {
+        const char* invoice;
+        std::vector<const char*> parts;
+        std::vector<std::pair<long, long>> booked;   // VAT released, income
+    } paid[] = {
+        {"Halves", {"24.25", "24.25"}, {{138, 2287}, {137, 2288}}},
+        {"Small", {"1.06", "1.06"}, {{19, 87}, {18, 88}}},
+        {"Thirds", {"38.68", "38.68", "38.67"}, {{618, 3250}, {618, 3250}, {617, 3250}}},
+    };
+    for (const auto& invoice : paid) {
+        for (std::size_t k = 0; k < invoice.parts.size(); ++k) {
+            const std::string name = std::string(invoice.invoice) + " paid " + std::to_string(k + 1);
+            newPayment(*page, name, invoice.parts[k]);
+            ASSERT_TRUE(dropOnto(name, invoice.invoice)) << name;
+            EXPECT_EQ(releasedAndIncome(transaction(name, 6)), invoice.booked[k]) << name;
+        }
+        EXPECT_EQ(openCents(invoice.invoice), 0) << invoice.invoice;
+    }
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(categoryCents(fees()), 4575 + 175 + 9750);
+    EXPECT_TRUE(books().isDocumentEdited());
+}
+
+// Three invoices of 48.50 (45.75 + 2.75 at 6 %), each paid in full another
+// way: 24.25 and then 30.00 (5.75 beyond); 48.50 split in the split sheet
+// into 24.25 kept and 24.25 dropped back; 24.25 and a 24.25 first dropped
+// onto an invoice without VAT and then moved to this one. The VAT of each
+// comes back out of the category to the cent, and Fees books its net amount
+// (and the 5.75 paid beyond). Before, each of them left a cent of VAT behind.
+TEST_F(PaymentCentsWindowTest, AnOverpaymentASplitAndAMovedPaymentLeaveNothingInTheVATCategory)
+{
+    makeRate("Reduced", 6.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> pay;
+        long fees, open;
+    } ways[] = {
+        {"Overpaid",
+         [this, page] {
+             newPayment(*page, "Overpaid 1", "24.25");
+             ASSERT_TRUE(dropOnto("Overpaid 1", "Overpaid"));
+             newPayment(*page, "Overpaid 2", "30.00");
+             ASSERT_TRUE(dropOnto("Overpaid 2", "Overpaid"));
+         },
+         4575 + 575, -575},
+        {"Split",
+         [this, page] {
+             newPayment(*page, "Split paid", "48.50");
+             ASSERT_TRUE(dropOnto("Split paid", "Split"));
+             split("Split paid", "24.25");
+             const auto parts = transactionsNamed("Split paid");
+             ASSERT_EQ(parts.size(), 2u);
+             const auto leftover = parts[0]->mReferenceObjectId().value_or(-1) > 0 ? parts[1] : parts[0];
+             ASSERT_TRUE(dropOnto(leftover, "Split"));
+         },
+         4575, 0},
+        {"Moved",
+         [this, page] {
+             newInvoice(*page, "Other", "45.75", "");
+             newPayment(*page, "Moved 1", "24.25");
+             ASSERT_TRUE(dropOnto("Moved 1", "Moved"));
+             newPayment(*page, "Moved 2", "24.25");
+             ASSERT_TRUE(dropOnto("Moved 2", "Other"));
+             ASSERT_TRUE(dropOnto("Moved 2", "Moved"));
+         },
+         4575, 0},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const long VATBefore = VATCents();
+        const long feesBefore = categoryCents(fees());
+        newInvoice(*page, way.name, "45.75", "Reduced");
+        ASSERT_EQ(totalCents(way.name), 4850);
+        way.pay();
+        // What is paid beyond shows as open below 0.
+        EXPECT_EQ(openCents(way.name), way.open);
+        EXPECT_EQ(VATCents() - VATBefore, 0);
+        EXPECT_EQ(categoryCents(fees()) - feesBefore, way.fees);
+    }
+}
+
+// EUR books, USD at 12,345 for 10,000 EUR. An invoice of 121.00 EUR (100.00 +
+// 21.00) paid by 121.00 dropped onto it; then USD made the home currency in
+// Books > Settings: 149.37 USD, 25.92 of VAT. The payment split in halves
+// in the split sheet comes to its whole, 74.68 + 74.69 (74.68 twice before),
+// and its leftover dropped back releases the rest of the VAT in dollars
+// (before, its half of the VAT in euros converted again, 16.00): the invoice
+// is 0.00 open and the VAT category 0.00.
+TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNothingOpen)
+{
+    makeRate("Standard", 21.0);
+    arguments::CurrencyArguments dollars;
+    dollars.symbol = "USD";
+    dollars.description = "US Dollar";
+    dollars.baseCurrencyId = books().getHomeCurrency()->getId();
+    dollars.conversionQuantity = 12345;
+    dollars.conversionFactor = 10000;
+    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newPayment(*page, "Garden paid", "121.00");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_EQ(VATCents(), 0);
+
+    choose("SETTINGBUTTON");
+    QWidget* settings = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("FilePreferences") && widget->isVisible()) settings = widget;
+    ASSERT_NE(settings, nullptr);
+    auto* home = settings->findChild<QComboBox*>("mPrefHomeCurrency");
+    ASSERT_NE(home, nullptr);
+    const int dollar = home->findText("USD", Qt::MatchContains);
+    ASSERT_GE(dollar, 0);
+    home->setCurrentIndex(dollar);
+    settle();
+    settings->close();
+    settle();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    ASSERT_EQ(openCents("Garden"), 0);
+    const std::shared_ptr<CTrnSItem> whole = transaction("Garden paid", 6);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(std::lround(whole->mLocalAmount().value_or(0) * 100), 14937);
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    split("Garden paid", "60.50");
+    const auto parts = transactionsNamed("Garden paid");
+    ASSERT_EQ(parts.size(), 2u);
+    const auto leftover = parts[0]->mReferenceObjectId().value_or(-1) > 0 ? parts[1] : parts[0];
+    const auto kept = leftover == parts[0] ? parts[1] : parts[0];
+    EXPECT_EQ(std::lround(kept->mLocalAmount().value_or(0) * 100), 7468);
+    EXPECT_EQ(std::lround(leftover->mLocalAmount().value_or(0) * 100), 7469);
+    EXPECT_EQ(openCents("Garden"), 7469);
+    EXPECT_EQ(releasedAndIncome(kept).first, 1296);
+
+    ASSERT_TRUE(dropOnto(leftover, "Garden"));
+    EXPECT_EQ(releasedAndIncome(leftover).first, 1296);
+    for (const auto& line : leftover->mForList()) EXPECT_EQ(line->currencyId(), books().getHomeCurrency()->getId());
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// A rate of 21 % of which 50 % is recoverable; three supplier invoices of
+// 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
+// the listing shows 4.68 on each line and 14.04 in all, and the period row
+// and the declaration file the same cents as the listing.
+TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLine)
+{
+    makeRate("Half", 21.0, 50.0);
+    auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+    ASSERT_NE(page, nullptr);
+    choose("NEWOBJECTMENUITEM");
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "nameField"), "Paper & Co");
+    QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+    click(*sheet, "OKButton");
+    settle();
+    for (const char* name : {"Paper 1", "Paper 2", "Paper 3"}) {
+        page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+        auto* invoice = page->invoiceSheet();
+        ASSERT_TRUE(invoice && invoice->isVisible());
+        typeInto(outlet(*invoice, "invoiceNameField"), name);
+        typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+        typeInto(outlet(*invoice, "invoiceAmountField"), "44.50");
+        auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+        rate->setCurrentIndex(rate->findText("Half", Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+        EXPECT_EQ(outlet<QLineEdit>(*invoice, "VAT1AmountField")->text(), "9.35");
+        click(*invoice, "OKButton");
+        settle();
+        ASSERT_FALSE(invoice->isVisible()) << name;
+    }
+
+    auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Periods", 2);
+    ASSERT_NE(setup, nullptr);
+    setup->selectSubPage(fourCC("VatP"));
+    settle();
+    const auto quarter = business::VATPeriodAtDate(business(), 20250901);
+    ASSERT_NE(quarter, nullptr);
+    setup->selectVATPeriod(quarter.get());
+    settle();
+    QTableWidget& periods = *setup->VATPeriodTable();
+    const int selected = periods.currentRow();
+    ASSERT_GE(selected, 0);
+    std::set<std::string> row;
+    for (int column = 4; column < periods.columnCount(); ++column)
+        if (periods.item(selected, column)) row.insert(periods.item(selected, column)->text().toStdString());
+    EXPECT_TRUE(row.count("14.04")) << ::testing::PrintToString(row);
+
+    // The detail listing: each line, the per-rate and grand totals; then per VAT id.
+    for (const auto listing : {business::GXBusinessSetupViewController::Listing::Detail,
+                               business::GXBusinessSetupViewController::Listing::PerRate,
+                               business::GXBusinessSetupViewController::Listing::PerVATId}) {
+        setup->setListing(listing);
+        settle();
+        const auto contents = setup->VATReportView()->mReportContents();
+        ASSERT_TRUE(contents);
+        std::multiset<std::string> listed;
+        for (std::size_t i = 0; i < contents->count(); ++i)
+            for (std::size_t column = 0; column < contents->objectAtIndex(i).countOfReportColumns(); ++column)
+                listed.insert(contents->objectAtIndex(i).reportColumnAtIndex(column).mValue());
+        EXPECT_TRUE(listed.count("14.04")) << int(listing) << ": " << ::testing::PrintToString(listed);
+        EXPECT_FALSE(listed.count("14.03")) << int(listing) << ": " << ::testing::PrintToString(listed);
+        if (listing == business::GXBusinessSetupViewController::Listing::Detail) {
+            EXPECT_EQ(listed.count("4.68"), 3u) << ::testing::PrintToString(listed);
+        }
+    }
+
+    QTest::mouseClick(setup->controlledView()->findChild<QPushButton*>("createInterVATFileButton"), Qt::LeftButton);
+    settle();
+    QFileDialog* panel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) panel = dialog;
+    for (QFileDialog* dialog : frame().findChildren<QFileDialog*>())
+        if (dialog->isVisible()) panel = dialog;
+    ASSERT_NE(panel, nullptr);
+    panel->setDirectory(folder.path());
+    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), "q3");
+    QMetaObject::invokeMethod(panel, "accept");
+    settle();
+    std::ifstream in(folder.filePath("q3.XML").toStdString());
+    ASSERT_TRUE(in);
+    std::stringstream read;
+    read << in.rdbuf();
+    EXPECT_NE(read.str().find("<VATPAID>14.04</VATPAID>"), std::string::npos) << read.str();
+}
+
+} // namespace
+} // namespace ch
