@@ -301,6 +301,11 @@ bool OpenDocument::isCutTransactionToPasteBack(const CTrnSItem& transaction) con
     return cut.get() == &transaction && mDocument->transactionToPaste() == cut;
 }
 
+void OpenDocument::prepareCopy(CTrnSItem& copy)
+{
+    if (DocumentBusiness* business = mDocument->business()) business->prepareCopy(copy);
+}
+
 void OpenDocument::cutTransactionPastedBack()
 {
     mCutTransaction.reset();
