@@ -300,6 +300,11 @@ bool OpenDocument::isCutTransactionToPasteBack(const CTrnSItem& transaction) con
     return mDocument->isCutToPasteBack(transaction);
 }
 
+void OpenDocument::prepareCopy(CTrnSItem& copy)
+{
+    if (DocumentBusiness* business = mDocument->business()) business->prepareCopy(copy);
+}
+
 void OpenDocument::cutTransactionPastedBack()
 {
     mDocument->cutPastedBack();

@@ -129,6 +129,7 @@ public:
     std::shared_ptr<CRcrTItem> makeEmptyRecurringTransaction() override;
     void completeBankImport() override;
     bool isCutTransactionToPasteBack(const CTrnSItem& transaction) const override;
+    void prepareCopy(CTrnSItem& copy) override;
     void cutTransactionPastedBack() override;
     Dictionary cutTransactionLinks() const override;
     long executeCommand(int command, const std::shared_ptr<CNonVisualDataItem>& target,

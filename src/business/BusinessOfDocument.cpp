@@ -5,8 +5,11 @@
 
 #include "bridge/CAcnTItem.h"
 #include "bridge/CPrfRItem.h"
+#include "bridge/CTrnSItem.h"
 #include "bridge/DeveloperLog.h"
 #include "business/BusinessArchive.h"
+#include "business/BookedAgain.h"
+#include "business/BookingLines.h"
 #include "business/BusinessArchiveChecks.h"
 #include "business/CutLinks.h"
 #include "business/GXInvoice.h"
@@ -146,6 +149,18 @@ Dictionary BusinessOfDocument::cutLinksOf(CTrnSItem& transaction)
 void BusinessOfDocument::restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links)
 {
     business::restoreCutLinks(*this, pasted, cutId, links);
+}
+
+void BusinessOfDocument::prepareCopy(CTrnSItem& copy)
+{
+    const int type = copy.mTransactionType();
+    if (type == transaction_types::kCustomerPayment || type == transaction_types::kSupplierPayment)
+        business::bookAsPaymentOfNoInvoice(*this, copy);
+}
+
+void BusinessOfDocument::copyBooked(CTrnSItem& copy)
+{
+    business::bookCopyOfInvoice(*this, copy);
 }
 
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)

@@ -45,6 +45,10 @@ public:
     void transactionsDeleted(const std::vector<ObjectIdT>& ids) override;
     Dictionary cutLinksOf(CTrnSItem& transaction) override;
     void restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links) override;
+    // A payment copied is a payment of no invoice.
+    void prepareCopy(CTrnSItem& copy) override;
+    // An invoice copied is a new invoice.
+    void copyBooked(CTrnSItem& copy) override;
 
     // --- the business operations' view
     BridgeDocument& bridgeDocument() override;

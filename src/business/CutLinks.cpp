@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CTrnSItem.h"
+#include "business/BookedAgain.h"
 #include "business/BookingLines.h"
 #include "business/BusinessArrays.h"
 #include "business/BusinessDocument.h"
@@ -71,6 +72,8 @@ void restoreInvoice(BusinessDocument& document, CTrnSItem& pasted, long cutId, c
         if (item && item->referencedTransactionId() == pastedId) payments.push_back(payment);
     }
     extension->setPaymentTransactionIdArray(std::move(payments));
+    // Another invoice may have been given its number since the Cut.
+    takeFreeNumber(document, pasted, *extension);
     postLinkChange(document, pasted);
 }
 
@@ -113,13 +116,19 @@ Dictionary cutLinksOf(BusinessDocument& document, CTrnSItem& transaction)
     if (id <= 0) return links;
     if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(document, transaction))
         links.set(kCutInvoiceKey, extension->dictionaryRepresentation());
+    const int type = transaction.mTransactionType();
     if (const std::optional<long> reference = transaction.referencedTransactionId())
-        if (std::shared_ptr<CTrnSItem> invoice = transactionWithId(document, *reference))
+        if (std::shared_ptr<CTrnSItem> invoice = transactionWithId(document, *reference)) {
+            const int invoiceType = invoice->mTransactionType();
+            if ((type == kCustomerPayment || type == kSupplierPayment) &&
+                (invoiceType == kCustomerInvoice || invoiceType == kSupplierInvoice))
+                links.set(kCutPaidInvoiceKey, paidInvoiceOf(document, transaction, *invoice));
             if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(document, *invoice)) {
                 const std::vector<long>& payments = extension->paymentTransactionIdArray();
                 if (auto at = std::find(payments.begin(), payments.end(), id); at != payments.end())
                     links.set(kPaymentIndex, static_cast<long>(at - payments.begin()));
             }
+        }
     for (const std::shared_ptr<GXVATPeriod>& period : document.businessArrays().VATPeriodArray)
         if (period && period->closingTransactionId() == id && period->idKey()) {
             links.set(kVATPeriodId, static_cast<long>(*period->idKey()));
@@ -135,7 +144,13 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     if (const Dictionary* invoice = links[kCutInvoiceKey].asDictionary();
         invoice && (pasted.mTransactionType() == kCustomerInvoice || pasted.mTransactionType() == kSupplierInvoice))
         restoreInvoice(document, pasted, cutId, *invoice);
-    if (const Value* index = links.find(kPaymentIndex)) restorePlaceAmongPayments(document, pasted, *index);
+    const int type = pasted.mTransactionType();
+    bool linked = true;
+    if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
+        paid && (type == kCustomerPayment || type == kSupplierPayment))
+        linked = settleWhatIsOpen(document, pasted, *paid);
+    if (const Value* index = links.find(kPaymentIndex); index && linked)
+        restorePlaceAmongPayments(document, pasted, *index);
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
 }
 

@@ -1,6 +1,7 @@
 #include "document/CutTransactionLinks.h"
 
 #include "bridge/CTrnSItem.h"
+#include "document/BookingNotice.h"
 #include "document/DocumentBusiness.h"
 #include "document/MyDocument.h"
 #include "model/CNonVisual.h"
@@ -12,6 +13,12 @@ namespace {
 constexpr char kCutId[] = "CutId";
 constexpr char kReferenceId[] = "ReferenceId";
 constexpr char kReferringIds[] = "ReferringIds";
+// Their names at the Cut: one gone by the Paste is named to the person.
+constexpr char kReferenceName[] = "ReferenceName";
+constexpr char kReferringNames[] = "ReferringNames";
+
+// Message: links the Cut promised that the Paste cannot bring back.
+constexpr long kLinksNotBack = 579;
 constexpr char kBusiness[] = "Business";
 constexpr char kStatus[] = "Status";
 
@@ -31,10 +38,13 @@ Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
     const long id = static_cast<long>(transaction.getId().value_or(0));
     if (id <= 0) return links;
     Array referring;
+    Array referringNames;
     for (const auto* list : {&document.mTransactionArray(), &document.mUnlinkedTransactionArray()})
         for (const std::shared_ptr<CTrnSItem>& other : *list)
-            if (other && other.get() != &transaction && other->referencedTransactionId() == id)
+            if (other && other.get() != &transaction && other->referencedTransactionId() == id) {
                 referring.emplace_back(static_cast<long>(other->getId().value_or(0)));
+                referringNames.emplace_back(other->getName());
+            }
     const std::optional<long> reference = transaction.referencedTransactionId();
     Dictionary business;
     if (DocumentBusiness* books = document.business()) business = books->cutLinksOf(transaction);
@@ -43,8 +53,15 @@ Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
     if (!reference && referring.empty() && business.empty() && !status) return links;
     links.set(kCutId, id);
     if (status) links.set(kStatus, static_cast<long>(source->Get_ObjectStatus()));
-    if (reference) links.set(kReferenceId, *reference);
-    if (!referring.empty()) links.set(kReferringIds, std::move(referring));
+    if (reference) {
+        links.set(kReferenceId, *reference);
+        if (std::shared_ptr<CTrnSItem> other = document.getTransactionForId(static_cast<ObjectIdT>(*reference)))
+            links.set(kReferenceName, other->getName());
+    }
+    if (!referring.empty()) {
+        links.set(kReferringIds, std::move(referring));
+        links.set(kReferringNames, std::move(referringNames));
+    }
     if (!business.empty()) links.set(kBusiness, std::move(business));
     return links;
 }
@@ -74,28 +91,46 @@ void restoreLinksOfPastedTransaction(MyDocument& document, CTrnSItem& pasted, co
     if (!pastedId || links.empty()) return;
     const long cutId = static_cast<long>(links[kCutId].toLong());
     const long newId = static_cast<long>(*pastedId);
+    const Dictionary* business = links[kBusiness].asDictionary();
+    // What the Cut's question promised and is not back, named to the person.
+    std::vector<std::string> notBack;
     if (const Value* reference = links.find(kReferenceId)) {
         const long referenceId = static_cast<long>(reference->toLong());
-        if (referenceId > 0 && referenceId != cutId && referenceId != newId &&
-            document.getTransactionForId(static_cast<ObjectIdT>(referenceId)))
-            pasted.setMReferenceObjectId(referenceId);
+        if (referenceId > 0 && referenceId != cutId && referenceId != newId) {
+            if (document.getTransactionForId(static_cast<ObjectIdT>(referenceId)))
+                pasted.setMReferenceObjectId(referenceId);
+            // The business objects tell about the invoice a payment paid.
+            else if (const Value* name = links.find(kReferenceName);
+                     name && !(business && business->contains(kCutPaidInvoiceKey)))
+                notBack.push_back(name->toString());
+        }
     }
+    const Array* referringNames = links[kReferringNames].asArray();
     if (const Array* referring = links[kReferringIds].asArray())
-        for (const Value& value : *referring) {
-            std::shared_ptr<CTrnSItem> other = document.getTransactionForId(static_cast<ObjectIdT>(value.toLong()));
-            if (!other || other.get() == &pasted) continue;
+        for (std::size_t i = 0; i < referring->size(); ++i) {
+            std::shared_ptr<CTrnSItem> other =
+                document.getTransactionForId(static_cast<ObjectIdT>((*referring)[i].toLong()));
+            const bool named = referringNames && i < referringNames->size();
+            if (!other) {
+                if (named) notBack.push_back((*referringNames)[i].toString());
+                continue;
+            }
+            if (other.get() == &pasted) continue;
             // One linked elsewhere since keeps that link; the cut left the
             // others linked to nothing (or, a credit note, to the number the
             // cut transaction had).
             const long now = static_cast<long>(other->mReferenceObjectId().value_or(-1));
-            if (now > 0 && now != cutId) continue;
+            if (now > 0 && now != cutId) {
+                notBack.push_back(other->getName());
+                continue;
+            }
             other->setMReferenceObjectId(newId);
             other->setUnaccountedForAmount();
             other->setAmountOfDebtNotYetReplenishedByUs();
         }
+    if (!notBack.empty()) tellAboutBooking(kLinksNotBack, {pasted.getName(), quotedNames(notBack)});
     if (DocumentBusiness* books = document.business())
-        if (const Dictionary* business = links[kBusiness].asDictionary())
-            books->restoreCutLinks(pasted, cutId, *business);
+        if (business) books->restoreCutLinks(pasted, cutId, *business);
     if (const Value* status = links.find(kStatus))
         if (CNonVisual* source = pasted.getSourceItem(); source && keepsItsStatus(static_cast<ObjectStatusT>(status->toLong())))
             source->Put_Status(static_cast<ObjectStatusT>(status->toLong()));

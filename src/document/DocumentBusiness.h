@@ -50,6 +50,9 @@ bool booksNeedBusinessArchive(const CDocAccounting& books);
 
 // The key under which cutLinksOf keeps an invoice's own fields.
 inline constexpr char kCutInvoiceKey[] = "Invoice";
+// The key under which cutLinksOf keeps what a payment paid of its invoice:
+// the business objects tell what of that link a Paste cannot bring back.
+inline constexpr char kCutPaidInvoiceKey[] = "PaidInvoice";
 
 class DocumentBusiness {
 public:
@@ -85,6 +88,13 @@ public:
     // business objects hold of it again what cutLinksOf kept, bar what was
     // linked elsewhere or deleted in the meantime.
     virtual void restoreCutLinks(CTrnSItem& /*pasted*/, long /*cutId*/, const Dictionary& /*links*/) {}
+    // The transaction sheet's copy of a transaction (Duplicate, a Paste of
+    // a copy), before the sheet shows it: what it must not take over from
+    // the original is left out.
+    virtual void prepareCopy(CTrnSItem&) {}
+    // That copy is booked as a new transaction: the business objects hold
+    // of it what they hold of a new one of its kind.
+    virtual void copyBooked(CTrnSItem&) {}
 };
 
 } // namespace ch

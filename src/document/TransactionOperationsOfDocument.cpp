@@ -7,6 +7,7 @@
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
 #include "document/CutTransactionLinks.h"
+#include "document/DocumentBusiness.h"
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "model/CDocAccounting.h"
@@ -29,6 +30,10 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
     // A cut transaction pasted back is linked again as it was.
     if (const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary())
         restoreLinksOfPastedTransaction(mDocument, *item, *links);
+    // Any other invoice or payment booked here is a copy (Duplicate, Paste
+    // of a copy): a new one of its kind.
+    else if (DocumentBusiness* business = mDocument.business())
+        business->copyBooked(*item);
     if (!linked) {
         // The insertion put it at the top of the posted ones; it is not posted.
         std::erase(mDocument.mTransactionArray(), item);

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bridge/CAcoWItem.h"
@@ -21,6 +22,7 @@
 #include "business/views/CVATRateDialog.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
+#include "business/InvoiceNumbers.h"
 #include "business/views/GXOwnerViewController.h"
 #include "cut_and_paste_steps.h"
 #include "owner_page_steps.h"
@@ -258,6 +260,277 @@ TEST_F(CutAndPasteInvoicesTest, APaymentCutAndPastedBackIsLinkedToItsInvoiceAgai
     EXPECT_NE(seen("Spare").find("pays Report"), std::string::npos) << seen("Spare");
     EXPECT_EQ(transaction("Spare")->mForList().size(), 2u) << seen("Spare");
     EXPECT_EQ(money(transaction("Report")->unaccountedForAmount()), "0.00") << seen("Report");
+}
+
+
+// What the Paste of a cut payment finds of its invoice, and what the person
+// sees then: a Paste links the payment only for what the invoice still has
+// open, as a drop would, and releases the invoice's VAT once.
+class PastedPaymentTest;
+struct PastedPaymentCase {
+    const char* what;
+    // Done between the Cut of "Workshop paid" and its Paste: the invoice
+    // "Workshop" paid by another payment of 1,210.00, paid half by "Spare"
+    // (605.00), or deleted.
+    void (*meanwhile)(PastedPaymentTest&);
+    long told;
+    const char* workshopOpen;
+    const char* vatReleased;
+    const char* pastedPays;
+    const char* pastedLines;
+};
+
+class PastedPaymentTest : public CutAndPasteInvoicesTest, public ::testing::WithParamInterface<PastedPaymentCase> {
+public:
+    using CutAndPasteInvoicesTest::customersPage;
+    using CutAndPasteInvoicesTest::dropOnto;
+    using CutAndPasteInvoicesTest::newPayment;
+
+    void deleteTransaction(const std::string& name)
+    {
+        ASSERT_NE(selectTransaction(name), nullptr);
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK
+        choose("DELETEMENUITEM");
+    }
+
+protected:
+    // The category the invoice "Workshop" books its VAT on (its line of 210.00).
+    long workshopVATCategory()
+    {
+        for (const auto& line : transaction("Workshop")->mForList())
+            if (money(line->getForeignAmount()) == "210.00") return line->account().value_or(0);
+        return 0;
+    }
+
+    // The VAT the payments release on the category, all together.
+    std::string released(long category)
+    {
+        double sum = 0.0;
+        for (const auto& item : books().mTransactionArray())
+            if (item->mTransactionType() == 6)
+                for (const auto& line : item->mForList())
+                    if (line->account().value_or(0) == category) sum += line->getForeignAmount().value_or(0.0);
+        return money(sum);
+    }
+
+    // The category lines of the transaction: category and amount.
+    std::string categoryLines(const std::string& name)
+    {
+        std::shared_ptr<CTrnSItem> item = transaction(name);
+        if (!item) return "no " + name;
+        std::string text;
+        for (const auto& line : item->mForList())
+            text += (text.empty() ? "" : ", ") + std::to_string(line->account().value_or(0)) + " " +
+                    money(line->getForeignAmount());
+        return text;
+    }
+
+    // Edit > Paste on the transactions page, wherever the person was.
+    CCreateTransactionPopupController* pasteThere()
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        return CutAndPasteSteps::paste();
+    }
+
+    // The sheet okayed; the numbers of what the person was told.
+    std::vector<long> okTold(CCreateTransactionPopupController& sheet)
+    {
+        environment.alerts().clear();
+        click(sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet.isVisible());
+        return environment.alerts().numbers();
+    }
+
+    // The category "Fees": the payment "Spare" is booked on it.
+    long fees()
+    {
+        std::shared_ptr<CTrnSItem> spare = transaction("Spare");
+        return spare && !spare->mForList().empty() ? spare->mForList().front()->account().value_or(0) : 0;
+    }
+};
+
+TEST_P(PastedPaymentTest, APastedPaymentSettlesOnlyWhatItsInvoiceStillHasOpen)
+{
+    const PastedPaymentCase& c = GetParam();
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const long vat = workshopVATCategory();
+    ASSERT_NE(vat, 0);
+    ASSERT_EQ(released(vat), "-210.00");
+
+    cut("Workshop paid");
+    ASSERT_EQ(transactionsNamed("Workshop paid"), 0);
+    c.meanwhile(*this);
+    ASSERT_FALSE(HasFailure()) << c.what;
+    CCreateTransactionPopupController* sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(okTold(*sheet), std::vector<long>{c.told}) << c.what;
+
+    auto outcome = [&] {
+        std::string text = "open " + (transaction("Workshop") ? money(transaction("Workshop")->unaccountedForAmount())
+                                                              : std::string("no invoice"));
+        text += ", released " + released(vat);
+        const std::string payment = seen("Workshop paid");
+        const std::size_t pays = payment.find("\npays ");
+        text += ", " + (pays == std::string::npos ? std::string("pays nothing") : payment.substr(pays + 1));
+        std::string lines = categoryLines("Workshop paid");
+        if (const std::string own = std::to_string(fees()) + " "; lines.starts_with(own)) lines.replace(0, own.size(), "Fees ");
+        if (const std::string tax = std::to_string(vat) + " "; lines.find(tax) != std::string::npos)
+            lines.replace(lines.find(tax), tax.size(), "VAT ");
+        return text + ", lines " + lines;
+    };
+    const std::string expected = std::string("open ") + c.workshopOpen + ", released " + c.vatReleased + ", " +
+                                 c.pastedPays + ", lines " + c.pastedLines;
+    EXPECT_EQ(outcome(), expected) << c.what;
+    EXPECT_TRUE(books().isDocumentEdited());
+
+    // The journal made again after a crash books it the same, telling nothing.
+    crashAndReplay();
+    EXPECT_EQ(outcome(), expected) << c.what;
+}
+
+void paidByAnotherPayment(PastedPaymentTest& t)
+{
+    auto* page = t.customersPage();
+    ASSERT_NE(page, nullptr);
+    t.newPayment(*page, "Bank transfer", "1210.00");
+    ASSERT_EQ(t.dropOnto("Bank transfer", "Workshop"), "taken");
+}
+
+void paidHalfBySpare(PastedPaymentTest& t)
+{
+    ASSERT_EQ(t.dropOnto("Spare", "Workshop"), "taken");
+}
+
+void invoiceDeleted(PastedPaymentTest& t)
+{
+    t.deleteTransaction("Workshop");
+}
+
+const PastedPaymentCase kPastedPaymentCases[] = {
+    {"InvoicePaid", paidByAnotherPayment, 577, "0.00", "-210.00", "pays nothing", "Fees 1210.00"},
+    // The whole payment is linked, as a drop links it, and what it pays
+    // beyond the open half stays on its own category.
+    {"InvoicePartlyPaid", paidHalfBySpare, 578, "-605.00", "-210.00", "pays Workshop", "Fees 1105.00, VAT -105.00"},
+    {"InvoiceDeleted", invoiceDeleted, 576, "no invoice", "0.00", "pays nothing", "Fees 1210.00"},
+};
+
+std::string pastedPaymentCaseName(const ::testing::TestParamInfo<PastedPaymentCase>& info)
+{
+    return info.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, PastedPaymentTest, ::testing::ValuesIn(kPastedPaymentCases), pastedPaymentCaseName);
+
+// The mirror: an invoice cut, its payment deleted meanwhile; the invoice
+// pasted back comes without it, and the person is told which.
+TEST_F(PastedPaymentTest, AnInvoicePastedBackTellsThePaymentItCannotBringBack)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    cut("Workshop");
+    deleteTransaction("Workshop paid");
+    ASSERT_EQ(transactionsNamed("Workshop paid"), 0);
+    CCreateTransactionPopupController* sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(okTold(*sheet), std::vector<long>{579});
+    const auto& records = environment.alerts().records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_NE(records.back().alert.message.find("\u201CWorkshop paid\u201D"), std::string::npos)
+        << records.back().alert.message;
+    EXPECT_EQ(seen("Workshop").find("paid by"), std::string::npos) << seen("Workshop");
+}
+
+// Edit > Duplicate of a linked payment books a payment of no invoice: one
+// line on its own category, releasing none of the invoice's VAT.
+TEST_F(PastedPaymentTest, ADuplicatedPaymentIsAPaymentOfNoInvoice)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const long vat = workshopVATCategory();
+    const ObjectIdT original = transaction("Workshop paid")->getId().value_or(0);
+    ASSERT_NE(selectTransaction("Workshop paid"), nullptr);
+    choose("DUPLICATEMENUITEM");
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_TRUE(okTold(*sheet).empty());
+    ASSERT_EQ(transactionsNamed("Workshop paid"), 2);
+    std::shared_ptr<CTrnSItem> copy;
+    for (const auto& item : books().mTransactionArray())
+        if (item->getName() == "Workshop paid" && item->getId() != original) copy = item;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->referencedTransactionId().has_value());
+    ASSERT_EQ(copy->mForList().size(), 1u);
+    EXPECT_EQ(copy->mForList().front()->account().value_or(0), fees());
+    EXPECT_EQ(money(copy->mForList().front()->getForeignAmount()), "1210.00");
+    EXPECT_EQ(released(vat), "-210.00");
+    EXPECT_EQ(money(transaction("Workshop")->unaccountedForAmount()), "0.00");
+}
+
+// One number names one invoice: an invoice pasted back under a number a new
+// invoice took meanwhile, pasted a second time, or duplicated, takes the
+// next free number of its year and that number's payment reference, and is
+// due as a new invoice of its date is.
+TEST_F(PastedPaymentTest, AnInvoiceBookedAgainTakesAFreeNumber)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(transaction("Workshop")->mDocumentRef().value_or(""), "2025000001");
+    ASSERT_EQ(transaction("Report")->mDocumentRef().value_or(""), "2025000002");
+    const long reportDue = transaction("Report")->dueDate().value_or(0);
+    const long workshopDue = transaction("Workshop")->dueDate().value_or(0);
+
+    cut("Report");
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Extra", "100.00");
+    ASSERT_EQ(transaction("Extra")->mDocumentRef().value_or(""), "2025000002");
+
+    CCreateTransactionPopupController* sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(okTold(*sheet), std::vector<long>{575});
+    EXPECT_EQ(transaction("Extra")->mDocumentRef().value_or(""), "2025000002");
+    EXPECT_EQ(transaction("Report")->mDocumentRef().value_or(""), "2025000003");
+    EXPECT_EQ(transaction("Report")->paymentReference().value_or(""),
+              business::structuredReferenceForNumber("2025000003"));
+    EXPECT_EQ(transaction("Report")->dueDate().value_or(0), reportDue);
+
+    // Numbered as the books hold them now: every number and reference once.
+    auto numbers = [&] {
+        std::vector<std::string> seenNumbers;
+        for (const auto& item : books().mTransactionArray())
+            if (item->mTransactionType() == 4)
+                seenNumbers.push_back(item->getName() + " " + item->mDocumentRef().value_or("-") + " " +
+                                      item->paymentReference().value_or("-") + " due " +
+                                      std::to_string(item->dueDate().value_or(0)));
+        std::sort(seenNumbers.begin(), seenNumbers.end());
+        return seenNumbers;
+    };
+    auto entry = [](const char* name, const char* number, long due) {
+        return std::string(name) + " " + number + " " + business::structuredReferenceForNumber(number) + " due " +
+               std::to_string(due);
+    };
+
+    // Paste once more: a copy, booked today as a new invoice.
+    sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(okTold(*sheet), std::vector<long>{575});
+    // Edit > Duplicate of an invoice likewise.
+    ASSERT_NE(selectTransaction("Workshop"), nullptr);
+    choose("DUPLICATEMENUITEM");
+    sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_EQ(okTold(*sheet), std::vector<long>{575});
+
+    const std::vector<std::string> expected{
+        entry("Extra", "2025000002", workshopDue),   entry("Report", "2025000003", reportDue),
+        entry("Report", "2025000004", 20251015),     entry("Workshop", "2025000001", workshopDue),
+        entry("Workshop", "2025000005", 20251015)};
+    EXPECT_EQ(numbers(), expected);
+    crashAndReplay();
+    EXPECT_EQ(numbers(), expected);
 }
 
 } // namespace

@@ -38,6 +38,9 @@ public:
     // What linked the cut transaction with others, booked with it when it is
     // pasted back so that it comes back linked; empty when nothing did.
     virtual Dictionary cutTransactionLinks() const { return {}; }
+    // A copy the sheet is about to show (Duplicate, a Paste of a copy) leaves
+    // out what it must not take over: a payment's share of an invoice's VAT.
+    virtual void prepareCopy(CTrnSItem&) {}
 
     // The pages' booking-line lists are built again.
     virtual void refreshAnalysisArrays() {}

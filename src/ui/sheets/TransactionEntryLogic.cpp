@@ -59,6 +59,7 @@ void TransactionEntryLogic::initialize(const SheetParameters& parameters)
             Dictionary today = mTemporaryTransaction->dictionaryRepresentation();
             today.set(std::string(transaction_key::kDate), static_cast<long>(CDate::GetNowAsDateT()));
             mTemporaryTransaction->initAsNewBookingFromDictionary(today);
+            mDocument->prepareCopy(*mTemporaryTransaction);
         }
         return;
     }
