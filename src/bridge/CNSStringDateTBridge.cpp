@@ -14,7 +14,6 @@ namespace {
 
 constexpr DateT kNoDateShownAs = 99991231;
 constexpr DateT kFirstPlainNumberDate = 19960102;
-constexpr DateT kFirstAmericanDate = 19000101;
 constexpr DateT kDateLimit = 30000101;
 
 std::string_view trimmed(std::string_view text)
@@ -60,6 +59,24 @@ std::optional<long> integerAt(std::u16string_view text, std::size_t place, std::
     return negative ? -value : value;
 }
 
+// Whether the text is a date of three numbers and nothing after them:
+// "12/11/2026 10:00" or "12/11/2026.5" holds more than a date, and taking
+// its first three numbers would read it in another notation than the
+// person's.
+bool threeNumbersAlone(std::string_view text)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        if (digit && !inRun) ++runs;
+        inRun = digit;
+    }
+    if (runs != 3) return false;
+    const std::size_t last = text.find_last_of("0123456789");
+    return text.find_first_not_of(" \t", last + 1) == std::string_view::npos;
+}
+
 // Whether the text goes on with a digit at a place where the pattern puts
 // no token letter (a separator or its end).
 bool runsOn(std::u16string_view text, std::u16string_view pattern, std::size_t place)
@@ -102,7 +119,10 @@ std::optional<DateT> CNSStringDateTBridge::NSStringToDateT(std::string_view text
         if (!value) return std::nullopt;
         day = *value;
     }
-    if (year < 1901 || year > 3999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    // The years the books hold (DateYears.h): a statement may date its rows
+    // in any of them.
+    if (year < kFirstBookYear || year > kLastBookYear || month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
     const auto date = static_cast<DateT>(year * 10000 + month * 100 + day);
     // 30 February names no day; taken as it is it would move silently in day arithmetic.
     if (!CDate::IsValidDate(date)) return std::nullopt;
@@ -148,9 +168,8 @@ DateT CNSStringDateTBridge::NSStringToDateT(std::string_view text)
         number && *number >= kFirstPlainNumberDate && *number < kDateLimit && CDate::IsValidDate(*number))
         return *number;
     if (const DateT date = CDate::StringToDateT(text); date != 0 && CDate::IsValidDate(date)) return date;
-    if (const DateT date = CDate::AmericanStringToDateT(text);
-        date >= kFirstAmericanDate && date < kDateLimit && CDate::IsValidDate(date))
-        return date;
+    if (threeNumbersAlone(text))
+        if (const DateT date = CDate::AmericanStringToDateT(text); isBookDate(date)) return date;
     return NSStringToDateTUsingOsxFormatString(text);
 }
 

@@ -2,16 +2,9 @@
 
 #include <cctype>
 
+#include "model/foundation/DateYears.h"
+
 namespace ch::business {
-
-namespace {
-
-bool inSheetRange(long date)
-{
-    return date >= kFirstSheetDate && date <= kLastSheetDate;
-}
-
-} // namespace
 
 long checkInvoiceSheet(const InvoiceSheetValues& values)
 {
@@ -21,7 +14,8 @@ long checkInvoiceSheet(const InvoiceSheetValues& values)
     // A credit note is what reduces an invoice; a credit note stays one.
     if (!values.creditNote && values.amountWithoutVAT < 0) return 560;
     if (values.creditNote && values.amountWithoutVAT > 0) return 430;
-    if (!inSheetRange(values.invoiceDate) || !inSheetRange(values.dueDate)) return 151;
+    if (!isBookDate(values.invoiceDate)) return kErrorInvoiceDate;
+    if (!isBookDate(values.dueDate)) return kErrorDueDate;
     return 0;
 }
 
@@ -30,7 +24,7 @@ long checkPaymentSheet(const PaymentSheetValues& values)
     if (values.name.empty()) return 202;
     if (!values.hasOwner) return 129;
     if (values.amount == 0) return 238;
-    if (!inSheetRange(values.date)) return 151;
+    if (!isBookDate(values.date)) return kErrorPaymentDate;
     if (!values.hasCategory) return 277;
     return 0;
 }

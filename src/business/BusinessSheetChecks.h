@@ -9,9 +9,12 @@
 
 namespace ch::business {
 
-// Dates the sheets accept, both ends included.
-inline constexpr long kFirstSheetDate = 19801212;
-inline constexpr long kLastSheetDate = 30001212;
+// A date the sheets take is a day in a year the books hold (1583 to 9999),
+// as the transaction sheet's; each date field is named when its date is
+// missing or another.
+inline constexpr long kErrorInvoiceDate = 591;
+inline constexpr long kErrorDueDate = 592;
+inline constexpr long kErrorPaymentDate = 593;
 
 struct InvoiceSheetValues {
     std::string name;
@@ -23,7 +26,8 @@ struct InvoiceSheetValues {
     bool creditNote = false;
 };
 // A name (202), an owner (129), an amount (238) that is not negative (560),
-// or for a credit note one that is negative (430), both dates in range (151).
+// or for a credit note one that is negative (430), the invoice date (591)
+// and the due date (592).
 long checkInvoiceSheet(const InvoiceSheetValues& values);
 
 struct PaymentSheetValues {
@@ -33,8 +37,8 @@ struct PaymentSheetValues {
     long date = 0;
     bool hasCategory = false;
 };
-// A name (202), an owner (129), an amount (238), the date in range (151),
-// a category (277).
+// A name (202), an owner (129), an amount (238), the date (593), a
+// category (277).
 long checkPaymentSheet(const PaymentSheetValues& values);
 
 // A split must leave two payments of the original's sign: the split amount

@@ -15,6 +15,7 @@
 #include "model/CDocAccounting.h"
 #include "model/CTransactionArray.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/DateYears.h"
 #include "platform/core/user_defaults.h"
 
 namespace ch::business {
@@ -121,8 +122,12 @@ DateT calculateDueDate(DateT invoiceDate)
     const long period = defaults.integerForKey(kPaymentPeriodKey);
     DateT date = invoiceDate;
     if (defaults.boolForKey(kPaymentPeriodStartsAtMonthEndKey)) date = CDate::GetLastDayOfMonth(date);
-    if (defaults.boolForKey(kPaymentPeriodExpressedInMonthsKey)) return CDate::AddMonthsToDateT(date, period);
-    return CDate::AddDaysTo(date, period);
+    date = defaults.boolForKey(kPaymentPeriodExpressedInMonthsKey) ? CDate::AddMonthsToDateT(date, period)
+                                                                   : CDate::AddDaysTo(date, period);
+    // Near the end of the books' last year the period would run past it: the
+    // invoice is due on the last day the books hold.
+    if (isBookDate(invoiceDate) && date > kLastDateNumber) return static_cast<DateT>(kLastDateNumber);
+    return date;
 }
 
 std::string structuredReferenceForNumber(std::string_view number)

@@ -47,7 +47,8 @@ std::string getMaximumInvoiceNumberForYear(BusinessDocument& document, DateT dat
 long accountingYearNumber(BusinessDocument& document, DateT date, DateT* first = nullptr,
                           DateT* last = nullptr);
 
-// The due date of an invoice of the date, from the payment-period defaults.
+// The due date of an invoice of the date, from the payment-period defaults;
+// at most the last day the books hold (31 December 9999).
 DateT calculateDueDate(DateT invoiceDate);
 
 // The structured reference of the number; empty when the text is not a

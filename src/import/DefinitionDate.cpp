@@ -178,7 +178,7 @@ DateT dateWithMonthName(std::string_view text, std::string_view pattern)
     if (month == 0) return 0;
     const long y = yearRun.digits == 2 ? (yearRun.value < 51 ? 2000 + yearRun.value : 1900 + yearRun.value)
                                        : yearRun.value;
-    if (y < 1901 || y > 3999) return 0;
+    if (y < kFirstBookYear || y > kLastBookYear) return 0;
     const auto date = static_cast<DateT>(y * 10000 + month * 100 + dayRun.value);
     return CDate::IsValidDate(date) ? date : 0;
 }
@@ -228,7 +228,8 @@ DateT definitionDate(std::string_view text, const std::optional<std::string>& pa
         }
         if (fits) {
             if (found.lettersBetween || !isDateEnd(text.substr(found.end))) return 0;
-            if (year < 1901 || year > 3999 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+            if (year < kFirstBookYear || year > kLastBookYear || month < 1 || month > 12 || day < 1 || day > 31)
+                return 0;
             const auto date = static_cast<DateT>(year * 10000 + month * 100 + day);
             return CDate::IsValidDate(date) ? date : 0;
         }

@@ -9,6 +9,7 @@
 #include "model/CExpenseTypeArray.h"
 #include "model/CNamedListArray.h"
 #include "model/CPreference.h"
+#include "model/SettingsCategories.h"
 #include "model/SettledSum.h"
 #include "model/CTransactionDetailComparator.h"
 #include "model/foundation/CDate.h"
@@ -197,6 +198,7 @@ bool CExpenseType::Put_mMasterType(long id)
         CErrorManager::RaiseError(147);
         return false;
     }
+    if (!CategoryMayMoveForSettings(*this, newGroup)) return false;
 
     if (oldGroup) oldGroup->RemoveAccount(this);
     mMasterType = static_cast<MasterExpenseTypeT>(groupId);

@@ -85,6 +85,30 @@ TEST(DateTextTest, RefusesYearsTheBooksCannotHold)
     EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT("31.12.2026 10:00", "dd.mm.yyyy"), 20261231);
 }
 
+// Text is a date as a whole, in the person's notation or as three numbers
+// month first (as statements write them), or none: a time or a fraction
+// after it, or a sign before it, is not dropped to read the rest.
+TEST(DateTextTest, ReadsOnlyTextThatIsADateAsAWhole)
+{
+    BridgeEnvironment environment;
+    const struct {
+        const char* notation;
+        const char* text;
+        DateT date;
+    } cases[] = {
+        {"dd/MM/yyyy", "12/11/2026", 20261112},  {"dd/MM/yyyy", "12/31/2026", 20261231},
+        {"dd/MM/yyyy", "12/11/2026 10:00", 0},   {"dd/MM/yyyy", "12/11/2026.5", 0},
+        {"dd/MM/yyyy", "-5-01-01", 0},           {"dd/MM/yyyy", "+5-01-01", 0},
+        {"dd.MM.yyyy", "12/31/2026 10:00", 0},   {"M/d/yy", "12/11/2026 10:00", 0},
+        {"M/d/yy", "12/11/2026.5", 0},           {"M/d/yy", "-5-01-01", 0},
+        {"M/d/yy", " 12/11/2026 ", 20261211},    {"dd/MM/yyyy", "12/31/1700", 17001231},
+    };
+    for (const auto& c : cases) {
+        environment.defaults().set("NSShortDateFormatString", c.notation);
+        EXPECT_EQ(CNSStringDateTBridge::NSStringToDateT(c.text), c.date) << c.notation << " " << c.text;
+    }
+}
+
 TEST(DateTextTest, ReadsTextAtThePlacesOfAPattern)
 {
     BridgeEnvironment environment;
@@ -99,8 +123,11 @@ TEST(DateTextTest, ReadsTextAtThePlacesOfAPattern)
         {"20080229", "yyyymmdd", 20080229},
         {"20080230", "yyyymmdd", std::nullopt},      // 30 February is no day
         {"20090229", "yyyymmdd", std::nullopt},
-        {"19001231", "yyyymmdd", std::nullopt},      // years 1901 to 3999 only
-        {"40000101", "yyyymmdd", std::nullopt},
+        {"15821231", "yyyymmdd", std::nullopt},      // the years the books hold only
+        {"15830101", "yyyymmdd", 15830101},
+        {"19001231", "yyyymmdd", 19001231},
+        {"40000101", "yyyymmdd", 40000101},
+        {"31.12.9999", "dd.mm.yyyy", 99991231},
         {"20081301", "yyyymmdd", std::nullopt},
         {"20081200", "yyyymmdd", std::nullopt},
         {"12/31", "mm/dd", std::nullopt},            // no year token

@@ -37,13 +37,20 @@ TEST(BusinessSheetChecks, InvoiceAndPaymentRefuseTheFirstMissingValue)
     EXPECT_EQ(with([](auto& v) { v.creditNote = true; v.amountWithoutVAT = -100; }), 0);
     EXPECT_EQ(with([](auto& v) { v.creditNote = true; }), 430);
     EXPECT_EQ(with([](auto& v) { v.creditNote = true; v.amountWithoutVAT = 0; }), 238);
-    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 19801211; }), 151);
-    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 19801212; v.dueDate = 30001212; }), 0);
-    EXPECT_EQ(with([](auto& v) { v.dueDate = 30001213; }), 151);
+    // Every day of the years the books hold; each date field named apart.
+    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 15821231; }), 591);
+    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 15830101; v.dueDate = 99991231; }), 0);
+    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 19801211; v.dueDate = 30001213; }), 0);
+    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 0; }), 591);
+    EXPECT_EQ(with([](auto& v) { v.invoiceDate = 20090230; }), 591);
+    EXPECT_EQ(with([](auto& v) { v.dueDate = 100000130; }), 592);
+    EXPECT_EQ(with([](auto& v) { v.dueDate = 0; }), 592);
 
     EXPECT_EQ(checkPaymentSheet({"Paid", true, 50, 20090310, true}), 0);
     EXPECT_EQ(checkPaymentSheet({"Paid", true, 50, 20090310, false}), 277);
     EXPECT_EQ(checkPaymentSheet({"Paid", true, 0, 20090310, false}), 238);
+    EXPECT_EQ(checkPaymentSheet({"Paid", true, 50, 17000714, true}), 0);
+    EXPECT_EQ(checkPaymentSheet({"Paid", true, 50, 0, true}), 593);
 }
 
 TEST(BusinessSheetChecks, GeneratedReferencesAreRecognisedByTheirPattern)

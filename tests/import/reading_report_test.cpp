@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "import/CQuickenData.h"
 #include "import/DefinitionDate.h"
 #include "import/ImportDefinition.h"
@@ -297,6 +299,46 @@ TEST_F(ReadingReportTest, RowsThatAreNoStatementLineAreLeftOutAndCounted)
         ASSERT_EQ(result.lines.size(), c.lines);
         EXPECT_EQ(result.lines[0]->mAmount(), -5.0);
         EXPECT_EQ(result.notes, c.notes);
+    }
+}
+
+// Rows of every year the books hold are read under every kind of date
+// definition; a row of a year beyond them is left out and told as such
+// (412), never as a row without a date (314).
+TEST_F(ReadingReportTest, RowsOfEveryYearTheBooksHoldAreReadUnderTheDefinitionsPattern)
+{
+    const struct {
+        const char* pattern;
+        std::vector<std::string> dates;   // 1583, 1700, 1900, 4000, 4500, 9999
+        std::string beyond;               // two rows of years the books cannot hold, if any
+    } cases[] = {
+        {"dd.mm.yyyy",
+         {"01.01.1583", "14.07.1700", "31.12.1900", "01.01.4000", "15.06.4500", "31.12.9999"},
+         "31.12.1582;Shop;-1,00;EUR\n01.01.10000;Shop;-1,00;EUR\n"},
+        {"yyyymmdd",
+         {"15830101", "17000714", "19001231", "40000101", "45000615", "99991231"},
+         ""},
+        {"dd-mmm-yyyy",
+         {"01-Jan-1583", "14-Jul-1700", "31-Dec-1900", "01-Jan-4000", "15-Jun-4500", "31-Dec-9999"},
+         "31-Dec-1582;Shop;-1,00;EUR\n01-Jan-10000;Shop;-1,00;EUR\n"},
+    };
+    const std::vector<long> years = {15830101, 17000714, 19001231, 40000101, 45000615, 99991231};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        std::string text = "Date;Name;Amount;Currency\n";
+        for (const std::string& date : c.dates) text += date + ";Shop;-1,00;EUR\n";
+        StatementImportResult result = Delimited(text, FourColumns(c.pattern));
+        std::vector<long> read;
+        for (const auto& line : result.lines) read.push_back(line->mBookingDate());
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, years);
+        EXPECT_EQ(result.notes, std::vector<std::string>{});
+
+        if (c.beyond.empty()) continue;
+        result = Delimited("Date;Name;Amount;Currency\n" + c.dates[3] + ";Shop;-5,00;EUR\n" + c.beyond,
+                           FourColumns(c.pattern));
+        EXPECT_EQ(result.lines.size(), 1u);
+        EXPECT_EQ(result.notes, std::vector<std::string>{"412:3, 4:::"});
     }
 }
 

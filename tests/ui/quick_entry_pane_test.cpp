@@ -328,6 +328,59 @@ TEST_F(QuickEntryPaneTest, ADateIsBookedAsTypedAndWhatTheFieldShowsReadsAsTheSam
     }
 }
 
+// Every year the books hold is booked as typed, in the person's notation,
+// as the transaction sheet books it; a year beyond is told with the books'
+// years (410), in a notation with the month's name too; and text that is no
+// date in the person's notation (a time after it, a sign before it) is
+// refused (151), never read in another notation.
+TEST_F(QuickEntryPaneTest, EveryYearTheBooksHoldIsBookedAndOtherTextIsRefusedWithItsReason)
+{
+    const std::string expenses = accountName(FixtureBooks::kExpenseAccount);
+    const struct {
+        const char* notation;
+        const char* typed;
+        long booked;   // 0: refused
+        long told;     // the message when refused
+    } cases[] = {
+        {"dd.MM.yyyy", "01.01.3000", 30000101, 0},
+        {"dd.MM.yyyy", "15.06.4500", 45000615, 0},
+        {"dd.MM.yyyy", "31.12.9999", 99991231, 0},
+        {"dd.MM.yyyy", "01.01.1583", 15830101, 0},
+        {"dd/MM/yyyy", "12/11/2026", 20261112, 0},
+        {"dd/MM/yyyy", "12/11/2026 10:00", 0, 151},
+        {"dd/MM/yyyy", "12/11/2026.5", 0, 151},
+        {"dd/MM/yyyy", "-5-01-01", 0, 151},
+        {"dd/MM/yyyy", "12/31/2026", 0, 151},
+        {"d MMM y", "12 Nov 2026", 20261112, 0},
+        {"d MMM y", "12 Nov 12026", 0, 410},
+        {"d MMM y", "12 Nov 1500", 0, 410},
+        {"MMM d, y", "Nov 12, 1500", 0, 410},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.notation) + " " + c.typed);
+        environment.defaults().set("NSShortDateFormatString", c.notation);
+        type("mOtherAccountPopup", QString::fromStdString(expenses));
+        type("mTransactionAmountField", "-12.50");
+        type("mTransactionNameField", "Lunch");
+        type("mTransactionDateField", c.typed);
+        environment.alerts().clear();
+        const std::size_t before = sent().size();
+        QTest::mouseClick(field<QPushButton>("mFastTransactionButton"), Qt::LeftButton);
+        if (c.booked == 0) {
+            EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{c.told});
+            EXPECT_EQ(sent().size(), before);
+            continue;
+        }
+        EXPECT_TRUE(environment.alerts().numbers().empty());
+        ASSERT_EQ(sent().size(), before + 1);
+        const auto* booked = dynamic_cast<const arguments::CTransactionArguments*>(sent().back().arguments.get());
+        ASSERT_TRUE(booked && booked->mTransactionDictionary);
+        auto made = open.document.booking.makeEmptyTransactionOfType(3);
+        made->initWithDictionaryRepresentation(*booked->mTransactionDictionary);
+        EXPECT_EQ(made->mDate(), std::optional<long>(c.booked));
+    }
+}
+
 TEST_F(QuickEntryPaneTest, BookTakesTheAmountShownWhateverMovedTheFocus)
 {
     struct Case {

@@ -22,6 +22,13 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// ASCII letters, and every byte of a character beyond ASCII (a month's name
+// in the user's language).
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
+
 bool yearOutOfRange(const Number& year, bool last)
 {
     if (year.value > kLastBookYear) return true;
@@ -45,14 +52,17 @@ bool writesYearOutOfRange(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!isDigit(text[i])) continue;
         Number number;
-        number.minus = i > 0 && text[i - 1] == '-' && (i < 2 || !isDigit(text[i - 2]));
+        // "12-Nov-2026" separates with it, as "12-11-2026" does.
+        number.minus = i > 0 && text[i - 1] == '-' && (i < 2 || (!isDigit(text[i - 2]) && !isLetter(text[i - 2])));
         for (; i < text.size() && isDigit(text[i]); ++i) {
             number.value = std::min<std::int64_t>(number.value * 10 + (text[i] - '0'), 100000);
             ++number.digits;
         }
         numbers.push_back(number);
     }
-    if (numbers.size() != 3) return false;
+    // A month written in letters leaves the day and the year, in either order.
+    const bool monthName = numbers.size() == 2 && std::any_of(text.begin(), text.end(), isLetter);
+    if (numbers.size() != 3 && !monthName) return false;
     return yearOutOfRange(numbers.front(), false) || yearOutOfRange(numbers.back(), true);
 }
 

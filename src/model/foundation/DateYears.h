@@ -26,9 +26,11 @@ bool isBookDate(long date);
 // ("12/11/20266"), a year below kFirstBookYear written with three or four
 // digits ("12/11/1500", "12/11/202"), or a year with a minus sign
 // ("12/11/-26"; "12-11-2026" separates with it). A year of one or two digits
-// stands for one of a hundred years the reader chooses, all held. Text of
-// other counts of numbers (20261211, a date with a time, a month written in
-// letters) is not judged here; the readers refuse its dates by isBookDate.
+// stands for one of a hundred years the reader chooses, all held. Text with
+// a month written in letters has two numbers, the day and the year, in
+// either order ("12 Nov 12026", "Nov 12, 1500"): they are judged alike.
+// Text of other counts of numbers (20261211, a date with a time) is not
+// judged here; the readers refuse its dates by isBookDate.
 bool writesYearOutOfRange(std::string_view text);
 
 } // namespace ch

@@ -342,6 +342,11 @@ std::optional<CalendarDate> parseShortDate(std::string_view text, const LocaleSe
     if (!order.empty()) {
         // Numeric patterns: the three numbers in the pattern's order, with any
         // separators, so "5-1-2024" reads in a "d.M.yy" locale as well.
+        // A sign before the first number writes no date ("-5-01-01" is not
+        // 5 January 2001): separators come between the numbers only.
+        const std::size_t first = text.find_first_not_of(" \t");
+        if (first != std::string_view::npos && (text[first] == '-' || text[first] == '+'))
+            return std::nullopt;
         std::vector<std::pair<long, int>> numbers;
         if (!readNumbers(text, numbers))
             return std::nullopt;

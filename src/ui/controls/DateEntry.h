@@ -1,6 +1,6 @@
 #pragma once
-// Dates typed into a date field: read in the user's date order, else in any
-// form the statement readers accept; shown in the user's short date format.
+// Dates typed into a date field: read in the user's date order, or as a
+// plain yyyymmdd number; shown in the user's short date format.
 
 #include <string>
 #include <string_view>

@@ -7,6 +7,7 @@
 #include "document/arguments/CategoryParameters.h"
 #include "model/CAccount.h"
 #include "model/CDocAccounting.h"
+#include "model/SettingsCategories.h"
 #include "model/CMasterExpenseType.h"
 #include "model/CNonvisualExaminator.h"
 #include "model/foundation/CErrorManager.h"
@@ -77,6 +78,11 @@ bool CategorySheetLogic::checkContents() const
         return refuse(202);
     if (nameInUse(books, NamedKind::Category, item.getName(), mItemToModify.get()))
         return refuse(266);
+    // Told here, while the person can still choose another group.
+    if (mItemToModify && mItemToModify->getId() && books)
+        if (const CExpenseType* category = books->GetExpenseTypeForID(static_cast<ObjectIdT>(*mItemToModify->getId())))
+            if (!CategoryMayMoveForSettings(*category, group))
+                return false;
     if (mImportLine && mImportLine->mOtherAccountId() && books) {
         const CNonVisual* account = books->GetAccountForID(static_cast<ObjectIdT>(*mImportLine->mOtherAccountId()));
         if (account) {

@@ -21,7 +21,8 @@ inline constexpr std::string_view kMasterAccountType = "MASTERACCOUNTTYPE";
 } // namespace sheet_key
 
 // The category sheet: command 15 (new) or 14 (modify). Checks: 204 no
-// group, 202 no name, 266 name in use; with an import line whose counter
+// group, 202 no name, 266 name in use, 590 a group that counts neither as
+// income nor as expense for a category the settings book gains or losses on; with an import line whose counter
 // account exists, 208 when a property account gets no transfer group and
 // 231 when another account gets one. A new category's id completes the
 // import line. Call-back: "NEWKEY" is the new or the modified id.

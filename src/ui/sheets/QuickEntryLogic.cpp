@@ -6,6 +6,7 @@
 #include "document/arguments/SimpleTransactionArguments.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CErrorManager.h"
+#include "model/foundation/DateYears.h"
 #include "ui/sheets/CommandSink.h"
 #include "ui/sheets/SheetDocument.h"
 
@@ -22,9 +23,13 @@ QuickEntryOutcome checkQuickEntry(const QuickEntryFields& fields)
             return {129, QuickEntryField::OurAccount};
         return {129, fields.otherAccount ? QuickEntryField::Date : QuickEntryField::OtherAccount};
     }
-    // A number in range that is no calendar day would be stored as it is.
-    if (*fields.date < 10000000 || *fields.date > 30000000 || !CDate::IsValidDate(static_cast<DateT>(*fields.date)))
+    // A number that is no calendar day would be stored as it is; a day in a
+    // year the books do not hold is told with their years, as the date field
+    // and the transaction sheet tell it.
+    if (!CDate::IsValidDate(static_cast<DateT>(*fields.date)))
         return {151, QuickEntryField::Date};
+    if (!isBookDate(*fields.date))
+        return {410, QuickEntryField::Date};
     return {};
 }
 

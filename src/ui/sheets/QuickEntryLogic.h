@@ -5,9 +5,9 @@
 // and one category line, worked out by the quick-entry arguments.
 //
 // Checks: 202 no name; 238 no amount or 0; 129 a missing date or account
-// (or no category can be found for the pair); 151 a date number outside
-// 10000000..30000000 or one that is no calendar day. Each names the field
-// that gets the focus.
+// (or no category can be found for the pair); 151 a date number that is no
+// calendar day, 410 one in a year the books do not hold (1583..9999). Each
+// names the field that gets the focus.
 
 #include <optional>
 #include <string>

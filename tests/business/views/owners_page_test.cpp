@@ -862,6 +862,68 @@ TEST_F(OwnersPageTest, ANegativeInvoiceIsRefused)
     sheet->cancelClicked();
 }
 
+// An invoice may be dated in every year the books hold, as a transaction
+// may; its due date, filled in from the payment period, stays within them
+// (31 December 9999 at the latest). A date missing at OK is told by the
+// field's name and the books' years.
+TEST_F(OwnersPageTest, AnInvoiceTakesEveryYearTheBooksHoldAndNamesTheDateItLacks)
+{
+    page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
+    const struct {
+        DateT invoiceDate;
+        bool dueCleared;   // the due date field emptied before OK
+        long told;         // 0: booked
+        DateT due;         // the due date booked
+    } cases[] = {
+        {15830101, false, 0, 15830131},  {17000714, false, 0, 17000813}, {19801211, false, 0, 19810110},
+        {30001213, false, 0, 30010112},  {99991231, false, 0, 99991231}, {20090310, true, 592, 0},
+        {0, false, 591, 0},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.invoiceDate);
+        page->createInvoiceAsked(true);
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        QApplication::setActiveWindow(sheet);
+        const std::string name = "Goods " + std::to_string(++made);
+        QTest::keyClicks(sheet->findChild<QLineEdit*>("invoiceNameField"), QString::fromStdString(name));
+        sheet->findChild<CAmountField*>("invoiceAmountField")->setValue(200.0);
+        auto* date = sheet->findChild<CDateEditField*>("invoiceDateField");
+        auto* due = sheet->findChild<CDateEditField*>("dueDateField");
+        ASSERT_TRUE(date && due);
+        const QString shown = [&] { CDateEditField formatter; formatter.setDateT(c.invoiceDate); return formatter.text(); }();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        if (c.invoiceDate) QTest::keyClicks(date, shown);
+        QTest::keyClick(date, Qt::Key_Tab);
+        if (c.dueCleared) due->clear();
+        environment.alerts().clear();
+        const std::size_t transactions = document->mTransactionArray().size();
+        QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        if (c.told) {
+            EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{c.told});
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(document->mTransactionArray().size(), transactions);
+            sheet->cancelClicked();
+            QApplication::processEvents();
+            continue;
+        }
+        EXPECT_TRUE(environment.alerts().numbers().empty());
+        EXPECT_FALSE(sheet->isVisible());
+        std::shared_ptr<CTrnSItem> booked;
+        for (const auto& transaction : document->mTransactionArray())
+            if (transaction->getName() == name) booked = transaction;
+        ASSERT_TRUE(booked);
+        EXPECT_EQ(booked->mDate(), std::optional<long>(c.invoiceDate));
+        const auto extension = std::dynamic_pointer_cast<business::GXInvoice>(booked->invoiceExtension());
+        ASSERT_TRUE(extension);
+        EXPECT_EQ(extension->dueDate(), std::optional<long>(c.due));
+    }
+}
+
 // 2.50 at 19 % is 0.475 of VAT: the sheet shows and books 0.48, rounded as
 // a person rounds VAT (an exact half away from zero). An invoice that holds
 // 0.47 from before (books that rounded its half toward zero) keeps it when

@@ -313,5 +313,21 @@ TEST(CDate, YearsOutOfRangeAreRefusedNotCut)
     EXPECT_EQ(CDate::AmericanStringToDateT("12/11/2026"), 20261211);
 }
 
+// With the month written in letters the year is judged too, first or last,
+// and a "-" between the name and a number is no sign.
+TEST(CDate, YearsOutOfRangeAreToldWithAMonthsName)
+{
+    const struct {
+        const char* text;
+        bool outOfRange;
+    } cases[] = {
+        {"12 Nov 12026", true}, {"Nov 12, 1500", true}, {"12. November 20266", true},
+        {"12 Nov -26", true},   {"12-Nov-10000", true}, {"12 Nov 2026", false},
+        {"Nov 12, 26", false},  {"12-Nov-2026", false}, {"12-Nov-26", false},
+        {"1583-Jan-01", false}, {"1582-Dec-31", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(writesYearOutOfRange(c.text), c.outOfRange) << c.text;
+}
+
 } // namespace
 } // namespace ch
