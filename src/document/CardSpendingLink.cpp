@@ -9,6 +9,9 @@ CommandOutcome settleCardSpending(BridgeDocument& books, CTrnSItem& spending, CT
 {
     if (!payment.getId()) return CommandOutcome::unchanged();
     const long previous = spending.mReferenceObjectId().value_or(0);
+    // Already settled by this payment: nothing changes, and the command
+    // leaves no entry.
+    if (previous == static_cast<long>(*payment.getId())) return CommandOutcome::unchanged();
     const std::shared_ptr<CTrnSItem> previousPayment =
         previous > 0 ? books.getTransactionForId(static_cast<ObjectIdT>(previous)) : nullptr;
     spending.setMReferenceObjectId(*payment.getId());

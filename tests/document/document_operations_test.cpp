@@ -738,5 +738,63 @@ TEST_F(DocumentOperationsTest, DeclinedOrRefusedDeletionsChangeNothing)
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
+// A command that changes nothing leaves the books unedited and no entry in
+// the journal: closing them would ask to save for nothing.
+TEST_F(DocumentOperationsTest, CommandsThatChangeNothingLeaveNoEntryAndTheBooksUnedited)
+{
+    auto unchangedBy = [&](int command, const CommandTarget& target, const CommandArgument& argument) {
+        document->clearChangeCount();
+        const std::vector<int> before = journaledCommands();
+        executor().executeCommand(command, target, argument);
+        EXPECT_FALSE(document->isDocumentEdited()) << "command " << command;
+        EXPECT_EQ(journaledCommands(), before) << "command " << command;
+    };
+
+    // A card type the account already has; an own account, which the side
+    // bar's drop never offers, with the card type or without.
+    const auto debt = document->getAccountItemForId(static_cast<ObjectIdT>(createAccount("Visa", 0.0, std::nullopt, books::kDebtType)));
+    const auto ownCard = document->getAccountItemForId(static_cast<ObjectIdT>(createAccount("Purse", 0.0, 1)));
+    const auto own = document->getAccountItemForId(static_cast<ObjectIdT>(createAccount("Wallet", 0.0)));
+    arguments::ObjectStateArguments card;
+    card.isCreditCard = true;
+    card.name = "Visa";
+    executor().executeCommand(kCreditCardCommand, debt, &card);
+    ASSERT_TRUE(debt->isCreditCard());
+    unchangedBy(kCreditCardCommand, debt, &card);
+    card.name = "Purse";
+    unchangedBy(kCreditCardCommand, ownCard, &card);
+    card.name = "Wallet";
+    unchangedBy(kCreditCardCommand, own, &card);
+    EXPECT_EQ(own->specialType(), 0);
+    EXPECT_FALSE(own->isCreditCard());
+
+    // A card spending linked again to the payment it already refers to.
+    std::shared_ptr<CTrnSItem> spending = postTransaction(30.0);
+    std::shared_ptr<CTrnSItem> payment = postTransaction(30.0);
+    arguments::TransactionLinkArguments link;
+    link.name = spending->getName();
+    link.linkedId = static_cast<long>(*payment->getId());
+    link.linkedName = payment->getName();
+    executor().executeCommand(kLinkCardSpendingCommand, spending, &link);
+    ASSERT_EQ(spending->mReferenceObjectId().value_or(0), static_cast<long>(*payment->getId()));
+    unchangedBy(kLinkCardSpendingCommand, spending, &link);
+
+    // The rate a currency already has, for today or an earlier day: ignored.
+    std::shared_ptr<CCurRItem> dollar = makeDollar();
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.5;
+    for (long day : {0L, 20081216L}) {
+        rate.dateStart = day;
+        unchangedBy(18, dollar, rate);
+    }
+    // Another rate is booked, as before.
+    document->clearChangeCount();
+    rate.factor = 0.6;
+    executor().executeCommand(18, dollar, rate);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(journaledCommands().back(), 18);
+}
+
 } // namespace
 } // namespace ch::test

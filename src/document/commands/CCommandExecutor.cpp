@@ -582,7 +582,9 @@ CommandRun CCommandExecutor::runCommand(int command, const CommandTarget& target
     case kCreditCardCommand:
         run = withTargetAndArguments<CAcnTItem, arguments::ObjectStateArguments>(
             target, argument, [&](CAcnTItem& account, const arguments::ObjectStateArguments& values) {
-                if (!values.isCreditCard || account.isCreditCard() == *values.isCreditCard)
+                // Only a debt account is a card (the side bar takes no other
+                // drop); one that already has the card type stays as it is.
+                if (!values.isCreditCard || !account.isDebt() || account.isCreditCard() == *values.isCreditCard)
                     return CommandOutcome::unchanged();
                 account.setIsCreditCard(*values.isCreditCard);
                 return CommandOutcome::changed(1);
