@@ -216,12 +216,12 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
     return line.Get_mCurrency() == home && amount != 0.0 && local != 0.0 && (amount > 0.0) == (local > 0.0);
 }
 
-// A rate difference or a remainder (blocked or balancing) with a value and
-// no amount on an own account kept in `home`.
+// A rate difference (blocked) with a value and no amount on an own account
+// kept in `home`. A remainder of an earlier change stays: the account counts
+// it in its own currency from now on.
 bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, ObjectIdT home)
 {
-    const ObjectStatusT state = transaction.Get_ObjectStatus();
-    if (state != status::kBlocked && state != status::kBalancing) return false;
+    if (transaction.Get_ObjectStatus() != status::kBlocked) return false;
     for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             const CDebit* line = LineAt(list, i);
@@ -255,11 +255,11 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
 {
     if (!newHome) return false;
     const ObjectIdT home = newHome->Get_Id();
-    // A rate difference or a remainder moves a value and no money of its
-    // account's currency. An account kept in the new home currency counts
-    // its lines by their values from now on: converted, the correction would
-    // put on it, on every day after its date, money it never held. It is
-    // worth nothing there, and so are the lines that balance it.
+    // A rate difference moves a value and no money of its account's
+    // currency. An account kept in the new home currency counts its lines by
+    // their values from now on: converted, the difference would put on it,
+    // on every day after its date, money it never held. It is worth nothing
+    // there, and so are the lines that balance it.
     if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home)) {
         for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {

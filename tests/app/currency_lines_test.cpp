@@ -107,13 +107,16 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
     EXPECT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
     EXPECT_NEAR(account->Get_mLocalBalance(), 990.0, 1e-9);
 
-    // The account's lines, with their running balance.
-    auto* page = showPage<AccountCategoryPage>("US Account");
+    // The account's lines, with their running balance, among those of Own Property.
+    auto* page = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
     ASSERT_NE(page, nullptr);
     auto& lines = dynamic_cast<ItemTableModel&>(*page->lowerTable()->model());
     std::vector<std::pair<std::string, QString>> shown;
-    for (int row = 0; row < lines.rowCount(); ++row)
-        shown.emplace_back(lines.itemAt(row)->getName(), lines.data(lines.index(row, lines.columnOf("balance"))).toString());
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const auto line = std::dynamic_pointer_cast<CDebetItem>(lines.itemAt(row));
+        if (line && line->accountObject() == account)
+            shown.emplace_back(line->getName(), lines.data(lines.index(row, lines.columnOf("balance"))).toString());
+    }
     const std::string difference = localized("currencyFluctuations") + "USD";
     auto balanceAfter = [&](const std::string& name) {
         for (const auto& [line, balance] : shown)

@@ -565,7 +565,7 @@ TEST_F(PortfolioWindowTest, AFeeAndATaxTypedInEurosReadAsTypedAfterTheHomeCurren
     ASSERT_FALSE(profitAndLoss.empty());
     CAccount* fees = books().getAccountForId(3);
     const double feesBooked = fees->Get_mLocalBalance();
-    ASSERT_NEAR(std::fabs(feesBooked), 9.90, 1e-9);
+    ASSERT_NEAR(std::fabs(feesBooked), 9.90 + 7.50, 1e-9);   // the fee and the tax
     arguments::CurrencyRateParameters rate;
     rate.quantity = 1;
     rate.factor = 0.95;
