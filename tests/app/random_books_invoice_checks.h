@@ -30,7 +30,7 @@ double onCategory(const CTrnSItem& transaction, long category)
     return sum;
 }
 
-std::set<long> Books::vatCategories()
+std::string Books::vatReleaseLines(const CTrnSItem& payment)
 {
     std::set<long> categories;
     if (auto* business = dynamic_cast<business::BusinessOfDocument*>(doc().business()))
@@ -38,12 +38,6 @@ std::set<long> Books::vatCategories()
     for (const auto& rate : businessArrays().VATRateArray)
         if (auto vat = std::dynamic_pointer_cast<business::GXVATRate>(rate); vat && vat->categoryInvoicedNotYetReceived())
             categories.insert(*vat->categoryInvoicedNotYetReceived());
-    return categories;
-}
-
-std::string Books::vatReleaseLines(const CTrnSItem& payment)
-{
-    const std::set<long> categories = vatCategories();
     std::string out;
     for (const auto& line : payment.mForList())
         if (line->account() && categories.contains(*line->account()) && money(line->getAmount()) != "0.00")
@@ -67,7 +61,8 @@ std::vector<std::string> Books::invoiceFaults()
             out.push_back("invoices of " + std::to_string(key.first) + " carry one number " + key.second + ":" + list);
         }
     // A customer invoice paid in full, in the home currency it became so in:
-    // its VAT is released by its payments to the cent.
+    // each of its category lines is taken back by its payments' lines on
+    // that category, to the cent.
     const int epoch = mHomeChanges;
     std::set<std::string> paidNow;
     for (const auto& invoice : invoices(true)) {
@@ -81,11 +76,9 @@ std::vector<std::string> Books::invoiceFaults()
         paidNow.insert(name);
         const int since = mPaidInFullSince.try_emplace(name, epoch).first->second;
         if (since != epoch) continue;
-        // Its lines on the categories of VAT invoiced, not yet received.
         std::set<long> categories;
-        const std::set<long> vat = vatCategories();
         for (const auto& line : invoice->mForList())
-            if (line->account() && vat.contains(*line->account())) categories.insert(*line->account());
+            if (line->account()) categories.insert(*line->account());
         for (long category : categories) {
             double released = 0.0;
             for (const auto& payment : payments) released += onCategory(*payment, category);

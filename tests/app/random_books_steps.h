@@ -403,7 +403,6 @@ private:
                           const std::vector<std::string>& paymentsGone, long told);
     // The payment's lines on the categories of VAT invoiced not yet received.
     std::string vatReleaseLines(const CTrnSItem& payment);
-    std::set<long> vatCategories();
     // The reckonings of random_books_reckoning.h.
     std::set<long> bookedIds();
     std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
