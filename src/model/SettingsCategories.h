@@ -1,9 +1,8 @@
 #pragma once
-// The categories the settings book a gain or a loss of the books' own on:
-// corrections, opening balances, rate differences, unspecified income and
-// expenses, and the portfolio's results, commissions and taxes. The settings
-// window offers only income or expense categories there; such a category
-// keeps counting as one, or what is booked on it would count in no result.
+// The categories the settings book the books' own corrections and opening
+// balances on. The settings window offers only income or expense categories
+// there; such a category keeps counting as one, or what is booked on it would
+// count in no result.
 
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
@@ -20,17 +19,10 @@ inline constexpr long kErrorSettingsCategoryKeepsItsKind = 590;
 
 inline bool SettingsBookResultOn(const CPreference& settings, ObjectIdT id)
 {
-    const ObjectIdT named[] = {settings.Get_mDefExpTUnspecifiedCorrection(),
-                               settings.Get_mDefExpTUnspecifiedOpeningBalance(),
-                               settings.Get_mDefExpTUnspecifiedCurrencyFluctuation(),
-                               settings.Get_mDefExpTUnspecifiedExpense(),
-                               settings.Get_mDefExpTUnspecifiedIncome(),
-                               settings.Get_mDefPortfolioExpenseType(),
-                               settings.Get_mDefExpTStockCommission(),
-                               settings.Get_mDefExptStockTax()};
-    for (ObjectIdT each : named)
-        if (each == id) return true;
-    return false;
+    // An object not yet numbered is named by no setting, whatever an unset one holds.
+    if (id <= 0) return false;
+    return id == settings.Get_mDefExpTUnspecifiedCorrection() ||
+           id == settings.Get_mDefExpTUnspecifiedOpeningBalance();
 }
 
 // False, told (590), when the settings book a gain or a loss on the

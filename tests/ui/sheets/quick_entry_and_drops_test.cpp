@@ -38,7 +38,7 @@ TEST_F(QuickEntryTest, ChecksInOrderAndNamesTheField)
         {with([](auto& f) { f.date = 2024031; }), 151, F::Date},
         {with([](auto& f) { f.date = 30000001; }), 151, F::Date},
         {with([](auto& f) { f.date = 20240230; }), 151, F::Date},   // no such day
-        {with([](auto& f) { f.date = 10000101; }), 0, F::None},
+        {with([](auto& f) { f.date = 10000101; }), 410, F::Date},   // a year the books cannot hold
     };
     for (const Case& c : cases) {
         const QuickEntryOutcome outcome = checkQuickEntry(c.fields);
