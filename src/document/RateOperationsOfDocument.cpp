@@ -4,7 +4,6 @@
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "document/arguments/ShareTradeArguments.h"
-#include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
 #include "model/CTransactionArray.h"
 
@@ -23,12 +22,6 @@ std::size_t transactionCount(MyDocument& document)
 CommandOutcome RateOperationsOfDocument::changeRateForCurrency(CCurRItem& currency, long quantity, double factor,
                                                                DateT date)
 {
-    // The rate the currency already has is ignored, whatever its day (the
-    // model takes nothing): the books stay as they are and the journal
-    // keeps no entry.
-    if (const auto* model = dynamic_cast<const CCurrency*>(currency.getSourceItem());
-        model && model->Get_mConversionQuantity() == static_cast<QtyT>(quantity) && model->Get_mConversionFactor() == factor)
-        return CommandOutcome::unchanged(1);
     currency.changeRateToQuantity(quantity, factor, date);
     mDocument.notificationCenter().post(GXCSharePriceModifiedNotification, currency.shared_from_this());
     return CommandOutcome::changed(1);
