@@ -45,34 +45,8 @@ protected:
     void makeSavedBooks()
     {
         booksPath = folder.filePath("Inks.books");
-        controller.makeNewDocument(false);
-        settle();
-        arguments::CategoryParameters fees;
-        fees.name = "Fees";
-        fees.mParentId = 0;
-        fees.mMasterTypeId = 0;
-        books().commandExecutor().executeCommand(15, nullptr, fees);
-
-        auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Rates", 2);
-        ASSERT_NE(setup, nullptr);
-        choose("NEWOBJECTMENUITEM");
-        ASSERT_TRUE(setup->VATRateSheet() && setup->VATRateSheet()->isVisible());
-        QWidget& rateSheet = *setup->VATRateSheet();
-        typeInto(outlet(rateSheet, "nameField"), "Standard");
-        typeInto(outlet(rateSheet, "rateField"), "20");
-        typeInto(outlet(rateSheet, "fiscalField"), "100");
-        click(rateSheet, "OKButton");
-        settle();
-
-        showPage(localized("OWNERSTABCUSTOMERS"), 2);
-        choose("NEWOBJECTMENUITEM");
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "nameField"), "Quill & Co");
-        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
-        click(*sheet, "OKButton");
-        settle();
-        ASSERT_EQ(books().customerArray().size(), 1u);
+        newBooksWithACustomer("20", "Quill & Co");
+        if (::testing::Test::HasFatalFailure()) return;
         Owners* page = customersPage();
         ASSERT_NE(page, nullptr);
         newInvoice(*page, "Ink sample", "100.00");

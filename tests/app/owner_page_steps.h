@@ -5,6 +5,7 @@
 // the window fixture the test already uses.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 
@@ -13,8 +14,10 @@
 #include "app_test_steps.h"
 #include "business/views/AccountsReceivableInvoiceDialogController.h"
 #include "business/views/AccountsReceivablePaymentDialogController.h"
+#include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
 #include "business/views/GXOwnerViewController.h"
+#include "document/arguments/CategoryParameters.h"
 #include "platform/core/localized_strings.h"
 
 namespace ch::test {
@@ -35,6 +38,46 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no context menu item " << name;
+    }
+
+    // The income category "Fees" that payments are booked on.
+    void addFeesCategory()
+    {
+        arguments::CategoryParameters fees;
+        fees.name = "Fees";
+        fees.mParentId = 0;
+        fees.mMasterTypeId = 0;
+        this->books().commandExecutor().executeCommand(15, nullptr, fees);
+    }
+
+    // New books with "Fees", a VAT rate "Standard" of `rate` % made in the VAT
+    // rates' sheet, and the customer `customer` with its accounts made in the
+    // customers' sheet.
+    void newBooksWithACustomer(const char* rate, const char* customer)
+    {
+        this->controller.makeNewDocument(false);
+        this->settle();
+        addFeesCategory();
+        auto* setup = this->template showPage<business::GXBusinessSetupViewController>("VAT Rates", 2);
+        ASSERT_NE(setup, nullptr);
+        this->choose("NEWOBJECTMENUITEM");
+        ASSERT_TRUE(setup->VATRateSheet() && setup->VATRateSheet()->isVisible());
+        QWidget& rateSheet = *setup->VATRateSheet();
+        typeInto(outlet(rateSheet, "nameField"), "Standard");
+        typeInto(outlet(rateSheet, "rateField"), rate);
+        typeInto(outlet(rateSheet, "fiscalField"), "100");
+        click(rateSheet, "OKButton");
+        this->settle();
+
+        this->showPage(localized("OWNERSTABCUSTOMERS"), 2);
+        this->choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = this->window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "nameField"), customer);
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        this->settle();
+        ASSERT_EQ(this->books().customerArray().size(), 1u);
     }
 
     // The customers' page showing the first customer; null when there is none.

@@ -53,11 +53,7 @@ protected:
         environment.clock().set(CalendarDate{2025, 9, 15}, 0);
         controller.makeNewDocument(false);
         settle();
-        arguments::CategoryParameters fees;
-        fees.name = "Fees";
-        fees.mParentId = 0;
-        fees.mMasterTypeId = 0;
-        books().commandExecutor().executeCommand(15, nullptr, fees);
+        addFeesCategory();
     }
 
     business::BusinessOfDocument& business()
