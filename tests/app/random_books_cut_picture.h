@@ -115,11 +115,21 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
     // The links, both ways.
     out += "  refers to " + nameOf(item.referencedTransactionId().value_or(0)) + " as payment " +
            linkedAs(item.isLinkedToTransactionAsPayment()) + "\n";
+    // A linked transaction by its name and its lines, which a Paste must
+    // leave as they were.
+    auto linesOf = [](CTrnSItem& other) {
+        std::string out;
+        for (const LineItemArray& lines : {other.mFromList(), other.mToList(), other.mForList()})
+            for (const auto& line : lines)
+                out += " [" + number(line->account()) + " " + money(line->getForeignAmount()) + " / " + money(line->getAmount()) +
+                       " in " + number(line->currencyId()) + "]";
+        return out;
+    };
     std::vector<std::string> referring;
     for (const auto& other : everyTransactionOf(doc))
         if (other.get() != &item && id > 0 && other->referencedTransactionId() == std::optional<long>(id))
             referring.push_back("\"" + other->getName() + "\" as payment " +
-                                linkedAs(other->isLinkedToTransactionAsPayment()));
+                                linkedAs(other->isLinkedToTransactionAsPayment()) + linesOf(*other));
     std::sort(referring.begin(), referring.end());
     out += "  referred to by";
     for (const std::string& other : referring) out += " " + other;
@@ -129,7 +139,8 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
            text(item.paymentReference()) + "\n";
     if (const std::optional<long> settled = item.referencedTransactionId())
         if (auto invoice = doc.getTransactionForId(static_cast<ObjectIdT>(*settled)))
-            out += "  settles " + nameOf(*settled) + ", open " + money(invoice->unaccountedForAmount()) + "\n";
+            out += "  settles " + nameOf(*settled) + ", open " + money(invoice->unaccountedForAmount()) +
+                   linesOf(*invoice) + "\n";
     // The invoice of the business pages: its own and the one it is a payment of.
     for (const auto* invoices : {&business.customerInvoiceArray, &business.supplierInvoiceArray})
         for (const auto& invoice : *invoices) {
@@ -142,6 +153,8 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
                        " reference " + text(invoice->paymentReference()) + " payments" + namesOf(payments) +
                        " reminders" + namesOf(invoice->reminderTransactionIdArray().value_or(std::vector<long>())) +
                        " contested " + number(invoice->contestationInd()) + " " + number(invoice->contestationStatus()) +
+                       " on " + number(invoice->contestationDate()) + " decided " +
+                       number(invoice->contestationDecision()) + " " + text(invoice->contestationDescription()) +
                        " blocked " + flag(invoice->blockedForReminders()) +
                        "\n";
             else if (auto at = std::find(payments.begin(), payments.end(), id); id > 0 && at != payments.end())

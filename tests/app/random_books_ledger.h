@@ -102,6 +102,9 @@ struct Ledger {
     // the books without telling the ledger, with the kind of step.
     std::string step;
     std::vector<std::pair<std::string, std::string>> vanished;
+    // Invoices and templates a step took out of the books unsaid, by what
+    // they were and the kind of step: no longer compared.
+    std::vector<std::pair<std::string, std::string>> dropped;
     // What each transaction the test reckons puts on own accounts, by its
     // name (the steps name every transaction they make apart).
     std::map<std::string, std::vector<std::pair<ObjectIdT, double>>> transactions;
@@ -122,8 +125,10 @@ struct Ledger {
     // The rates the steps gave each currency, by the day each holds from
     // (the one given with the currency holds from today): a day before the
     // first takes today's. What an amount of the home currency comes to in
-    // another on a day; unknown once the home currency changes, which
-    // prices every currency anew.
+    // another on a day. A change of home currency prices every currency
+    // anew from its day on, in the new home currency; the days before keep
+    // the rates they had. Unknown only where the ledger cannot tell the new
+    // home currency's own rate.
     std::map<ObjectIdT, std::map<long, double>> rates;
     bool ratesKnown = true;
     // Shares held, by symbol, and what each deal's transaction put in them,
@@ -131,20 +136,22 @@ struct Ledger {
     // the transaction sheet is no longer reckoned.
     std::map<std::string, double> holdings;
     std::map<ObjectIdT, std::pair<std::string, double>> deals;
-    std::set<std::string> sharesUnknown;
+    // The reason each share is no longer reckoned, by symbol.
+    std::map<std::string, std::string> sharesUnknown;
     // A customer's or supplier's invoice by name: its total and the payments
     // linked to it, by name. Unknown once a step changes it in a way the test
     // does not reckon.
     // Its open amount is in the home currency's amounts of its lines: a
     // change of the home currency converts each transaction's at the rate of
     // its own day, each line to the cent, a cent the lines then differ by
-    // going to one of them. Reckoned so for one change; unknown after the
-    // next, when the ledger no longer knows the rates.
+    // going to one of them.
     struct Invoice {
         double total = 0.0;
         std::map<std::string, double> payments;
         bool known = true;
         bool openKnown = true;
+        // Why it, or its open amount, is no longer reckoned.
+        std::string why;
         long date = 0;
         std::map<std::string, long> paidOn;
         // In the home currency once it changed: the invoice's open line and
@@ -197,17 +204,42 @@ struct Ledger {
             };
             const std::optional<double> line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
             invoice.openKnown = line.has_value();
+            if (!line) invoice.why = "no rate of the new home currency on its day";
             invoice.openLine = line;
             invoice.cents = 0.01;
             for (const auto& [payment, amount] : invoice.payments) {
                 const auto day = invoice.paidOn.find(payment);
+                // In the home amount it had, when an earlier change gave it one.
+                const auto inHome = invoice.paidInHome.find(payment);
+                const double was = inHome == invoice.paidInHome.end() ? amount : inHome->second;
                 const std::optional<double> paid =
-                    day == invoice.paidOn.end() ? std::nullopt : converted(amount, day->second);
+                    day == invoice.paidOn.end() ? std::nullopt : converted(was, day->second);
+                if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
                 if (paid) invoice.paidInHome[payment] = *paid;
             }
         }
-        ratesKnown = false;
+        rebase(static_cast<ObjectIdT>(from.value_or(0)), static_cast<ObjectIdT>(*to));
+    }
+    // Every currency priced in the home currency is priced in the new one
+    // from today on: its current rate times what one unit of the old home
+    // currency is worth in the new one; the old home currency at that, the
+    // new one at 1. The days before keep their rates, as the books keep them.
+    void rebase(ObjectIdT oldHome, ObjectIdT newHome)
+    {
+        const long today = CDate::GetNowAsDateT();
+        const std::optional<double> newInOld = rateOn(newHome, today);
+        if (!newInOld || *newInOld == 0.0) {
+            ratesKnown = false;
+            return;
+        }
+        const double oldInNew = 1.0 / *newInOld;
+        for (auto& [currency, byDay] : rates) {
+            if (currency == newHome || currency == oldHome) continue;
+            if (const std::optional<double> current = rateOn(currency, today)) byDay[today] = *current * oldInNew;
+        }
+        if (oldHome) rates[oldHome][today] = oldInNew;
+        rates[newHome][today] = 1.0;
     }
     // What the invoice leaves open, in home amounts.
     static double owed(const Invoice& invoice)
@@ -334,12 +366,16 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
     for (const std::string& fault : ledger.faults) out += fault + "\n";
     LedgerReach& reach = ledgerReach();
     for (const auto& item : doc.allAccounts())
-        if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) ++reach.own;
+        if (item->getSourceItem() && (item->isProperty() || item->isDebt()) && !isShareAccountIn(doc, *item)) {
+            ++reach.own;
+            ++reach.byLength[seriesLength()].second;
+        }
     // An account a step took out of the books unsaid is a fault, but for the
     // steps that delete what accounts belong to (an owner's open invoices, a
     // VAT rate's accounts).
     static const std::set<std::string> deleting = {"DeleteOwner", "DeleteVATRate", "DeleteCurrency", "DeleteShare",
                                                    "DeleteAccount"};
+    for (const auto& [what, kind] : ledger.dropped) ++reach.skipped[what + ": gone unsaid in " + kind];
     for (const auto& [name, kind] : ledger.vanished) {
         ++reach.vanished[kind];
         if (!deleting.contains(kind)) out += "  account " + name + " went out of the books in a step " + kind + "\n";
@@ -356,12 +392,16 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             continue;
         }
         ++reach.compared;
+        ++reach.byLength[seriesLength()].first;
         const std::string expected = money(item->isDebt() ? -account.net : account.net);
         if (money(item->getBalance()) != expected)
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";
     }
     for (const auto& [symbol, held] : ledger.holdings) {
-        if (ledger.sharesUnknown.contains(symbol)) continue;
+        if (const auto why = ledger.sharesUnknown.find(symbol); why != ledger.sharesUnknown.end()) {
+            ++reach.skipped["share: " + why->second];
+            continue;
+        }
         std::shared_ptr<CCurRItem> share;
         for (const auto& candidate : doc.mShareArray())
             if (candidate->mShortName() == symbol) share = candidate;
@@ -371,7 +411,11 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
                    std::to_string(held) + "\n";
     }
     for (const auto& [name, invoice] : ledger.invoices) {
-        if (!invoice.known) continue;
+        if (!invoice.known) {
+            ++reach.skipped["invoice: " + invoice.why];
+            continue;
+        }
+        if (!invoice.openKnown) ++reach.skipped["invoice's open amount: " + invoice.why];
         std::shared_ptr<CTrnSItem> item = transactionNamedIn(doc, name);
         if (!item) {
             out += "  invoice " + name + " is gone\n";
@@ -411,7 +455,10 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         }
     }
     for (const auto& [name, schedule] : ledger.templates) {
-        if (!schedule.known) continue;
+        if (!schedule.known) {
+            ++reach.skipped["template: its day is one some months lack"];
+            continue;
+        }
         CRecurringTransaction* made = nullptr;
         for (const auto& item : doc.mRecurringTransactionArray())
             if (item->getSourceItem() && item->getName() == name) made = dynamic_cast<CRecurringTransaction*>(item->getSourceItem());

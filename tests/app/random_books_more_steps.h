@@ -89,7 +89,7 @@ void Books::moreSteps(const Step& step)
                 for (const LineItemArray& lines : {transaction->mFromList(), transaction->mToList()})
                     for (const auto& line : lines)
                         if (auto account = accountWithId(static_cast<ObjectIdT>(line->account().value_or(0)));
-                            account && (account->isProperty() || account->isDebt()) && account->isCreditCard() == cards)
+                            account && account->isDebt() && account->isCreditCard() == cards)
                             out[*account->getId()].push_back(transaction);
             std::erase_if(out, [](const auto& entry) { return entry.second.size() < 2; });
             return out;
@@ -146,7 +146,11 @@ void Books::moreSteps(const Step& step)
         break;
     }
     case Op::CreditCard: {
-        std::shared_ptr<CAcnTItem> account = pick(moneyAccounts(), step.a);
+        // A debt account, the only kind the side bar's drop takes.
+        std::vector<std::shared_ptr<CAcnTItem>> debts;
+        for (const auto& item : moneyAccounts())
+            if (item->isDebt()) debts.push_back(item);
+        std::shared_ptr<CAcnTItem> account = pick(debts, step.a);
         if (!account) return;
         arguments::ObjectStateArguments values;
         values.name = account->getNameOnly();
@@ -178,6 +182,15 @@ void Books::moreSteps(const Step& step)
         break;
     case Op::CutAndPaste:
         cutAndPaste(step);
+        break;
+    case Op::PaymentInParts:
+        paymentInParts(step);
+        break;
+    case Op::Duplicate:
+        duplicate(step);
+        break;
+    case Op::ForeignSplit:
+        foreignSplit(step);
         break;
     case Op::DeletePaidInvoice: {
         std::vector<std::shared_ptr<CTrnSItem>> paid;
@@ -268,7 +281,10 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
                 item->getName() != *values.invoiceName)
                 reckonPayment(item->getName(), *customer, supplier, made.total, *values.paymentDate());
     // What the payment booked with it leaves open the ledger does not say.
-    if (values.generatePayment) made.known = false;
+    if (values.generatePayment) {
+        made.known = false;
+        made.why = "paid as it was made";
+    }
 }
 
 // A payment of a customer, linked to one of its invoices by the drop on the
@@ -279,18 +295,7 @@ void Books::payment(const Step& step, bool supplier)
     std::vector<std::shared_ptr<CTrnSItem>> open = invoices(!supplier);
     if (open.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = pick(open, step.a);
-    ObjectIdT customerId = 0;
-    std::shared_ptr<CAcoWItem> owner;
-    for (const auto& customer : supplier ? doc().supplierArray() : doc().customerArray()) {
-        const std::optional<long> account =
-            supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
-        for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList()})
-            for (const auto& line : lines)
-                if (account && line->account() == account) {
-                    customerId = static_cast<ObjectIdT>(customer->getId().value_or(0));
-                    owner = customer;
-                }
-    }
+    const auto [owner, customerId] = ownerOfInvoice(*invoice, supplier);
     if (!customerId) return;
     // What is open, or the whole when nothing is linked yet (the invoice
     // then answers a marker, not an amount).
@@ -299,13 +304,37 @@ void Books::payment(const Step& step, bool supplier)
     const double due = openNow.value_or(0.0);
     // The whole, a part, more than is open, nothing, less than nothing.
     const double share[] = {1.0, 0.5, 1.25, 0.3, 1.0, 0.0, -0.5};
+    double amount = std::round(std::fabs(due) * share[step.b % 7] * 100.0) / 100.0;
+    if (due == 0.0 && step.b % 7 < 5) amount = amountOf(step.c);
+    payInvoice(invoice, *owner, customerId, supplier, amount, dayOf(step.d), step.c % 5 != 0);
+}
+
+std::pair<std::shared_ptr<CAcoWItem>, ObjectIdT> Books::ownerOfInvoice(const CTrnSItem& invoice, bool supplier)
+{
+    ObjectIdT customerId = 0;
+    std::shared_ptr<CAcoWItem> owner;
+    for (const auto& customer : supplier ? doc().supplierArray() : doc().customerArray()) {
+        const std::optional<long> account =
+            supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
+        for (const LineItemArray& lines : {invoice.mFromList(), invoice.mToList()})
+            for (const auto& line : lines)
+                if (account && line->account() == account) {
+                    customerId = static_cast<ObjectIdT>(customer->getId().value_or(0));
+                    owner = customer;
+                }
+    }
+    return {owner, customerId};
+}
+
+bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWItem& owner, ObjectIdT customerId,
+                       bool supplier, double amount, DateT date, bool link)
+{
     arguments::PaymentArguments values;
     values.paymentName = "Payment " + std::to_string(++mNames);
     values.thirdPartyId = customerId;
-    values.paymentAmount = std::round(std::fabs(due) * share[step.b % 7] * 100.0) / 100.0;
-    if (due == 0.0 && step.b % 7 < 5) values.paymentAmount = amountOf(step.c);
+    values.paymentAmount = amount;
     values.paymentCategoryId = supplier ? doc().get_mDefExpTUnspecifiedExpense() : doc().get_mDefExpTUnspecifiedIncome();
-    values.paymentDate = dayOf(step.d);
+    values.paymentDate = date;
     values.paymentOwnerType = supplier ? arguments::kOwnerTypeSupplier : arguments::kOwnerTypeCustomer;
     // Only what the payment sheet takes reaches the books: it refuses a
     // payment of nothing.
@@ -315,18 +344,50 @@ void Books::payment(const Step& step, bool supplier)
     entered.amount = *values.paymentAmount;
     entered.date = *values.paymentDate;
     entered.hasCategory = values.paymentCategoryId.has_value();
-    if (business::checkPaymentSheet(entered) != 0) return;
+    if (business::checkPaymentSheet(entered) != 0) return false;
     const long made = run(supplier ? 46 : 44, nullptr, &values);
-    if (made <= 0) return;
+    if (made <= 0) return false;
     mReckoned = true;
-    reckonPayment(*values.paymentName, *owner, supplier, *values.paymentAmount, *values.paymentDate);
-    if (step.c % 5 == 0) return;
+    reckonPayment(*values.paymentName, owner, supplier, *values.paymentAmount, *values.paymentDate);
+    if (!link) return true;
     if (auto payment = doc().getTransactionForId(static_cast<ObjectIdT>(made))) {
-        if (!business::linkDroppedPayment(doc(), *invoice, *payment)) return;
+        if (!business::linkDroppedPayment(doc(), *invoice, *payment)) return true;
         if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
             reckoned->second.payments[*values.paymentName] = *values.paymentAmount;
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
         }
+    }
+    return true;
+}
+
+// An invoice paid in two or three parts, each in whole cents and the last
+// what is left, so that each part's share of the VAT falls on a half cent
+// or a third of one.
+void Books::paymentInParts(const Step& step)
+{
+    const bool supplier = step.c % 4 == 0;
+    auto payable = [&] {
+        std::vector<std::shared_ptr<CTrnSItem>> out;
+        for (const auto& invoice : invoices(!supplier))
+            if (invoice->mTotalAmount().value_or(0.0) >= 0.03) out.push_back(invoice);
+        return out;
+    };
+    if (payable().empty() && !makeFirst(supplier ? Op::SupplierInvoice : Op::Invoice, step, 0)) return;
+    std::shared_ptr<CTrnSItem> invoice = pick(payable(), step.a);
+    if (!invoice) return;
+    const auto [owner, ownerId] = ownerOfInvoice(*invoice, supplier);
+    if (!ownerId) return;
+    std::optional<double> openNow = invoice->unaccountedForAmount();
+    if (!openNow || *openNow == kNoLinkedTransactionMarker || *openNow == kCreditNoteLinkedMarker)
+        openNow = invoice->mTotalAmount();
+    const double due = std::round(openNow.value_or(0.0) * 100.0) / 100.0;
+    if (due < 0.03) return;
+    const int parts = 2 + static_cast<int>(step.b % 2);
+    const double part = std::round(due / parts * 100.0) / 100.0;
+    for (int k = 0; k < parts; ++k) {
+        const double amount = k + 1 < parts ? part : std::round((due - part * (parts - 1)) * 100.0) / 100.0;
+        if (!payInvoice(invoice, *owner, ownerId, supplier, amount, dayOf(step.d + 23u * static_cast<unsigned>(k)), true))
+            return;
     }
 }
 
@@ -523,7 +584,10 @@ void Books::modifyInvoice(const Step& step)
         reckoned->second.date = *values.invoiceDate;
         // Booked again after a home-currency change, its open line is
         // converted at today's rates, which the ledger no longer knows.
-        if (reckoned->second.openLine) reckoned->second.openKnown = false;
+        if (reckoned->second.openLine) {
+            reckoned->second.openKnown = false;
+            reckoned->second.why = "booked again after a change of home currency";
+        }
     }
     // Booked again in the currency it was made in: reckoned while that is
     // still the home currency, and the ledger knew what it booked.
@@ -581,22 +645,31 @@ void Books::invoiceLink(const Step& step)
         if (reckoned != mLedger.invoices.end())
             std::erase_if(reckoned->second.payments, [](const auto& entry) { return entry.first != "paid with the invoice"; });
     } else {
-        values.name = invoice->getName();
-        std::set<long> before;
-        for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
-        run(kCreditNoteCommand, invoice, &values);
-        // What the credit note leaves open the ledger does not say.
-        if (reckoned != mLedger.invoices.end()) reckoned->second.known = false;
-        // The note takes back what the invoice booked, line for line.
-        const std::string name = invoice->getName();
-        if (!mLedger.transactions.contains(name) || mLedger.shared.contains(name)) return;
-        const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(name);
-        for (const auto& item : doc().mTransactionArray())
-            if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
-                for (const auto& [account, amount] : lines) mLedger.book(item->getName(), account, -amount);
-        mReckoned = true;
+        creditNoteFor(invoice);
         return;
     }
+    mReckoned = true;
+}
+
+void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
+{
+    arguments::TransactionLinkArguments values;
+    values.name = invoice->getName();
+    std::set<long> before;
+    for (const auto& item : doc().mTransactionArray()) before.insert(item->getId().value_or(0));
+    run(kCreditNoteCommand, invoice, &values);
+    // What the credit note leaves open the ledger does not say.
+    if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
+        reckoned->second.known = false;
+        reckoned->second.why = "a credit note made for it";
+    }
+    // The note takes back what the invoice booked, line for line.
+    const std::string name = invoice->getName();
+    if (!mLedger.transactions.contains(name) || mLedger.shared.contains(name)) return;
+    const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(name);
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
+            for (const auto& [account, amount] : lines) mLedger.book(item->getName(), account, -amount);
     mReckoned = true;
 }
 
@@ -630,8 +703,9 @@ void Books::bookSetting(const Step& step)
     if (offered.empty()) return;
     if (std::getenv("RANDOM_BOOKS_TRACE")) std::printf("  setting %s to %ld\n", name.c_str(), offered[step.b % offered.size()]);
     const std::optional<long> home = homeCurrencyId();
+    const PastBalances past = name == "HomeCurrency" ? pastBalances() : PastBalances();
     this->setting(name.c_str(), offered[step.b % offered.size()]);
-    if (name == "HomeCurrency") mLedger.homeCurrencyChanged(home, homeCurrencyId());
+    if (name == "HomeCurrency") homeCurrencyChanged(home, past, step);
     mReckoned = true;
 }
 
@@ -683,7 +757,15 @@ void Books::modifySheet(const Step& step)
         sheet.values().fullName = "Changed " + std::to_string(++mNames);
         if (step.c % 2 == 0) sheet.values().factor = 0.5 + static_cast<double>(step.d % 150) / 100.0 * (share ? 20.0 : 1.0);
         if (!sheet.checkContents()) return;
+        const auto* model = dynamic_cast<const CCurrency*>(currency->getSourceItem());
+        const std::pair<QtyT, double> was = model ? std::pair{model->Get_mConversionQuantity(), model->Get_mConversionFactor()}
+                                                  : std::pair<QtyT, double>{};
         sheet.dialogClosed(1, parameters);
+        // A currency's new rate holds from today, as the books take it.
+        if (model && !share && currency->getId() && model->Get_mConversionQuantity() != 0 &&
+            (model->Get_mConversionQuantity() != was.first || model->Get_mConversionFactor() != was.second))
+            mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][CDate::GetNowAsDateT()] =
+                model->Get_mConversionFactor() / model->Get_mConversionQuantity();
         break;
     }
     default: {
@@ -953,20 +1035,34 @@ void Books::cutAndPaste(const Step& step)
     AnswersAsAPerson::lastShown() = 0;
     const std::optional<long> id = transaction->getId();
     const std::string key = mLedger.keyOf(name, id);
+    // What it is linked to: the invoice it pays, an invoice's payments.
+    std::string paidInvoice;
+    if (!isTemplate && transaction->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+        if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(transaction->mReferenceObjectId().value_or(0))))
+            paidInvoice = invoice->getName();
+    std::vector<std::string> itsPayments;
+    if (!isTemplate)
+        for (const auto& payment : paymentsOf(doc(), *transaction)) itsPayments.push_back(payment->getName());
+    AnswersAsAPerson::lastAsked() = 0;
+    bool refused = false;
     {
         AnswersAsAPerson person(!declines(step.b));
         mOpen->cutTransaction(transaction);
-        if (mDeclined) return;
+        // Answered Cancel, it stays; refused before any question was asked,
+        // or told so after the answer, it is refused all the same.
+        refused = transaction->getSourceItem() &&
+                  (!mDeclined || person.asked() == 0 || AnswersAsAPerson::lastShown() != AnswersAsAPerson::lastAsked());
     }
     // A Cut refused leaves it where it is: a transaction the program made,
     // or a person entered through a sheet, that cannot be cut is a fault.
-    if (transaction->getSourceItem()) {
+    if (refused) {
         const long message = AnswersAsAPerson::lastShown();
-        ++cutRefusalTallies()[kind][message];
+        ++cutRefusalTallies()[kind + (mDeclined ? " (Cancel)" : "")][message];
         mLedger.faults.push_back(describe({step}) + "    Cut of the " + kind + " " + name + " refused with message " +
                                  std::to_string(message));
         return;
     }
+    if (mDeclined) return;
     const std::string failed = describe({step}) + "    Cut and Paste of the " + kind + " " + name;
     if (!isTemplate) forgetTransaction(name, id);
     // What was cut and cannot be pasted back is out of the books: a loss.
@@ -975,6 +1071,20 @@ void Books::cutAndPaste(const Step& step)
         mLedger.faults.push_back(failed + ": the Cut left nothing to paste");
         return;
     }
+    // Now and then a step on what it is linked to comes between the Cut and
+    // its Paste: the books must then be as a person expects, no longer as
+    // they were before the Cut.
+    const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
+    const std::string between = betweenCutAndPaste(what, step, paidInvoice, itsPayments);
+    std::shared_ptr<CTrnSItem> invoiceNow = paidInvoice.empty() ? nullptr : transactionNamed(paidInvoice);
+    bool paidBefore = false;
+    if (invoiceNow) {
+        const std::optional<double> open = invoiceNow->unaccountedForAmount();
+        paidBefore = open && *open != kNoLinkedTransactionMarker && *open != kCreditNoteLinkedMarker && *open < 0.005;
+    }
+    std::vector<std::string> paymentsGone;
+    for (const std::string& payment : itsPayments)
+        if (!transactionNamed(payment)) paymentsGone.push_back(payment);
     // Paste in the list it was cut from: the sheet of its kind.
     SheetParameters parameters;
     parameters.set(transaction_sheet_key::kDocument, static_cast<SheetDocument*>(mOpen.get()));
@@ -994,6 +1104,12 @@ void Books::cutAndPaste(const Step& step)
         if (!idsBefore.contains(item->getId().value_or(0)) && item->getName() == name) pasted = item;
     if (!pasted) {
         mLedger.faults.push_back(failed + ": Paste booked nothing");
+        return;
+    }
+    const long toldAtPaste = AnswersAsAPerson::lastShown();
+    if (!between.empty()) {
+        pastedAfterAStep(step, failed + " after " + between, kept, key, name, cutId, pasted, paidInvoice, invoiceNow,
+                         paidBefore, paymentsGone, toldAtPaste);
         return;
     }
     const std::string after = cutPicture(doc(), businessArrays(), *pasted);
@@ -1034,6 +1150,310 @@ void Books::cutAndPaste(const Step& step)
         }
     }
     mReckoned = true;
+    // Now and then Paste again: a second copy of an invoice takes a number
+    // of its own (the check of every step sees two alike), and the ledger
+    // books what it books again.
+    if (what == 6 && !isTemplate) {
+        long refusal = 0;
+        if (std::shared_ptr<CTrnSItem> again = mOpen->transactionToPaste()) {
+            const std::string kindPasted = cutKindOf(*pasted);
+            if (bookedFromModel(again, false, mLedger.keyOf(name, pasted->getId()), refusal) &&
+                kindPasted.find("invoice") != std::string::npos)
+                if (auto reckoned = mLedger.invoices.find(name); reckoned != mLedger.invoices.end()) {
+                    reckoned->second.known = false;
+                    reckoned->second.why = "a second Paste under its name";
+                }
+        }
+    }
+}
+
+std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
+                                      const std::vector<std::string>& itsPayments)
+{
+    std::shared_ptr<CTrnSItem> invoice = paidInvoice.empty() ? nullptr : transactionNamed(paidInvoice);
+    switch (what) {
+    case 0:
+    case 1: {
+        // Another payment that settles what it paid, or a part of it.
+        if (!invoice) return {};
+        const bool supplier = invoice->mTransactionType() == transaction_type::kSupplierInvoice;
+        const auto [owner, ownerId] = ownerOfInvoice(*invoice, supplier);
+        if (!ownerId) return {};
+        std::optional<double> open = invoice->unaccountedForAmount();
+        if (!open || *open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker) open = invoice->mTotalAmount();
+        const double due = std::round(open.value_or(0.0) * (what == 0 ? 100.0 : 50.0)) / 100.0;
+        if (due < 0.01) return {};
+        if (!payInvoice(invoice, *owner, ownerId, supplier, due, dayOf(step.b), true)) return {};
+        return what == 0 ? "another payment settled " + paidInvoice : "a part of " + paidInvoice + " was paid";
+    }
+    case 2: {
+        // The invoice it paid deleted, or a payment of the invoice cut.
+        std::shared_ptr<CTrnSItem> gone = invoice;
+        if (!gone && !itsPayments.empty()) gone = transactionNamed(itsPayments[step.b % itsPayments.size()]);
+        if (!gone) return {};
+        const std::string goneName = gone->getName();
+        AnswersAsAPerson person(true);
+        if (!doc().deleteObject(gone, true)) return {};
+        forgetTransaction(goneName, gone->getId());
+        return goneName + " was deleted";
+    }
+    case 3:
+        if (!invoice || invoice->mTotalAmount().value_or(0.0) <= 0.0) return {};
+        creditNoteFor(invoice);
+        return "a credit note was made for " + paidInvoice;
+    case 4: {
+        // A new invoice of the same year: it may be offered the number the
+        // cut one had.
+        const Step made{Op::Invoice, step.b, step.c, step.a, step.d};
+        const std::size_t before = invoices(true).size();
+        this->invoice(made, false);
+        return invoices(true).size() > before ? "a new invoice was made" : std::string();
+    }
+    default:
+        return {};
+    }
+}
+
+void Books::pastedAfterAStep(const Step& step, const std::string& failed, const Ledger& kept, const std::string& key,
+                             const std::string& name, ObjectIdT cutId, const std::shared_ptr<CTrnSItem>& pasted,
+                             const std::string& paidInvoice, const std::shared_ptr<CTrnSItem>& invoiceNow,
+                             bool paidBefore, const std::vector<std::string>& paymentsGone, long told)
+{
+    (void)step;
+    const bool linked = pasted->isLinkedToTransactionAsPayment().value_or(-1) > 0;
+    if (!paidInvoice.empty()) {
+        const bool linkedToIt = linked && invoiceNow && pasted->mReferenceObjectId() == invoiceNow->getId();
+        if (!invoiceNow && linked)
+            mLedger.faults.push_back(failed + ": it is linked, and the invoice it paid is gone");
+        if (!invoiceNow && !vatReleaseLines(*pasted).empty())
+            mLedger.faults.push_back(failed + ": it still releases the VAT of " + paidInvoice + ", which is gone:" +
+                                     vatReleaseLines(*pasted));
+        if (paidBefore && linkedToIt)
+            mLedger.faults.push_back(failed + ": it is linked again to " + paidInvoice + ", paid in full meanwhile");
+        if ((!invoiceNow || paidBefore) && told == 0)
+            mLedger.faults.push_back(failed + ": nobody was told that it comes back unlinked from " + paidInvoice);
+    }
+    if (!paymentsGone.empty() && told == 0)
+        mLedger.faults.push_back(failed + ": nobody was told that its payment " + paymentsGone.front() + " is gone");
+    // What it put on the own accounts it puts there again.
+    std::string again = name;
+    if (key != name && pasted->getId()) {
+        mLedger.byId.erase(cutId);
+        again = mLedger.keyFor(static_cast<ObjectIdT>(*pasted->getId()));
+    }
+    if (const auto lines = kept.transactions.find(key); lines != kept.transactions.end()) {
+        for (const auto& [account, amount] : lines->second) mLedger.book(again, account, amount);
+        if (kept.shared.contains(key)) mLedger.shared.insert(again);
+    }
+    if (auto deal = kept.deals.find(cutId); deal != kept.deals.end() && pasted->getId()) {
+        mLedger.deals[static_cast<ObjectIdT>(*pasted->getId())] = deal->second;
+        if (mLedger.holdings.contains(deal->second.first)) mLedger.holdings[deal->second.first] += deal->second.second;
+    }
+    // An invoice comes back with the payments still there and linked; a
+    // payment pays its invoice again when the Paste linked it.
+    if (const auto invoice = kept.invoices.find(name); invoice != kept.invoices.end()) {
+        Ledger::Invoice back = invoice->second;
+        std::erase_if(back.payments, [&](const auto& payment) {
+            const auto item = transactionNamed(payment.first);
+            return payment.first != "paid with the invoice" &&
+                   (!item || item->mReferenceObjectId() != pasted->getId() ||
+                    item->isLinkedToTransactionAsPayment().value_or(-1) <= 0);
+        });
+        mLedger.invoices[name] = back;
+    }
+    const auto reckoned = mLedger.invoices.find(paidInvoice);
+    const auto was = kept.invoices.find(paidInvoice);
+    if (invoiceNow && linked && pasted->mReferenceObjectId() == invoiceNow->getId() &&
+        reckoned != mLedger.invoices.end() && was != kept.invoices.end()) {
+        Ledger::Invoice& now = reckoned->second;
+        const Ledger::Invoice& before = was->second;
+        if (const auto amount = before.payments.find(name); amount != before.payments.end()) now.payments[name] = amount->second;
+        if (const auto home = before.paidInHome.find(name); home != before.paidInHome.end()) now.paidInHome[name] = home->second;
+        if (const auto day = before.paidOn.find(name); day != before.paidOn.end()) now.paidOn[name] = day->second;
+    }
+    mReckoned = true;
+}
+
+std::shared_ptr<CTrnSItem> Books::bookedFromModel(const std::shared_ptr<CTrnSItem>& model, bool isTemplate,
+                                                  const std::string& linesKey, long& refusal)
+{
+    std::set<long> idsBefore;
+    for (const auto& item : everyTransactionOf(doc())) idsBefore.insert(item->getId().value_or(0));
+    const std::string name = model->getName();
+    SheetParameters parameters;
+    parameters.set(transaction_sheet_key::kDocument, static_cast<SheetDocument*>(mOpen.get()));
+    parameters.set(transaction_sheet_key::kAction, static_cast<long>(kActionCreate));
+    parameters.set(transaction_sheet_key::kTransaction, model);
+    TransactionEntryLogic sheet(isTemplate);
+    sheet.initialize(parameters);
+    AnswersAsAPerson::lastShown() = 0;
+    AnswersAsAPerson person(true);
+    if (!sheet.checkContents(name)) {
+        refusal = AnswersAsAPerson::lastShown();
+        return nullptr;
+    }
+    sheet.dialogClosed(1);
+    std::shared_ptr<CTrnSItem> made;
+    for (const auto& item : everyTransactionOf(doc()))
+        if (!idsBefore.contains(item->getId().value_or(0))) made = item;
+    if (!made || !made->getId()) return made;
+    // It books what its model put on the own accounts; the ledger knows it
+    // by its id.
+    const auto lines = mLedger.transactions.find(linesKey);
+    if (lines == mLedger.transactions.end()) {
+        mReckoned = false;
+        return made;
+    }
+    const std::vector<std::pair<ObjectIdT, double>> booked = lines->second;
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made->getId()));
+    for (const auto& [account, amount] : booked) mLedger.book(key, account, amount);
+    mReckoned = true;
+    return made;
+}
+
+// A booking between an own account kept in another currency than the home
+// one and a profit-and-loss account, typed in the account's currency and
+// split on the sheet: a third of it on the first category, a third on a
+// second one the sheet's "+" added, and the rest on a third one "+" added,
+// which proposes what the lines still lack in that currency.
+void Books::foreignSplit(const Step& step)
+{
+    const std::optional<long> home = homeCurrencyId();
+    std::vector<std::shared_ptr<CAcnTItem>> foreign;
+    for (const auto& account : moneyAccounts())
+        if (account->getCurrencyId() && account->getCurrencyId() != home) foreign.push_back(account);
+    if (foreign.empty()) {
+        // An own account in the first currency but the home one, made first.
+        auto firstForeign = [&]() -> std::optional<unsigned> {
+            const auto all = doc().mCurrencyArray();
+            for (std::size_t at = 0; at < all.size(); ++at)
+                if (all[at]->getId() && all[at]->getId() != home) return static_cast<unsigned>(at);
+            return std::nullopt;
+        };
+        if (!firstForeign() && !makeFirst(Op::NewCurrency, step, 0)) return;
+        const std::optional<unsigned> at = firstForeign();
+        if (!at) return;
+        makeFirst(Op::NewAccount, Step{Op::ForeignSplit, 0, 0, 3 * *at, 0}, 0);
+        for (const auto& account : moneyAccounts())
+            if (account->getCurrencyId() && account->getCurrencyId() != home) foreign.push_back(account);
+    }
+    std::shared_ptr<CAcnTItem> own = pick(foreign, step.a);
+    std::shared_ptr<CAcnTItem> other = pick(plAccounts(), step.b);
+    const auto kinds = categoriesOfKind(group_kind::kExpense);
+    if (!own || !other || kinds.size() < 2 || !own->getCurrencyId()) return;
+    const long currency = *own->getCurrencyId();
+    const double amount = amountOf(step.d);
+    const double third = std::round(amount / 3.0 * 100.0) / 100.0;
+    if (third < 0.01) return;
+    const std::string name = "Split " + std::to_string(++mNames);
+    const DateT date = dayOf(step.d >> 7);
+    SheetParameters parameters;
+    parameters.set(transaction_sheet_key::kDocument, static_cast<SheetDocument*>(mOpen.get()));
+    parameters.set(transaction_sheet_key::kAction, static_cast<long>(kActionCreate));
+    TransactionEntryLogic sheet;
+    sheet.initialize(parameters);
+    const std::shared_ptr<CTrnSItem>& typed = sheet.temporaryTransaction();
+    if (!typed) return;
+    SimpleTransactionArguments values;
+    values.absoluteAmount = amount;
+    values.fromAccountId = *own->getId();
+    values.toAccountId = *other->getId();
+    values.category = pick(kinds, step.c)->Get_Id();
+    values.categoryAmount = third;
+    values.name = name;
+    values.date = date;
+    typed->setMCurrencyId(currency);
+    typed->setEqualToSimpleTransactionArguments(values);
+    for (const LineItemArray& lines : {typed->mFromList(), typed->mToList(), typed->mForList()})
+        for (const auto& line : lines) line->setCurrencyId(currency);
+    for (const LineItemArray& lines : {typed->mFromList(), typed->mToList()})
+        for (const auto& line : lines) line->setGetForeignAmount(amount);
+    if (!typed->mForList().empty()) typed->mForList().front()->setGetForeignAmount(third);
+    std::string proposed;
+    for (int added = 0; added < 2; ++added) {
+        sheet.addLineProposingTheRest(kForSide);
+        const LineItemArray lines = typed->mForList();
+        if (lines.empty()) return;
+        const std::shared_ptr<CDebetItem>& line = lines.back();
+        line->setAccount(pick(kinds, step.c + 1 + static_cast<unsigned>(added))->Get_Id());
+        double typedSoFar = 0.0;
+        for (std::size_t at = 0; at + 1 < lines.size(); ++at) typedSoFar += lines[at]->getForeignAmount().value_or(0.0);
+        const double lacking = std::round((amount - typedSoFar) * 100.0) / 100.0;
+        if (added == 0) {
+            line->setGetForeignAmount(third);
+            continue;
+        }
+        if (line->currencyId() != std::optional<long>(currency) || money(line->getForeignAmount()) != money(lacking))
+            proposed = "\"+\" proposed " + money(line->getForeignAmount()) + " in " + number(line->currencyId()) +
+                       " where the lines lacked " + money(lacking) + " in " + std::to_string(currency);
+    }
+    if (!proposed.empty()) mLedger.faults.push_back(describe({step}) + "    split " + name + " in a foreign currency: " + proposed);
+    AnswersAsAPerson::lastShown() = 0;
+    if (!sheet.checkContents(name)) return;
+    const std::set<long> before = bookedIds();
+    sheet.dialogClosed(1);
+    std::shared_ptr<CTrnSItem> booked;
+    for (const auto& item : bookedSince(before))
+        if (item->getName() == name) booked = item;
+    if (!booked) return;
+    mReckoned = true;
+    reckonLines(name, {{own->getId(), -amount}, {other->getId(), amount}}, currency, date);
+    double categories = 0.0;
+    bool inTheSidesCurrency = true;
+    for (const auto& line : booked->mForList()) {
+        categories += line->getForeignAmount().value_or(0.0);
+        inTheSidesCurrency = inTheSidesCurrency && line->currencyId() == std::optional<long>(currency);
+    }
+    if (inTheSidesCurrency && money(std::fabs(categories)) != money(amount))
+        mLedger.faults.push_back(describe({step}) + "    split " + name + " booked category lines of " +
+                                 money(std::fabs(categories)) + " in " + std::to_string(currency) + " for " +
+                                 money(amount));
+}
+
+// Edit > Duplicate of an invoice or a payment: the transaction sheet with
+// it as the model. A duplicate invoice takes a number of its own; a
+// duplicate payment pays nothing, and releases no invoice's VAT.
+void Books::duplicate(const Step& step)
+{
+    std::vector<std::shared_ptr<CTrnSItem>> candidates;
+    for (const auto& item : doc().mTransactionArray()) {
+        if (!item->getSourceItem()) continue;
+        const int type = item->mTransactionType();
+        const bool invoice = type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice;
+        const bool payment = type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment;
+        if (step.b % 2 == 0 ? invoice : payment) candidates.push_back(item);
+    }
+    if (candidates.empty()) makeFirst(step.b % 2 == 0 ? Op::Invoice : Op::Payment, step, 1);
+    if (candidates.empty())
+        for (const auto& item : doc().mTransactionArray()) {
+            const int type = item->mTransactionType();
+            if (item->getSourceItem() && (type == transaction_type::kCustomerInvoice || type == transaction_type::kCustomerPayment))
+                candidates.push_back(item);
+        }
+    std::shared_ptr<CTrnSItem> model = pick(candidates, step.a);
+    if (!model) return;
+    const std::string name = model->getName();
+    const std::string kind = cutKindOf(*model);
+    long refusal = 0;
+    std::shared_ptr<CTrnSItem> made = bookedFromModel(model, false, mLedger.keyOf(name, model->getId()), refusal);
+    if (!made) return;
+    const std::string failed = describe({step}) + "    Duplicate of the " + kind + " " + name;
+    if (kind.find("invoice") != std::string::npos || kind.find("credit note") != std::string::npos) {
+        if (auto reckoned = mLedger.invoices.find(name); reckoned != mLedger.invoices.end()) {
+            reckoned->second.known = false;
+            reckoned->second.why = "a duplicate under its name";
+        }
+        if (made->mDocumentRef() && model->mDocumentRef() && *made->mDocumentRef() == *model->mDocumentRef() &&
+            !made->mDocumentRef()->empty())
+            mLedger.faults.push_back(failed + ": the duplicate carries its number " + *made->mDocumentRef());
+        if (made->dueDate() && *made->dueDate() >= 99990000)
+            mLedger.faults.push_back(failed + ": the duplicate is due " + std::to_string(*made->dueDate()));
+    } else {
+        if (made->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+            mLedger.faults.push_back(failed + ": the duplicate is linked");
+        if (const std::string lines = vatReleaseLines(*made); !lines.empty())
+            mLedger.faults.push_back(failed + ": the duplicate, linked to nothing, releases VAT:" + lines);
+    }
 }
 
 } // namespace

@@ -109,6 +109,7 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
             auto paid = paidFor.payments.find(payment->getName());
             if (paid == paidFor.payments.end()) {
                 paidFor.known = false;
+                paidFor.why = "split of a payment the ledger did not link to it";
             } else {
                 paid->second = keptShare;
                 if (auto inHome = paidFor.paidInHome.find(payment->getName()); inHome != paidFor.paidInHome.end())

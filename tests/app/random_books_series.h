@@ -77,6 +77,9 @@ enum class Op {
     ImportStatement,
     CutAndPaste,
     DeletePaidInvoice,
+    PaymentInParts,
+    Duplicate,
+    ForeignSplit,
     kCount
 };
 
@@ -139,6 +142,9 @@ const char* opName(Op op)
         "ImportStatement",
         "CutAndPaste",
         "DeletePaidInvoice",
+        "PaymentInParts",
+        "Duplicate",
+        "ForeignSplit",
     };
     return names[static_cast<int>(op)];
 }
@@ -223,6 +229,9 @@ const std::vector<std::pair<Op, int>>& stepWeights()
             {Op::ImportStatement, 3},
             {Op::CutAndPaste, 3},
             {Op::DeletePaidInvoice, 2},
+            {Op::PaymentInParts, 3},
+            {Op::Duplicate, 2},
+            {Op::ForeignSplit, 2},
         };
         std::vector<std::pair<Op, int>> out;
         const char* only = std::getenv("RANDOM_BOOKS_OPS");
@@ -337,7 +346,17 @@ struct LedgerReach {
     std::map<std::string, long> leftOut;
     std::map<std::string, long> vanished;
     long markers = 0;
+    // Invoices, templates and shares the ledger no longer reckons, by why.
+    std::map<std::string, long> skipped;
+    // Own accounts compared and held, by the length of the series.
+    std::map<std::size_t, std::pair<long, long>> byLength;
 };
+// The length of the series being checked, for the reach by length.
+std::size_t& seriesLength()
+{
+    static std::size_t length = 0;
+    return length;
+}
 LedgerReach& ledgerReach()
 {
     static LedgerReach reach;
@@ -397,6 +416,7 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {"  opening warned", "opening the file"},
         {"shows running balances", "running balances of the currency pages"},
         {" imported\n", "QIF balance"},
+        {"the import into new books told nothing", "QIF into new books without accounts"},
         {"its lines give", "QIF balance"},
         {"lines not imported", "QIF lines"},
         {"the QIF file was not read", "QIF lines"},
@@ -405,6 +425,14 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {"the child", "crash in a child process"},
         {"without marking them edited", "a step left the books unmarked"},
         {"answered Cancel, and still changed", "a step answered Cancel changed the books"},
+        {"changed nothing and marked the books edited", "a step that changed nothing marked the books edited"},
+        {" carry one number ", "one number names one invoice"},
+        {"    Duplicate of the", "Duplicate books a true copy"},
+        {" in a foreign currency: ", "a foreign split adds up in its currency"},
+        {" booked category lines of ", "a foreign split adds up in its currency"},
+        {", paid in full, leaves ", "a paid invoice leaves its categories as booked and released"},
+        {"before the change of home currency", "balances of days past at a change of home currency"},
+        {"kept in the home currency shows", "balances of days past at a change of home currency"},
     };
     std::set<std::string> found;
     for (const auto& [says, check] : checks)
@@ -488,9 +516,13 @@ void expectEveryKindOfStepTakesEffect()
     for (const auto& [check, count] : failures.byCheck) table << "  " << check << ": " << count << "\n";
     table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts ("
           << (reach.own ? 100 * reach.compared / reach.own : 100) << " %)\n";
+    for (const auto& [length, counts] : reach.byLength)
+        table << "  series of " << length << " steps: " << counts.first << " of " << counts.second << " ("
+              << (counts.second ? 100 * counts.first / counts.second : 100) << " %)\n";
     for (const auto& [kind, count] : reach.leftOut) table << "  left out after " << kind << ": " << count << "\n";
     for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
+    for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long
     // enough to draw every kind many times.

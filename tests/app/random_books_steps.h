@@ -149,6 +149,7 @@ public:
         // otherwise: a person answers that No.
         const bool yes = mYes && alert.number != 206;
         show(yes ? "answered yes" : "answered no", alert);
+        lastAsked() = alert.number;
         ++mAsked;
         const bool defaultIsNo = alert.defaultButton == localized("CANCEL") || alert.defaultButton == localized("NO");
         return yes == defaultIsNo ? AlertAnswer::Alternate : AlertAnswer::Default;
@@ -156,6 +157,13 @@ public:
     int asked() const { return mAsked; }
     // The number of the last message shown or asked, to tell a refusal by.
     static long& lastShown()
+    {
+        static long number = 0;
+        return number;
+    }
+    // The number of the last question asked: a message shown after it is
+    // no answer to it.
+    static long& lastAsked()
     {
         static long number = 0;
         return number;
@@ -350,6 +358,13 @@ private:
     void dividend(const Step& step);
     void invoice(const Step& step, bool creditNote, bool supplier = false);
     void payment(const Step& step, bool supplier = false);
+    void paymentInParts(const Step& step);
+    // The owner whose open-invoice account the invoice books on, and its id.
+    std::pair<std::shared_ptr<CAcoWItem>, ObjectIdT> ownerOfInvoice(const CTrnSItem& invoice, bool supplier);
+    // A payment of the amount as the payment sheet sends it, linked to the
+    // invoice by the drop on it unless `link` is false. Whether it was made.
+    bool payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWItem& owner, ObjectIdT ownerId,
+                    bool supplier, double amount, DateT date, bool link);
     void splitPayment(const Step& step);
     void budget(const Step& step);
     // The steps of random_books_more_steps.h.
@@ -364,7 +379,31 @@ private:
     void deleteOther(const Step& step);
     void importStatement(const Step& step);
     void cutAndPaste(const Step& step);
-
+    // What random_books_invoice_checks.h finds wrong with the invoices.
+    std::vector<std::string> invoiceFaults();
+    // A step on what a cut transaction is linked to, made before its Paste:
+    // what it did, empty when it did nothing.
+    std::string betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
+                                   const std::vector<std::string>& itsPayments);
+    // A credit note made for the invoice, as its owner's page makes it.
+    void creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice);
+    // A transaction booked again by the transaction sheet with another as
+    // its model (a Paste, Edit > Duplicate): the ledger books again what
+    // the model put on the own accounts. The new transaction, none when the
+    // sheet refused or booked nothing.
+    std::shared_ptr<CTrnSItem> bookedFromModel(const std::shared_ptr<CTrnSItem>& model, bool isTemplate,
+                                               const std::string& linesKey, long& refusal);
+    void duplicate(const Step& step);
+    void foreignSplit(const Step& step);
+    // The checks of a Paste made after a step on what the cut was linked
+    // to, and the ledger of what it booked again.
+    void pastedAfterAStep(const Step& step, const std::string& failed, const Ledger& kept, const std::string& key,
+                          const std::string& name, ObjectIdT cutId, const std::shared_ptr<CTrnSItem>& pasted,
+                          const std::string& paidInvoice, const std::shared_ptr<CTrnSItem>& invoiceNow, bool paidBefore,
+                          const std::vector<std::string>& paymentsGone, long told);
+    // The payment's lines on the categories of VAT invoiced not yet received.
+    std::string vatReleaseLines(const CTrnSItem& payment);
+    std::set<long> vatCategories();
     // The reckonings of random_books_reckoning.h.
     std::set<long> bookedIds();
     std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
@@ -466,6 +505,71 @@ private:
         const std::optional<long> typedIn = static_cast<long>(doc().mPreference()->mInputCurrency());
         reckonLines(name, {{from->getId(), -amount}, {to->getId(), amount}}, typedIn, date);
     }
+    // Each own account's balance on days past, as a person reads it: in its
+    // own currency in its register, and in the home currency in the balance
+    // sheet at that day; with the currency it is kept in.
+    struct PastBalance {
+        std::optional<long> currency;
+        std::map<DateT, std::string> own;
+        std::map<DateT, std::string> home;
+    };
+    using PastBalances = std::map<std::string, PastBalance>;
+    PastBalances pastBalances()
+    {
+        static const DateT days[] = {20071231, 20080131, 20080331, 20080630, 20080930, 20081216,
+                                     20081231, 20090131, 20090228, 20090315};
+        PastBalances out;
+        for (const auto& account : moneyAccounts()) {
+            PastBalance& past = out[account->getNameOnly()];
+            past.currency = account->getCurrencyId();
+            const LineItemArray lines = account->allTransactionDetails();
+            for (std::size_t at = 0; at < std::size(days); at += 4) {
+                DateT end[4];
+                for (std::size_t k = 0; k < 4; ++k) end[k] = days[std::min(at + k, std::size(days) - 1)];
+                const std::optional<CLevelCounters> sheet =
+                    account->getBalanceInPeriod(0, end[0], 0, end[1], 0, end[2], 0, end[3]);
+                for (std::size_t k = 0; k < 4 && at + k < std::size(days); ++k) {
+                    double own = 0.0;
+                    for (const auto& line : lines)
+                        if (line->getTransactionDate() <= end[k]) own = line->getCumulativeAmount().value_or(0.0);
+                    past.own[end[k]] = money(own);
+                    past.home[end[k]] =
+                        money(sheet ? sheet->resultAtIndex(static_cast<unsigned short>(k)) : 0.0);
+                }
+            }
+        }
+        return out;
+    }
+    // A change of home currency: the ledger reckons on in the new one. No
+    // account's balance on a day past changes in its own currency, and one
+    // kept in the home currency shows in the balance sheet of a day what its
+    // register shows, before the change and after.
+    void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step)
+    {
+        const std::optional<long> now = homeCurrencyId();
+        mLedger.homeCurrencyChanged(before, now);
+        if (before == now) return;
+        mFormerHome = before;
+        ++mHomeChanges;
+        const PastBalances after = pastBalances();
+        const std::string said = describe({step}) + "    ";
+        for (const auto& [name, was] : past) {
+            const auto is = after.find(name);
+            if (is == after.end()) continue;
+            for (const auto& [day, own] : was.own)
+                if (is->second.own.at(day) != own)
+                    mLedger.faults.push_back(said + "account " + name + " held " + own + " on " + std::to_string(day) +
+                                             " before the change of home currency, " + is->second.own.at(day) + " after");
+            for (const auto& [balances, home] : {std::pair{&was, before}, std::pair{&is->second, now}})
+                if (balances->currency == home)
+                    for (const auto& [day, own] : balances->own)
+                        if (balances->home.at(day) != own)
+                            mLedger.faults.push_back(said + "account " + name + " kept in the home currency shows " +
+                                                     balances->home.at(day) + " in the balance sheet of " +
+                                                     std::to_string(day) + ", its register " + own +
+                                                     (balances == &was ? " (before the change of home currency)" : " (after it)"));
+        }
+    }
     std::optional<long> homeCurrencyId()
     {
         const auto home = doc().getHomeCurrency();
@@ -504,6 +608,14 @@ private:
     std::map<std::string, DateT> mLastDeal;
     // The home currency each invoice was made in, by its name.
     std::map<std::string, std::optional<long>> mInvoiceCurrency;
+    // The home currency before the last change of it; the changes so far.
+    std::optional<long> mFormerHome;
+    int mHomeChanges = 0;
+    // The invoices paid in full, by name, with the number of changes of home
+    // currency made when they became so; and what the checks of the
+    // invoices found so far, told once.
+    std::map<std::string, int> mPaidInFullSince;
+    std::set<std::string> mInvoiceFaultsTold;
     Ledger mLedger;
     bool mDeclined = false;
     std::vector<std::uint8_t> mBefore;
@@ -551,6 +663,9 @@ void Books::apply(const Step& step)
             else ++tally.tookEffect;
         }
         if (!changed) {
+            // Closing books a step left as they were must not ask to save.
+            if (doc().changeCount() != edits)
+                mLedger.faults.push_back(describe({drawn}) + "    changed nothing and marked the books edited");
             // A fault the step found stays found, whatever it changed.
             std::vector<std::string> faults = std::move(mLedger.faults);
             mLedger = ledger;
@@ -562,6 +677,9 @@ void Books::apply(const Step& step)
         if (doc().changeCount() == edits)
             mLedger.faults.push_back(describe({drawn}) + "    changed the books without marking them edited");
         madeReady();
+        for (const std::string& fault : invoiceFaults())
+            if (mInvoiceFaultsTold.insert(fault).second)
+                mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
         // Under RANDOM_BOOKS_TRACE the step that first sets the ledger apart shows.
         if (!mDisagreementShown && std::getenv("RANDOM_BOOKS_TRACE"))
             if (const std::string wrong = ledgerDifferences(mLedger, *this); !wrong.empty()) {
@@ -594,8 +712,16 @@ void Books::madeReady()
     // Invoices and deals a step took away with what it deleted, without
     // saying.
     if (!mReckoned) {
-        std::erase_if(mLedger.invoices, [&](const auto& entry) { return !transactionNamed(entry.first); });
-        std::erase_if(mLedger.templates, [&](const auto& entry) { return !recurringNamed(entry.first); });
+        std::erase_if(mLedger.invoices, [&](const auto& entry) {
+            const bool gone = !transactionNamed(entry.first);
+            if (gone) mLedger.dropped.emplace_back("invoice", mLedger.step);
+            return gone;
+        });
+        std::erase_if(mLedger.templates, [&](const auto& entry) {
+            const bool gone = !recurringNamed(entry.first);
+            if (gone) mLedger.dropped.emplace_back("template", mLedger.step);
+            return gone;
+        });
     }
     // Deals whose transaction went (deleted, cut, with its account).
     {
@@ -864,8 +990,12 @@ void Books::applyOnce(const Step& step)
         rate.quantity = 1;
         rate.factor = 0.5 + static_cast<double>(step.d % 150) / 100.0;
         rate.dateStart = date;
+        // The rate the currency already has is ignored, whatever the day:
+        // the ledger keeps only what the books take.
+        const auto* model = dynamic_cast<const CCurrency*>(currency->getSourceItem());
+        const bool ignored = model && model->Get_mConversionQuantity() == 1 && model->Get_mConversionFactor() == *rate.factor;
         run(18, currency, &rate);
-        if (currency->getId()) mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][date] = *rate.factor;
+        if (currency->getId() && !ignored) mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][date] = *rate.factor;
         // A rate converts: what an account holds in its own currency stays.
         mReckoned = true;
         break;
@@ -945,9 +1075,14 @@ void Books::applyOnce(const Step& step)
     case Op::HomeCurrency: {
         if (doc().mCurrencyArray().size() < 2) makeFirst(Op::NewCurrency, step, 0);
         std::shared_ptr<CCurRItem> currency = pickCurrency(step.a);
+        // A change back to the home currency before the last change, now and then.
+        if (mFormerHome && step.d % 3 == 0)
+            for (const auto& former : doc().mCurrencyArray())
+                if (former->getSourceItem() && former->getId() == mFormerHome) currency = former;
         const std::optional<long> before = homeCurrencyId();
+        const PastBalances past = pastBalances();
         if (currency && currency->getId()) setting("HomeCurrency", *currency->getId());
-        mLedger.homeCurrencyChanged(before, homeCurrencyId());
+        homeCurrencyChanged(before, past, step);
         mReckoned = true;
         break;
     }
@@ -1021,12 +1156,12 @@ void Books::applyOnce(const Step& step)
         const std::string name = transaction->getName();
         if (auto deal = mLedger.deals.find(static_cast<ObjectIdT>(transaction->getId().value_or(0)));
             deal != mLedger.deals.end())
-            mLedger.sharesUnknown.insert(deal->second.first);
+            mLedger.sharesUnknown.emplace(deal->second.first, "its deal changed in the transaction sheet");
         // Any other booking on a share's holding account ("Rounding Errors"
         // after a home-currency change) moves shares the deals do not say.
         for (const auto& share : doc().mShareArray())
             if (auto held = share->mPortfolioAccountId(); held && (*held == fromId || *held == toId))
-                mLedger.sharesUnknown.insert(share->mShortName());
+                mLedger.sharesUnknown.emplace(share->mShortName(), "a booking on its holding account");
         const std::optional<Dictionary> sent =
             sheetSends(sheetTransaction(fromId, toId, static_cast<ObjectIdT>(lines.front()->account().value_or(0)),
                                         amountOf(step.b), dayOf(step.c), name));
@@ -1123,5 +1258,6 @@ void Books::applyOnce(const Step& step)
 } // namespace
 } // namespace ch::test
 
+#include "random_books_invoice_checks.h"
 #include "random_books_more_steps.h"
 #include "random_books_reckoning.h"

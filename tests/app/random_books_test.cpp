@@ -141,6 +141,7 @@ protected:
         for (std::size_t at = 0; at < series.size(); ++at) {
             const auto& [name, steps] = series[at];
             mSeed = at < seeds().size() ? seeds()[at] : 0;
+            seriesLength() = steps.size();
             ++failureTallies().series;
             std::string failure = check(steps);
             if (failure.empty()) continue;
@@ -258,6 +259,40 @@ protected:
             atKill[key] = field();
         }
         return {};
+    }
+
+    // The QIF file read into new books as a person reads it, with no
+    // account made first: every own account comes back with its balance, or
+    // the import tells what it could not book.
+    std::string freshImportFaults(Books& books, const std::string& file)
+    {
+        std::unique_ptr<Books> fresh = std::make_unique<Books>(dispatcher, mRunFolder);
+        auto home = books.doc().getHomeCurrency();
+        fresh->setUpNew(home ? home->mShortName().c_str() : "USD");
+        settle();
+        environment.alerts().clear();
+        StatementImport& import = fresh->doc().statementImport();
+        if (!import.importFile(file, StatementKind::QIF)) return {};
+        import.doActualImport();
+        settle();
+        std::string told;
+        for (const auto& line : import.mImportedTransactionArray())
+            if (auto pending = std::dynamic_pointer_cast<CImpTItem>(line))
+                told += "    not booked: \"" + pending->mTitle() + "\" " + money(pending->mAmount()) + ": " +
+                        pending->mRemark() + "\n";
+        for (long message : environment.alerts().numbers()) told += "    told " + std::to_string(message) + "\n";
+        std::string wrong;
+        for (const auto& account : books.moneyAccounts()) {
+            if (!account->hasTransactions()) continue;
+            const std::string name = account->getNameOnly();
+            std::shared_ptr<CAcnTItem> same = fresh->accountNamed(name);
+            const std::string read = same ? money(same->getBalance()) : std::string("no account");
+            if (read != money(account->getBalance()))
+                wrong += "  " + name + ": " + money(account->getBalance()) + " in the books, " + read +
+                         " imported into new books\n";
+        }
+        if (wrong.empty() || !told.empty()) return {};
+        return wrong + "  and the import into new books told nothing\n";
     }
 
     // What the books hold that the steps' ledger does not say, told as a
@@ -543,6 +578,7 @@ TEST_F(RandomBooksTest, QifExportImportedIntoNewBooksGivesEveryAccountItsBalance
             if (auto pending = std::dynamic_pointer_cast<CImpTItem>(line))
                 out += "  not booked: \"" + pending->mTitle() + "\" " + money(pending->mAmount()) + ": " +
                        pending->mRemark() + "\n";
+        out += freshImportFaults(*books, file);
         // RANDOM_BOOKS_SHOW_QIF shows the file beside a wrong balance.
         if (!out.empty() && std::getenv("RANDOM_BOOKS_SHOW_QIF")) {
             out += booked(*books);
