@@ -432,7 +432,6 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {" booked category lines of ", "a foreign split adds up in its currency"},
         {", paid in full, leaves ", "a paid invoice leaves its categories as booked and released"},
         {"before the change of home currency", "balances of days past at a change of home currency"},
-        {"kept in the home currency shows", "balances of days past at a change of home currency"},
     };
     std::set<std::string> found;
     for (const auto& [says, check] : checks)

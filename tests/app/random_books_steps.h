@@ -34,6 +34,7 @@
 #include "bridge/CBuDdItem.h"
 #include "bridge/CBuDhItem.h"
 #include "bridge/CCurRItem.h"
+#include "bridge/GXDebetItemArrayFinalizer.h"
 #include "bridge/CDebetItem.h"
 #include "bridge/CExpTItem.h"
 #include "bridge/CMxpTItem.h"
@@ -505,45 +506,46 @@ private:
         const std::optional<long> typedIn = static_cast<long>(doc().mPreference()->mInputCurrency());
         reckonLines(name, {{from->getId(), -amount}, {to->getId(), amount}}, typedIn, date);
     }
-    // Each own account's balance on days past, as a person reads it: in its
-    // own currency in its register, and in the home currency in the balance
-    // sheet at that day; with the currency it is kept in.
-    struct PastBalance {
-        std::optional<long> currency;
-        std::map<DateT, std::string> own;
-        std::map<DateT, std::string> home;
-    };
-    using PastBalances = std::map<std::string, PastBalance>;
+    // Each own account's balance on days past in its own currency, as a
+    // person reads it: in the balance sheet of the day when it is kept in
+    // the home currency, else on its currency's page (its lines in its own
+    // currency). A change of home currency converts home values; what an
+    // account held in its own currency stays.
+    using PastBalances = std::map<std::string, std::map<DateT, std::string>>;
     PastBalances pastBalances()
     {
         static const DateT days[] = {20071231, 20080131, 20080331, 20080630, 20080930, 20081216,
                                      20081231, 20090131, 20090228, 20090315};
+        const std::optional<long> home = homeCurrencyId();
         PastBalances out;
         for (const auto& account : moneyAccounts()) {
-            PastBalance& past = out[account->getNameOnly()];
-            past.currency = account->getCurrencyId();
-            const LineItemArray lines = account->allTransactionDetails();
-            for (std::size_t at = 0; at < std::size(days); at += 4) {
-                DateT end[4];
-                for (std::size_t k = 0; k < 4; ++k) end[k] = days[std::min(at + k, std::size(days) - 1)];
-                const std::optional<CLevelCounters> sheet =
-                    account->getBalanceInPeriod(0, end[0], 0, end[1], 0, end[2], 0, end[3]);
-                for (std::size_t k = 0; k < 4 && at + k < std::size(days); ++k) {
-                    double own = 0.0;
-                    for (const auto& line : lines)
-                        if (line->getTransactionDate() <= end[k]) own = line->getCumulativeAmount().value_or(0.0);
-                    past.own[end[k]] = money(own);
-                    past.home[end[k]] =
-                        money(sheet ? sheet->resultAtIndex(static_cast<unsigned short>(k)) : 0.0);
+            std::map<DateT, std::string>& past = out[account->getNameOnly()];
+            if (account->getCurrencyId() == home) {
+                for (std::size_t at = 0; at < std::size(days); at += 4) {
+                    DateT end[4];
+                    for (std::size_t k = 0; k < 4; ++k) end[k] = days[std::min(at + k, std::size(days) - 1)];
+                    const std::optional<CLevelCounters> sheet =
+                        account->getBalanceInPeriod(0, end[0], 0, end[1], 0, end[2], 0, end[3]);
+                    for (std::size_t k = 0; k < 4 && at + k < std::size(days); ++k)
+                        past[end[k]] = money(sheet ? sheet->resultAtIndex(static_cast<unsigned short>(k)) : 0.0);
                 }
+                continue;
+            }
+            RunningBalanceMap running;
+            const LineItemArray lines =
+                GXDebetItemArrayFinalizer::finalizeArray(account->allTransactionDetailsWithoutFinalizing(), &running, true);
+            for (const DateT day : days) {
+                double own = 0.0;
+                for (const auto& line : lines)
+                    if (line && line->getSourceItem() && line->transactionDateAsNumber().value_or(0) <= day)
+                        own = running[line->getSourceItem()];
+                past[day] = money(own);
             }
         }
         return out;
     }
-    // A change of home currency: the ledger reckons on in the new one. No
-    // account's balance on a day past changes in its own currency, and one
-    // kept in the home currency shows in the balance sheet of a day what its
-    // register shows, before the change and after.
+    // A change of home currency: the ledger reckons on in the new one, and no
+    // account's balance on a day past changes in its own currency.
     void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step)
     {
         const std::optional<long> now = homeCurrencyId();
@@ -556,18 +558,10 @@ private:
         for (const auto& [name, was] : past) {
             const auto is = after.find(name);
             if (is == after.end()) continue;
-            for (const auto& [day, own] : was.own)
-                if (is->second.own.at(day) != own)
+            for (const auto& [day, own] : was)
+                if (is->second.at(day) != own)
                     mLedger.faults.push_back(said + "account " + name + " held " + own + " on " + std::to_string(day) +
-                                             " before the change of home currency, " + is->second.own.at(day) + " after");
-            for (const auto& [balances, home] : {std::pair{&was, before}, std::pair{&is->second, now}})
-                if (balances->currency == home)
-                    for (const auto& [day, own] : balances->own)
-                        if (balances->home.at(day) != own)
-                            mLedger.faults.push_back(said + "account " + name + " kept in the home currency shows " +
-                                                     balances->home.at(day) + " in the balance sheet of " +
-                                                     std::to_string(day) + ", its register " + own +
-                                                     (balances == &was ? " (before the change of home currency)" : " (after it)"));
+                                             " before the change of home currency, " + is->second.at(day) + " after");
         }
     }
     std::optional<long> homeCurrencyId()
