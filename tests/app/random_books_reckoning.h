@@ -125,11 +125,14 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     mLedger.unbook(key);
     const std::string restKey = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    // Each line's rest is what the part kept leaves of it: the two parts
+    // make the whole on every account, in its own currency too.
     for (const auto& [account, amount] : lines) {
         const bool whole_ = std::fabs(std::fabs(amount) - whole) < 0.005;
         const double sign = amount < 0.0 ? -1.0 : 1.0;
-        mLedger.book(key, account, whole_ ? sign * kept : toTheCent(amount * kept / whole));
-        mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount * rest / whole));
+        const double keptLine = whole_ ? sign * kept : toTheCent(amount * kept / whole);
+        mLedger.book(key, account, keptLine);
+        mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount - keptLine));
     }
     mReckoned = true;
 }
