@@ -21,7 +21,8 @@
 // fails with. RANDOM_BOOKS_SEED runs one seed, RANDOM_BOOKS_SEEDS=n (or a-b) runs the
 // seeds 1..n (a..b) instead of the few kept here, RANDOM_BOOKS_STEPS the length of
 // a series, RANDOM_BOOKS_NO_SHRINK skips the cutting down,
-// RANDOM_BOOKS_SHOW_QIF shows the books and the QIF file beside a wrong
+// RANDOM_BOOKS_SHRINK_TO="text" cuts down only to series whose failure says
+// the text, RANDOM_BOOKS_SHOW_QIF shows the books and the QIF file beside a wrong
 // balance, RANDOM_BOOKS_REPLAY="Op(a, b, c, d) ..." runs a series as a report
 // printed it (with RANDOM_BOOKS_SEED for the seed's own choices).
 
@@ -171,6 +172,13 @@ protected:
     static std::vector<Step> shrink(std::vector<Step> steps, const Check& check)
     {
         if (std::getenv("RANDOM_BOOKS_NO_SHRINK")) return steps;
+        // RANDOM_BOOKS_SHRINK_TO cuts down only while the failure still
+        // says that text, so that one fault is not traded for another.
+        const char* sought = std::getenv("RANDOM_BOOKS_SHRINK_TO");
+        auto fails = [&](const std::vector<Step>& shorter) {
+            const std::string failure = check(shorter);
+            return !failure.empty() && (!sought || failure.find(sought) != std::string::npos);
+        };
         for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
             bool cut = true;
             while (cut) {
@@ -179,7 +187,7 @@ protected:
                     std::vector<Step> shorter = steps;
                     shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at),
                                   shorter.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-                    if (!check(shorter).empty()) {
+                    if (fails(shorter)) {
                         steps = std::move(shorter);
                         cut = true;
                     } else {
