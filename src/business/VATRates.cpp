@@ -54,7 +54,11 @@ bool createVATRateWithArguments(BusinessDocument& document, const arguments::VAT
 bool updateVATRate(BusinessDocument& document, const std::shared_ptr<GXVATRate>& rate,
                    const arguments::VATRateArguments& arguments)
 {
+    // A sheet okayed with what the rate holds changes nothing: closing the
+    // books must not ask to save for it, nor the journal keep it.
+    const Dictionary before = rate->dictionaryRepresentation();
     rate->synchronizeWithArguments(arguments);
+    if (rate->dictionaryRepresentation() == before) return false;
     document.bridgeDocument().updateChangeCount();
     document.bridgeDocument().notificationCenter().post(GXCVatRateUpdatedNotification,
                                                         std::static_pointer_cast<Observable>(rate));

@@ -24,7 +24,8 @@ class GXVATRate;
 // "NEWVATRATECREATED" and marks the document changed. True.
 bool createVATRateWithArguments(BusinessDocument& document, const arguments::VATRateArguments& arguments);
 // Command 34: the rate takes the arguments; marks the document changed and
-// posts "VATRATEUPDATED". True.
+// posts "VATRATEUPDATED". True; false, and nothing marked or posted, when
+// the rate already held them.
 bool updateVATRate(BusinessDocument& document, const std::shared_ptr<GXVATRate>& rate,
                    const arguments::VATRateArguments& arguments);
 // Asks once whether the rate may go: question 226, or, when transactions are

@@ -369,6 +369,7 @@ TEST_F(BusinessSetupPageTest, ModifyingARateAndPressingOKUnchangedKeepsEveryFiel
     const auto rate = business().businessArrays().VATRateArray.front();
     EXPECT_EQ(rate->rate(), 6.0);
     const Dictionary before = rate->dictionaryRepresentation();
+    document->clearChangeCount();
 
     page->selectVATRate(rate.get());
     page->executeMenuCommand(1114, CommandSender::menuItem(1114));
@@ -377,6 +378,8 @@ TEST_F(BusinessSetupPageTest, ModifyingARateAndPressingOKUnchangedKeepsEveryFiel
     QApplication::processEvents();
     ASSERT_FALSE(sheet().isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_TRUE(rate->dictionaryRepresentation() == before);
+    // Closing the books would ask to save for nothing.
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 TEST_F(BusinessSetupPageTest, ARateWhoseCategoryACreditNoteTurnedKeepsItWhenOkayedUnchanged)
