@@ -285,14 +285,14 @@ public:
     static CDebit* SeachObject(CNonVisual* object, CNamedListArray* list);
     // The home-currency amounts times one unit of the old home currency in
     // the new one at the transaction's date; balances are not posted again.
-    // A line on an own account kept in the new home currency is worth its
-    // amount there, and the other lines take the difference.
+    // A line typed in the new home currency is worth its amount there, the
+    // others take the difference; a rate difference there is worth nothing.
     bool SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome);
-    // SetNewHomeCurrency's last step: each such line's value becomes its
-    // amount; the other side's largest line (the same side's where the other
-    // has none that may) takes the difference, and the largest income or
-    // expense category line what it changes of the property moved. Left as
-    // converted where the transaction would not validate so.
+    // SetNewHomeCurrency's last step: each line typed in `home` is worth its
+    // amount (else those on own accounts kept in it); the other side's largest
+    // other line takes the difference, the largest other income or expense
+    // category line what it changes of the property moved. Left as converted
+    // where the transaction would not validate so.
     void KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home);
     // Every line held in `currency`, the two sides holding the same, and no
     // line carrying a home-currency value without an amount.

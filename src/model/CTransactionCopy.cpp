@@ -184,32 +184,6 @@ CExptypeDetail* CTransaction::SearchOrCreateExptypeDetail(CExpenseType* category
 
 // --- change of home currency
 
-bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
-{
-    if (!newHome) return false;
-    // One unit of the old home currency in the new one, at this transaction's date.
-    const double factor = newHome->ConvertToForeign(1.0, mDate, false);
-    // Booked wholly in the new home currency, the transaction is worth what
-    // its lines hold. Converted instead, their values would come back from
-    // the old home currency at today's rate, not at the one of their date,
-    // and an account kept in the new home currency, which counts its lines
-    // by their values, would move by that difference when a line goes.
-    const bool atItsAmounts = HeldWhollyIn(newHome->Get_Id());
-    mLocalAmount = atItsAmounts && mCurrencyId == newHome->Get_Id() ? mTotalAmount
-                                                                     : CCurrency::RoundAmount(mLocalAmount * factor);
-    for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
-            CDebit* line = LineAt(list, i);
-            if (atItsAmounts) line->PutNewHomeAmount(line->Get_mAmount());
-            else line->SetNewHomeCurrency(oldHome, newHome, factor);
-        }
-    }
-    // Each line was rounded to the cent on its own: the lines still balance.
-    LinesTakeNewHomeCents(*this);
-    if (!atItsAmounts) KeepWhatAccountsInTheNewHomeCounted(newHome->Get_Id());
-    return true;
-}
-
 namespace {
 
 // An own account kept in `home`: from the change on it counts its lines by
@@ -222,6 +196,112 @@ bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
     return account->Get_mCurrency() == home && !account->thisIsAProfitAndLossAccount();
 }
 
+double HalfAUnit()
+{
+    return 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+}
+
+// A value without an amount: what a rate difference or a remainder books.
+bool ValueOnly(const CDebit& line)
+{
+    const double half = HalfAUnit();
+    return std::fabs(line.Get_mAmount()) < half && std::fabs(line.Get_mLocalAmount()) >= half;
+}
+
+// An amount typed in `home`, worth the same sign: from the change on it is
+// its own home value. A value of the other sign is a correction of its own.
+bool TypedIn(const CDebit& line, ObjectIdT home)
+{
+    const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
+    return line.Get_mCurrency() == home && amount != 0.0 && local != 0.0 && (amount > 0.0) == (local > 0.0);
+}
+
+// A rate difference (blocked) with a value and no amount on an own account
+// kept in `home`. A remainder of an earlier change stays: the account counts
+// it in its own currency from now on.
+bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, ObjectIdT home)
+{
+    if (transaction.Get_ObjectStatus() != status::kBlocked) return false;
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (ValueOnly(*line) && OnOwnAccountKeptIn(*line, home)) return true;
+        }
+    return false;
+}
+
+// A rate difference whose one category line is typed in `home`: that line
+// is worth its amount, its two sides as much. True when it was one.
+bool KeepRateDifferenceTypedIn(CTransaction& transaction, ObjectIdT home)
+{
+    CNamedListArray* categories = transaction.GetExpenseTypeList();
+    if (CountOf(categories) != 1 || CountOf(transaction.GetDebitList()) != 1 ||
+        CountOf(transaction.GetCreditList()) != 1)
+        return false;
+    CDebit* category = LineAt(categories, 1);
+    if (!TypedIn(*category, home)) return false;
+    const double m = std::fabs(category->Get_mAmount());
+    category->PutNewHomeAmount(category->Get_mAmount());
+    for (CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()}) {
+        CDebit* line = LineAt(list, 1);
+        line->PutNewHomeAmount(line->Get_mLocalAmount() < 0.0 ? -m : m);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
+{
+    if (!newHome) return false;
+    const ObjectIdT home = newHome->Get_Id();
+    // A rate difference moves a value and no money of its account's
+    // currency. An account kept in the new home currency counts its lines by
+    // their values from now on: converted, the difference would put on it,
+    // on every day after its date, money it never held. It is worth nothing
+    // there, and so are the lines that balance it.
+    if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home)) {
+        for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+                CDebit* line = LineAt(list, i);
+                line->PutNewHomeAmount(0.0);
+                if (line->Get_mAmount() != 0.0) line->KeepAmountInCurrency(line->Get_mCurrency(), 0.0);
+            }
+        mLocalAmount = 0.0;
+        mTotalAmount = 0.0;
+        return true;
+    }
+    // One unit of the old home currency in the new one, at this transaction's date.
+    const double factor = newHome->ConvertToForeign(1.0, mDate, false);
+    // Booked wholly in the new home currency, the transaction is worth what
+    // its lines hold. Converted instead, their values would come back from
+    // the old home currency at today's rate, not at the one of their date,
+    // and an account kept in the new home currency, which counts its lines
+    // by their values, would move by that difference when a line goes.
+    const bool atItsAmounts = HeldWhollyIn(home);
+    mLocalAmount = atItsAmounts && mCurrencyId == home ? mTotalAmount : CCurrency::RoundAmount(mLocalAmount * factor);
+    for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            CDebit* line = LineAt(list, i);
+            if (atItsAmounts) line->PutNewHomeAmount(line->Get_mAmount());
+            else line->SetNewHomeCurrency(oldHome, newHome, factor);
+        }
+    }
+    // Each line was rounded to the cent on its own: the lines still balance.
+    LinesTakeNewHomeCents(*this);
+    if (atItsAmounts) return true;
+    // A rate difference booked while the new home currency was home: its
+    // category line says what it was worth then, and its lines take that.
+    if (Get_ObjectStatus() == status::kBlocked) {
+        if (KeepRateDifferenceTypedIn(*this, home) && mCurrencyId == home) mLocalAmount = mTotalAmount;
+        return true;
+    }
+    KeepWhatAccountsInTheNewHomeCounted(home);
+    return true;
+}
+
+namespace {
+
 double SumOf(const CNamedListArray* lines)
 {
     double sum = 0.0;
@@ -230,13 +310,14 @@ double SumOf(const CNamedListArray* lines)
 }
 
 // The largest line of the list that may take a difference of value: none on
-// an own account kept in the home currency, which would count it.
-CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home)
+// an own account kept in the home currency, which would count it, and none
+// that keeps an amount typed in the home currency unless `typedToo`.
+CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo)
 {
     CDebit* largest = nullptr;
     for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) {
         CDebit* line = LineAt(lines, i);
-        if (OnOwnAccountKeptIn(*line, home)) continue;
+        if (OnOwnAccountKeptIn(*line, home) || (!typedToo && TypedIn(*line, home))) continue;
         if (!largest || std::fabs(line->Get_mLocalAmount()) > std::fabs(largest->Get_mLocalAmount())) largest = line;
     }
     return largest;
@@ -256,104 +337,117 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         mTransactionType == transaction_type::kCustomerPayment ||
         mTransactionType == transaction_type::kSupplierPayment)
         return;
-    const double half = 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
-    struct Kept {
-        CDebit* line;
-        double local;
-    };
-    std::vector<Kept> before;
-    for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) before.push_back({LineAt(list, i), LineAt(list, i)->Get_mLocalAmount()});
-    const double localBefore = mLocalAmount;
-    const double debitsBefore = SumOf(&mDebitList);
-    // What the own accounts' property moves beyond what the categories show.
-    auto unmatched = [this] {
+    // Every line typed in the new home currency keeps its amount; where the
+    // transaction would not validate so, the lines on own accounts kept in
+    // it at least, which count them.
+    auto attempt = [this, home](bool ownAccountsOnly) {
+        const double half = HalfAUnit();
+        struct Kept {
+            CDebit* line;
+            double local;
+        };
+        std::vector<Kept> before;
+        for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i) before.push_back({LineAt(list, i), LineAt(list, i)->Get_mLocalAmount()});
+        const double localBefore = mLocalAmount;
+        const double debitsBefore = SumOf(&mDebitList);
+        // What the own accounts' property moves beyond what the categories show.
+        auto unmatched = [this] {
+            double fD = 0.0, fC = 0.0, fE = 0.0;
+            Get_DebitAmount(fD);
+            Get_CreditAmount(fC);
+            Get_ExpenseTypeAmount(fE);
+            return fD + fC - fE;
+        };
+        const double unmatchedBefore = unmatched();
+
+        // A line typed in the new home currency is worth its amount from now on.
+        // An own account kept in that currency counted it so, and counts it by
+        // its value from now on: so the account keeps its balance without a
+        // remainder and deleting the booking later takes off what it put on. A
+        // fee or a tax typed in it, a category line too, reads as typed after a
+        // change of home currency and back, instead of converted there and back
+        // at the rates each change knew.
+        double anchoredDebits = 0.0, anchoredCredits = 0.0, anchoredCategories = 0.0;
+        for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+                CDebit* line = LineAt(list, i);
+                const double amount = line->Get_mAmount(), local = line->Get_mLocalAmount();
+                if (!TypedIn(*line, home) || amount == local) continue;
+                if (ownAccountsOnly && !OnOwnAccountKeptIn(*line, home)) continue;
+                (list == &mDebitList ? anchoredDebits : list == &mCreditList ? anchoredCredits : anchoredCategories) +=
+                    std::fabs(amount - local);
+                line->PutNewHomeAmount(amount);
+            }
+        if (anchoredDebits == 0.0 && anchoredCredits == 0.0 && anchoredCategories == 0.0) return true;
+        auto restore = [&] {
+            for (const Kept& kept : before) kept.line->PutNewHomeAmount(kept.local);
+            mLocalAmount = localBefore;
+            return false;
+        };
+
+        // The other side's largest line takes the difference, as a rate
+        // difference moves a value without an amount; with no line that may,
+        // the same side's takes it. Scaling every line instead would move the
+        // values of lines that hold none of the difference.
+        const double difference = SumOf(&mDebitList) - SumOf(&mCreditList);
+        if (std::fabs(difference) >= half) {
+            const bool otherIsCredit = anchoredDebits >= anchoredCredits;
+            CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home, ownAccountsOnly);
+            bool onCredit = otherIsCredit;
+            if (!taker) {
+                taker = LargestTaker(otherIsCredit ? &mDebitList : &mCreditList, home, ownAccountsOnly);
+                onCredit = !otherIsCredit;
+            }
+            if (!taker) return restore();
+            taker->PutNewHomeAmount(
+                CCurrency::RoundAmount(taker->Get_mLocalAmount() + (onCredit ? difference : -difference)));
+        }
+
+        // What the lines move of the own accounts' property, and what the
+        // categories show, may have changed with them (a side on a
+        // profit-and-loss account moves none): the largest income or expense
+        // category line that keeps no typed amount takes that as a gain or a
+        // loss.
+        const double moved = unmatched() - unmatchedBefore;
+        if (std::fabs(moved) >= half) {
+            CExptypeDetail* taker = nullptr;
+            for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
+                auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, i);
+                const CExpenseType* category = line->CategoryOf();
+                if (!category || (!category->IsIncome(true) && !category->IsExpense(true))) continue;
+                if (!ownAccountsOnly && TypedIn(*line, home)) continue;
+                if (!taker || std::fabs(line->Get_mLocalAmount()) > std::fabs(taker->Get_mLocalAmount())) taker = line;
+            }
+            if (!taker) return restore();
+            const bool income = taker->CategoryOf()->IsIncome(true);
+            taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? moved : -moved)));
+        }
+
+        // The total and a transfer's one category line, which showed the debit
+        // side's value, show it still.
+        const double debits = SumOf(&mDebitList);
+        if (std::fabs(localBefore - debitsBefore) < half) mLocalAmount = debits;
+        if (CountOf(&mExpenseTypeList) == 1) {
+            auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, 1);
+            const CExpenseType* category = line->CategoryOf();
+            if (category && !category->IsIncome(true) && !category->IsExpense(true) &&
+                std::fabs(line->Get_mLocalAmount() - debitsBefore) < half && (ownAccountsOnly || !TypedIn(*line, home)))
+                line->PutNewHomeAmount(debits);
+        }
+
+        // Validation must take the transaction as it stands, its sheet okayed
+        // unchanged too: where it would not, the values stay as converted.
         double fD = 0.0, fC = 0.0, fE = 0.0;
         Get_DebitAmount(fD);
         Get_CreditAmount(fC);
         Get_ExpenseTypeAmount(fE);
-        return fD + fC - fE;
+        const double units = 0.5 / half;
+        const bool categoriesAgree = CategoriesAgreeToTheUnit(fD, fC, fE, units);
+        if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) return restore();
+        return true;
     };
-    const double unmatchedBefore = unmatched();
-
-    // An own account kept in the new home currency counted each of its lines
-    // in that currency by its amount, and from now on counts it by its
-    // value: the value becomes the amount, so that the account keeps its
-    // balance without a remainder and deleting the booking later takes off
-    // what it put on. A value of the other sign is a correction of its own.
-    double anchoredDebits = 0.0, anchoredCredits = 0.0;
-    for (CNamedListArray* list : {&mDebitList, &mCreditList})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
-            CDebit* line = LineAt(list, i);
-            const double amount = line->Get_mAmount(), local = line->Get_mLocalAmount();
-            if (line->Get_mCurrency() != home || !OnOwnAccountKeptIn(*line, home)) continue;
-            if (amount == 0.0 || local == 0.0 || (amount > 0.0) != (local > 0.0) || amount == local) continue;
-            (list == &mDebitList ? anchoredDebits : anchoredCredits) += std::fabs(amount - local);
-            line->PutNewHomeAmount(amount);
-        }
-    if (anchoredDebits == 0.0 && anchoredCredits == 0.0) return;
-    auto restore = [&] {
-        for (const Kept& kept : before) kept.line->PutNewHomeAmount(kept.local);
-        mLocalAmount = localBefore;
-    };
-
-    // The other side's largest line takes the difference, as a rate
-    // difference moves a value without an amount; with no line that may,
-    // the same side's takes it. Scaling every line instead would move the
-    // values of lines that hold none of the difference.
-    const double difference = SumOf(&mDebitList) - SumOf(&mCreditList);
-    if (std::fabs(difference) >= half) {
-        const bool otherIsCredit = anchoredDebits >= anchoredCredits;
-        CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home);
-        bool onCredit = otherIsCredit;
-        if (!taker) {
-            taker = LargestTaker(otherIsCredit ? &mDebitList : &mCreditList, home);
-            onCredit = !otherIsCredit;
-        }
-        if (!taker) return restore();
-        taker->PutNewHomeAmount(
-            CCurrency::RoundAmount(taker->Get_mLocalAmount() + (onCredit ? difference : -difference)));
-    }
-
-    // What the lines move of the own accounts' property may have changed
-    // with them (a side on a profit-and-loss account moves none): the
-    // largest income or expense category line takes that as a gain or a
-    // loss.
-    const double moved = unmatched() - unmatchedBefore;
-    if (std::fabs(moved) >= half) {
-        CExptypeDetail* taker = nullptr;
-        for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
-            auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, i);
-            const CExpenseType* category = line->CategoryOf();
-            if (!category || (!category->IsIncome(true) && !category->IsExpense(true))) continue;
-            if (!taker || std::fabs(line->Get_mLocalAmount()) > std::fabs(taker->Get_mLocalAmount())) taker = line;
-        }
-        if (!taker) return restore();
-        const bool income = taker->CategoryOf()->IsIncome(true);
-        taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? moved : -moved)));
-    }
-
-    // The total and a transfer's one category line, which showed the debit
-    // side's value, show it still.
-    const double debits = SumOf(&mDebitList);
-    if (std::fabs(localBefore - debitsBefore) < half) mLocalAmount = debits;
-    if (CountOf(&mExpenseTypeList) == 1) {
-        auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, 1);
-        const CExpenseType* category = line->CategoryOf();
-        if (category && !category->IsIncome(true) && !category->IsExpense(true) &&
-            std::fabs(line->Get_mLocalAmount() - debitsBefore) < half)
-            line->PutNewHomeAmount(debits);
-    }
-
-    // Validation must take the transaction as it stands, its sheet okayed
-    // unchanged too: where it would not, the values stay as converted.
-    double fD = 0.0, fC = 0.0, fE = 0.0;
-    Get_DebitAmount(fD);
-    Get_CreditAmount(fC);
-    Get_ExpenseTypeAmount(fE);
-    const double units = 0.5 / half;
-    const bool categoriesAgree = CategoriesAgreeToTheUnit(fD, fC, fE, units);
-    if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) restore();
+    if (!attempt(false)) attempt(true);
 }
 
 bool CTransaction::HeldWhollyIn(ObjectIdT currency) const

@@ -6,11 +6,16 @@
 
 #include "app_test_steps.h"
 #include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
 #include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
 #include "platform/core/localized_strings.h"
+#include "ui/lists/CV2TransactionTableView.h"
 #include "ui/lists/ItemTableModel.h"
+#include "ui/lists/ValueTransformers.h"
+#include "ui/pages/AccountCategoryPage.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
 
 namespace ch {
@@ -58,6 +63,100 @@ TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalan
     const QString balance = lines.data(lines.index(0, lines.columnOf("balance"))).toString();
     EXPECT_TRUE(amount.endsWith(QStringLiteral(" EUR"))) << amount.toStdString();
     EXPECT_TRUE(balance.endsWith(QStringLiteral(" USD"))) << balance.toStdString();
+}
+
+// Euro books with a dollar account: a new rate on 15 November books the
+// account's rate difference, a value in euros and no dollar. The dollar made
+// the home currency, the account counts its lines by their dollar values:
+// the rate difference, converted, showed 21.28 dollars the account never
+// held, on every day from the 15th, and a rounding line of -21.28 today put
+// its balance right. Worth nothing in dollars, it leaves the account's
+// running balance and the balance sheet of every past month at the dollars
+// booked.
+TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
+{
+    auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
+    today(2024, 11, 1);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    ASSERT_NE(usd, nullptr);
+    const long checking = makeAccount(books(), "Checking", 1, nullptr, 5000.0);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
+    const long dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    const long shop = makeAccount(books(), "Corner Shop", 3);
+    ASSERT_GT(dollars, 0);
+    bookTransaction(books(), checking, dollars, 3, 920.0, "To dollars", 20241105);   // 1,000.00 USD
+    today(2024, 11, 15);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.94;
+    rate.dateStart = 20241115;
+    books().commandExecutor().executeCommand(18, usd, rate);   // +20.00 EUR
+    today(2024, 12, 5);
+    bookTransaction(books(), dollars, shop, makeExpenseCategory(books(), "Groceries"), 9.40, "Groceries",
+                    20241205);   // 10.00 USD
+    CAccount* account = books().getAccountForId(dollars);
+    ASSERT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
+    ASSERT_NEAR(account->Get_mLocalBalance(), 930.6, 1e-9);
+
+    today(2024, 12, 20);
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
+    EXPECT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
+    EXPECT_NEAR(account->Get_mLocalBalance(), 990.0, 1e-9);
+
+    // The account's lines, with their running balance: its row clicked on
+    // the page of Own Property.
+    auto* page = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
+    ASSERT_NE(page, nullptr);
+    ItemTableModel& accounts = *page->upperModel();
+    int accountRow = -1;
+    for (int row = 0; row < accounts.rowCount(); ++row)
+        if (accounts.itemAt(row) && accounts.itemAt(row)->getName() == "US Account") accountRow = row;
+    ASSERT_GE(accountRow, 0);
+    QTest::mouseClick(page->upperTable()->viewport(), Qt::LeftButton, {},
+                      page->upperTable()->visualRect(accounts.index(accountRow, 0)).center());
+    settle();
+    auto& lines = dynamic_cast<ItemTableModel&>(*page->lowerTable()->model());
+    std::vector<std::pair<std::string, QString>> shown;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const auto line = std::dynamic_pointer_cast<CDebetItem>(lines.itemAt(row));
+        if (line && line->accountObject() == account)
+            shown.emplace_back(line->getName(), lines.data(lines.index(row, lines.columnOf("balance"))).toString());
+    }
+    const std::string difference = localized("currencyFluctuations") + "USD";
+    auto balanceAfter = [&](const std::string& name) {
+        for (const auto& [line, balance] : shown)
+            if (line == name) return balance;
+        ADD_FAILURE() << "no line " << name;
+        return QString();
+    };
+    EXPECT_TRUE(balanceAfter("To dollars").startsWith(amountTTransformer(1000.0))) << balanceAfter("To dollars").toStdString();
+    EXPECT_TRUE(balanceAfter(difference).startsWith(amountTTransformer(1000.0))) << balanceAfter(difference).toStdString();
+    EXPECT_TRUE(balanceAfter("Groceries").startsWith(amountTTransformer(990.0))) << balanceAfter("Groceries").toStdString();
+    for (const auto& [line, balance] : shown) EXPECT_NE(line, "Rounding Errors") << balance.toStdString();
+
+    // The balance sheet of December, November, October and September.
+    const std::vector<std::string> months =
+        monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL");
+    EXPECT_EQ(months, (std::vector<std::string>{"990.00", "1,000.00", "0.00", "0.00"}));
+
+    // Saved, closed and opened again, the account and its months read the same.
+    booksPath = folder.filePath("Dollars.books");
+    ASSERT_TRUE(controller.save(window()));
+    settle();
+    controller.discard(window());
+    settle();
+    shell.launch({booksPath});
+    settle();
+    ASSERT_EQ(controller.windows().size(), 1u);
+    CAccount* reopened = books().getAccountForId(dollars);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NEAR(reopened->Get_mBalance(), 990.0, 1e-9);
+    EXPECT_NEAR(reopened->Get_mLocalBalance(), 990.0, 1e-9);
+    EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "document/MyDocument.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
+#include "home_currency_steps.h"
 #include "ui/lists/CV2TransactionTableView.h"
 #include "ui/lists/ValueTransformers.h"
 #include "ui/pages/AccountCategoryPage.h"
@@ -490,6 +491,99 @@ TEST_F(PortfolioWindowTest, EachListShowsItsOwnRunningBalances)
               amountTTransformer(100.0) + QStringLiteral(" USD"));
     EXPECT_EQ(balanceShown(*currencies->transactionTableView(), *held, "More dollars"),
               amountTTransformer(150.0) + QStringLiteral(" USD"));
+}
+
+// Euro books with a share bought for a fee and a dividend taxed at source,
+// in October; in November the dollar goes from 0.92 to 0.95 euro. The dollar
+// made the home currency and then the euro again, each line was converted
+// there and back at the rates each change knew: the fee of 9.90 came back as
+// 10.12, the tax of 7.50 as 7.66, and the profit and loss of October moved
+// with them, while their sheets showed what was typed. A line typed in the
+// new home currency is worth its amount there: every line of the deal and
+// the dividend, and October's profit and loss, read as before.
+TEST_F(PortfolioWindowTest, AFeeAndATaxTypedInEurosReadAsTypedAfterTheHomeCurrencyWentToDollarsAndBack)
+{
+    auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
+    today(2024, 10, 1);
+    auto* page = newBooksWithAcme();
+    ASSERT_NE(page, nullptr);
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    ASSERT_NE(usd, nullptr);
+    const long cash = book_defaults::ownPropertyAccount(books().accounting());
+    bookTransaction(books(), 2, cash, 2, 3000.0, "Salary", 20241002);
+    clickRow(*page, "ACME");
+    auto sheetOf = [&](const char* button) {
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>(button), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        EXPECT_TRUE(sheet && sheet->isVisible()) << button;
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    };
+    CPopupWindowAncestor* buy = sheetOf("buyButton");
+    ASSERT_NE(buy, nullptr);
+    typeInto(outlet(*buy, "mDate"), "10.10.2024");
+    typeInto(outlet(*buy, "nrOfShares"), "10");
+    typeInto(outlet(*buy, "pricePaid"), "50");
+    typeInto(outlet(*buy, "commissionPayed"), "9.90");
+    click(*buy, "OKButton");
+    settle();
+    ASSERT_FALSE(buy->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    CPopupWindowAncestor* dividend = sheetOf("dividendButton");
+    ASSERT_NE(dividend, nullptr);
+    typeInto(outlet(*dividend, "mTransactionDate"), "20.10.2024");
+    typeInto(outlet(*dividend, "mTotalDividend"), "30");
+    typeInto(outlet(*dividend, "mTaxes"), "7.50");
+    click(*dividend, "OKButton");
+    settle();
+    ASSERT_FALSE(dividend->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    // Every line of the deal and the dividend: its account and its value.
+    auto linesOfAcme = [&] {
+        std::vector<std::pair<std::string, double>> lines;
+        for (const auto& transaction : books().mTransactionArray()) {
+            if (transaction->getName().find("ACME") == std::string::npos) continue;
+            for (const auto& side : {transaction->mFromList(), transaction->mToList(), transaction->mForList()})
+                for (const auto& line : side) {
+                    const CNonVisual* on = line->accountObject();
+                    lines.emplace_back(transaction->getName() + " / " + (on ? on->Get_StringrefName() : std::string()),
+                                       line->getLocalAmount().value_or(0.0));
+                }
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const auto booked = linesOfAcme();
+    ASSERT_GE(booked.size(), 8u);
+    auto october = [&] {
+        std::vector<std::pair<std::string, std::string>> figures;
+        for (const DumpedLine& line : monthlyReport(frame(), report_tag::kProfitAndLoss))
+            if (line.values.size() > 1) figures.emplace_back(line.title, line.values[1]);
+        return figures;
+    };
+    today(2024, 11, 20);
+    const auto profitAndLoss = october();
+    ASSERT_FALSE(profitAndLoss.empty());
+    CAccount* fees = books().getAccountForId(3);
+    const double feesBooked = fees->Get_mLocalBalance();
+    ASSERT_NEAR(std::fabs(feesBooked), 9.90 + 7.50, 1e-9);   // the fee and the tax
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.95;
+    rate.dateStart = 20241120;
+    books().commandExecutor().executeCommand(18, usd, rate);
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_NE(books().getHomeCurrency()->getId(), usd->getId());
+
+    const auto after = linesOfAcme();
+    ASSERT_EQ(after.size(), booked.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].first, booked[i].first);
+        EXPECT_NEAR(after[i].second, booked[i].second, 1e-9) << booked[i].first;
+    }
+    EXPECT_NEAR(fees->Get_mLocalBalance(), feesBooked, 1e-9);
+    EXPECT_EQ(october(), profitAndLoss);
 }
 
 } // namespace

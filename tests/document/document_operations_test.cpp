@@ -544,6 +544,56 @@ TEST_F(DocumentOperationsTest, AnotherHomeCurrencyLeavesALineOnAnAccountKeptInIt
     EXPECT_NEAR(euros->Get_mBalance(), eurosBefore, 1e-9);
 }
 
+// A pound account's rate difference, booked while the euro was home, is
+// 5.00 euros. The dollar made home, the euro changes against it, and the
+// euro made home again: the difference came back converted there and back,
+// 4.76, where its category line still said 5.00. Its category line typed in
+// the home currency is worth its amount again, and its two sides as much.
+TEST_F(DocumentOperationsTest, ARateDifferenceComesBackAtWhatItWasBookedForWithItsHomeCurrency)
+{
+    constexpr ObjectIdT kTransferCategory = 3;
+    std::shared_ptr<CCurRItem> usd = makeDollar();
+    arguments::CurrencyArguments pound;
+    pound.symbol = "GBP";
+    pound.description = "Pound";
+    pound.baseCurrencyId = books::kEUR;
+    pound.conversionQuantity = 1;
+    pound.conversionFactor = 1.2;
+    ASSERT_EQ(executor().executeCommand(6, nullptr, pound), 1);
+    std::shared_ptr<CCurRItem> gbp = document->mCurrencyArray().front();
+    ASSERT_EQ(gbp->mShortName(), "GBP");
+    const ObjectIdT pounds = makeAccountIn(*gbp, "Pounds");
+    arguments::CTransactionArguments booking;
+    booking.mTransactionDictionary =
+        transactionDictionary(books::kDefaultAccount, pounds, kTransferCategory, 120.0, 20090301, "Change");
+    executor().executeCommand(23, nullptr, booking);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 1.25;
+    rate.dateStart = 20090315;
+    executor().executeCommand(18, gbp, rate);
+    std::shared_ptr<CTrnSItem> difference = document->mTransactionArray().front();
+    ASSERT_EQ(difference->getSourceItem()->Get_ObjectStatus(), status::kBlocked);
+    auto values = [&] {
+        std::vector<double> all;
+        for (const auto& lines : {difference->mFromList(), difference->mToList(), difference->mForList()})
+            for (const auto& line : lines) all.push_back(std::fabs(line->getLocalAmount().value_or(0.0)));
+        return all;
+    };
+    ASSERT_EQ(values(), (std::vector<double>{5.0, 5.0, 5.0}));
+
+    document->mPreference()->setMHomeCurrency(*usd->getId());
+    std::shared_ptr<CCurRItem> euro;
+    for (const auto& currency : document->mCurrencyArray())
+        if (currency->getId() == std::optional<ObjectIdT>(books::kEUR)) euro = currency;
+    ASSERT_NE(euro, nullptr);
+    rate.factor = 2.1;
+    executor().executeCommand(18, euro, rate);
+    document->mPreference()->setMHomeCurrency(books::kEUR);
+
+    EXPECT_EQ(values(), (std::vector<double>{5.0, 5.0, 5.0}));
+}
+
 // A rate given later for the day of a booking is met by a correction of the
 // account's home balance; the booking itself, okayed again unchanged on its
 // sheet, keeps what it was booked at instead of being converted once more.

@@ -1,0 +1,98 @@
+#pragma once
+// What a person does to keep the books in another currency and to look at
+// them afterwards: the home currency chosen in the settings window, opened
+// from the toolbar, and a report read month by month on the reports tab.
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../analysis/report_test_support.h"
+#include "../ui/popup_clicks.h"
+#include "../ui/sheets/sheet_test_support.h"
+#include "analysis/ReportChoices.h"
+#include "analysis/views/CReportView.h"
+#include "analysis/views/CReportingController.h"
+#include "ui/DocumentWindowFrame.h"
+#include "ui/MainToolbar.h"
+#include "ui/sheets/CFilePreferenceController.h"
+
+namespace ch::test {
+
+inline void clickToolbarItem(DocumentWindowFrame& frame, const char* identifier)
+{
+    QAction* item = frame.toolbar().itemAction(identifier);
+    ASSERT_NE(item, nullptr) << identifier;
+    if (QWidget* button = frame.toolbar().widgetForAction(item)) QTest::mouseClick(button, Qt::LeftButton);
+    else item->trigger();
+    QApplication::processEvents();
+}
+
+// Settings in the toolbar, the currency of the symbol picked as the home
+// currency, OK.
+inline void chooseHomeCurrency(DocumentWindowFrame& frame, const std::string& symbol)
+{
+    clickToolbarItem(frame, "settings");
+    // The window goes once closed.
+    QPointer<CFilePreferenceController> settings;
+    for (auto* shown : frame.findChildren<CFilePreferenceController*>())
+        if (shown->isVisible()) settings = shown;
+    ASSERT_NE(settings, nullptr);
+    auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
+    ASSERT_NE(popup, nullptr);
+    QString entry;
+    for (int i = 0; i < popup->count(); ++i)
+        if (popup->itemText(i).contains(QString::fromStdString(symbol))) entry = popup->itemText(i);
+    ASSERT_FALSE(entry.isEmpty()) << symbol;
+    clickPopupEntry(popup, entry);
+    click(*settings, "OKButton");
+    QApplication::processEvents();
+    ASSERT_TRUE(!settings || !settings->isVisible());
+}
+
+// The report of the tag, by month, as the reports tab shows it: each line
+// with this month's figure first and then the three months' before.
+inline std::vector<DumpedLine> monthlyReport(DocumentWindowFrame& frame, int report)
+{
+    clickToolbarItem(frame, "reports");
+    auto* reports = dynamic_cast<CReportingController*>(frame.mainTab("repo"));
+    if (!reports) {
+        ADD_FAILURE() << "no reports tab";
+        return {};
+    }
+    auto* kinds = reports->findChild<QComboBox*>("mGraphSelectionMenu");
+    const QString kind = kinds->itemText(kinds->findData(report));
+    if (kinds->currentText() != kind) clickPopupEntry(kinds, kind);
+    QTest::mouseClick(reports->findChild<QButtonGroup*>("mPeriodicitySelection")->button(0), Qt::LeftButton);
+    QTest::mouseClick(reports->findChild<QButtonGroup*>("mTimeSelection")->button(0), Qt::LeftButton);
+    QApplication::processEvents();
+    const auto& contents = reports->reportView()->mReportContents();
+    if (!contents) {
+        ADD_FAILURE() << "no report";
+        return {};
+    }
+    return dump(*contents);
+}
+
+// The figures of the report's one line of the style titled so.
+inline std::vector<std::string> monthlyReportLine(DocumentWindowFrame& frame, int report, const std::string& title,
+                                                  const std::string& style)
+{
+    std::vector<std::vector<std::string>> found;
+    for (const DumpedLine& line : monthlyReport(frame, report))
+        if (line.title == title && line.style == style) found.push_back(line.values);
+    if (found.size() != 1) {
+        ADD_FAILURE() << found.size() << " lines titled " << title;
+        return {};
+    }
+    return found.front();
+}
+
+} // namespace ch::test
