@@ -1297,16 +1297,18 @@ std::shared_ptr<CTrnSItem> Books::bookedFromModel(const std::shared_ptr<CTrnSIte
     for (const auto& item : everyTransactionOf(doc()))
         if (!idsBefore.contains(item->getId().value_or(0))) made = item;
     if (!made || !made->getId()) return made;
-    // It books what its model put on the own accounts; the ledger knows it
-    // by its id.
-    const auto lines = mLedger.transactions.find(linesKey);
-    if (lines == mLedger.transactions.end()) {
+    // It books its model's amounts as typed, in their currencies, on its own
+    // day: an account kept in another currency takes them at that day's rate,
+    // not at the model's. The ledger knows it by its id.
+    if (!mLedger.transactions.contains(linesKey)) {
         mReckoned = false;
         return made;
     }
-    const std::vector<std::pair<ObjectIdT, double>> booked = lines->second;
     const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made->getId()));
-    for (const auto& [account, amount] : booked) mLedger.book(key, account, amount);
+    const auto date = static_cast<DateT>(made->mDate().value_or(CDate::GetNowAsDateT()));
+    for (const auto& [lines, sign] : {std::pair{model->mFromList(), -1.0}, std::pair{model->mToList(), 1.0}})
+        for (const auto& line : lines)
+            reckonLines(key, {{line->account(), sign * line->getForeignAmount().value_or(0.0)}}, line->currencyId(), date);
     mReckoned = true;
     return made;
 }
