@@ -1445,8 +1445,10 @@ void Books::duplicate(const Step& step)
             reckoned->second.known = false;
             reckoned->second.why = "a duplicate under its name";
         }
-        if (made->mDocumentRef() && model->mDocumentRef() && *made->mDocumentRef() == *model->mDocumentRef() &&
-            !made->mDocumentRef()->empty())
+        // The books number customer invoices; a supplier's keeps the
+        // supplier's number, copied or not.
+        if (kind.find("supplier") == std::string::npos && made->mDocumentRef() && model->mDocumentRef() &&
+            *made->mDocumentRef() == *model->mDocumentRef() && !made->mDocumentRef()->empty())
             mLedger.faults.push_back(failed + ": the duplicate carries its number " + *made->mDocumentRef());
         if (made->dueDate() && *made->dueDate() >= 99990000)
             mLedger.faults.push_back(failed + ": the duplicate is due " + std::to_string(*made->dueDate()));
