@@ -87,6 +87,12 @@ std::vector<std::string> Books::invoiceFaults()
         for (const auto& line : invoice->mForList())
             if (line->account() && vat.contains(*line->account())) categories.insert(*line->account());
         for (long category : categories) {
+            // Where the settings have payments book their income on the VAT
+            // category itself, what they release cannot be told from it.
+            if (category == doc().get_mDefExpTUnspecifiedIncome()) {
+                ++ledgerReach().skipped["paid invoice's VAT category, after a step: the payments' income category too"];
+                continue;
+            }
             double released = 0.0;
             for (const auto& payment : payments) released += onCategory(*payment, category);
             const double booked = onCategory(*invoice, category);
