@@ -217,6 +217,54 @@ TEST_F(TransactionSheetTest, PlusProposesTheRestOfASplitInItsForeignCurrencyAndO
     }
 }
 
+// The same split in dollars, its last category line typed as 3.35: Ctrl+=
+// on that line makes it the 3.34 the lines lack in dollars, not a rest
+// reckoned in euros and converted back (3.35 again), and OK books it.
+TEST_F(TransactionSheetTest, CtrlEqualsBalancesALineOfASplitInItsForeignCurrency)
+{
+    constexpr ObjectIdT kUSD = 8;
+    doc.addCurrency(kUSD, "USD", 1, 0.92);
+    doc.addAccount(22, 1, "US bank")->Put_mCurrency(kUSD);
+    open({{std::string(key::kAction), 1L},
+          {std::string(key::kTransactionType), 3L},
+          {std::string(key::kFromAccount), doc.getAccountItemForId(22)},
+          {std::string(key::kToAccount), doc.getAccountItemForId(21)}});
+    typeInto(outlet(sheet, "mNameField"), "Grocer in Boston");
+    typeInto(outlet(sheet, "mCurrencyField"), "USD");
+    typeInto(outlet(sheet, "mAmountField"), "10");
+    QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
+    auto* forTable = table("mForTable");
+    clickCell(forTable, 0, TransactionLinesModel::kAccountColumn);
+    typeCell(forTable, "Food");
+    QTest::keyClicks(forTable->editor(), "3.33");
+    click(sheet, "mForTableInsert");
+    typeCell(forTable, "Drinks");
+    QTest::keyClicks(forTable->editor(), "3.33");
+    click(sheet, "mForTableInsert");
+    ASSERT_EQ(forTable->linesModel()->rowCount(), 3);
+    typeCell(forTable, "Food");
+    QTest::keyClicks(forTable->editor(), "3.35");
+    QTest::keyClick(forTable->editor(), Qt::Key_Return);
+    ASSERT_EQ(forTable->linesModel()->lineAt(2)->getForeignAmount(), std::optional<double>(3.35));
+
+    forTable->setFocus();
+    forTable->setCurrentIndex(forTable->linesModel()->index(2, TransactionLinesModel::kAmountColumn));
+    QTest::keyClick(forTable->editor() ? forTable->editor() : forTable, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(forTable->linesModel()->lineAt(2)->getForeignAmount(), std::optional<double>(3.34));
+    if (forTable->editor())
+        QTest::keyClick(forTable->editor(), Qt::Key_Return);
+
+    env.alerts().clear();
+    click(sheet, "OKButton");
+    EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
+    ASSERT_EQ(doc.sentNumbers(), std::vector<int>{command::kNewTransaction});
+    const auto* booked = static_cast<const CTransaction*>(lastBooked()->getSourceItem());
+    double dollars = 0.0;
+    for (ArrayIndexT i = 1; i <= booked->GetExpenseTypeList()->GetCount(); ++i)
+        dollars += static_cast<const CDebit*>(booked->GetExpenseTypeList()->ObjectAt(i))->Get_mAmount();
+    EXPECT_NEAR(dollars, 10.0, 1e-9);
+}
+
 // Asked for with nothing to start from (the menu's New Transaction), the
 // sheet starts from the books' own account, as Quick Entry does, and books
 // from there: never Income to Income.
