@@ -51,6 +51,9 @@ constexpr long kCutNotSavedOnClipboard = 580;
 // "“%@” was cut, and the books were saved without it ..."
 constexpr long kCutSavedOnClipboard = 581;
 
+// "“%@” was cut and has not been pasted back ..." before quitting.
+constexpr long kCutLostAtQuit = 582;
+
 // The recent documents, newest first.
 constexpr std::string_view kRecentDocumentsKey = "GXRecentDocuments";
 constexpr int kRecentDocumentsKept = 10;
@@ -362,8 +365,41 @@ void DocumentController::discard(DocumentWindow& window)
 
 void DocumentController::quit()
 {
-    mQuitting = true;
-    closeNextForQuit();
+    if (mQuestion) return;   // already asking
+    std::vector<std::string> cuts = mKeptCuts.names();
+    for (const auto& window : mWindows)
+        if (const std::shared_ptr<CTrnSItem> cut = window->document().waitingCut()) cuts.push_back(cut->getName());
+    if (cuts.empty()) {
+        mQuitting = true;
+        closeNextForQuit();
+        return;
+    }
+    QString names;
+    for (const std::string& name : cuts)
+        names += (names.isEmpty() ? QString() : QStringLiteral("”, “")) + QString::fromStdString(name);
+    QWidget* over = mWindows.empty() ? nullptr : mWindows.back()->frame();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"),
+                                message(std::to_string(kCutLostAtQuit), names), QMessageBox::NoButton, over);
+    box->setObjectName("cutLostAtQuitQuestion");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
+    QPushButton* quitButton = box->addButton(localizedText("QUITMENUITEM"), QMessageBox::DestructiveRole);
+    quitButton->setObjectName("quit");
+    QPushButton* cancel = box->addButton(localizedText("CANCEL"), QMessageBox::RejectRole);
+    cancel->setObjectName("cancel");
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, quitButton](QAbstractButton* button) {
+        mQuestion = nullptr;
+        if (button != quitButton) return;
+        // On the next turn: the close questions that follow are boxes of their own.
+        QTimer::singleShot(0, this, [this] {
+            mQuitting = true;
+            closeNextForQuit();
+        });
+    });
+    mQuestion = box;
+    box->open();
 }
 
 void DocumentController::closeNextForQuit()

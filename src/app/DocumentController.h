@@ -97,8 +97,10 @@ public:
     // Closes every window one after the other, asking as close does for
     // each that holds unsaved changes; then announces quitAccepted. Cancel
     // in any question, or a save that fails, ends quitting with the
-    // remaining windows open.
-    void quit();
+    // remaining windows open. A cut waiting for its Paste (in open books or
+    // kept for closed ones) is told first (582): the program keeps it only
+    // while it runs.
+    void quit() override;
 
     const std::vector<std::unique_ptr<DocumentWindow>>& windows() const { return mWindows; }
     // The window of the books at the path, by whatever name it reaches them.

@@ -49,7 +49,11 @@ ApplicationShell::ApplicationShell(UserDefaults& defaults, Dispatcher& dispatche
     open->setObjectName("open");
     open->setShortcuts(QKeySequence::Open);
     file->addSeparator();
-    QAction* quit = file->addAction(localizedText("QUITMENUITEM"), qApp, &QApplication::closeAllWindows);
+    // The documents decide: a cut kept for closed books is lost at a quit.
+    QAction* quit = file->addAction(localizedText("QUITMENUITEM"), this, [this] {
+        if (mHost) mHost->quit();
+        else QApplication::closeAllWindows();
+    });
     quit->setObjectName("quit");
     // Not every desktop's key theme binds the standard Quit key: Ctrl+Q always.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -17,6 +17,9 @@ public:
     // when it could not be opened (the reason was shown).
     virtual bool openDocumentFile(const std::string& path) = 0;
     virtual bool hasOpenDocuments() const = 0;
+    // Closes every document, asking as it must, and then lets the
+    // application end.
+    virtual void quit() = 0;
 };
 
 } // namespace ch

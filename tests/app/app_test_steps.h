@@ -361,6 +361,19 @@ protected:
         ADD_FAILURE() << "no side bar item " << tag;
     }
 
+    // Saved (at booksPath when new), closed and opened again as the desktop
+    // opens it.
+    void saveAndReopen()
+    {
+        ASSERT_TRUE(controller.save(window()));
+        settle();
+        controller.discard(window());
+        settle();
+        shell.launch({booksPath});
+        settle();
+        ASSERT_EQ(controller.windows().size(), 1u);
+    }
+
     // Selects the side bar's row of that title (headers at `level`, any
     // row with 0), opening the tree as far as needed, and answers its page.
     template <class Page = GXSideBarControlledViewAncestor>

@@ -145,13 +145,7 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
 
     // Saved, closed and opened again, the account and its months read the same.
     booksPath = folder.filePath("Dollars.books");
-    ASSERT_TRUE(controller.save(window()));
-    settle();
-    controller.discard(window());
-    settle();
-    shell.launch({booksPath});
-    settle();
-    ASSERT_EQ(controller.windows().size(), 1u);
+    saveAndReopen();
     CAccount* reopened = books().getAccountForId(dollars);
     ASSERT_NE(reopened, nullptr);
     EXPECT_NEAR(reopened->Get_mBalance(), 990.0, 1e-9);

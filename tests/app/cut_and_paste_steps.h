@@ -121,18 +121,6 @@ protected:
         EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())
             << ::testing::PrintToString(books().commandExecutor().lastReplayReport());
     }
-
-    // Saved, closed and opened again as the desktop opens it.
-    void saveAndReopen()
-    {
-        ASSERT_TRUE(controller.save(window()));
-        settle();
-        controller.discard(window());
-        settle();
-        shell.launch({booksPath});
-        settle();
-        ASSERT_EQ(controller.windows().size(), 1u);
-    }
 };
 
 } // namespace ch::test

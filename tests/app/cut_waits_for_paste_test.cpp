@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -332,6 +333,72 @@ TEST_F(CutWaitsForPasteTest, AfterACrashTheReplayedCutPutsTheInvoiceOnTheClipboa
     EXPECT_EQ(booksFigures(), before);
     EXPECT_EQ(seen("Ink sample"), invoice);
     EXPECT_EQ(seen("Ink paid"), payment);
+}
+
+// File > Quit with a cut waiting, in the books' window and, once they are
+// closed, in the application's: the program keeps a cut only while it runs,
+// and quitting is told (582) before it loses the invoice. Cancel keeps the
+// program running with the cut waiting; Quit ends it; pasted back, nothing
+// is asked.
+TEST_F(CutWaitsForPasteTest, QuittingWithACutWaitingTellsThatTheCutIsLost)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
+    const std::string told = formatMessage(localized("582"), {"Ink sample"});
+    // The question asked by a Quit, answered with the button.
+    const auto answerQuit = [&](const char* button) {
+        QMessageBox* box = controller.openQuestion();
+        if (!box || box->objectName() != QLatin1String("cutLostAtQuitQuestion")) {
+            ADD_FAILURE() << "no question about the cut";
+            return;
+        }
+        EXPECT_EQ(box->text().toStdString(), told);
+        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        settle();
+    };
+    const auto quitFromTheApplicationsWindow = [&] {
+        QMainWindow* main = shell.mainWindow();
+        ASSERT_TRUE(main && main->isVisible());
+        for (QAction* action : main->menuBar()->findChildren<QAction*>())
+            if (action->text() == localizedText("QUITMENUITEM")) {
+                action->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no Quit";
+    };
+
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    choose(localizedText("QUITMENUITEM"));
+    answerQuit("cancel");
+    EXPECT_EQ(quitting.count(), 0);
+    ASSERT_EQ(controller.windows().size(), 1u);
+    EXPECT_TRUE(pasteEnabled());
+
+    closeBooks();
+    quitFromTheApplicationsWindow();
+    answerQuit("cancel");
+    EXPECT_EQ(quitting.count(), 0);
+    openBooks();
+    pasteBack();
+    EXPECT_EQ(booksFigures(), before);
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    choose(localizedText("QUITMENUITEM"));
+    EXPECT_EQ(controller.openQuestion(), nullptr);
+    EXPECT_EQ(quitting.count(), 1);
+    EXPECT_TRUE(controller.windows().empty());
+
+    // Cut again and quit: Quit is the answer that ends the program.
+    openBooks();
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    choose(localizedText("QUITMENUITEM"));
+    answerQuit("quit");
+    EXPECT_EQ(quitting.count(), 2);
+    EXPECT_TRUE(controller.windows().empty());
 }
 
 } // namespace

@@ -47,18 +47,20 @@ protected:
         return executor().executeCommand(13, nullptr, values);
     }
 
-    // The US dollar at 0.5 euro, through the currency sheet's command.
-    std::shared_ptr<CCurRItem> makeDollar()
+    // A currency at `factor` euros a unit, through the currency sheet's command.
+    std::shared_ptr<CCurRItem> makeCurrency(const char* symbol, const char* description, double factor)
     {
-        arguments::CurrencyArguments dollar;
-        dollar.symbol = "USD";
-        dollar.description = "US Dollar";
-        dollar.baseCurrencyId = books::kEUR;
-        dollar.conversionQuantity = 1;
-        dollar.conversionFactor = 0.5;
-        EXPECT_EQ(executor().executeCommand(6, nullptr, dollar), 1);
+        arguments::CurrencyArguments currency;
+        currency.symbol = symbol;
+        currency.description = description;
+        currency.baseCurrencyId = books::kEUR;
+        currency.conversionQuantity = 1;
+        currency.conversionFactor = factor;
+        EXPECT_EQ(executor().executeCommand(6, nullptr, currency), 1);
         return document->mCurrencyArray().front();
     }
+    // The US dollar at 0.5 euro.
+    std::shared_ptr<CCurRItem> makeDollar() { return makeCurrency("USD", "US Dollar", 0.5); }
     // The share "ACME" at 50, through the share sheet's command.
     std::shared_ptr<CCurRItem> makeAcme()
     {
@@ -553,14 +555,7 @@ TEST_F(DocumentOperationsTest, ARateDifferenceComesBackAtWhatItWasBookedForWithI
 {
     constexpr ObjectIdT kTransferCategory = 3;
     std::shared_ptr<CCurRItem> usd = makeDollar();
-    arguments::CurrencyArguments pound;
-    pound.symbol = "GBP";
-    pound.description = "Pound";
-    pound.baseCurrencyId = books::kEUR;
-    pound.conversionQuantity = 1;
-    pound.conversionFactor = 1.2;
-    ASSERT_EQ(executor().executeCommand(6, nullptr, pound), 1);
-    std::shared_ptr<CCurRItem> gbp = document->mCurrencyArray().front();
+    std::shared_ptr<CCurRItem> gbp = makeCurrency("GBP", "Pound", 1.2);
     ASSERT_EQ(gbp->mShortName(), "GBP");
     const ObjectIdT pounds = makeAccountIn(*gbp, "Pounds");
     arguments::CTransactionArguments booking;

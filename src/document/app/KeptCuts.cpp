@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "bridge/CTrnSItem.h"
 #include "document/MyDocument.h"
 
 namespace ch {
@@ -22,6 +23,14 @@ void KeptCuts::booksClosing(const MyDocument& books)
 {
     if (books.fileName().empty()) return;
     if (std::optional<WaitingCut> cut = books.cutOutsideTheFile()) mCuts[fileKey(books.fileName())] = std::move(*cut);
+}
+
+std::vector<std::string> KeptCuts::names() const
+{
+    std::vector<std::string> all;
+    for (const auto& [file, cut] : mCuts)
+        if (const Value* name = cut.transaction.find(transaction_key::kName)) all.push_back(name->toString());
+    return all;
 }
 
 void KeptCuts::booksOpened(MyDocument& books)

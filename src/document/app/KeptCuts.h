@@ -27,6 +27,8 @@ public:
     // their clipboard.
     void booksOpened(MyDocument& books);
     bool empty() const { return mCuts.empty(); }
+    // The names of the transactions kept, to tell what quitting loses.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, WaitingCut> mCuts;

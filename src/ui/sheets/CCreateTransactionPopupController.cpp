@@ -382,15 +382,9 @@ void CCreateTransactionPopupController::selectNewRow(int row, CTransactionDetail
 
 void CCreateTransactionPopupController::balanceTransactionDetailFromTable(CTransactionDetailTableView* table, int row)
 {
-    CTrnSItem* item = mLogic.temporaryTransaction().get();
-    if (!item)
+    if (table != mFromTable && table != mToTable && table != mForTable)
         return;
-    if (table == mFromTable)
-        item->balanceDebet(row);
-    else if (table == mToTable)
-        item->balanceCredit(row);
-    else if (table == mForTable)
-        item->balanceExpTypeDetail(row);
+    mLogic.balanceLine(table == mFromTable ? kFromSide : table == mToTable ? kToSide : kForSide, row);
     table->linesModel()->reload();
 }
 

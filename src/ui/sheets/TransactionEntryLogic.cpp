@@ -13,6 +13,7 @@
 #include "model/BookingLookups.h"
 #include "model/CCurrency.h"
 #include "model/CDebit.h"
+#include "model/CExpenseType.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/foundation/CDate.h"
@@ -182,6 +183,56 @@ void TransactionEntryLogic::rebalanceCategories()
         return;
     mTemporaryTransaction->balanceExpenseTypes();
     mTemporaryTransaction->setMForList();
+}
+
+void TransactionEntryLogic::balanceLine(FourCharCode side, int row)
+{
+    auto* transaction = mTemporaryTransaction ? static_cast<CTransaction*>(mTemporaryTransaction->getSourceItem())
+                                              : nullptr;
+    if (!transaction || row < 0)
+        return;
+    if (!line_currency::sharedForeignCurrency(*transaction)) {
+        if (side == kFromSide)
+            mTemporaryTransaction->balanceDebet(row);
+        else if (side == kToSide)
+            mTemporaryTransaction->balanceCredit(row);
+        else
+            mTemporaryTransaction->balanceExpTypeDetail(row);
+        return;
+    }
+    // Reckoned at home and converted back, the rest would land a cent beside
+    // the amounts typed; summed from typed decimals, it carries binary noise.
+    auto cents = [](double amount) { return CCurrency::RoundAmount(amount); };
+    CNamedListArray* lines = side == kFromSide ? transaction->GetDebitList()
+                             : side == kToSide ? transaction->GetCreditList()
+                                               : transaction->GetExpenseTypeList();
+    if (row >= static_cast<int>(lines->GetCount()))
+        return;
+    auto* line = static_cast<CDebit*>(lines->ObjectAt(static_cast<ArrayIndexT>(row) + 1));
+    if (side == kFromSide) {
+        transaction->Set_Debit_Amount(line, cents(line->Get_mAmount() + line_currency::sideRest(*transaction, true)), true);
+        return;
+    }
+    if (side == kToSide) {
+        transaction->Set_Credit_Amount(static_cast<CCredit*>(line),
+                                       cents(line->Get_mAmount() + line_currency::sideRest(*transaction, false)), true);
+        return;
+    }
+    auto* detail = static_cast<CExptypeDetail*>(line);
+    const CExpenseType* category = detail->CategoryOf();
+    if (category && !category->IsTransfer() && (category->IsIncome(true) || category->IsExpense(true))) {
+        const line_currency::Movement movement = line_currency::movementOf(*transaction);
+        const double lacking = movement.moved - movement.categories;
+        transaction->Set_ExpenseType_Amount(
+            detail, cents(category->IsIncome(true) ? line->Get_mAmount() + lacking : line->Get_mAmount() - lacking),
+            true);
+        return;
+    }
+    double shown = 0.0;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(lines->GetCount()); ++i)
+        shown += static_cast<const CDebit*>(lines->ObjectAt(i))->Get_mAmount();
+    transaction->Set_ExpenseType_Amount(detail, cents(transaction->Get_mTotalAmount() - (shown - line->Get_mAmount())),
+                                        true);
 }
 
 bool TransactionEntryLogic::checkContents(std::string_view name) const

@@ -60,6 +60,11 @@ public:
     void addLineProposingTheRest(FourCharCode side);
     // The category lines are balanced against the accounts' lines.
     void rebalanceCategories();
+    // Ctrl+= on the side's line of the row (from 0): the line takes what its
+    // side lacks, a category line what the accounts' lines move beyond the
+    // other category lines; in the lines' own currency where they all share
+    // the transaction's foreign one, else at home.
+    void balanceLine(FourCharCode side, int row);
 
     // A split whose lines are all kept in a foreign currency, its category
     // lines not adding up in it to what the accounts' lines move.

@@ -79,6 +79,39 @@ protected:
     {
         return doc.transactionItem(static_cast<CTransaction*>(doc.root().mTransactionList->ObjectAt(1)));
     }
+    // The dollar at 0.92 euro, and the US bank kept in it.
+    static constexpr ObjectIdT kUSD = 8;
+    void addDollarBank()
+    {
+        doc.addCurrency(kUSD, "USD", 1, 0.92);
+        doc.addAccount(22, 1, "US bank")->Put_mCurrency(kUSD);
+    }
+    // A new booking of 10.00 dollars from the US bank, split on Food and
+    // Drinks of 3.33 each by the category table's "+": the table, its third
+    // line proposed and edited.
+    CTransactionDetailTableView* typeDollarSplitOfTwoThirds()
+    {
+        open({{std::string(key::kAction), 1L},
+              {std::string(key::kTransactionType), 3L},
+              {std::string(key::kFromAccount), doc.getAccountItemForId(22)},
+              {std::string(key::kToAccount), doc.getAccountItemForId(21)}});
+        typeInto(outlet(sheet, "mNameField"), "Grocer in Boston");
+        typeInto(outlet(sheet, "mCurrencyField"), "USD");
+        typeInto(outlet(sheet, "mAmountField"), "10");
+        QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
+        auto* forTable = table("mForTable");
+        clickCell(forTable, 0, TransactionLinesModel::kAccountColumn);
+        typeCell(forTable, "Food");
+        QTest::keyClicks(forTable->editor(), "3.33");
+        click(sheet, "mForTableInsert");
+        EXPECT_EQ(forTable->linesModel()->rowCount(), 2);
+        EXPECT_EQ(forTable->linesModel()->lineAt(1)->getForeignAmount(), std::optional<double>(6.67));
+        typeCell(forTable, "Drinks");
+        QTest::keyClicks(forTable->editor(), "3.33");
+        click(sheet, "mForTableInsert");
+        EXPECT_EQ(forTable->linesModel()->rowCount(), 3);
+        return forTable;
+    }
     static std::vector<std::pair<std::string, double>> linesOf(const LineItemArray& lines)
     {
         std::vector<std::pair<std::string, double>> out;
@@ -153,30 +186,11 @@ TEST_F(TransactionSheetTest, PlusWhileTypingALineAddsTheRestAndTypingGoesThere)
 // third line typed as 3.35 is told, and the sheet stays open for it.
 TEST_F(TransactionSheetTest, PlusProposesTheRestOfASplitInItsForeignCurrencyAndOkHoldsTheLinesToIt)
 {
-    constexpr ObjectIdT kUSD = 8;
-    doc.addCurrency(kUSD, "USD", 1, 0.92);
-    doc.addAccount(22, 1, "US bank")->Put_mCurrency(kUSD);
+    addDollarBank();
     for (const char* typedLast : {"3.35", ""}) {
         SCOPED_TRACE(*typedLast ? "the last line typed as 3.35" : "the last line as proposed");
         env.alerts().clear();
-        open({{std::string(key::kAction), 1L},
-              {std::string(key::kTransactionType), 3L},
-              {std::string(key::kFromAccount), doc.getAccountItemForId(22)},
-              {std::string(key::kToAccount), doc.getAccountItemForId(21)}});
-        typeInto(outlet(sheet, "mNameField"), "Grocer in Boston");
-        typeInto(outlet(sheet, "mCurrencyField"), "USD");
-        typeInto(outlet(sheet, "mAmountField"), "10");
-        QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
-        auto* forTable = table("mForTable");
-        clickCell(forTable, 0, TransactionLinesModel::kAccountColumn);
-        typeCell(forTable, "Food");
-        QTest::keyClicks(forTable->editor(), "3.33");
-        click(sheet, "mForTableInsert");
-        ASSERT_EQ(forTable->linesModel()->rowCount(), 2);
-        EXPECT_EQ(forTable->linesModel()->lineAt(1)->getForeignAmount(), std::optional<double>(6.67));
-        typeCell(forTable, "Drinks");
-        QTest::keyClicks(forTable->editor(), "3.33");
-        click(sheet, "mForTableInsert");
+        auto* forTable = typeDollarSplitOfTwoThirds();
         ASSERT_EQ(forTable->linesModel()->rowCount(), 3);
         const auto proposed = forTable->linesModel()->lineAt(2);
         EXPECT_EQ(proposed->getForeignAmount(), std::optional<double>(3.34));
@@ -215,6 +229,37 @@ TEST_F(TransactionSheetTest, PlusProposesTheRestOfASplitInItsForeignCurrencyAndO
             euros += static_cast<const CDebit*>(okayed->GetExpenseTypeList()->ObjectAt(i))->Get_mLocalAmount();
         EXPECT_NEAR(euros, 9.20, 1e-9);
     }
+}
+
+// The same split in dollars, its last category line typed as 3.35: Ctrl+=
+// on that line makes it the 3.34 the lines lack in dollars, not a rest
+// reckoned in euros and converted back (3.35 again), and OK books it.
+TEST_F(TransactionSheetTest, CtrlEqualsBalancesALineOfASplitInItsForeignCurrency)
+{
+    addDollarBank();
+    auto* forTable = typeDollarSplitOfTwoThirds();
+    ASSERT_EQ(forTable->linesModel()->rowCount(), 3);
+    typeCell(forTable, "Food");
+    QTest::keyClicks(forTable->editor(), "3.35");
+    QTest::keyClick(forTable->editor(), Qt::Key_Return);
+    ASSERT_EQ(forTable->linesModel()->lineAt(2)->getForeignAmount(), std::optional<double>(3.35));
+
+    forTable->setFocus();
+    forTable->setCurrentIndex(forTable->linesModel()->index(2, TransactionLinesModel::kAmountColumn));
+    QTest::keyClick(forTable->editor() ? forTable->editor() : forTable, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(forTable->linesModel()->lineAt(2)->getForeignAmount(), std::optional<double>(3.34));
+    if (forTable->editor())
+        QTest::keyClick(forTable->editor(), Qt::Key_Return);
+
+    env.alerts().clear();
+    click(sheet, "OKButton");
+    EXPECT_FALSE(sheet.isVisible()) << ::testing::PrintToString(env.alerts().numbers());
+    ASSERT_EQ(doc.sentNumbers(), std::vector<int>{command::kNewTransaction});
+    const auto* booked = static_cast<const CTransaction*>(lastBooked()->getSourceItem());
+    double dollars = 0.0;
+    for (ArrayIndexT i = 1; i <= booked->GetExpenseTypeList()->GetCount(); ++i)
+        dollars += static_cast<const CDebit*>(booked->GetExpenseTypeList()->ObjectAt(i))->Get_mAmount();
+    EXPECT_NEAR(dollars, 10.0, 1e-9);
 }
 
 // Asked for with nothing to start from (the menu's New Transaction), the
