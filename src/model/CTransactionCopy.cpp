@@ -3,6 +3,7 @@
 // a transaction to a new home currency.
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "model/BookingLookups.h"
@@ -216,6 +217,23 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
     return line.Get_mCurrency() == home && amount != 0.0 && local != 0.0 && (amount > 0.0) == (local > 0.0);
 }
 
+// What the line is worth from the change on when that is not its converted
+// value: an amount typed in `home` is its own value; a line typed in a third
+// currency on an own account kept in `home` is what the account counted it
+// for, at the rate of its date. Converted instead, it could land a cent
+// beside that, and the account's balance of every day since with it.
+std::optional<double> KeptValue(const CDebit& line, ObjectIdT home)
+{
+    if (TypedIn(line, home)) return line.Get_mAmount();
+    if (line.Get_mCurrency() == home || !OnOwnAccountKeptIn(line, home)) return std::nullopt;
+    const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
+    if (amount == 0.0 || local == 0.0 || (amount > 0.0) != (local > 0.0)) return std::nullopt;
+    auto* account = static_cast<CAccount*>(line.Get_mAccountPtr());
+    const double counted = CCurrency::RoundAmount(account->LineAmountInOwnCurrency(line));
+    if (counted == 0.0 || (counted > 0.0) != (local > 0.0)) return std::nullopt;
+    return counted;
+}
+
 // A rate difference (blocked) with a value and no amount on an own account
 // kept in `home`. A remainder of an earlier change stays: the account counts
 // it in its own currency from now on.
@@ -372,12 +390,13 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);
-                const double amount = line->Get_mAmount(), local = line->Get_mLocalAmount();
-                if (!TypedIn(*line, home) || amount == local) continue;
+                const double local = line->Get_mLocalAmount();
+                const std::optional<double> kept = KeptValue(*line, home);
+                if (!kept || *kept == local) continue;
                 if (ownAccountsOnly && !OnOwnAccountKeptIn(*line, home)) continue;
                 (list == &mDebitList ? anchoredDebits : list == &mCreditList ? anchoredCredits : anchoredCategories) +=
-                    std::fabs(amount - local);
-                line->PutNewHomeAmount(amount);
+                    std::fabs(*kept - local);
+                line->PutNewHomeAmount(*kept);
             }
         if (anchoredDebits == 0.0 && anchoredCredits == 0.0 && anchoredCategories == 0.0) return true;
         auto restore = [&] {
