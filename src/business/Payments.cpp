@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "bridge/BridgeDocument.h"
@@ -21,6 +22,8 @@
 #include "business/PaymentArguments.h"
 #include "business/PaymentShare.h"
 #include "document/DocumentNotifications.h"
+#include "model/BookingLookups.h"
+#include "model/CAccount.h"
 #include "model/CCurrency.h"
 #include "model/CDebit.h"
 #include "model/CDocAccounting.h"
@@ -117,6 +120,51 @@ void leftoverTakesTheRest(CTrnSItem& leftover, CTrnSItem& kept, const std::vecto
     leftover.setMTotalAmount(CCurrency::RoundAmount(wholeTotal - kept.mTotalAmount().value_or(0.0)));
     leftover.setMLocalAmount(CCurrency::RoundAmount(wholeLocal - kept.mLocalAmount().value_or(0.0)));
     leftover.linesChanged();
+}
+
+// The account lines of the transaction, from side then to side, as booked.
+std::vector<CDebit*> accountLinesOf(CTrnSItem& transaction)
+{
+    std::vector<CDebit*> lines;
+    for (const LineItemArray& side : {transaction.mFromList(), transaction.mToList()})
+        for (const std::shared_ptr<CDebetItem>& line : side)
+            lines.push_back(line ? dynamic_cast<CDebit*>(line->getSourceItem()) : nullptr);
+    return lines;
+}
+
+// What an own account kept neither in the line's currency nor in the home
+// currency counts the line for, in its own currency; none for other lines.
+std::optional<double> countedByForeignAccount(CDebit* line)
+{
+    auto* account = line ? dynamic_cast<CAccount*>(line->Get_mAccountPtr()) : nullptr;
+    if (!account || account->Get_mCurrency() == line->Get_mCurrency() ||
+        account->Get_mCurrency() == booking::HomeCurrencyId(account->Get_Document()))
+        return std::nullopt;
+    return account->LineAmountInOwnCurrency(*line);
+}
+
+// An account kept in another currency than a split line's counts each part
+// converted on its own: both could round the same way from half a cent, and
+// the account would hold a cent more or less than the whole put on it. The
+// leftover's line holds, in the account's currency, the whole's less the
+// part's; its home value stays.
+void leftoverKeepsWhatTheAccountsCounted(CTrnSItem& leftover, CTrnSItem& kept,
+                                         const std::vector<std::optional<double>>& wholeCounted)
+{
+    const std::vector<CDebit*> rest = accountLinesOf(leftover), part = accountLinesOf(kept);
+    if (rest.size() != wholeCounted.size() || part.size() != wholeCounted.size()) return;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::optional<double> partCounted = countedByForeignAccount(part[i]);
+        const std::optional<double> restCounted = countedByForeignAccount(rest[i]);
+        if (!wholeCounted[i] || !partCounted || !restCounted) continue;
+        const double wanted = CCurrency::RoundAmount(*wholeCounted[i] - *partCounted);
+        if (CCurrency::RoundAmount(*restCounted) == wanted) continue;
+        auto* account = static_cast<CAccount*>(rest[i]->Get_mAccountPtr());
+        const bool posted = rest[i]->IsPosted();
+        if (posted) rest[i]->SubtractFromParent();
+        rest[i]->KeepAmountInCurrency(account->Get_mCurrency(), wanted);
+        if (posted) rest[i]->AddupToParent();
+    }
 }
 
 // What the transactions other than the payment that refer to the invoice
@@ -456,6 +504,8 @@ long splitPayment(BusinessDocument& document, CTrnSItem& payment, const argument
     const double leftoverFactor = rest / total;
     const std::vector<std::pair<double, double>> whole = lineValuesOf(payment);
     const double wholeLocal = payment.mLocalAmount().value_or(0.0);
+    std::vector<std::optional<double>> wholeCounted;
+    for (CDebit* line : accountLinesOf(payment)) wholeCounted.push_back(countedByForeignAccount(line));
     std::shared_ptr<CTrnSItem> leftover = unlinkedCopyOf(document, payment);
     if (!leftover) return -1;
     leftover->setMTransactionType(payment.mTransactionType());
@@ -468,6 +518,7 @@ long splitPayment(BusinessDocument& document, CTrnSItem& payment, const argument
     }
     payment.applyFactor(factor);
     leftoverTakesTheRest(*leftover, payment, whole, total, wholeLocal);
+    leftoverKeepsWhatTheAccountsCounted(*leftover, payment, wholeCounted);
     rebookSplitOfLinkedPayment(document, payment, *leftover);
     leftover->setNewThisSession(true);
     payment.setModifiedThisSession(true);

@@ -71,6 +71,35 @@ protected:
     }
 
     // A customer made in its sheet, shown on the customers' page.
+    // The US dollar at 12,345 for 10,000 EUR.
+    void makeDollars()
+    {
+        arguments::CurrencyArguments dollars;
+        dollars.symbol = "USD";
+        dollars.description = "US Dollar";
+        dollars.baseCurrencyId = books().getHomeCurrency()->getId();
+        dollars.conversionQuantity = 12345;
+        dollars.conversionFactor = 10000;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
+    }
+    // The dollar chosen as the home currency in Books > Settings.
+    void makeDollarsHome()
+    {
+        choose("SETTINGBUTTON");
+        QWidget* settings = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("FilePreferences") && widget->isVisible()) settings = widget;
+        ASSERT_NE(settings, nullptr);
+        auto* home = settings->findChild<QComboBox*>("mPrefHomeCurrency");
+        ASSERT_NE(home, nullptr);
+        const int dollar = home->findText("USD", Qt::MatchContains);
+        ASSERT_GE(dollar, 0);
+        home->setCurrentIndex(dollar);
+        settle();
+        settings->close();
+        settle();
+    }
+
     Owners* makeCustomer()
     {
         showPage(localized("OWNERSTABCUSTOMERS"), 2);
@@ -313,13 +342,7 @@ TEST_F(PaymentCentsWindowTest, AnOverpaymentASplitAndAMovedPaymentLeaveNothingIn
 TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNothingOpen)
 {
     makeRate("Standard", 21.0);
-    arguments::CurrencyArguments dollars;
-    dollars.symbol = "USD";
-    dollars.description = "US Dollar";
-    dollars.baseCurrencyId = books().getHomeCurrency()->getId();
-    dollars.conversionQuantity = 12345;
-    dollars.conversionFactor = 10000;
-    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
+    makeDollars();
     Owners* page = makeCustomer();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
@@ -327,19 +350,7 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNoth
     ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
     ASSERT_EQ(VATCents(), 0);
 
-    choose("SETTINGBUTTON");
-    QWidget* settings = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("FilePreferences") && widget->isVisible()) settings = widget;
-    ASSERT_NE(settings, nullptr);
-    auto* home = settings->findChild<QComboBox*>("mPrefHomeCurrency");
-    ASSERT_NE(home, nullptr);
-    const int dollar = home->findText("USD", Qt::MatchContains);
-    ASSERT_GE(dollar, 0);
-    home->setCurrentIndex(dollar);
-    settle();
-    settings->close();
-    settle();
+    makeDollarsHome();
     ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
     ASSERT_EQ(openCents("Garden"), 0);
     const std::shared_ptr<CTrnSItem> whole = transaction("Garden paid", 6);
@@ -363,6 +374,42 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNoth
     for (const auto& line : leftover->mForList()) EXPECT_EQ(line->currencyId(), books().getHomeCurrency()->getId());
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
+}
+
+// The same dollars made the home currency; then 10.06 USD received from the
+// customer on the bank account kept in euros, which counts them as 8.15 EUR.
+// Split in halves in the split sheet, each half counted 4.07 EUR on its own,
+// and the accounts of the payment held a cent less than the whole put on
+// them: the leftover's lines hold what the whole counted less the half kept
+// (4.08 EUR), and every account holds in its own currency what it held.
+TEST_F(PaymentCentsWindowTest, APaymentInTheNewHomeCurrencySplitLeavesItsAccountsInTheFormerOneAsTheyWere)
+{
+    makeDollars();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    makeDollarsHome();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Hedge paid", "10.06");
+    const std::shared_ptr<CTrnSItem> whole = transaction("Hedge paid", 6);
+    ASSERT_NE(whole, nullptr);
+    std::vector<CAccount*> accounts;
+    for (const auto& side : {whole->mFromList(), whole->mToList()})
+        for (const auto& line : side)
+            if (CAccount* account = books().getAccountForId(static_cast<ObjectIdT>(line->account().value_or(0))))
+                accounts.push_back(account);
+    ASSERT_EQ(accounts.size(), 2u);
+    auto cents = [&] {
+        std::vector<long> all;
+        for (CAccount* account : accounts) all.push_back(std::lround(account->Get_mBalance() * 100));
+        return all;
+    };
+    const std::vector<long> before = cents();
+
+    split("Hedge paid", "5.03");
+    ASSERT_EQ(transactionsNamed("Hedge paid").size(), 2u);
+    EXPECT_EQ(cents(), before);
 }
 
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
