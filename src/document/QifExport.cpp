@@ -279,6 +279,15 @@ void QifExport::add(const CTrnSItem& item, const CAccount* only)
     // Split amounts in the register's currency, as its record's amount.
     const double factor = local != 0.0 ? own / local : 1.0;
     const DateT date = transaction->Get_mDate();
+    // The other accounts the money goes to are listed with their types,
+    // after the register's own, even when they have no record of their own:
+    // the import would make them bank accounts, and a debt would come back
+    // with its sign turned.
+    registerOf(*chosen);
+    if (!only)
+        for (const SidedLine& sided : lines)
+            if (sided.account != chosen && isOwnOrDebt(*sided.account) && movesMoney(*sided.account, *sided.line))
+                registerOf(*sided.account);
     Register& chosenRegister = registerOf(*chosen);
     own = chosenRegister.inCents(own);
     std::string& out = chosenRegister.records;
@@ -344,7 +353,7 @@ std::string QifExport::text() const
                 "^" + kLineEnd;
     text += std::string("!Clear:AutoSwitch") + kLineEnd;
     for (const Register& r : mRegisters)
-        text += header(*r.account) + "!Type:" + registerType(*r.account) + kLineEnd + r.records;
+        if (!r.records.empty()) text += header(*r.account) + "!Type:" + registerType(*r.account) + kLineEnd + r.records;
     return text;
 }
 

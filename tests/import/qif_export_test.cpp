@@ -116,11 +116,13 @@ TEST_F(QifExportTest, TheBooksReadBackToTheSameLinesAndSums)
     const std::string file = folder.file("books.qif");
     ASSERT_TRUE(exporter.exportTransactionsFromDate(20090301, 20090331, true, file));
     const std::string text = readFile(file);
-    // The account list, then each register under its account; the transfer
-    // once, in the register it leaves.
+    // The account list, the transfer's other account too, then each register
+    // under its account; the transfer once, in the register it leaves.
     EXPECT_TRUE(text.starts_with("!Option:AutoSwitch\r\n!Account\r\nNCurrent Account\r\nTBank\r\n^\r\n"
+                                 "NSavings\r\nTBank\r\n^\r\n"
                                  "!Clear:AutoSwitch\r\n!Account\r\nNCurrent Account\r\nTBank\r\n^\r\n!Type:Bank\r\n"))
         << text;
+    EXPECT_EQ(text.find("NSavings", text.find("!Clear:AutoSwitch")), std::string::npos) << text;
     EXPECT_NE(text.find("T-1234.56\r\nPSavings Transfer\r\nL[Savings]\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("L[Current Account]"), std::string::npos) << text;
     EXPECT_NE(text.find("LMeals\r\n"), std::string::npos) << text;
@@ -245,14 +247,18 @@ TEST_F(QifExportTest, ExportedBooksImportIntoTheSameBalances)
 
 // A credit card is written as a card register ("CCard" in the account list
 // and over its register), and the import makes it a credit card again in
-// new books that lack it, holding what it held; a loan stays "Oth L".
+// new books that lack it, holding what it held; a loan stays "Oth L", and so
+// does a tax debt whose only lines are transfers from the current account
+// (left out of the list, it came back an own account with its sign turned).
 TEST_F(QifExportTest, ACreditCardComesBackAsACard)
 {
     UserDefaults::standard().set(std::string(CQuickenData::kDateFormatKey), 0);
     const ObjectIdT card = addAccount("Visa", books::kDebtType);
     root().GetAccountForID(card)->Put_mAccountSpecialType(CAccount::kCreditCard);
     const ObjectIdT loan = addAccount("Loan", books::kDebtType);
+    const ObjectIdT tax = addAccount("Tax Office", books::kDebtType);
     post(card, restaurant, meals, 45.0, 20090311, "Dinner by card");
+    post(current, tax, books::kExpenseCategory, 80.0, 20090322, "Tax paid");
     post(current, card, books::kExpenseCategory, 30.0, 20090320, "Card paid");
     post(loan, current, books::kExpenseCategory, 500.0, 20090321, "Loan paid out");
 
@@ -260,7 +266,9 @@ TEST_F(QifExportTest, ACreditCardComesBackAsACard)
     const std::string file = folder.file("card.qif");
     ASSERT_TRUE(exporter.exportTransactionsFromDate(20090301, 20090331, true, file));
     const std::string text = readFile(file);
-    EXPECT_NE(text.find("NVisa\r\nTCCard\r\n^\r\n!Clear:AutoSwitch"), std::string::npos) << text;
+    const std::size_t listEnd = text.find("!Clear:AutoSwitch");
+    EXPECT_LT(text.find("NVisa\r\nTCCard\r\n^\r\n"), listEnd) << text;
+    EXPECT_LT(text.find("NTax Office\r\nTOth L\r\n^\r\n"), listEnd) << text;
     EXPECT_NE(text.find("NVisa\r\nTCCard\r\n^\r\n!Type:CCard\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("NLoan\r\nTOth L\r\n^\r\n!Type:Oth L\r\n"), std::string::npos) << text;
 
@@ -268,7 +276,7 @@ TEST_F(QifExportTest, ACreditCardComesBackAsACard)
     installStatementImport(*fresh);
     ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
     fresh->statementImport().doActualImport();
-    for (const char* name : {"Visa", "Loan"}) {
+    for (const char* name : {"Visa", "Loan", "Tax Office"}) {
         SCOPED_TRACE(name);
         const CAccount* made = fresh->accounting()->GetAccountForName(name);
         ASSERT_NE(made, nullptr);
