@@ -105,6 +105,7 @@ void AccountsReceivableInvoiceDialogController::initializeFor(const BusinessShee
             if (rates[i] == rate) popup->setCurrentIndex(int(i) + 1);
     };
 
+    mWithoutReference = false;
     if (!context.objectToModify) {
         const DateT today = CDate::GetNowAsDateT();
         DateT due = calculateDueDate(today);
@@ -139,6 +140,7 @@ void AccountsReceivableInvoiceDialogController::initializeFor(const BusinessShee
     invoiceDescriptionField->setText(qs(invoice.mDescription()));
     // The reference is the extension's: the one the invoice is booked with.
     paymentReferenceField->setText(qs(invoice.paymentReference().value_or("")));
+    mWithoutReference = !invoice.paymentReference().has_value();
     TotalAmountField->setText(money(invoice.mTotalAmount().value_or(0)));
     const InvoiceReading reading = readInvoice(business, invoice);
     mCreditNote = reading.amountWithoutVAT && *reading.amountWithoutVAT < 0.0;
@@ -229,7 +231,10 @@ arguments::InvoiceArguments AccountsReceivableInvoiceDialogController::returnArg
     values.invoiceName = invoiceNameField->text().toStdString();
     values.invoiceNumber = invoiceNumberField->text().toStdString();
     values.invoiceDescription = invoiceDescriptionField->text().toStdString();
-    values.paymentReference = paymentReferenceField->text().toStdString();
+    // Okayed unchanged, an invoice without a reference keeps none rather than
+    // an empty one.
+    if (!(mWithoutReference && paymentReferenceField->text().isEmpty()))
+        values.paymentReference = paymentReferenceField->text().toStdString();
     values.invoiceDate = invoiceDateField->getDateT();
     values.dueDate = dueDateField->getDateT();
     values.amountWithoutVAT = invoiceAmountField->value().value_or(0);

@@ -51,6 +51,8 @@ private:
     std::optional<long> mCurrencyId;
     // A credit note is modified: its amount stays below 0.
     bool mCreditNote = false;
+    // The invoice modified has no payment reference: left empty, it keeps none.
+    bool mWithoutReference = false;
     QComboBox* customerPopup;
     QComboBox* VATRate1Popup;
     QComboBox* VATRate2Popup;

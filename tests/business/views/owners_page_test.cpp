@@ -1029,13 +1029,15 @@ TEST_F(OwnersPageTest, FindItsInvoicesWithNothingChosenSaysSo)
 
 // Every field the invoice sheet shows in modify mode is what is stored, and
 // OK unchanged stores the same: the payment reference a later payment
-// quotes among them.
+// quotes among them, and no reference where the invoice had none (it became
+// an empty one).
 TEST_F(OwnersPageTest, ModifyingAnInvoiceAndPressingOKUnchangedKeepsEveryField)
 {
     const long twenty = addRate("Twenty", 20.0);
     const long six = addRate("Six", 6.0);
     struct Snapshot {
-        std::string name, number, description, reference;
+        std::string name, number, description;
+        std::optional<std::string> reference;
         long date = 0, due = 0;
         double total = 0;
         std::vector<std::pair<long, double>> lines;
@@ -1043,7 +1045,7 @@ TEST_F(OwnersPageTest, ModifyingAnInvoiceAndPressingOKUnchangedKeepsEveryField)
     };
     auto snapshot = [&](const std::shared_ptr<CTrnSItem>& invoice) {
         Snapshot taken{invoice->getName(), invoice->mDocumentRef().value_or(""), invoice->mDescription(),
-                       invoice->paymentReference().value_or(""), invoice->mDate().value_or(0), 0,
+                       invoice->paymentReference(), invoice->mDate().value_or(0), 0,
                        invoice->mTotalAmount().value_or(0), {}};
         if (auto extension = std::dynamic_pointer_cast<business::GXInvoice>(invoice->invoiceExtension()))
             taken.due = extension->dueDate().value_or(0);
@@ -1058,13 +1060,14 @@ TEST_F(OwnersPageTest, ModifyingAnInvoiceAndPressingOKUnchangedKeepsEveryField)
     supplierValues.createSupplierOpenInvoices = true;
     const long supplierId = document->commandExecutor().executeCommand(26, nullptr, supplierValues);
     page->synchronizeWithItemFromSuperview(nullptr);
-    for (const bool customer : {true, false}) {
+    for (const auto& [customer, withReference] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+        SCOPED_TRACE(withReference ? "with a payment reference" : "without a payment reference");
         arguments::InvoiceArguments values;
         values.invoiceName = "Full invoice";
         values.thirdPartyId = customer ? long(customerId) : supplierId;
         values.invoiceNumber = "2009000042";
         values.invoiceDescription = "Every field set";
-        values.paymentReference = business::structuredReferenceForNumber("2009000042");
+        if (withReference) values.paymentReference = business::structuredReferenceForNumber("2009000042");
         values.invoiceDate = 20090310;
         values.dueDate = 20090425;
         values.amountWithoutVAT = 1234.56;
@@ -1074,7 +1077,7 @@ TEST_F(OwnersPageTest, ModifyingAnInvoiceAndPressingOKUnchangedKeepsEveryField)
             static_cast<ObjectIdT>(document->commandExecutor().executeCommand(customer ? 38 : 41, nullptr, values)));
         ASSERT_TRUE(invoice);
         const Snapshot before = snapshot(invoice);
-        ASSERT_FALSE(before.reference.empty());
+        ASSERT_EQ(before.reference.has_value(), withReference);
         const auto owner = document->getAccountOwnerItemForId(static_cast<ObjectIdT>(*values.thirdPartyId));
         page->selectOwner(customer ? GXOwnerViewController::Tab::Customers : GXOwnerViewController::Tab::Suppliers,
                           owner.get());
@@ -1086,7 +1089,8 @@ TEST_F(OwnersPageTest, ModifyingAnInvoiceAndPressingOKUnchangedKeepsEveryField)
         page->modifyInvoiceAsked(customer);
         auto* sheet = page->invoiceSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
-        EXPECT_EQ(sheet->findChild<QLineEdit*>("paymentReferenceField")->text().toStdString(), before.reference);
+        EXPECT_EQ(sheet->findChild<QLineEdit*>("paymentReferenceField")->text().toStdString(),
+                  before.reference.value_or(""));
         QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
