@@ -111,13 +111,13 @@ std::optional<std::string> CBuDxItem::mComment() const
     return budgetModelText(comment);
 }
 
-bool CBuDxItem::modify(const ModifyBudgetXRefArguments& values)
+bool CBuDxItem::modify(const ModifyBudgetXRefArguments& values, bool* changed)
 {
     if (!xref()) return false;
     const std::string comment = budgetCommentToModel(values.budgetComment);
     const bool done = xref()->modify(values.budgetTo, values.budgetXTo, values.budgetFrom, values.budgetXFrom,
                                      comment.c_str(), values.zeroBasedMonth, values.doNotUpdate,
-                                     values.zeroBasedMonthFrom, values.zeroBasedMonthTo);
+                                     values.zeroBasedMonthFrom, values.zeroBasedMonthTo, changed);
     keepValues();
     return done;
 }

@@ -50,8 +50,9 @@ public:
     std::optional<std::string> mComment() const;
 
     // The amounts of the months zeroBasedMonthFrom..zeroBasedMonthTo (those
-    // not blocked); the model's answer, false when detached.
-    bool modify(const ModifyBudgetXRefArguments& values);
+    // not blocked); the model's answer, false when detached. `changed`, when
+    // given, says whether anything changed.
+    bool modify(const ModifyBudgetXRefArguments& values, bool* changed = nullptr);
 
     // Takes the model's values as the ones to show once detached (done when
     // made and after each change through the item).

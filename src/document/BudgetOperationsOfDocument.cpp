@@ -38,7 +38,11 @@ CommandOutcome BudgetOperationsOfDocument::modifyBudgetXRef(CNonVisualDataItem& 
     CBuDxItem* xref = nullptr;
     const arguments::ModifyBudgetXRefArguments* values = nullptr;
     if (!cast(target, args, xref, values)) return CommandOutcome::unchanged();
-    return xref->modify(values->xrefRecord()) ? CommandOutcome::changed(1) : CommandOutcome::unchanged();
+    // Okayed with the values it holds, the budget line changes nothing: the
+    // books stay unedited and the journal keeps no entry.
+    bool changed = false;
+    if (!xref->modify(values->xrefRecord(), &changed)) return CommandOutcome::unchanged();
+    return changed ? CommandOutcome::changed(1) : CommandOutcome::unchanged(1);
 }
 
 CommandOutcome BudgetOperationsOfDocument::createBudgetXRefForBudget(CNonVisualDataItem& target,

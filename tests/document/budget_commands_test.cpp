@@ -46,6 +46,36 @@ TEST_F(BudgetCommandsTest, BudgetIsMadeFromLastYearsBookingsAndListedByTheDocume
     EXPECT_EQ(reopened->mBudgetArray()[0]->getName(), "Household");
 }
 
+// A budget line okayed with the values it holds (command 1) changes nothing:
+// the books stay unedited (closing them asked to save for nothing); a new
+// amount or comment is a change.
+TEST_F(BudgetCommandsTest, ABudgetLineOkayedWithWhatItHoldsLeavesTheBooksUnedited)
+{
+    CCommandExecutor& run = executor();
+    arguments::NewBudgetXRefArguments create(40.0, 0.0, 0.0, 0.0, "Gym", false, 3, 3, 3, books::kDefaultAccount,
+                                             books::kExpenseCategory);
+    ASSERT_EQ(run.executeCommand(2, budget, create), 1);
+    std::shared_ptr<CBuDxItem> april =
+        xrefOf(*accountLine(*budget, books::kDefaultAccount), 3, books::kExpenseCategory);
+    ASSERT_NE(april, nullptr);
+    const struct {
+        const char* what;
+        double amount;
+        const char* comment;
+        bool edits;
+    } cases[] = {{"as it is", 40.0, "Gym", false}, {"another amount", 45.0, "Gym", true},
+                 {"another comment", 45.0, "Gym and pool", true}, {"as it is now", 45.0, "Gym and pool", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->clearChangeCount();
+        EXPECT_EQ(run.executeCommand(
+                      1, april, arguments::ModifyBudgetXRefArguments(c.amount, 0.0, 0.0, 0.0, c.comment, false, 3, 3, 3)),
+                  1);
+        EXPECT_EQ(document->isDocumentEdited(), c.edits);
+        EXPECT_DOUBLE_EQ(figure(books::kDefaultAccount, kBudgetOut, 3), c.amount);
+    }
+}
+
 TEST_F(BudgetCommandsTest, EachCommandChangesTheBudgetAndMarksTheDocument)
 {
     CCommandExecutor& run = executor();

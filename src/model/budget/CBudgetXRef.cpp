@@ -135,8 +135,9 @@ bool CBudgetXRef::SynchroUp(BudgetItemTypeT figure, long, CBudgetDetail* caller)
 }
 
 bool CBudgetXRef::modify(double in, double extraIn, double out, double extraOut,
-                         const char* comment, int, bool blocked, int firstPeriod, int lastPeriod)
+                         const char* comment, int, bool blocked, int firstPeriod, int lastPeriod, bool* changed)
 {
+    bool moved = false;
     if (!IsBudgetPeriod(firstPeriod) || !IsBudgetPeriod(lastPeriod)) return false;
     if (!mAccountDetail) return true;
     for (int period = firstPeriod; period <= lastPeriod; ++period) {
@@ -151,14 +152,27 @@ bool CBudgetXRef::modify(double in, double extraIn, double out, double extraOut,
         }
         if (!target || target->Get_mBlocked()) continue;
 
+        moved = moved || out != target->mBudgetFrom || in != target->mBudgetTo ||
+                extraOut != target->mXtraBudgetFrom || extraIn != target->mXtraBudgetTo;
         if (out != target->mBudgetFrom) target->Put_mBudgetFrom(out, nullptr);
         if (in != target->mBudgetTo) target->Put_mBudgetTo(in, nullptr);
         if (extraOut != target->mXtraBudgetFrom) target->Put_mBudgetXtraFrom(extraOut, nullptr);
         if (extraIn != target->mXtraBudgetTo) target->Put_mBudgetXtraTo(extraIn, nullptr);
         // The comment and the flag belong to the cross-reference being edited.
-        if (comment) Put_mComment(comment);
-        if (blocked) mBlocked = true;
+        if (comment) {
+            char before[kDescriptionSize];
+            Get_mComment(before);
+            Put_mComment(comment);
+            char after[kDescriptionSize];
+            Get_mComment(after);
+            moved = moved || std::strcmp(before, after) != 0;
+        }
+        if (blocked && !mBlocked) {
+            mBlocked = true;
+            moved = true;
+        }
     }
+    if (changed) *changed = moved;
     return true;
 }
 

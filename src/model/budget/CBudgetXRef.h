@@ -65,9 +65,10 @@ public:
     // this one's category detail, unless blocked, takes each amount that
     // differs (in as to, out as from) and both details recompute; this
     // cross-reference takes the comment (when given) and, with blocked, its
-    // own flag. Without an account detail nothing happens.
+    // own flag. Without an account detail nothing happens. `changed`, when
+    // given, is set when an amount, the comment or the flag changed.
     bool modify(double in, double extraIn, double out, double extraOut, const char* comment, int,
-                bool blocked, int firstPeriod, int lastPeriod);
+                bool blocked, int firstPeriod, int lastPeriod, bool* changed = nullptr);
 
     // --- state
     // The own flag, else the period's flag in the category detail, else in the account detail.
