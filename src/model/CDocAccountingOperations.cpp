@@ -544,13 +544,15 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         auto* accountType = Typed<CAccType>(object, type::kAccountType);
         if (accountType && accountType->IsRootItem()) accountType->RecalculateLocalBalance();
     });
-    // A remainder booked before may convert to nothing in the new currency:
+    // A remainder booked before may convert to nothing in the new currency,
+    // and a rate difference on an account kept in it is worth nothing there:
     // a transaction of nothing is one its own sheet refuses, so it goes.
     std::vector<CTransaction*> worthless;
     each(*mTransactionList, [&](CNonVisual* object) {
         CTransaction* transaction = AnyTransaction(object);
-        if (transaction && transaction->Get_ObjectStatus() == status::kBalancing && transaction->WorthNothing())
-            worthless.push_back(transaction);
+        const bool correction = transaction && (transaction->Get_ObjectStatus() == status::kBalancing ||
+                                                transaction->Get_ObjectStatus() == status::kBlocked);
+        if (correction && transaction->WorthNothing()) worthless.push_back(transaction);
     });
     for (CTransaction* transaction : worthless) {
         transaction->Put_Status(status::kNormal);

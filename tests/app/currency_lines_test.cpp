@@ -70,9 +70,9 @@ TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalan
 // the home currency, the account counts its lines by their dollar values:
 // the rate difference, converted, showed 21.28 dollars the account never
 // held, on every day from the 15th, and a rounding line of -21.28 today put
-// its balance right. Worth nothing in dollars, it leaves the account's
-// running balance and the balance sheet of every past month at the dollars
-// booked.
+// its balance right. Worth nothing in dollars, it goes (its own sheet would
+// refuse a transaction of nothing), and the account's running balance and
+// the balance sheet of every past month read the dollars booked.
 TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
 {
     auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
@@ -134,9 +134,11 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
         return QString();
     };
     EXPECT_TRUE(balanceAfter("To dollars").startsWith(amountTTransformer(1000.0))) << balanceAfter("To dollars").toStdString();
-    EXPECT_TRUE(balanceAfter(difference).startsWith(amountTTransformer(1000.0))) << balanceAfter(difference).toStdString();
     EXPECT_TRUE(balanceAfter("Groceries").startsWith(amountTTransformer(990.0))) << balanceAfter("Groceries").toStdString();
-    for (const auto& [line, balance] : shown) EXPECT_NE(line, "Rounding Errors") << balance.toStdString();
+    for (const auto& [line, balance] : shown) {
+        EXPECT_NE(line, "Rounding Errors") << balance.toStdString();
+        EXPECT_NE(line, difference) << balance.toStdString();
+    }
 
     // The balance sheet of December, November, October and September.
     const std::vector<std::string> months =
