@@ -4,6 +4,7 @@
 // through it, and books filled through the commands the sheets send.
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -359,6 +362,36 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no side bar item " << tag;
+    }
+
+    // The VAT declaration written as a person writes it: the view's button,
+    // then the save panel it opens, the test's folder and the name typed.
+    // The file's text; empty (and a failure) when none was written.
+    std::string writtenVATDeclaration(QWidget& view, const QString& name)
+    {
+        QTest::mouseClick(view.findChild<QPushButton*>("createInterVATFileButton"), Qt::LeftButton);
+        settle();
+        QFileDialog* panel = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) panel = dialog;
+        for (QFileDialog* dialog : frame().findChildren<QFileDialog*>())
+            if (dialog->isVisible()) panel = dialog;
+        if (!panel) {
+            ADD_FAILURE() << "no save panel";
+            return {};
+        }
+        panel->setDirectory(folder.path());
+        typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), name);
+        QMetaObject::invokeMethod(panel, "accept");
+        settle();
+        std::ifstream in(folder.filePath(name + QStringLiteral(".XML")).toStdString());
+        if (!in) {
+            ADD_FAILURE() << "no declaration " << name.toStdString();
+            return {};
+        }
+        std::stringstream read;
+        read << in.rdbuf();
+        return read.str();
     }
 
     // Saved (at booksPath when new), closed and opened again as the desktop

@@ -179,25 +179,10 @@ TEST_F(InvoiceVATCentsTest, HalfCentsRoundUpInTheSheetThePeriodTheListingAndTheD
         EXPECT_TRUE(listed.count(figure)) << figure << " in " << ::testing::PrintToString(listed);
 
     // The declaration file, written through the save panel.
-    QTest::mouseClick(setup->controlledView()->findChild<QPushButton*>("createInterVATFileButton"), Qt::LeftButton);
-    settle();
-    QFileDialog* panel = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) panel = dialog;
-    for (QFileDialog* dialog : frame().findChildren<QFileDialog*>())
-        if (dialog->isVisible()) panel = dialog;
-    ASSERT_NE(panel, nullptr);
-    panel->setDirectory(folder.path());
-    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), "q3");
-    QMetaObject::invokeMethod(panel, "accept");
-    settle();
-    std::ifstream in(folder.filePath("q3.XML").toStdString());
-    ASSERT_TRUE(in);
-    std::stringstream read;
-    read << in.rdbuf();
+    const std::string declaration = writtenVATDeclaration(*setup->controlledView(), QStringLiteral("q3"));
     for (const std::string& expected :
          {std::string("<VATRECEIVED>") + kReceived + "</VATRECEIVED>", std::string("<VATPAID>") + kPaid + "</VATPAID>"})
-        EXPECT_NE(read.str().find(expected), std::string::npos) << expected << "\n" << read.str();
+        EXPECT_NE(declaration.find(expected), std::string::npos) << expected << "\n" << declaration;
 }
 
 } // namespace

@@ -483,23 +483,8 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLin
         }
     }
 
-    QTest::mouseClick(setup->controlledView()->findChild<QPushButton*>("createInterVATFileButton"), Qt::LeftButton);
-    settle();
-    QFileDialog* panel = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) panel = dialog;
-    for (QFileDialog* dialog : frame().findChildren<QFileDialog*>())
-        if (dialog->isVisible()) panel = dialog;
-    ASSERT_NE(panel, nullptr);
-    panel->setDirectory(folder.path());
-    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), "q3");
-    QMetaObject::invokeMethod(panel, "accept");
-    settle();
-    std::ifstream in(folder.filePath("q3.XML").toStdString());
-    ASSERT_TRUE(in);
-    std::stringstream read;
-    read << in.rdbuf();
-    EXPECT_NE(read.str().find("<VATPAID>14.04</VATPAID>"), std::string::npos) << read.str();
+    const std::string declaration = writtenVATDeclaration(*setup->controlledView(), QStringLiteral("q3"));
+    EXPECT_NE(declaration.find("<VATPAID>14.04</VATPAID>"), std::string::npos) << declaration;
 }
 
 } // namespace

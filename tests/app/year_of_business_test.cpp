@@ -697,25 +697,8 @@ void YearOfBusinessTest::declareTheThirdQuarter()
 
     auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Periods", 2);
     ASSERT_NE(setup, nullptr);
-    QTest::mouseClick(setup->controlledView()->findChild<QPushButton*>("createInterVATFileButton"), Qt::LeftButton);
-    settle();
-    QFileDialog* panel = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) panel = dialog;
-    for (QFileDialog* dialog : frame().findChildren<QFileDialog*>())
-        if (dialog->isVisible()) panel = dialog;
-    ASSERT_NE(panel, nullptr);
-    const QString path = folder.filePath("q3-declaration.XML");
     // The owner goes to the folder and types the name.
-    panel->setDirectory(folder.path());
-    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), "q3-declaration");
-    QMetaObject::invokeMethod(panel, "accept");
-    settle();
-    std::ifstream in(path.toStdString());
-    ASSERT_TRUE(in) << path.toStdString();
-    std::stringstream read;
-    read << in.rdbuf();
-    const std::string declaration = read.str();
+    const std::string declaration = writtenVATDeclaration(*setup->controlledView(), QStringLiteral("q3-declaration"));
     // The declaration covers the quarter chosen on the page.
     for (const char* expected : {"<VATNUMBER>BE0123456789</VATNUMBER>", "<STARTDATE>2025-07-01</STARTDATE>",
                                  "<ENDDATE>2025-09-30</ENDDATE>", "<VATRECEIVED>630.00</VATRECEIVED>",
