@@ -346,19 +346,23 @@ CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo
 void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
 {
     // The program's own corrections (rate differences, remainders) move
-    // values only: they have no amount typed in any currency to keep. What
-    // is left to pay of an invoice is reckoned from its payments' values
-    // converted at the rates of their dates: invoices and payments stay so.
+    // values only: they have no amount typed in any currency to keep. An
+    // invoice is what its payments are reckoned against: it stays as
+    // converted. A payment keeps what its own account counted, as any
+    // booking does: converted, the money received would read a cent or a
+    // rate's worth beside itself on every day since.
     if (Get_ObjectStatus() == status::kBlocked || Get_ObjectStatus() == status::kBalancing) return;
     if (mTransactionType == transaction_type::kCustomerInvoice ||
-        mTransactionType == transaction_type::kSupplierInvoice ||
-        mTransactionType == transaction_type::kCustomerPayment ||
-        mTransactionType == transaction_type::kSupplierPayment)
+        mTransactionType == transaction_type::kSupplierInvoice)
         return;
+    // A payment's category lines say what it settles, not what it moves:
+    // they keep their values, as the invoice's releases were reckoned.
+    const bool settlesAnInvoice = mTransactionType == transaction_type::kCustomerPayment ||
+                                  mTransactionType == transaction_type::kSupplierPayment;
     // Every line typed in the new home currency keeps its amount; where the
     // transaction would not validate so, the lines on own accounts kept in
     // it at least, which count them.
-    auto attempt = [this, home](bool ownAccountsOnly) {
+    auto attempt = [this, home, settlesAnInvoice](bool ownAccountsOnly) {
         const double half = HalfAUnit();
         struct Kept {
             CDebit* line;
@@ -429,7 +433,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         // category line that keeps no typed amount takes that as a gain or a
         // loss.
         const double moved = unmatched() - unmatchedBefore;
-        if (std::fabs(moved) >= half) {
+        if (!settlesAnInvoice && std::fabs(moved) >= half) {
             CExptypeDetail* taker = nullptr;
             for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
                 auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, i);
@@ -462,7 +466,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         Get_CreditAmount(fC);
         Get_ExpenseTypeAmount(fE);
         const double units = 0.5 / half;
-        const bool categoriesAgree = CategoriesAgreeToTheUnit(fD, fC, fE, units);
+        const bool categoriesAgree = settlesAnInvoice || CategoriesAgreeToTheUnit(fD, fC, fE, units);
         if (!SidesAgree(SumOf(&mDebitList), SumOf(&mCreditList)) || !categoriesAgree) return restore();
         return true;
     };

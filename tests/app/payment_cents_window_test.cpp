@@ -82,8 +82,9 @@ protected:
         dollars.conversionFactor = 10000;
         ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
     }
-    // The dollar chosen as the home currency in Books > Settings.
-    void makeDollarsHome()
+    // The dollar (or the currency named) chosen as the home currency in
+    // Books > Settings.
+    void makeDollarsHome(const char* symbol = "USD")
     {
         choose("SETTINGBUTTON");
         QWidget* settings = nullptr;
@@ -92,7 +93,7 @@ protected:
         ASSERT_NE(settings, nullptr);
         auto* home = settings->findChild<QComboBox*>("mPrefHomeCurrency");
         ASSERT_NE(home, nullptr);
-        const int dollar = home->findText("USD", Qt::MatchContains);
+        const int dollar = home->findText(symbol, Qt::MatchContains);
         ASSERT_GE(dollar, 0);
         home->setCurrentIndex(dollar);
         settle();
@@ -410,6 +411,46 @@ TEST_F(PaymentCentsWindowTest, APaymentInTheNewHomeCurrencySplitLeavesItsAccount
     split("Hedge paid", "5.03");
     ASSERT_EQ(transactionsNamed("Hedge paid").size(), 2u);
     EXPECT_EQ(cents(), before);
+}
+
+// The same split, then euros made the home currency again: the bank kept in
+// euros holds 8.15 EUR on the payment's day, as it counted the whole, and
+// no rounding error is booked today. Before, the leftover's 4.08 EUR came
+// back as its dollars converted, 4.07, and a "Rounding Errors" line of 0.01
+// put today's balance right while every day since the payment read 8.14.
+TEST_F(PaymentCentsWindowTest, APaymentSplitInDollarsKeepsWhatTheBankCountedWhenEurosAreHomeAgain)
+{
+    makeDollars();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Hedge paid", "10.06");
+    const std::shared_ptr<CTrnSItem> whole = transaction("Hedge paid", 6);
+    ASSERT_NE(whole, nullptr);
+    CAccount* bank = nullptr;
+    for (const auto& side : {whole->mFromList(), whole->mToList()})
+        for (const auto& line : side)
+            if (CAccount* account = books().getAccountForId(static_cast<ObjectIdT>(line->account().value_or(0))))
+                if (!account->thisIsAProfitAndLossAccount() && account->Get_mCurrency() != books().getHomeCurrency()->getId())
+                    bank = account;
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(std::lround(bank->Get_mBalance() * 100), 815);
+    split("Hedge paid", "5.03");
+    ASSERT_EQ(transactionsNamed("Hedge paid").size(), 2u);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+    long onThePaymentsDay = 0;
+    for (const auto& part : transactionsNamed("Hedge paid"))
+        for (const auto& side : {part->mFromList(), part->mToList()})
+            for (const auto& line : side)
+                if (line->account().value_or(0) == static_cast<long>(bank->Get_Id()))
+                    onThePaymentsDay += std::lround(line->getLocalAmount().value_or(0) * 100);
+    EXPECT_EQ(std::abs(onThePaymentsDay), 815);
+    EXPECT_EQ(std::lround(bank->Get_mBalance() * 100), 815);
+    EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
 
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of

@@ -159,6 +159,10 @@ struct Ledger {
         std::optional<double> openLine;
         std::map<std::string, double> paidInHome;
         double cents = 0.0;
+        // The currency the invoice and each payment were typed in (the home
+        // currency of their day): back home, they are worth what was typed.
+        std::optional<long> typedIn;
+        std::map<std::string, std::optional<long>> paidIn;
     };
     std::map<std::string, Invoice> invoices;
     // Recurring templates by name, with what their schedule says: monthly
@@ -202,7 +206,8 @@ struct Ledger {
                 if (!rate || *rate == 0.0) return std::nullopt;
                 return toTheCent(amount * (1.0 / *rate));
             };
-            const std::optional<double> line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
+            const std::optional<double> line = invoice.typedIn == to ? std::optional<double>(invoice.total)
+                                                                      : converted(invoice.openLine.value_or(invoice.total), invoice.date);
             invoice.openKnown = line.has_value();
             if (!line) invoice.why = "no rate of the new home currency on its day";
             invoice.openLine = line;
@@ -212,8 +217,10 @@ struct Ledger {
                 // In the home amount it had, when an earlier change gave it one.
                 const auto inHome = invoice.paidInHome.find(payment);
                 const double was = inHome == invoice.paidInHome.end() ? amount : inHome->second;
-                const std::optional<double> paid =
-                    day == invoice.paidOn.end() ? std::nullopt : converted(was, day->second);
+                const auto typed = invoice.paidIn.find(payment);
+                const std::optional<double> paid = typed != invoice.paidIn.end() && typed->second == to ? std::optional<double>(amount)
+                                                   : day == invoice.paidOn.end()                     ? std::nullopt
+                                                                                                     : converted(was, day->second);
                 if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
                 if (paid) invoice.paidInHome[payment] = *paid;

@@ -271,6 +271,7 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     Ledger::Invoice& made = mLedger.invoices[*values.invoiceName];
     made.total = invoiceTotal(*values.amountWithoutVAT, rate);
     made.date = *values.invoiceDate;
+    made.typedIn = homeCurrencyId();
     mInvoiceCurrency[*values.invoiceName] = homeCurrencyId();
     mReckoned = true;
     reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);
@@ -355,6 +356,7 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
         if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
             reckoned->second.payments[*values.paymentName] = *values.paymentAmount;
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
+            reckoned->second.paidIn[*values.paymentName] = homeCurrencyId();
         }
     }
     return true;
@@ -1270,6 +1272,7 @@ void Books::pastedAfterAStep(const Step& step, const std::string& failed, const 
         if (const auto amount = before.payments.find(name); amount != before.payments.end()) now.payments[name] = amount->second;
         if (const auto home = before.paidInHome.find(name); home != before.paidInHome.end()) now.paidInHome[name] = home->second;
         if (const auto day = before.paidOn.find(name); day != before.paidOn.end()) now.paidOn[name] = day->second;
+        if (const auto typed = before.paidIn.find(name); typed != before.paidIn.end()) now.paidIn[name] = typed->second;
     }
     mReckoned = true;
 }
@@ -1455,8 +1458,15 @@ void Books::duplicate(const Step& step)
     } else {
         if (made->isLinkedToTransactionAsPayment().value_or(-1) > 0)
             mLedger.faults.push_back(failed + ": the duplicate is linked");
-        if (const std::string lines = vatReleaseLines(*made); !lines.empty())
-            mLedger.faults.push_back(failed + ": the duplicate, linked to nothing, releases VAT:" + lines);
+        // A payment's one category line is what it settles: where the
+        // settings made a VAT category the payments' own, it books there
+        // without releasing anything.
+        if (const std::string lines = vatReleaseLines(*made); !lines.empty()) {
+            if (made->mForList().size() == 1)
+                ++ledgerReach().skipped["duplicated payment's VAT release: its own category is one of VAT"];
+            else
+                mLedger.faults.push_back(failed + ": the duplicate, linked to nothing, releases VAT:" + lines);
+        }
     }
 }
 
