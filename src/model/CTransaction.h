@@ -291,9 +291,9 @@ public:
     // SetNewHomeCurrency's last step: each line typed in `home` is worth its
     // amount (else those on own accounts kept in it); the other side's largest
     // other line takes the difference, the largest other income or expense
-    // category line what it changes of the property moved (a payment's
-    // category lines, which say what it settles, stay). Left as converted
-    // where the transaction would not validate so, and for invoices.
+    // category line what it changes of the property moved (an invoice's or a
+    // payment's category lines, which say what it invoices or settles, stay).
+    // Left as converted where the transaction would not validate so.
     void KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home);
     // Every line held in `currency`, the two sides holding the same, and no
     // line carrying a home-currency value without an amount.

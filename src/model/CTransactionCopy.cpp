@@ -346,18 +346,17 @@ CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo
 void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
 {
     // The program's own corrections (rate differences, remainders) move
-    // values only: they have no amount typed in any currency to keep. An
-    // invoice is what its payments are reckoned against: it stays as
-    // converted. A payment keeps what its own account counted, as any
-    // booking does: converted, the money received would read a cent or a
-    // rate's worth beside itself on every day since.
+    // values only: they have no amount typed in any currency to keep.
     if (Get_ObjectStatus() == status::kBlocked || Get_ObjectStatus() == status::kBalancing) return;
-    if (mTransactionType == transaction_type::kCustomerInvoice ||
-        mTransactionType == transaction_type::kSupplierInvoice)
-        return;
-    // A payment's category lines say what it settles, not what it moves:
-    // they keep their values, as the invoice's releases were reckoned.
-    const bool settlesAnInvoice = mTransactionType == transaction_type::kCustomerPayment ||
+    // Invoices and payments keep what their own accounts counted, as any
+    // booking does: converted, what a customer owes or paid would read a cent
+    // or a rate's worth beside itself on every day since. What is open of an
+    // invoice is then what its open-invoice account counts. Their category
+    // lines say what was invoiced and what a payment settles, not what the
+    // lines move: they keep their values, as the VAT releases were reckoned.
+    const bool settlesAnInvoice = mTransactionType == transaction_type::kCustomerInvoice ||
+                                  mTransactionType == transaction_type::kSupplierInvoice ||
+                                  mTransactionType == transaction_type::kCustomerPayment ||
                                   mTransactionType == transaction_type::kSupplierPayment;
     // Every line typed in the new home currency keeps its amount; where the
     // transaction would not validate so, the lines on own accounts kept in
@@ -451,7 +450,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         // side's value, show it still.
         const double debits = SumOf(&mDebitList);
         if (std::fabs(localBefore - debitsBefore) < half) mLocalAmount = debits;
-        if (CountOf(&mExpenseTypeList) == 1) {
+        if (!settlesAnInvoice && CountOf(&mExpenseTypeList) == 1) {
             auto* line = LineAt<CExptypeDetail>(&mExpenseTypeList, 1);
             const CExpenseType* category = line->CategoryOf();
             if (category && !category->IsIncome(true) && !category->IsExpense(true) &&

@@ -27,6 +27,7 @@
 #include "analysis/CReportContents.h"
 #include "analysis/views/CReportView.h"
 #include "bridge/CAcoWItem.h"
+#include "bridge/CCurRItem.h"
 #include "bridge/CDebetItem.h"
 #include "business/BusinessOfDocument.h"
 #include "business/GXVATRate.h"
@@ -450,6 +451,76 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitInDollarsKeepsWhatTheBankCountedWhen
                     onThePaymentsDay += std::lround(line->getLocalAmount().value_or(0) * 100);
     EXPECT_EQ(std::abs(onThePaymentsDay), 815);
     EXPECT_EQ(std::lround(bank->Get_mBalance() * 100), 815);
+    EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+}
+
+// A supplier's invoice typed while dollars are home: 44.50 + 9.35 of VAT,
+// 53.85 USD, which the supplier's payable account, kept in euros, counts as
+// 43.62 EUR. A new rate of the euro from August on, then euros home again:
+// the payable holds 43.62 EUR on every day since the invoice, and no rounding
+// error is booked today. Before, the invoice came back at its dollars
+// converted at the new rate, 35.90, and a "Rounding Errors" line of 7.72 put
+// today's balance right.
+TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEurosAreHomeAgain)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+    ASSERT_NE(page, nullptr);
+    choose("NEWOBJECTMENUITEM");
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "nameField"), "Paper & Co");
+    QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+    click(*sheet, "OKButton");
+    settle();
+    const std::shared_ptr<CAcoWItem> supplier = books().getAccountOwnerItemForName("Paper & Co");
+    ASSERT_NE(supplier, nullptr);
+    CAccount* payable = books().getAccountForId(static_cast<ObjectIdT>(supplier->openCreditInvoiceAccount().value_or(0)));
+    ASSERT_NE(payable, nullptr);
+    const std::optional<int> euro = books().getHomeCurrency()->getId();
+    makeDollarsHome();
+
+    page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+    ASSERT_NE(page, nullptr);
+    page->selectOwner(Owners::Tab::Suppliers, supplier.get());
+    settle();
+    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+    auto* invoice = page->invoiceSheet();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    typeInto(outlet(*invoice, "invoiceNameField"), "Paper 1");
+    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+    typeInto(outlet(*invoice, "invoiceAmountField"), "44.50");
+    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+    click(*invoice, "OKButton");
+    settle();
+    ASSERT_FALSE(invoice->isVisible());
+    ASSERT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
+
+    std::shared_ptr<CCurRItem> euros;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->getId() == euro) euros = currency;
+    ASSERT_NE(euros, nullptr);
+    arguments::CurrencyRateParameters fromAugust;
+    fromAugust.quantity = 1;
+    fromAugust.factor = 1.5;
+    fromAugust.dateStart = 20250801;
+    books().commandExecutor().executeCommand(18, euros, fromAugust);
+    ASSERT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
+    const std::shared_ptr<CTrnSItem> booked = transaction("Paper 1", 5);
+    ASSERT_NE(booked, nullptr);
+    long onPayable = 0;
+    for (const auto& side : {booked->mFromList(), booked->mToList()})
+        for (const auto& line : side)
+            if (line->account().value_or(0) == static_cast<long>(payable->Get_Id()))
+                onPayable += std::lround(line->getLocalAmount().value_or(0) * 100);
+    EXPECT_EQ(std::abs(onPayable), 4362);
+    EXPECT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
     EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,10 @@ struct Ledger {
         // currency of their day): back home, they are worth what was typed.
         std::optional<long> typedIn;
         std::map<std::string, std::optional<long>> paidIn;
+        // The owner's open-invoice account: once the home currency is its
+        // own, the invoice and its payments are worth what it counted them.
+        std::optional<long> openAccount;
+        bool supplier = false;
     };
     std::map<std::string, Invoice> invoices;
     // Recurring templates by name, with what their schedule says: monthly
@@ -196,18 +201,33 @@ struct Ledger {
     }
     // A new home currency (by its step or the settings window) converts the
     // home amounts open amounts are reckoned in.
-    void homeCurrencyChanged(std::optional<long> from, std::optional<long> to)
+    void homeCurrencyChanged(std::optional<long> from, std::optional<long> to,
+                             const std::function<bool(ObjectIdT)>& keptInTheNewHome)
     {
         if (!to || from == to) return;
         for (auto& [name, invoice] : invoices) {
             if (!invoice.openKnown) continue;
+            // What the transaction put on the open-invoice account (or, with
+            // `elsewhere`, on another own account: a payment's money), in
+            // its own currency, when that is the new home currency.
+            auto counted = [&](const std::string& transaction, bool elsewhere) -> std::optional<double> {
+                const auto lines = transactions.find(transaction);
+                if (!invoice.openAccount || lines == transactions.end()) return std::nullopt;
+                for (const auto& [account, amount] : lines->second)
+                    if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account))
+                        return amount;
+                return std::nullopt;
+            };
+            const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
             auto converted = [&](double amount, long date) -> std::optional<double> {
                 const std::optional<double> rate = rateOn(static_cast<ObjectIdT>(*to), date);
                 if (!rate || *rate == 0.0) return std::nullopt;
                 return toTheCent(amount * (1.0 / *rate));
             };
-            const std::optional<double> line = invoice.typedIn == to ? std::optional<double>(invoice.total)
-                                                                      : converted(invoice.openLine.value_or(invoice.total), invoice.date);
+            std::optional<double> line = counted(name, false);
+            if (line) *line *= invoiceSign;
+            else if (invoice.typedIn == to) line = invoice.total;
+            else line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
             invoice.openKnown = line.has_value();
             if (!line) invoice.why = "no rate of the new home currency on its day";
             invoice.openLine = line;
@@ -218,9 +238,11 @@ struct Ledger {
                 const auto inHome = invoice.paidInHome.find(payment);
                 const double was = inHome == invoice.paidInHome.end() ? amount : inHome->second;
                 const auto typed = invoice.paidIn.find(payment);
-                const std::optional<double> paid = typed != invoice.paidIn.end() && typed->second == to ? std::optional<double>(amount)
-                                                   : day == invoice.paidOn.end()                     ? std::nullopt
-                                                                                                     : converted(was, day->second);
+                std::optional<double> paid = counted(payment, false);
+                if (paid) *paid *= -invoiceSign;
+                else if (typed != invoice.paidIn.end() && typed->second == to) paid = amount;
+                else if ((paid = counted(payment, true))) *paid *= invoiceSign;
+                else if (day != invoice.paidOn.end()) paid = converted(was, day->second);
                 if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
                 if (paid) invoice.paidInHome[payment] = *paid;

@@ -272,6 +272,8 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     made.total = invoiceTotal(*values.amountWithoutVAT, rate);
     made.date = *values.invoiceDate;
     made.typedIn = homeCurrencyId();
+    made.openAccount = supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
+    made.supplier = supplier;
     mInvoiceCurrency[*values.invoiceName] = homeCurrencyId();
     mReckoned = true;
     reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);

@@ -549,7 +549,10 @@ private:
     void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step)
     {
         const std::optional<long> now = homeCurrencyId();
-        mLedger.homeCurrencyChanged(before, now);
+        mLedger.homeCurrencyChanged(before, now, [&](ObjectIdT id) {
+            const std::shared_ptr<CAcnTItem> account = accountWithId(id);
+            return account && now && account->getCurrencyId() == now;
+        });
         if (before == now) return;
         mFormerHome = before;
         ++mHomeChanges;
