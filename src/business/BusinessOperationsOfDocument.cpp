@@ -190,9 +190,11 @@ CommandOutcome BusinessOperationsOfDocument::setVATBalancePayment(CTrnSItem& tra
     std::optional<std::pair<DateT, DateT>> paid;
     if (values && values->periodStart && values->periodEnd)
         paid.emplace(static_cast<DateT>(*values->periodStart), static_cast<DateT>(*values->periodEnd));
-    if (!tryToSetTransactionAsVATBalancePaymentTransaction(mBusiness, transaction, paid))
+    bool changed = false;
+    if (!tryToSetTransactionAsVATBalancePaymentTransaction(mBusiness, transaction, paid, &changed))
         return CommandOutcome::unchanged();
-    return CommandOutcome::changed(1);
+    // Already the period's balancing transaction: done, with no journal entry.
+    return changed ? CommandOutcome::changed(1) : CommandOutcome::unchanged(1);
 }
 
 CommandOutcome BusinessOperationsOfDocument::unlinkPayment(CTrnSItem& payment)

@@ -214,8 +214,9 @@ std::shared_ptr<GXVATPeriod> VATPeriodPaidOn(BusinessDocument& document, DateT d
 }
 
 bool tryToSetTransactionAsVATBalancePaymentTransaction(BusinessDocument& document, CTrnSItem& transaction,
-                                                       std::optional<std::pair<DateT, DateT>> paid)
+                                                       std::optional<std::pair<DateT, DateT>> paid, bool* changed)
 {
+    if (changed) *changed = false;
     const std::optional<long> date = transaction.mDate();
     const std::optional<ObjectIdT> id = transaction.getId();
     if (!date || !id)
@@ -231,6 +232,12 @@ bool tryToSetTransactionAsVATBalancePaymentTransaction(BusinessDocument& documen
     }
     if (!period)
         return false;
+    // Marked again as it is, the books stay unedited: closing them would ask
+    // to save for nothing.
+    if (period->closingTransactionId() == std::optional<long>(*id) && period->storedClosingDate() == date &&
+        transaction.mSpecialTypeT() == special_type::kVATBalancing)
+        return true;
+    if (changed) *changed = true;
     period->setClosingTransactionId(*id);
     transaction.setMSpecialTypeT(special_type::kVATBalancing);
     period->setClosingDate(*date);

@@ -89,10 +89,12 @@ std::shared_ptr<GXVATPeriod> VATPeriodPaidOn(BusinessDocument& document, DateT d
 // names by its first and last day (made when missing), or without it of
 // VATPeriodPaidOn its date: that period's closing transaction and date, and
 // the transaction's special type 4 (its lines then no longer count as
-// prepaid). Marks the document changed. False, changing nothing, when no
-// period is found.
+// prepaid). Marks the document changed, unless the transaction already was
+// that period's balancing transaction of that date; `changed`, when given,
+// says which. False, changing nothing, when no period is found.
 bool tryToSetTransactionAsVATBalancePaymentTransaction(BusinessDocument& document, CTrnSItem& transaction,
-                                                       std::optional<std::pair<DateT, DateT>> paid = std::nullopt);
+                                                       std::optional<std::pair<DateT, DateT>> paid = std::nullopt,
+                                                       bool* changed = nullptr);
 // What marking the transaction sends to the executor (53): its name, and the
 // dates of the period VATPeriodPaidOn finds now, so that a replay pays the
 // same period.

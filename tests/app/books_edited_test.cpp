@@ -56,6 +56,7 @@
 #include "business/views/SearchInvoiceDialogController.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
+#include "document/commands/CommandJournalReader.h"
 #include "document/arguments/CTransactionArguments.h"
 #include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CurrencyArguments.h"
@@ -1005,6 +1006,34 @@ TEST_F(BooksEditedTable, WhatOnlyChangesTheDisplayLeavesTheDocumentClean)
              t.settle();
              for (int i = 0; i < 3; ++i) QTest::keyClick(search, Qt::Key_Backspace);
              t.settle();
+         }},
+    };
+    runDisplayOnly(rows);
+}
+
+// The VAT balancing transaction dropped again on the side bar's VAT title
+// pays the period it pays already: the drop is taken, yet the books stay
+// unedited, the journal keeps no entry and closing asks nothing.
+TEST_F(BooksEditedTable, TheVATBalancingTransactionDroppedAgainLeavesTheBooksUnedited)
+{
+    saved = savedBooks([this] {
+        showPage("VAT Rates", 2);
+        EXPECT_TRUE(dropOnSideBarRow(*this, localized("VATTROOTTITLE"), transactionDrag(*this, "Card payment")));
+    });
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(HasFailure()) << "the saved books";
+
+    const std::vector<WindowAction> rows = {
+        {"the card payment dropped again on the side bar's VAT title",
+         [](BooksEditedTable& t) { t.showPage("VAT Rates", 2); },
+         [](BooksEditedTable& t) {
+             EXPECT_TRUE(dropOnSideBarRow(t, localized("VATTROOTTITLE"), transactionDrag(t, "Card payment")));
+             std::shared_ptr<CTrnSItem> payment;
+             for (const std::shared_ptr<CTrnSItem>& transaction : t.books().mTransactionArray())
+                 if (transaction->getName() == "Card payment") payment = transaction;
+             ASSERT_NE(payment, nullptr);
+             EXPECT_EQ(payment->mSpecialTypeT(), std::optional<int>(special_type::kVATBalancing));
+             EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
          }},
     };
     runDisplayOnly(rows);

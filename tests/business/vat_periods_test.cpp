@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "business/VATPeriods.h"
 #include "business_test_support.h"
@@ -264,6 +265,45 @@ TEST_F(VATBooksTest, MarkingTheBalancingTransactionClosesThePreviousPeriodAndMar
     EXPECT_FALSE(tryToSetTransactionAsVATBalancePaymentTransaction(document, *document.books.transactionItem(early)));
     EXPECT_FALSE(early->isVATBalancingTransaction());
     EXPECT_EQ(document.books.changes, 1);
+}
+
+// Marked again as it stands, the balancing transaction changes nothing and
+// leaves the document unedited; whatever differs is a change.
+TEST_F(VATBooksTest, MarkingTheBalancingTransactionAgainAsItStandsChangesNothing)
+{
+    environment.setToday({2007, 1, 10});
+    useLayout(1, 1);
+    initializeVATPeriods(document);
+    const std::shared_ptr<GXVATPeriod> quarter = document.arrays.VATPeriodArray[1]; // Q4 2006
+    CTransaction* first = document.addTransfer(20070125, kBank, kReceived, 15.00);
+    CTransaction* second = document.addTransfer(20070128, kBank, kReceived, 20.00);
+
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        CTransaction* marked;
+        bool changes;
+    } cases[] = {
+        {"marked first", nullptr, first, true},
+        {"marked again", nullptr, first, false},
+        {"the stored closing date gone", [&] { quarter->setClosingDate(std::nullopt); }, first, true},
+        {"its special type gone", [&] { first->Put_mSpecialTypeT(special_type::kDefault); }, first, true},
+        {"another transaction", nullptr, second, true},
+        {"that one again", nullptr, second, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) c.before();
+        const int changesBefore = document.books.changes;
+        bool changed = !c.changes;
+        ASSERT_TRUE(tryToSetTransactionAsVATBalancePaymentTransaction(
+            document, *document.books.transactionItem(c.marked), std::nullopt, &changed));
+        EXPECT_EQ(changed, c.changes);
+        EXPECT_EQ(document.books.changes, changesBefore + (c.changes ? 1 : 0));
+        EXPECT_EQ(quarter->closingTransactionId(), c.marked->Get_Id());
+        EXPECT_EQ(quarter->storedClosingDate(), c.marked->Get_mDate());
+        EXPECT_TRUE(c.marked->isVATBalancingTransaction());
+    }
 }
 
 } // namespace
