@@ -1156,17 +1156,26 @@ void Books::cutAndPaste(const Step& step)
     mReckoned = true;
     // Now and then Paste again: a second copy of an invoice takes a number
     // of its own (the check of every step sees two alike), and the ledger
-    // books what it books again.
+    // books what it books again; a second copy of a deal is a deal too, and
+    // moves the shares once more.
     if (what == 6 && !isTemplate) {
         long refusal = 0;
         if (std::shared_ptr<CTrnSItem> again = mOpen->transactionToPaste()) {
             const std::string kindPasted = cutKindOf(*pasted);
-            if (bookedFromModel(again, false, mLedger.keyOf(name, pasted->getId()), refusal) &&
-                kindPasted.find("invoice") != std::string::npos)
+            const std::shared_ptr<CTrnSItem> copy =
+                bookedFromModel(again, false, mLedger.keyOf(name, pasted->getId()), refusal);
+            if (copy && kindPasted.find("invoice") != std::string::npos)
                 if (auto reckoned = mLedger.invoices.find(name); reckoned != mLedger.invoices.end()) {
                     reckoned->second.known = false;
                     reckoned->second.why = "a second Paste under its name";
                 }
+            const auto deal = pasted->getId() ? mLedger.deals.find(static_cast<ObjectIdT>(*pasted->getId()))
+                                              : mLedger.deals.end();
+            if (copy && copy->getId() && deal != mLedger.deals.end()) {
+                const auto moved = deal->second;
+                mLedger.deals[static_cast<ObjectIdT>(*copy->getId())] = moved;
+                if (mLedger.holdings.contains(moved.first)) mLedger.holdings[moved.first] += moved.second;
+            }
         }
     }
 }
