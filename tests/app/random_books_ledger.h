@@ -97,6 +97,9 @@ struct Ledger {
         bool known = true;
         // The kind of step it went unknown in, to say what is left out.
         std::string lostIn;
+        // A cent for each conversion that came to an exact half cent: double
+        // arithmetic through a chain of rates may land a hair either side.
+        double halfCents = 0.0;
     };
     std::map<ObjectIdT, Account> accounts;
     // The kind of step being made, and the own accounts a step took out of
@@ -423,7 +426,8 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         ++reach.compared;
         ++reach.byLength[seriesLength()].first;
         const std::string expected = money(item->isDebt() ? -account.net : account.net);
-        if (money(item->getBalance()) != expected)
+        const double apart = std::fabs(std::fabs(item->getBalance().value_or(0.0)) - std::fabs(account.net));
+        if (money(item->getBalance()) != expected && !(account.halfCents > 0.0 && apart <= account.halfCents + 1e-6))
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";
     }
     for (const auto& [symbol, held] : ledger.holdings) {

@@ -671,9 +671,19 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
     const std::string name = invoice->getName();
     if (!mLedger.transactions.contains(name) || mLedger.shared.contains(name)) return;
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(name);
+    const std::optional<long> typedIn = mInvoiceCurrency[name];
     for (const auto& item : doc().mTransactionArray())
         if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
-            for (const auto& [account, amount] : lines) mLedger.book(item->getName(), account, -amount);
+            for (const auto& [account, amount] : lines) {
+                // An account kept in another currency counts the note at the
+                // rate of the note's day, not at the invoice's: the ledger
+                // knows only what the invoice came to there.
+                const std::shared_ptr<CAcnTItem> kept = accountWithId(account);
+                if (kept && kept->getCurrencyId() != typedIn && item->mDate() != invoice->mDate())
+                    mLedger.forget(account);
+                else
+                    mLedger.book(item->getName(), account, -amount);
+            }
     mReckoned = true;
 }
 

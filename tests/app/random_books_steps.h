@@ -476,13 +476,19 @@ private:
             const DateT on = *kept == homeId ? CDate::GetNowAsDateT() : date;
             const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*currency), on);
             if (!rate) return std::nullopt;
+            const double cents = std::fabs(amount * *rate * 100.0);
+            mOnAHalfCent = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
             inHome = toTheCent(amount * *rate);
         }
         if (*kept == homeId) return inHome;
         const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*kept), date);
         if (!rate || *rate == 0.0) return std::nullopt;
+        const double cents = std::fabs(inHome / *rate * 100.0);
+        mOnAHalfCent = mOnAHalfCent || std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
         return toTheCent(inHome / *rate);
     }
+    // The last conversion came to an exact half cent.
+    bool mOnAHalfCent = false;
     // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
@@ -492,8 +498,13 @@ private:
         for (const auto& [id, amount] : lines) {
             const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
             if (!account) continue;
-            if (const std::optional<double> own = ownAmount(*account, amount, currency, date))
+            mOnAHalfCent = false;
+            if (const std::optional<double> own = ownAmount(*account, amount, currency, date)) {
                 mLedger.book(name, *account->getId(), *own);
+                if (mOnAHalfCent)
+                    if (auto found = mLedger.accounts.find(*account->getId()); found != mLedger.accounts.end())
+                        found->second.halfCents += 0.01;
+            }
             else
                 mLedger.forget(*account->getId());
         }
