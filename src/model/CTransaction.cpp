@@ -1054,6 +1054,14 @@ bool LinesTakeNewHomeCents(CTransaction& transaction)
         if (!largest || std::fabs(difference) > RoundingOf(CountOf(debits) + CountOf(credits))) return false;
         put(largest, largest->Get_mLocalAmount() + (onCredit ? difference : -difference));
     }
+    // An invoice's or a payment's category lines say what was invoiced or
+    // settled, each converted as the line it mirrors: weighed against the
+    // property the lines move, a cent would land on the VAT invoiced and stay
+    // there once the invoice is paid.
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    if (type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice ||
+        type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment)
+        return true;
     return CountOf(transaction.GetExpenseTypeList()) == 0 || CategoryLinesTakeCent(transaction, put);
 }
 

@@ -34,7 +34,8 @@ bool ConvertedCategoryLinesTakeCent(CTransaction& transaction);
 // own: the largest line of the side with more lines takes what the two sides
 // differ by, and the largest category line what the category lines differ
 // from the accounts' lines by, when that is no more than the rounding
-// leaves. Only the lines' home-currency amounts move: the caller puts the
+// leaves (not for invoices and payments, whose category lines mirror their
+// lines). Only the lines' home-currency amounts move: the caller puts the
 // balances they count in right afterwards. True when everything agrees.
 bool LinesTakeNewHomeCents(CTransaction& transaction);
 

@@ -305,6 +305,14 @@ const std::vector<KeptSeries>& keptSeries()
          stepsFromReport("NewCurrency(0, 70, 0, 0) NewAccount(0, 0, 0, 1000) NewAccount(0, 0, 0, 2000) "
                          "ModifyAccount(0, 0, 0, 0) RateChange(0, 0, 1, 90) TransactionStatus(0, 1, 0, 0) "
                          "RateChange(0, 0, 1, 20) YearStart(3, 0, 0, 0)")},
+        // An invoice of cents half paid, its payment split, then a new home
+        // currency: the invoice is paid in full in it, and its category of
+        // VAT invoiced must hold what its VAT line holds (a cent was weighed
+        // onto it against the property the lines move, and stayed there).
+        {"an invoice of cents across a change of home currency",
+         stepsFromReport("NewVATRate(2963644993, 1429785588, 1939601905, 1945722778) "
+                         "SplitPayment(2621058462, 2732936483, 80046505, 3776112852) "
+                         "HomeCurrency(1393844692, 3246366520, 3101671597, 3784802144)")},
     };
     return kept;
 }
