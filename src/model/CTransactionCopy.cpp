@@ -414,7 +414,12 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
         // values of lines that hold none of the difference.
         const double difference = SumOf(&mDebitList) - SumOf(&mCreditList);
         if (std::fabs(difference) >= half) {
-            const bool otherIsCredit = anchoredDebits >= anchoredCredits;
+            // On an invoice the anchored line's own side takes it first: what
+            // the owner owes stays what was invoiced, the income or purchase
+            // shows the difference.
+            const bool invoice = mTransactionType == transaction_type::kCustomerInvoice ||
+                                 mTransactionType == transaction_type::kSupplierInvoice;
+            const bool otherIsCredit = (anchoredDebits >= anchoredCredits) != invoice;
             CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home, ownAccountsOnly);
             bool onCredit = otherIsCredit;
             if (!taker) {

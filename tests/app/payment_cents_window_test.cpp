@@ -524,6 +524,48 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
     EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
 
+// Dollars home, a customer made then (its receivable kept in dollars) and
+// invoiced 100.00 + 21.00 of VAT, which the VAT account, kept in euros,
+// counts as 17.01 EUR. A new rate of the euro from August on, then euros home
+// again: the VAT account keeps its 17.01 EUR, and the invoice is open for
+// its 121.00 USD at the new rate, 80.67 EUR, as its customer owes them; the
+// sales take the difference. Before, the receivable took it and the invoice
+// read 3.01 EUR more open than it was invoiced.
+TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInTheNewHomeCurrency)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    const std::optional<int> euro = books().getHomeCurrency()->getId();
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    const std::optional<long> receivable = books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount();
+    auto owedCents = [&] {
+        long cents = 0;
+        if (const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4))
+            for (const auto& side : {invoice->mFromList(), invoice->mToList()})
+                for (const auto& line : side)
+                    if (line->account() == receivable) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
+        return std::abs(cents);
+    };
+    ASSERT_EQ(owedCents(), 12100);
+
+    std::shared_ptr<CCurRItem> euros;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->getId() == euro) euros = currency;
+    ASSERT_NE(euros, nullptr);
+    arguments::CurrencyRateParameters fromAugust;
+    fromAugust.quantity = 1;
+    fromAugust.factor = 1.5;
+    fromAugust.dateStart = 20250801;
+    books().commandExecutor().executeCommand(18, euros, fromAugust);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
+    EXPECT_EQ(owedCents(), 8067);
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row
