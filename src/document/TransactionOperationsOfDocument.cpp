@@ -1,6 +1,8 @@
 #include "document/TransactionOperationsOfDocument.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -13,8 +15,25 @@
 #include "model/CDocAccounting.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
+#include "model/foundation/GXDataStream.h"
 
 namespace ch {
+namespace {
+
+// The transaction with its lines as the file holds it.
+std::vector<std::uint8_t> storedRecord(CTrnSItem& transaction)
+{
+    CNonVisual* model = transaction.getSourceItem();
+    if (!model) return {};
+    auto buffer = std::make_shared<GXDataStream::Buffer>();
+    GXDataStream stream;
+    stream.setDataObject(buffer);
+    model->PutStream(&stream);
+    stream.setDataObject(nullptr);
+    return std::move(*buffer);
+}
+
+} // namespace
 
 CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactionDictionaryRepresentation(
     const Dictionary& transaction, bool linked)
@@ -48,11 +67,19 @@ CommandOutcome TransactionOperationsOfDocument::updateTransaction(CTrnSItem& tra
 {
     std::shared_ptr<CNonVisualDataItem> item = transaction.shared_from_this();
     mDocument.notificationCenter().post(GXCTransactionWillBeModifiedNotification, item);
+    const std::vector<std::uint8_t> before = storedRecord(transaction);
+    const long editsBefore = mDocument.changeCount();
     transaction.initWithDictionaryRepresentation(values);
-    transaction.setModifiedThisSession(true);
+    const bool changed = storedRecord(transaction) != before;
+    // Okayed as it was: the setters marked the books edited even where they
+    // set what was there, and closing would ask to save for nothing.
+    if (!changed) mDocument.restoreChangeCount(editsBefore);
+    else transaction.setModifiedThisSession(true);
     mDocument.notificationCenter().post(GXCTransactionModifiedNotification, item);
-    if (auto* recurring = dynamic_cast<CRcrTItem*>(&transaction)) generateDue(*recurring);
-    return CommandOutcome::changed(-1);
+    std::size_t made = 0;
+    if (auto* recurring = dynamic_cast<CRcrTItem*>(&transaction)) made = generateDue(*recurring);
+    // Nothing to replay either: the journal keeps no entry.
+    return changed || made > 0 ? CommandOutcome::changed(-1) : CommandOutcome::unchanged(-1);
 }
 
 CommandOutcome TransactionOperationsOfDocument::makeNewrecurringTrnsFromTransactionDictionary(
@@ -69,10 +96,10 @@ CommandOutcome TransactionOperationsOfDocument::makeNewrecurringTrnsFromTransact
     return CommandOutcome::changed(-1);
 }
 
-void TransactionOperationsOfDocument::generateDue(CRcrTItem& recurring)
+std::size_t TransactionOperationsOfDocument::generateDue(CRcrTItem& recurring)
 {
     auto* schedule = dynamic_cast<CRecurringTransaction*>(recurring.getSourceItem());
-    if (!schedule) return;
+    if (!schedule) return 0;
     std::vector<CTransaction*> made;
     schedule->GenerateAtMost(CRecurringTransaction::kMaxCopiesPerRun, &made);
     std::vector<std::shared_ptr<CTrnSItem>> items;
@@ -98,6 +125,7 @@ void TransactionOperationsOfDocument::generateDue(CRcrTItem& recurring)
     // One copy is announced with its item, several at once, as an import is.
     if (items.size() == 1) mDocument.notificationCenter().post(GXCTransactionCreatedNotification, items.front());
     else if (!items.empty()) mDocument.notificationCenter().post(GXCTransactionCreatedNotification);
+    return items.size();
 }
 
 CommandOutcome TransactionOperationsOfDocument::performLinkTransaction(CTrnSItem& transaction)

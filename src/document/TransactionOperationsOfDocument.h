@@ -3,6 +3,8 @@
 // recurring transaction is made in the model and filled from its dictionary
 // by its item; an existing one is refilled; an unlinked one is posted.
 
+#include <cstddef>
+
 #include "document/DocumentOperations.h"
 
 namespace ch {
@@ -20,7 +22,8 @@ public:
                                                                             bool linked) override;
     // "TRANSACTIONWILLBEMODIFIED", the new values, "TRANSACTIONMODIFIED".
     // A recurring transaction then makes what has fallen due under its
-    // new schedule.
+    // new schedule. Unchanged when the values are those it held and nothing
+    // fell due: the books stay unedited.
     CommandOutcome updateTransaction(CTrnSItem& transaction, const Dictionary& values) override;
     // A new recurring transaction at the front of the recurring array; it
     // makes at once what has fallen due since its date.
@@ -31,8 +34,8 @@ public:
 private:
     // The transactions due from the template, each booked or left waiting
     // as the template says, in the matching array and announced with
-    // "TRANSACTIONCREATED".
-    void generateDue(CRcrTItem& recurring);
+    // "TRANSACTIONCREATED". How many were made.
+    std::size_t generateDue(CRcrTItem& recurring);
 
     MyDocument& mDocument;
 };

@@ -456,6 +456,23 @@ AccountCategoryPage* checkingPage(BooksEditedTable& t)
     return page;
 }
 
+// The first line of the checking account's page opened by a double click
+// and its sheet okayed as it came.
+void okFirstLineOfChecking(BooksEditedTable& t)
+{
+    AccountCategoryPage* page = checkingPage(t);
+    ASSERT_NE(page, nullptr);
+    CV2TransactionTableView* lines = page->lowerTable();
+    ASSERT_TRUE(lines && lines->model()->rowCount() > 0);
+    // On the line's description: a click on its status would flag it.
+    const QModelIndex cell = lines->model()->index(0, lines->horizontalHeader()->logicalIndex(2));
+    const QPoint at = lines->visualRect(cell).center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, at);
+    t.settle();
+    okSheet(t);
+}
+
 QWidget* settingsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1039,9 +1056,40 @@ TEST_F(BooksEditedTable, TheVATBalancingTransactionDroppedAgainLeavesTheBooksUne
     runDisplayOnly(rows);
 }
 
+// A transaction's sheet okayed as it came leaves the books unedited and the
+// journal without an entry, so closing asks nothing: a plain transaction,
+// an invoice's payment and a line opened from an account's page.
+TEST_F(BooksEditedTable, ATransactionOkayedUnchangedLeavesTheBooksUnedited)
+{
+    saved = savedBooks();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(HasFailure()) << "the saved books";
+
+    auto modifyOf = [](const char* name) {
+        return [name](BooksEditedTable& t) {
+            transactionsWith(t, name);
+            t.choose("MODIFYMENUITEM");
+            okSheet(t);
+            EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+        };
+    };
+    const std::vector<WindowAction> rows = {
+        {"Books > Modify of the card payment, OK unchanged",
+         [](BooksEditedTable& t) { transactionsWith(t, "Card payment"); }, modifyOf("Card payment")},
+        {"Books > Modify of a payment linked to its invoice, OK unchanged",
+         [](BooksEditedTable& t) { transactionsWith(t, "Report paid"); }, modifyOf("Report paid")},
+        {"a line of the checking account's page opened, OK unchanged", [](BooksEditedTable& t) { checkingPage(t); },
+         [](BooksEditedTable& t) {
+             okFirstLineOfChecking(t);
+             EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+         }},
+    };
+    runDisplayOnly(rows);
+}
+
 // A sheet opened to modify and okayed as it came changes nothing in the
-// books: no line, amount, account or name moves. (The modification is still
-// announced, so the document counts as edited.)
+// books: no line, amount, account or name moves. (That a transaction's
+// sheet okayed so leaves the document unedited is tested above.)
 TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
 {
     // An account in dollars with an opening balance, and the dollar's rate
@@ -1081,19 +1129,7 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
              okSheet(t);
          }},
         {"a line of the account's page opened, OK unchanged", [](BooksEditedTable& t) { checkingPage(t); },
-         [](BooksEditedTable& t) {
-             AccountCategoryPage* page = checkingPage(t);
-             ASSERT_NE(page, nullptr);
-             CV2TransactionTableView* lines = page->lowerTable();
-             ASSERT_TRUE(lines && lines->model()->rowCount() > 0);
-             // On the line's description: a click on its status would flag it.
-             const QModelIndex cell = lines->model()->index(0, lines->horizontalHeader()->logicalIndex(2));
-             const QPoint at = lines->visualRect(cell).center();
-             QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, at);
-             QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, at);
-             t.settle();
-             okSheet(t);
-         }},
+         [](BooksEditedTable& t) { okFirstLineOfChecking(t); }},
         {"the currency sheet of the home currency, OK unchanged",
          [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
          [](BooksEditedTable& t) {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app_test_steps.h"
+#include "../document/commands/books_listing.h"
 #include "../ui/popup_clicks.h"
 #include "../ui/sheets/sheet_test_support.h"
 #include "bridge/CDebetItem.h"
@@ -20,6 +21,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/MyDocument.h"
 #include "document/arguments/CategoryParameters.h"
+#include "document/commands/CommandJournalReader.h"
 #include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
@@ -411,6 +413,80 @@ TEST_F(RecurringWindowTest, CopiesWaitingOnADeletedAccountLeaveTheGeneratedList)
         EXPECT_TRUE(shown.starts_with("Rent")) << shown;
     EXPECT_EQ(column(*page, Tab::Unlinked, "date").size(), fromChecking);
     EXPECT_TRUE(books().isDocumentEdited());
+}
+
+// A template reopened from the Recurring list and okayed as it came, of
+// each schedule: the books stay as they were and unedited, so closing asks
+// nothing, and the journal keeps no entry.
+TEST_F(RecurringWindowTest, ATemplateOkayedUnchangedLeavesTheBooksUneditedAndTheJournalAsItWas)
+{
+    struct Row {
+        const char* kindKey;
+        RecurringTypeT kind;
+        bool bookedWhenDue;
+    };
+    const Row rows[] = {
+        {"TypeMonthly", recurring_type::kMonthly, true},
+        {"TypeWeekly", recurring_type::kWeekly, false},   // its copies wait under Generated
+        {"TypeOnce", recurring_type::kOnce, true},
+        {"TypeManual", recurring_type::kManual, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kindKey);
+        page = recurringPage();
+        ASSERT_NE(page, nullptr);
+        clickButton(*page, Tab::Recurring, "PAGEADD");
+        CCreateRecurringTrnsPopupController* sheet = recurringSheet();
+        ASSERT_NE(sheet, nullptr);
+        fillRent(*sheet, "19.11.2026");
+        clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized(row.kindKey)));
+        auto* approval = outlet<QCheckBox>(*sheet, "automaticApprovalCheck");
+        ASSERT_NE(approval, nullptr);
+        if (approval->isChecked() != row.bookedWhenDue) QTest::mouseClick(approval, Qt::LeftButton);
+        ok(*sheet);
+        std::shared_ptr<CRcrTItem> rent;
+        for (const auto& made : books().mRecurringTransactionArray())
+            if (made->mRecurringType() == std::optional<int>(row.kind)) rent = made;
+        ASSERT_NE(rent, nullptr);
+
+        // As if saved.
+        books().clearChangeCount();
+        const std::size_t journaled = readCommandJournalFile(books().journalFileName()).items.size();
+        ASSERT_GE(journaled, 1u) << "the template's making is journaled";
+        const std::vector<std::string> before = listBooks(*books().accounting());
+
+        sheet = reopen(*rent);
+        ASSERT_NE(sheet, nullptr);
+        ok(*sheet);
+        EXPECT_EQ(listBooks(*books().accounting()), before);
+        EXPECT_FALSE(books().isDocumentEdited());
+        EXPECT_EQ(readCommandJournalFile(books().journalFileName()).items.size(), journaled);
+    }
+}
+
+// Okayed unchanged after its next date has come, a template still makes
+// what fell due since: that is a change, journaled, and closing asks.
+TEST_F(RecurringWindowTest, ATemplateOkayedUnchangedAfterItsNextDateMakesWhatFellDue)
+{
+    CCreateRecurringTrnsPopupController* sheet = newMonthlyRent("15.09.2026");
+    ASSERT_NE(sheet, nullptr);
+    typeNumber(*sheet, "dayOfMonthField", 10);
+    ok(*sheet);
+    auto rent = onlyTemplate();
+    ASSERT_NE(rent, nullptr);
+    ASSERT_EQ(datesIn(books().accounting()->Get_TransactionArray(), "Rent"),
+              (std::vector<DateT>{20261010, 20261110, 20261210}));
+    books().clearChangeCount();
+    const std::size_t journaled = readCommandJournalFile(books().journalFileName()).items.size();
+
+    environment.clock().set(CalendarDate{2027, 1, 12}, 0);
+    sheet = reopen(*rent);
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_EQ(datesIn(books().accounting()->Get_TransactionArray(), "Rent"),
+              (std::vector<DateT>{20261010, 20261110, 20261210, 20270110}));
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_EQ(readCommandJournalFile(books().journalFileName()).items.size(), journaled + 1);
 }
 
 } // namespace
