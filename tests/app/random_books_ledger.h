@@ -191,6 +191,10 @@ struct Ledger {
         std::optional<long> typedIn;
     };
     std::map<std::string, Template> templates;
+    // Copies a template made that waited to be linked through a change of
+    // home currency, by id: what an account kept in the home currency counts
+    // for one once it is linked (none where the ledger knew no rate).
+    std::map<ObjectIdT, std::optional<double>> waitingWorth;
     // What a step did that it must not have done (a question answered Cancel
     // that still changed the books, a change not marked as an edit).
     std::vector<std::string> faults;

@@ -75,8 +75,10 @@ void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& bef
 }
 
 // The copies templates booked since: each the template's amount from its
-// own account to the other, on the copy's day. True when every transaction
-// booked since is such a copy.
+// own account to the other, on the copy's day; on an account kept in the
+// home currency, a copy that waited through a change of it counts what the
+// change left it worth. True when every transaction booked since is such a
+// copy.
 bool Books::reckonCopies(const std::set<long>& before)
 {
     bool all = true;
@@ -87,9 +89,27 @@ bool Books::reckonCopies(const std::set<long>& before)
             continue;
         }
         const Ledger::Template& made = schedule->second;
-        reckonLines(mLedger.keyFor(static_cast<ObjectIdT>(*copy->getId())),
-                    {{static_cast<long>(made.from), -made.amount}, {static_cast<long>(made.to), made.amount}}, made.typedIn,
-                    static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT())));
+        const ObjectIdT id = static_cast<ObjectIdT>(*copy->getId());
+        const std::string key = mLedger.keyFor(id);
+        const DateT day = static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT()));
+        const auto waited = mLedger.waitingWorth.find(id);
+        if (waited == mLedger.waitingWorth.end()) {
+            reckonLines(key, {{static_cast<long>(made.from), -made.amount}, {static_cast<long>(made.to), made.amount}},
+                        made.typedIn, day);
+            continue;
+        }
+        const std::optional<double> worth = waited->second;
+        mLedger.waitingWorth.erase(waited);
+        for (const auto& [account, amount] : {std::pair{made.from, -made.amount}, std::pair{made.to, made.amount}}) {
+            const std::shared_ptr<CAcnTItem> own = accountWithId(account);
+            if (!own) continue;
+            if (own->getCurrencyId() != homeCurrencyId())
+                reckonLines(key, {{static_cast<long>(account), amount}}, made.typedIn, day);
+            else if (worth)
+                mLedger.book(key, account, amount < 0.0 ? -*worth : *worth);
+            else
+                mLedger.forget(account);
+        }
     }
     return all;
 }

@@ -313,6 +313,14 @@ const std::vector<KeptSeries>& keptSeries()
          stepsFromReport("NewVATRate(2963644993, 1429785588, 1939601905, 1945722778) "
                          "SplitPayment(2621058462, 2732936483, 80046505, 3776112852) "
                          "HomeCurrency(1393844692, 3246366520, 3101671597, 3784802144)")},
+        // A template of dollars on an account in euros leaves its copies
+        // waiting; the euro is priced at 0.60 from the first of 2008 (1.20
+        // today), then becomes the home currency, and a copy is linked. The
+        // account counts the copy at its day's rate, as it would have before
+        // the change (41.35 euros for 24.81 dollars), not at today's.
+        {"a copy waiting through a change of home currency",
+         stepsFromReport("NewCurrency(0, 70, 0, 0) NewAccount(0, 0, 0, 1000) Recurring(0, 1, 1, 2480) "
+                         "RateChange(0, 0, 0, 10) HomeCurrency(0, 0, 0, 1) LinkGenerated(0, 0, 0, 0)")},
     };
     return kept;
 }

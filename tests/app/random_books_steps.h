@@ -468,27 +468,32 @@ private:
         const std::optional<long> kept = account.getCurrencyId();
         if (!kept || !currency) return std::nullopt;
         if (*kept == *currency) return amount;
-        const auto home = doc().getHomeCurrency();
-        if (!home || !home->getId()) return std::nullopt;
-        const long homeId = static_cast<long>(*home->getId());
+        const std::optional<long> home = homeCurrencyId();
+        if (!home) return std::nullopt;
+        return amountKeptIn(*kept, amount, *currency, date, *home);
+    }
+    // The same for an account kept in `kept` while `home` is the home currency.
+    std::optional<double> amountKeptIn(long kept, double amount, long currency, DateT date, long home) const
+    {
+        if (kept == currency) return amount;
         double inHome = amount;
-        if (*currency != homeId) {
-            const DateT on = *kept == homeId ? CDate::GetNowAsDateT() : date;
-            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*currency), on);
+        if (currency != home) {
+            const DateT on = kept == home ? CDate::GetNowAsDateT() : date;
+            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(currency), on);
             if (!rate) return std::nullopt;
             const double cents = std::fabs(amount * *rate * 100.0);
             mOnAHalfCent = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
             inHome = toTheCent(amount * *rate);
         }
-        if (*kept == homeId) return inHome;
-        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(*kept), date);
+        if (kept == home) return inHome;
+        const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(kept), date);
         if (!rate || *rate == 0.0) return std::nullopt;
         const double cents = std::fabs(inHome / *rate * 100.0);
         mOnAHalfCent = mOnAHalfCent || std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
         return toTheCent(inHome / *rate);
     }
     // The last conversion came to an exact half cent.
-    bool mOnAHalfCent = false;
+    mutable bool mOnAHalfCent = false;
     // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
@@ -560,6 +565,7 @@ private:
     void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step)
     {
         const std::optional<long> now = homeCurrencyId();
+        if (before && now && before != now) waitingCopiesChangeHome(*before, *now);
         mLedger.homeCurrencyChanged(before, now, [&](ObjectIdT id) {
             const std::shared_ptr<CAcnTItem> account = accountWithId(id);
             return account && now && account->getCurrencyId() == now;
@@ -576,6 +582,28 @@ private:
                 if (is->second.at(day) != own)
                     mLedger.faults.push_back(said + "account " + name + " held " + own + " on " + std::to_string(day) +
                                              " before the change of home currency, " + is->second.at(day) + " after");
+        }
+    }
+    // A copy waiting to be linked counts in no balance yet. At a change of
+    // home currency an account kept in the new one counts it, once linked,
+    // for what it counted it before the change, had it been linked then: the
+    // copy's amount converted through the old home currency at the rates of
+    // its day (before the currencies are priced anew). Typed in the new home
+    // currency, it counts what was typed.
+    void waitingCopiesChangeHome(long from, long to)
+    {
+        for (const auto& copy : doc().mUnlinkedTransactionArray()) {
+            if (!copy->getSourceItem() || !copy->getId()) continue;
+            const auto schedule = mLedger.templates.find(copy->getName());
+            if (schedule == mLedger.templates.end() || !schedule->second.from) continue;
+            const Ledger::Template& made = schedule->second;
+            const ObjectIdT id = static_cast<ObjectIdT>(*copy->getId());
+            if (made.typedIn == to) {
+                mLedger.waitingWorth.erase(id);
+                continue;
+            }
+            const DateT day = static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT()));
+            mLedger.waitingWorth[id] = made.typedIn ? amountKeptIn(to, made.amount, *made.typedIn, day, from) : std::nullopt;
         }
     }
     std::optional<long> homeCurrencyId()
