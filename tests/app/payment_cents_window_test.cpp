@@ -102,6 +102,20 @@ protected:
         settle();
     }
 
+    // A supplier made in its sheet on the suppliers' page, with its accounts.
+    std::shared_ptr<CAcoWItem> makeSupplier()
+    {
+        if (!showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2)) return nullptr;
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return nullptr;
+        typeInto(outlet(*sheet, "nameField"), "Paper & Co");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        return books().getAccountOwnerItemForName("Paper & Co");
+    }
+
     Owners* makeCustomer()
     {
         showPage(localized("OWNERSTABCUSTOMERS"), 2);
@@ -216,6 +230,33 @@ protected:
         item->setUnaccountedForAmount();
         return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
     }
+    // In cents, what the transactions' lines put on the account, by their
+    // home values, of either sign.
+    static long centsOn(const std::vector<std::shared_ptr<CTrnSItem>>& transactions, std::optional<long> account)
+    {
+        long cents = 0;
+        for (const auto& transaction : transactions)
+            for (const auto& side : {transaction->mFromList(), transaction->mToList()})
+                for (const auto& line : side)
+                    if (line->account() == account) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
+        return std::abs(cents);
+    }
+    // The currency given (the euro) at 1.50 dollars from 1 August on, as its
+    // rate sheet sends it.
+    void rateFromAugust(std::optional<int> currency)
+    {
+        for (const auto& item : books().mCurrencyArray())
+            if (item->getId() == currency) {
+                arguments::CurrencyRateParameters rate;
+                rate.quantity = 1;
+                rate.factor = 1.5;
+                rate.dateStart = 20250801;
+                books().commandExecutor().executeCommand(18, item, rate);
+                return;
+            }
+        ADD_FAILURE() << "no currency " << currency.value_or(-1);
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -443,13 +484,7 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitInDollarsKeepsWhatTheBankCountedWhen
 
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
-    long onThePaymentsDay = 0;
-    for (const auto& part : transactionsNamed("Hedge paid"))
-        for (const auto& side : {part->mFromList(), part->mToList()})
-            for (const auto& line : side)
-                if (line->account().value_or(0) == static_cast<long>(bank->Get_Id()))
-                    onThePaymentsDay += std::lround(line->getLocalAmount().value_or(0) * 100);
-    EXPECT_EQ(std::abs(onThePaymentsDay), 815);
+    EXPECT_EQ(centsOn(transactionsNamed("Hedge paid"), bank->Get_Id()), 815);
     EXPECT_EQ(std::lround(bank->Get_mBalance() * 100), 815);
     EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
@@ -465,23 +500,14 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
 {
     makeRate("Standard", 21.0);
     makeDollars();
-    auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
-    ASSERT_NE(page, nullptr);
-    choose("NEWOBJECTMENUITEM");
-    CPopupWindowAncestor* sheet = window().books().lastSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    typeInto(outlet(*sheet, "nameField"), "Paper & Co");
-    QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
-    click(*sheet, "OKButton");
-    settle();
-    const std::shared_ptr<CAcoWItem> supplier = books().getAccountOwnerItemForName("Paper & Co");
+    const std::shared_ptr<CAcoWItem> supplier = makeSupplier();
     ASSERT_NE(supplier, nullptr);
     CAccount* payable = books().getAccountForId(static_cast<ObjectIdT>(supplier->openCreditInvoiceAccount().value_or(0)));
     ASSERT_NE(payable, nullptr);
     const std::optional<int> euro = books().getHomeCurrency()->getId();
     makeDollarsHome();
 
-    page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+    Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
     ASSERT_NE(page, nullptr);
     page->selectOwner(Owners::Tab::Suppliers, supplier.get());
     settle();
@@ -499,27 +525,14 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
     ASSERT_FALSE(invoice->isVisible());
     ASSERT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
 
-    std::shared_ptr<CCurRItem> euros;
-    for (const auto& currency : books().mCurrencyArray())
-        if (currency->getId() == euro) euros = currency;
-    ASSERT_NE(euros, nullptr);
-    arguments::CurrencyRateParameters fromAugust;
-    fromAugust.quantity = 1;
-    fromAugust.factor = 1.5;
-    fromAugust.dateStart = 20250801;
-    books().commandExecutor().executeCommand(18, euros, fromAugust);
+    rateFromAugust(euro);
     ASSERT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
 
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
     const std::shared_ptr<CTrnSItem> booked = transaction("Paper 1", 5);
     ASSERT_NE(booked, nullptr);
-    long onPayable = 0;
-    for (const auto& side : {booked->mFromList(), booked->mToList()})
-        for (const auto& line : side)
-            if (line->account().value_or(0) == static_cast<long>(payable->Get_Id()))
-                onPayable += std::lround(line->getLocalAmount().value_or(0) * 100);
-    EXPECT_EQ(std::abs(onPayable), 4362);
+    EXPECT_EQ(centsOn({booked}, payable->Get_Id()), 4362);
     EXPECT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
     EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
@@ -541,29 +554,14 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
     const std::optional<long> receivable = books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount();
-    auto owedCents = [&] {
-        long cents = 0;
-        if (const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4))
-            for (const auto& side : {invoice->mFromList(), invoice->mToList()})
-                for (const auto& line : side)
-                    if (line->account() == receivable) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
-        return std::abs(cents);
-    };
-    ASSERT_EQ(owedCents(), 12100);
+    const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_EQ(centsOn({invoice}, receivable), 12100);
 
-    std::shared_ptr<CCurRItem> euros;
-    for (const auto& currency : books().mCurrencyArray())
-        if (currency->getId() == euro) euros = currency;
-    ASSERT_NE(euros, nullptr);
-    arguments::CurrencyRateParameters fromAugust;
-    fromAugust.quantity = 1;
-    fromAugust.factor = 1.5;
-    fromAugust.dateStart = 20250801;
-    books().commandExecutor().executeCommand(18, euros, fromAugust);
-
+    rateFromAugust(euro);
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
-    EXPECT_EQ(owedCents(), 8067);
+    EXPECT_EQ(centsOn({invoice}, receivable), 8067);
 }
 
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
@@ -573,15 +571,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
 TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLine)
 {
     makeRate("Half", 21.0, 50.0);
-    auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
-    ASSERT_NE(page, nullptr);
-    choose("NEWOBJECTMENUITEM");
-    CPopupWindowAncestor* sheet = window().books().lastSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    typeInto(outlet(*sheet, "nameField"), "Paper & Co");
-    QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
-    click(*sheet, "OKButton");
-    settle();
+    ASSERT_NE(makeSupplier(), nullptr);
+    Owners* page = nullptr;
     for (const char* name : {"Paper 1", "Paper 2", "Paper 3"}) {
         page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
         ASSERT_NE(page, nullptr);
