@@ -7,7 +7,9 @@
 
 #include "random_books_steps.h"
 #include "random_books_cut_picture.h"
+#include "business/BusinessOfDocument.h"
 #include "business/BusinessSheetChecks.h"
+#include "business/InvoiceNumbers.h"
 #include "ui/sheets/FilePreferenceLogic.h"
 
 namespace ch::test {
@@ -248,8 +250,12 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     arguments::InvoiceArguments values;
     values.invoiceName = (creditNote ? "Credit note " : "Invoice ") + std::to_string(++mNames);
     values.thirdPartyId = *customer->getId();
-    values.invoiceNumber = "2009" + std::to_string(100000 + mNames);
     values.invoiceDate = dayOf(step.b);
+    // The number the sheet proposes for a customer's invoice: the next free
+    // one of its year. A supplier's is the supplier's own.
+    auto* business = dynamic_cast<business::BusinessOfDocument*>(doc().business());
+    values.invoiceNumber = !supplier && business ? business::calculateInvoiceNumberForDate(*business, *values.invoiceDate)
+                                                 : "2009" + std::to_string(100000 + mNames);
     values.dueDate = values.invoiceDate;
     values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * amountOf(step.c);
     double rate = 0.0;
