@@ -605,12 +605,15 @@ void Books::modifyInvoice(const Step& step)
     std::shared_ptr<CAcoWItem> owner;
     for (const auto& candidate : customer ? doc().customerArray() : doc().supplierArray())
         if (candidate->getId() == std::optional<long>(ownerId)) owner = candidate;
-    if (booked <= 0 || !owner || mInvoiceCurrency[name] != homeCurrencyId() || !mLedger.transactions.contains(name) ||
-        mLedger.shared.contains(name))
+    // A copy under the same name (a duplicate, a second Paste) is known by
+    // its id: booked again, it takes back its own lines, not the other's.
+    const std::string key = mLedger.keyOf(name, invoice->getId());
+    if (booked <= 0 || !owner || mInvoiceCurrency[name] != homeCurrencyId() || !mLedger.transactions.contains(key) ||
+        mLedger.shared.contains(key))
         return;
-    mLedger.unbook(name);
+    mLedger.unbook(key);
     mReckoned = true;
-    reckonInvoice(name, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
+    reckonInvoice(key, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
 }
 
 // A payment taken off its invoice, every payment of an invoice taken off, or
@@ -675,8 +678,10 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
     }
     // The note takes back what the invoice booked, line for line.
     const std::string name = invoice->getName();
-    if (!mLedger.transactions.contains(name) || mLedger.shared.contains(name)) return;
-    const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(name);
+    // Its own lines, a copy under the same name being known by its id.
+    const std::string key = mLedger.keyOf(name, invoice->getId());
+    if (!mLedger.transactions.contains(key) || mLedger.shared.contains(key)) return;
+    const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     const std::optional<long> typedIn = mInvoiceCurrency[name];
     for (const auto& item : doc().mTransactionArray())
         if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
@@ -1180,7 +1185,10 @@ void Books::cutAndPaste(const Step& step)
             const std::string kindPasted = cutKindOf(*pasted);
             const std::shared_ptr<CTrnSItem> copy =
                 bookedFromModel(again, false, mLedger.keyOf(name, pasted->getId()), refusal);
-            if (copy && kindPasted.find("invoice") != std::string::npos)
+            // A credit note is an invoice too: the ledger, which finds an
+            // invoice by its name, cannot tell which of the two it checks.
+            if (copy && (kindPasted.find("invoice") != std::string::npos ||
+                         kindPasted.find("credit note") != std::string::npos))
                 if (auto reckoned = mLedger.invoices.find(name); reckoned != mLedger.invoices.end()) {
                     reckoned->second.known = false;
                     reckoned->second.why = "a second Paste under its name";

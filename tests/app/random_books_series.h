@@ -321,6 +321,14 @@ const std::vector<KeptSeries>& keptSeries()
         {"a copy waiting through a change of home currency",
          stepsFromReport("NewCurrency(0, 70, 0, 0) NewAccount(0, 0, 0, 1000) Recurring(0, 1, 1, 2480) "
                          "RateChange(0, 0, 0, 10) HomeCurrency(0, 0, 0, 1) LinkGenerated(0, 0, 0, 0)")},
+        // A credit note cut and pasted twice: two alike under one name, each
+        // with a number of its own. Each is then booked again with another
+        // amount: each takes back its own lines (not the other's), and the
+        // ledger, which finds an invoice by its name, leaves their totals
+        // unchecked (it compared the one it booked with the other).
+        {"a credit note pasted twice, each copy booked again",
+         stepsFromReport("CutAndPaste(2368866872, 3078859648, 2657349934, 2718878499) "
+                         "ModifyInvoice(0, 2, 1225989656, 3664630111) ModifyInvoice(1, 2, 835554080, 3454394543)")},
     };
     return kept;
 }
