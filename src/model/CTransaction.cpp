@@ -1041,6 +1041,19 @@ bool ConvertedCategoryLinesTakeCent(CTransaction& transaction)
            CategoryLinesTakeConversionCent(transaction);
 }
 
+bool CategoriesSayWhatItSettles(const CTransaction& transaction)
+{
+    // An invoice's or credit note's category lines say what was invoiced
+    // between accounts that hold no property: they are the business's own,
+    // not a balance of the property the lines move. A payment's say what it
+    // settles (income or expense paid, the VAT it releases) between own
+    // accounts that move no profit or loss: zeroing or rebalancing them would
+    // take the settled amount out of its category.
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    return type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice ||
+           type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment;
+}
+
 bool LinesTakeNewHomeCents(CTransaction& transaction)
 {
     auto put = [](CDebit* line, double local) { line->PutNewHomeAmount(local); };
@@ -1054,14 +1067,10 @@ bool LinesTakeNewHomeCents(CTransaction& transaction)
         if (!largest || std::fabs(difference) > RoundingOf(CountOf(debits) + CountOf(credits))) return false;
         put(largest, largest->Get_mLocalAmount() + (onCredit ? difference : -difference));
     }
-    // An invoice's or a payment's category lines say what was invoiced or
-    // settled, each converted as the line it mirrors: weighed against the
-    // property the lines move, a cent would land on the VAT invoiced and stay
-    // there once the invoice is paid.
-    const TransactionTypeT type = transaction.Get_mTransactionType();
-    if (type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice ||
-        type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment)
-        return true;
+    // Each of these category lines is converted as the line it mirrors:
+    // weighed against the property the lines move, a cent would land on the
+    // VAT invoiced and stay there once the invoice is paid.
+    if (CategoriesSayWhatItSettles(transaction)) return true;
     return CountOf(transaction.GetExpenseTypeList()) == 0 || CategoryLinesTakeCent(transaction, put);
 }
 
@@ -1074,17 +1083,7 @@ bool CTransaction::SidesAgree(double debits, double credits)
 
 bool CTransaction::AgreeCategoriesWithSides(double* moved, double* shown)
 {
-    // An invoice's or credit note's category lines say what was invoiced
-    // (turnover and VAT) between accounts that hold no property: they are
-    // the business's own, not a balance of the property the lines move.
-    // A payment's say what it settles (income or expense paid, the VAT it
-    // releases) between own accounts that move no profit or loss: zeroing or
-    // rebalancing them would take the settled amount out of its category.
-    if (mTransactionType == transaction_type::kCustomerInvoice ||
-        mTransactionType == transaction_type::kSupplierInvoice ||
-        mTransactionType == transaction_type::kCustomerPayment ||
-        mTransactionType == transaction_type::kSupplierPayment)
-        return true;
+    if (CategoriesSayWhatItSettles(*this)) return true;
     const double s = SmallestUnits();
     double fD = 0.0;
     double fC = 0.0;

@@ -352,12 +352,8 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // booking does: converted, what a customer owes or paid would read a cent
     // or a rate's worth beside itself on every day since. What is open of an
     // invoice is then what its open-invoice account counts. Their category
-    // lines say what was invoiced and what a payment settles, not what the
-    // lines move: they keep their values, as the VAT releases were reckoned.
-    const bool settlesAnInvoice = mTransactionType == transaction_type::kCustomerInvoice ||
-                                  mTransactionType == transaction_type::kSupplierInvoice ||
-                                  mTransactionType == transaction_type::kCustomerPayment ||
-                                  mTransactionType == transaction_type::kSupplierPayment;
+    // lines keep their values, as the VAT releases were reckoned.
+    const bool settlesAnInvoice = CategoriesSayWhatItSettles(*this);
     // Every line typed in the new home currency keeps its amount; where the
     // transaction would not validate so, the lines on own accounts kept in
     // it at least, which count them.

@@ -20,6 +20,11 @@ CDebit* LargestLine(const CNamedListArray* lines, ObjectIdT passedOver = 0);
 // (`units`: 100 for cents), each rounded.
 bool CategoriesAgreeToTheUnit(double debits, double credits, double categories, double units);
 
+// An invoice, a credit note or a payment: its category lines say what it
+// invoices or settles (turnover, VAT, what is paid or released), not the
+// property its lines move, and are never weighed against its sides.
+bool CategoriesSayWhatItSettles(const CTransaction& transaction);
+
 // When the category lines differ from the accounts' lines by no more than
 // that rounding leaves, the largest category line takes the difference, in
 // whichever direction its kind counts it: its home value alone, a line in

@@ -37,6 +37,7 @@
 #include "business/views/SplitPaymentDialogController.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
+#include "home_currency_steps.h"
 #include "owner_page_steps.h"
 #include "ui/controls/CAmountField.h"
 
@@ -84,21 +85,10 @@ protected:
         ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
     }
     // The dollar (or the currency named) chosen as the home currency in
-    // Books > Settings.
+    // Settings: its entry clicked in the pop-up, OK.
     void makeDollarsHome(const char* symbol = "USD")
     {
-        choose("SETTINGBUTTON");
-        QWidget* settings = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("FilePreferences") && widget->isVisible()) settings = widget;
-        ASSERT_NE(settings, nullptr);
-        auto* home = settings->findChild<QComboBox*>("mPrefHomeCurrency");
-        ASSERT_NE(home, nullptr);
-        const int dollar = home->findText(symbol, Qt::MatchContains);
-        ASSERT_GE(dollar, 0);
-        home->setCurrentIndex(dollar);
-        settle();
-        settings->close();
+        chooseHomeCurrency(frame(), symbol);
         settle();
     }
 
@@ -535,6 +525,15 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
     EXPECT_EQ(centsOn({booked}, payable->Get_Id()), 4362);
     EXPECT_EQ(std::lround(payable->Get_mBalance() * 100), 4362);
     EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+
+    // Saved, closed and opened again: the same figures.
+    const ObjectIdT payableId = payable->Get_Id();
+    booksPath = folder.filePath("Paper.books");
+    saveAndReopen();
+    ASSERT_NE(transaction("Paper 1", 5), nullptr);
+    EXPECT_EQ(centsOn({transaction("Paper 1", 5)}, payableId), 4362);
+    EXPECT_EQ(std::lround(books().getAccountForId(payableId)->Get_mBalance() * 100), 4362);
+    EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 }
 
 // Dollars home, a customer made then (its receivable kept in dollars) and
@@ -562,6 +561,15 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
     EXPECT_EQ(centsOn({invoice}, receivable), 8067);
+
+    // Saved, closed and opened again, and dollars home once more: the
+    // receivable reads the 121.00 USD invoiced.
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    ASSERT_NE(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 8067);
+    makeDollarsHome();
+    EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 12100);
 }
 
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of

@@ -429,8 +429,9 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         }
         ++reach.compared;
         ++reach.byLength[seriesLength()].first;
-        const std::string expected = money(item->isDebt() ? -account.net : account.net);
-        const double apart = std::fabs(std::fabs(item->getBalance().value_or(0.0)) - std::fabs(account.net));
+        const double wanted = item->isDebt() ? -account.net : account.net;
+        const std::string expected = money(wanted);
+        const double apart = std::fabs(item->getBalance().value_or(0.0) - wanted);
         if (money(item->getBalance()) != expected && !(account.halfCents > 0.0 && apart <= account.halfCents + 1e-6))
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";
     }

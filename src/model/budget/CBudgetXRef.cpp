@@ -138,6 +138,7 @@ bool CBudgetXRef::modify(double in, double extraIn, double out, double extraOut,
                          const char* comment, int, bool blocked, int firstPeriod, int lastPeriod, bool* changed)
 {
     bool moved = false;
+    if (changed) *changed = false;
     if (!IsBudgetPeriod(firstPeriod) || !IsBudgetPeriod(lastPeriod)) return false;
     if (!mAccountDetail) return true;
     for (int period = firstPeriod; period <= lastPeriod; ++period) {
