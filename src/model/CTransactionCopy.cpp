@@ -345,9 +345,11 @@ CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo
 
 void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
 {
-    // The program's own corrections (rate differences, remainders) move
-    // values only: they have no amount typed in any currency to keep.
-    if (Get_ObjectStatus() == status::kBlocked || Get_ObjectStatus() == status::kBalancing) return;
+    // Rate differences move values only: they have no amount typed in any
+    // currency to keep. The program's other bookings may: an opening balance
+    // or a balance set in an account's sheet holds what a person typed (a
+    // remainder's lines, values without an amount, keep nothing below).
+    if (Get_ObjectStatus() == status::kBlocked) return;
     // Invoices and payments keep what their own accounts counted, as any
     // booking does: converted, what a customer owes or paid would read a cent
     // or a rate's worth beside itself on every day since. What is open of an

@@ -17,6 +17,7 @@
 #include "ui/lists/ValueTransformers.h"
 #include "ui/pages/AccountCategoryPage.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
+#include "ui/sheets/CCreateTransactionPopupController.h"
 
 namespace ch {
 namespace {
@@ -26,6 +27,22 @@ using namespace ch::test;
 class CurrencyLinesTest : public ApplicationFixture {
 protected:
     CurrencyLinesTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }
+
+    // The lines of "US Account", its row clicked on the page of Own Property.
+    ItemTableModel& usAccountLines()
+    {
+        auto* page = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
+        EXPECT_NE(page, nullptr);
+        ItemTableModel& accounts = *page->upperModel();
+        int accountRow = -1;
+        for (int row = 0; row < accounts.rowCount(); ++row)
+            if (accounts.itemAt(row) && accounts.itemAt(row)->getName() == "US Account") accountRow = row;
+        EXPECT_GE(accountRow, 0);
+        QTest::mouseClick(page->upperTable()->viewport(), Qt::LeftButton, {},
+                          page->upperTable()->visualRect(accounts.index(accountRow, 0)).center());
+        settle();
+        return dynamic_cast<ItemTableModel&>(*page->lowerTable()->model());
+    }
 };
 
 TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalance)
@@ -107,19 +124,8 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
     EXPECT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
     EXPECT_NEAR(account->Get_mLocalBalance(), 990.0, 1e-9);
 
-    // The account's lines, with their running balance: its row clicked on
-    // the page of Own Property.
-    auto* page = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
-    ASSERT_NE(page, nullptr);
-    ItemTableModel& accounts = *page->upperModel();
-    int accountRow = -1;
-    for (int row = 0; row < accounts.rowCount(); ++row)
-        if (accounts.itemAt(row) && accounts.itemAt(row)->getName() == "US Account") accountRow = row;
-    ASSERT_GE(accountRow, 0);
-    QTest::mouseClick(page->upperTable()->viewport(), Qt::LeftButton, {},
-                      page->upperTable()->visualRect(accounts.index(accountRow, 0)).center());
-    settle();
-    auto& lines = dynamic_cast<ItemTableModel&>(*page->lowerTable()->model());
+    // The account's lines, with their running balance.
+    auto& lines = usAccountLines();
     std::vector<std::pair<std::string, QString>> shown;
     for (int row = 0; row < lines.rowCount(); ++row) {
         const auto line = std::dynamic_pointer_cast<CDebetItem>(lines.itemAt(row));
@@ -152,6 +158,79 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
     ASSERT_NE(reopened, nullptr);
     EXPECT_NEAR(reopened->Get_mBalance(), 990.0, 1e-9);
     EXPECT_NEAR(reopened->Get_mLocalBalance(), 990.0, 1e-9);
+    EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
+}
+
+// Euro books, a dollar account opened with 100.00 USD; its opening balance
+// retyped in its sheet as 90.00 EUR, which the account counts at the rate of
+// its day, and a new dollar rate from that day on. The opening balance is the
+// program's own booking, but it keeps an amount a person typed: the dollars
+// made home, the account read the euros converted at the new rate on every
+// day since, and a rounding line today put its balance right.
+TEST_F(CurrencyLinesTest, AnOpeningBalanceRetypedInEurosKeepsWhatItsDollarAccountCountedWhenDollarsAreHome)
+{
+    auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
+    today(2024, 11, 1);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0);
+    const long dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    ASSERT_GT(dollars, 0);
+    CAccount* account = books().getAccountForId(dollars);
+
+    today(2024, 11, 10);
+    auto& lines = usAccountLines();
+    int opening = -1;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        if (lines.itemAt(row) && lines.itemAt(row)->getName() == "Opening Balance") opening = row;
+    ASSERT_GE(opening, 0);
+    CV2TransactionTableView* table = showPage<AccountCategoryPage>(localized("OwnProperty"), -1)->lowerTable();
+    // On the line's description: a click on its status would flag it.
+    const QPoint at = table->visualRect(lines.index(opening, table->horizontalHeader()->logicalIndex(2))).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "mAmountField"), "90.00");
+    QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
+    auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
+    ASSERT_NE(currency, nullptr);
+    QString euro;
+    for (int i = 0; i < currency->count(); ++i)
+        if (currency->itemText(i).contains(QStringLiteral("EUR"))) euro = currency->itemText(i);
+    clickPopupEntry(currency, euro);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    const double counted = account->Get_mBalance();
+    ASSERT_NEAR(counted, 97.83, 1e-9);
+
+    today(2024, 11, 15);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.94;
+    rate.dateStart = 20241101;
+    books().commandExecutor().executeCommand(18, usd, rate);
+    ASSERT_NEAR(account->Get_mBalance(), counted, 1e-9);
+
+    today(2024, 12, 20);
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
+    EXPECT_NEAR(account->Get_mBalance(), counted, 1e-9);
+    EXPECT_NEAR(account->Get_mLocalBalance(), counted, 1e-9);
+    auto& after = usAccountLines();
+    for (int row = 0; row < after.rowCount(); ++row)
+        EXPECT_NE(after.itemAt(row) ? after.itemAt(row)->getName() : std::string(), "Rounding Errors");
+    const std::vector<std::string> months{"97.83", "97.83", "0.00", "0.00"};
+    EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
+
+    booksPath = folder.filePath("Opened.books");
+    saveAndReopen();
+    EXPECT_NEAR(books().getAccountForId(dollars)->Get_mLocalBalance(), counted, 1e-9);
     EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
 }
 
