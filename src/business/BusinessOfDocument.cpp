@@ -10,6 +10,7 @@
 #include "business/BusinessArchive.h"
 #include "business/BookedAgain.h"
 #include "business/BookingLines.h"
+#include "business/Payments.h"
 #include "business/BusinessArchiveChecks.h"
 #include "business/CutLinks.h"
 #include "business/GXInvoice.h"
@@ -161,6 +162,11 @@ void BusinessOfDocument::prepareCopy(CTrnSItem& copy)
 void BusinessOfDocument::copyBooked(CTrnSItem& copy)
 {
     business::bookCopyOfInvoice(*this, copy);
+}
+
+void BusinessOfDocument::homeCurrencyChanged()
+{
+    business::releasesAddUpInTheNewHomeCurrency(*this);
 }
 
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)

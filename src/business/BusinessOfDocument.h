@@ -42,6 +42,7 @@ public:
     std::optional<std::string> userOfCategory(ObjectIdT id) const override;
     // Invoices drop those payments; a VAT period closed by one of them is
     // closed no more.
+    void homeCurrencyChanged() override;
     void transactionsDeleted(const std::vector<ObjectIdT>& ids) override;
     Dictionary cutLinksOf(CTrnSItem& transaction) override;
     void restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links) override;

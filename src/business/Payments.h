@@ -74,6 +74,12 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 // invoice's lines still hold after the other transactions that refer to it.
 Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double settled,
                               const CTrnSItem* settling = nullptr);
+// After a change of home currency, each line converted on its own: for every
+// customer invoice paid in full whose VAT categories its payments' releases
+// now leave a few cents beside it (a cent a converted line at most), the
+// payment that settled it last is booked again, releasing what the invoice's
+// VAT lines still hold, as it was when it was linked.
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // Takes the payment off the invoice; 1.
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).

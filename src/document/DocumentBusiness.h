@@ -76,6 +76,9 @@ public:
     // account or the category with the id; none when nothing does.
     virtual std::optional<std::string> userOfAccount(ObjectIdT) const { return std::nullopt; }
     virtual std::optional<std::string> userOfCategory(ObjectIdT) const { return std::nullopt; }
+    // Every line was converted into the new home currency on its own: what
+    // the business objects reckon over several transactions is put right.
+    virtual void homeCurrencyChanged() {}
     // The transactions with the ids are gone (by themselves or with their
     // account): what the business objects keep of them is let go.
     virtual void transactionsDeleted(const std::vector<ObjectIdT>&) {}

@@ -218,6 +218,7 @@ void MyDocument::setMPreference(std::shared_ptr<CPrfRItem> preference)
     // Every line was converted into the new home currency: what is left to
     // pay, worked out in the old one, is worked out again when next asked.
     mPreferenceItem->setHomeCurrencyChangeHandler([this] {
+        if (mBusiness) mBusiness->homeCurrencyChanged();
         CNonVisualDataItemController::ItemTable* items = dataItemController().tableForObjectType(type::kTransaction);
         if (!items) return;
         std::vector<std::shared_ptr<CTrnSItem>> transactions;

@@ -572,6 +572,47 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
     EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 12100);
 }
 
+// Dollars home, a customer invoiced 50.00 + 10.50 of VAT in dollars; euros
+// home again (the invoice 49.01 EUR, 8.51 of VAT) and the invoice paid in full
+// in euros, its payment releasing the 8.51; then dollars home once more. The
+// invoice comes back at the dollars it invoiced, and its payment's release,
+// converted on its own, came to 10.51: the VAT category held -0.01 for an
+// invoice paid in full. The payment that settled it releases what the
+// invoice's VAT still holds, 10.50, and the category reads 0.00, after a
+// save, close and open too.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesNothingInTheVATCategory)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "50.00");
+    ASSERT_EQ(totalCents("Garden"), 6050);
+    ASSERT_EQ(VATCents(), 1050);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+    ASSERT_EQ(totalCents("Garden"), 4901);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Garden paid", "49.01");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 851);
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome();
+    EXPECT_EQ(totalCents("Garden"), 6050);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 1050);
+    EXPECT_EQ(VATCents(), 0);
+
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row

@@ -145,12 +145,27 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     mLedger.unbook(key);
     const std::string restKey = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
+    // The currency each of the part's lines is typed in, by account.
+    std::map<ObjectIdT, std::optional<long>> typedIn;
+    for (const LineItemArray& side : {payment->mFromList(), payment->mToList()})
+        for (const auto& line : side)
+            if (line && line->account()) typedIn[static_cast<ObjectIdT>(*line->account())] = line->currencyId();
+    const std::optional<long> home = homeCurrencyId();
     // Each line's rest is what the part kept leaves of it: the two parts
-    // make the whole on every account, in its own currency too.
+    // make the whole on every account, in its own currency too. An account
+    // kept in a third currency counts the part's line as it converts on its
+    // own (its typed amount is the part's), and the rest what the whole
+    // left of it.
     for (const auto& [account, amount] : lines) {
         const bool whole_ = std::fabs(std::fabs(amount) - whole) < 0.005;
         const double sign = amount < 0.0 ? -1.0 : 1.0;
-        const double keptLine = whole_ ? sign * kept : toTheCent(amount * kept / whole);
+        double keptLine = whole_ ? sign * kept : toTheCent(amount * kept / whole);
+        const auto item = accountWithId(account);
+        const auto typed = typedIn.find(account);
+        if (item && typed != typedIn.end() && typed->second && typed->second == payment->mCurrencyId() &&
+            item->getCurrencyId() != typed->second && item->getCurrencyId() != home)
+            if (const std::optional<double> counted = ownAmount(*item, kept, typed->second, payment->mDate().value_or(0)))
+                keptLine = sign * *counted;
         mLedger.book(key, account, keptLine);
         mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount - keptLine));
     }
