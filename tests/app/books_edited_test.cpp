@@ -473,6 +473,30 @@ void okFirstLineOfChecking(BooksEditedTable& t)
     okSheet(t);
 }
 
+// An account "Dollars" in US dollars with an opening balance of 333.33 USD,
+// and the dollar's sheet okayed again with another rate in it.
+void makeDollarAccount(BooksEditedTable& t)
+{
+    arguments::CurrencyArguments dollar;
+    dollar.actionToPerform = 1;
+    dollar.symbol = "USD";
+    dollar.description = "US dollar";
+    dollar.baseCurrencyId = t.books().getHomeCurrency()->getId();
+    dollar.conversionQuantity = 1;
+    dollar.conversionFactor = 1.10;
+    t.books().commandExecutor().executeCommand(command::kNewCurrency, nullptr, dollar);
+    std::shared_ptr<CCurRItem> usd;
+    for (const auto& currency : t.books().mCurrencyArray())
+        if (currency->mShortName() == "USD") usd = currency;
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments dollars(-1, std::string("Dollars"), std::string(), 1, *usd->getId(), std::nullopt,
+                                        std::nullopt, std::nullopt, std::nullopt, 100.0, 333.33);
+    ASSERT_GT(t.books().commandExecutor().executeCommand(13, nullptr, dollars), 0);
+    dollar.actionToPerform = 2;
+    dollar.conversionFactor = 1.2345;
+    t.books().commandExecutor().executeCommand(command::kModifyCurrency, usd, dollar);
+}
+
 QWidget* settingsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1094,26 +1118,7 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
 {
     // An account in dollars with an opening balance, and the dollar's rate
     // changed on the day of that opening: what was booked stays as booked.
-    saved = savedBooks([this] {
-        arguments::CurrencyArguments dollar;
-        dollar.actionToPerform = 1;
-        dollar.symbol = "USD";
-        dollar.description = "US dollar";
-        dollar.baseCurrencyId = books().getHomeCurrency()->getId();
-        dollar.conversionQuantity = 1;
-        dollar.conversionFactor = 1.10;
-        books().commandExecutor().executeCommand(command::kNewCurrency, nullptr, dollar);
-        std::shared_ptr<CCurRItem> usd;
-        for (const auto& currency : books().mCurrencyArray())
-            if (currency->mShortName() == "USD") usd = currency;
-        ASSERT_NE(usd, nullptr);
-        arguments::AccountArguments dollars(-1, std::string("Dollars"), std::string(), 1, *usd->getId(), std::nullopt,
-                                            std::nullopt, std::nullopt, std::nullopt, 100.0, 333.33);
-        ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, dollars), 0);
-        dollar.actionToPerform = 2;
-        dollar.conversionFactor = 1.2345;
-        books().commandExecutor().executeCommand(command::kModifyCurrency, usd, dollar);
-    });
+    saved = savedBooks([this] { makeDollarAccount(*this); });
     ASSERT_FALSE(saved.isEmpty());
     const std::vector<WindowAction> rows = {
         {"Books > Modify of a transaction, OK unchanged", [](BooksEditedTable& t) { transactionsWith(t, "Card payment"); },
@@ -1190,6 +1195,30 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
         controller.discard(window());
         settle();
     }
+}
+
+// The rate sheet of the dollar okayed with the rate it shows, from today: the
+// books ignore a rate the currency already has, so they stay unedited, the
+// journal keeps no entry and closing asks nothing.
+TEST_F(BooksEditedTable, TheRateSheetOkayedWithTheRateTheCurrencyHasLeavesTheBooksUnedited)
+{
+    saved = savedBooks([this] { makeDollarAccount(*this); });
+    ASSERT_FALSE(saved.isEmpty());
+    const std::vector<WindowAction> rows = {
+        {"the dollar's rate sheet, OK as it came", [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
+         [](BooksEditedTable& t) {
+             auto* page = t.showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+             ASSERT_NE(page, nullptr);
+             for (const auto& currency : t.books().mCurrencyArray())
+                 if (currency->mShortName() == "USD") page->selectItem(currency.get());
+             t.settle();
+             QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
+             t.settle();
+             okSheet(t);
+             EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+         }},
+    };
+    runDisplayOnly(rows);
 }
 
 } // namespace

@@ -823,6 +823,22 @@ TEST_F(DocumentOperationsTest, CommandsThatChangeNothingLeaveNoEntryAndTheBooksU
     executor().executeCommand(kLinkCardSpendingCommand, spending, &link);
     ASSERT_EQ(spending->mReferenceObjectId().value_or(0), static_cast<long>(*payment->getId()));
     unchangedBy(kLinkCardSpendingCommand, spending, &link);
+
+    // The rate a currency already has, for today or an earlier day: ignored.
+    std::shared_ptr<CCurRItem> dollar = makeDollar();
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.5;
+    for (long day : {0L, 20081216L}) {
+        rate.dateStart = day;
+        unchangedBy(18, dollar, rate);
+    }
+    // Another rate is booked, as before.
+    document->clearChangeCount();
+    rate.factor = 0.6;
+    executor().executeCommand(18, dollar, rate);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(journaledCommands().back(), 18);
 }
 
 } // namespace
