@@ -169,6 +169,11 @@ void BusinessOfDocument::homeCurrencyChanged()
     business::releasesAddUpInTheNewHomeCurrency(*this);
 }
 
+void BusinessOfDocument::invoiceLostAReference(ObjectIdT invoiceId)
+{
+    business::invoiceLostOrRegainedAReference(*this, static_cast<long>(invoiceId));
+}
+
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)
 {
     return account && mDeletion.performDeleteAccountSelf(*account).changedBooks;

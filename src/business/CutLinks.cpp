@@ -10,6 +10,7 @@
 #include "business/BusinessDocument.h"
 #include "business/GXInvoice.h"
 #include "business/GXVATPeriod.h"
+#include "business/Payments.h"
 #include "business/InvoiceNumbers.h"
 #include "business/Payments.h"
 #include "business/StoredValues.h"
@@ -152,6 +153,11 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     if (const Value* index = links.find(kPaymentIndex); index && linked)
         restorePlaceAmongPayments(document, pasted, *index);
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
+    // A credit note back: the payment that settled its invoice meanwhile
+    // settles what the note leaves of it.
+    if (type == kCustomerInvoice)
+        if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
+            invoiceLostOrRegainedAReference(document, *invoice);
 }
 
 } // namespace ch::business

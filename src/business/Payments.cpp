@@ -450,7 +450,8 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
     for (const auto& [category, amount] : held) {
         double release = share(-amount);
         if (settling) {
-            if (--linesLeft[category] == 0) release = roundedAmount(-left[category], decimals);
+            // Nothing left reads 0.00, not -0.00.
+            if (--linesLeft[category] == 0) release = roundedAmount(-left[category], decimals) + 0.0;
             else left[category] += release;
         }
         // In the home currency, as its amount is: after a change of home
@@ -466,53 +467,70 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
     return lines;
 }
 
-void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
+namespace {
+
+// The customer invoice's payment that settled it (the one linked last that
+// still refers to it) booked again, releasing what the invoice's VAT lines
+// still hold, when the invoice is paid in full and its VAT categories do not
+// come back to where they were before it; `withinRounding`: only when they
+// miss by what converting each line on its own leaves, a cent for the
+// invoice's and each payment's.
+void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, bool withinRounding)
 {
     BridgeDocument& books = document.bridgeDocument();
+    if (!extension.transactionId()) return;
+    std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
+    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(*invoice)) return;
+    std::shared_ptr<CTrnSItem> settling;
+    const std::vector<long>& payments = extension.paymentTransactionIdArray();
+    for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
+        if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
+            payment && payment->mTransactionType() == kCustomerPayment &&
+            payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty())
+            settling = payment;
+    if (!settling) return;
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
-    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray) {
-        if (!extension || !extension->transactionId()) continue;
-        std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension->transactionId()));
-        if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(*invoice)) continue;
-        // The payment linked last that still refers to the invoice settled it.
-        std::shared_ptr<CTrnSItem> settling;
-        const std::vector<long>& payments = extension->paymentTransactionIdArray();
-        for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
-            if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
-                payment && payment->mTransactionType() == kCustomerPayment &&
-                payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty())
-                settling = payment;
-        if (!settling) continue;
-        if (std::fabs(settling->mLocalAmount().value_or(0.0)) <
-            openAmountBeforePayment(document, *invoice, *settling) - unit / 2.0)
-            continue;
+    if (std::fabs(settling->mLocalAmount().value_or(0.0)) <
+        openAmountBeforePayment(document, *invoice, *settling) - unit / 2.0)
+        return;
 
-        // What each VAT category still holds of the invoice after every
-        // transaction that refers to it.
-        std::map<long, double> held;
-        for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
-            if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
-                held[category] += localAmountOf(line);
-        std::optional<long> own;
-        for (const std::shared_ptr<CDebetItem>& line : settling->mForList()) {
-            const long category = line->account().value_or(0);
-            if (auto found = held.find(category); found != held.end()) found->second += localAmountOf(line);
-            else if (!own) own = category;
-        }
-        for (const auto& [category, amount] : bookedByOthersOnCategories(document, *invoice, *settling))
-            if (auto found = held.find(category); found != held.end()) found->second += amount;
-        // Only what converting each line on its own leaves, a cent for the
-        // invoice's and each payment's: anything more was booked so on purpose.
-        const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
-        bool off = false, rounding = true;
-        for (const auto& [category, amount] : held) {
-            if (std::fabs(amount) >= unit / 2.0) off = true;
-            if (std::fabs(amount) > rounded) rounding = false;
-        }
-        if (!off || !rounding || !own) continue;
-        rebookLinkedPayment(document, *invoice, *settling, *own);
-        postLinkChange(document, *invoice);
+    // What each VAT category still holds of the invoice after every
+    // transaction that refers to it.
+    std::map<long, double> held;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            held[category] += localAmountOf(line);
+    std::optional<long> own;
+    for (const std::shared_ptr<CDebetItem>& line : settling->mForList()) {
+        const long category = line->account().value_or(0);
+        if (auto found = held.find(category); found != held.end()) found->second += localAmountOf(line);
+        else if (!own) own = category;
     }
+    for (const auto& [category, amount] : bookedByOthersOnCategories(document, *invoice, *settling))
+        if (auto found = held.find(category); found != held.end()) found->second += amount;
+    const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
+    bool off = false, rounding = true;
+    for (const auto& [category, amount] : held) {
+        if (std::fabs(amount) >= unit / 2.0) off = true;
+        if (std::fabs(amount) > rounded) rounding = false;
+    }
+    if (!off || (withinRounding && !rounding) || !own) return;
+    rebookLinkedPayment(document, *invoice, *settling, *own);
+    postLinkChange(document, *invoice);
+}
+
+} // namespace
+
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
+{
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension) releaseWhatItStillHolds(document, *extension, true);
+}
+
+void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId)
+{
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId() == invoiceId) releaseWhatItStillHolds(document, *extension, false);
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)

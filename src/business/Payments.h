@@ -80,6 +80,11 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 // payment that settled it last is booked again, releasing what the invoice's
 // VAT lines still hold, as it was when it was linked.
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
+// A transaction that referred to the customer invoice with the id (a credit
+// note) went, or came back: when the invoice is now paid in full and its VAT
+// categories do not come back to where they were before it, the payment that
+// settled it is booked again in the same way.
+void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId);
 // Takes the payment off the invoice; 1.
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).

@@ -205,7 +205,10 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
             if (std::find(going.begin(), going.end(), transaction) == going.end()) going.push_back(std::move(transaction));
     std::vector<std::function<void()>> unlinks;
     std::vector<ObjectIdT> ids;
+    std::vector<ObjectIdT> referred;
     for (const std::shared_ptr<CTrnSItem>& transaction : going) {
+        if (const long reference = transaction->mReferenceObjectId().value_or(-1); reference > 0)
+            referred.push_back(static_cast<ObjectIdT>(reference));
         mDocument.notificationCenter().post(GXCTransactionWillBeDeletedNotification,
                                             std::static_pointer_cast<CNonVisualDataItem>(transaction));
         unlinks.push_back(transaction->unlinkLinkedTransactionsLater());
@@ -221,7 +224,11 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
     // The copies waiting on the account (no line of it holds them) went too.
     std::erase_if(mDocument.mUnlinkedTransactionArray(),
                   [](const std::shared_ptr<CTrnSItem>& waiting) { return !waiting || !waiting->getSourceItem(); });
-    if (DocumentBusiness* business = mDocument.business(); business && !ids.empty()) business->transactionsDeleted(ids);
+    if (DocumentBusiness* business = mDocument.business(); business && !ids.empty()) {
+        business->transactionsDeleted(ids);
+        for (ObjectIdT invoice : referred)
+            if (std::find(ids.begin(), ids.end(), invoice) == ids.end()) business->invoiceLostAReference(invoice);
+    }
     if (creditCard) mDocument.setMCreditCardArray();
     mDocument.notificationCenter().post(GXCAccountDeletedNotification, key);
     return deletedOrNot(true);
@@ -280,8 +287,11 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
     if (withAsking && !confirmed()) return deletedOrNot(false);
     // Payments lose their link only once the transaction is really gone.
     std::function<void()> unlinkPayments = transaction.unlinkLinkedTransactionsLater();
+    const long referred = transaction.mReferenceObjectId().value_or(-1);
     if (!removeTransaction(transaction)) return deletedOrNot(false);
     unlinkPayments();
+    if (DocumentBusiness* business = mDocument.business(); business && referred > 0)
+        business->invoiceLostAReference(static_cast<ObjectIdT>(referred));
     return deletedOrNot(true);
 }
 

@@ -237,6 +237,44 @@ TEST_F(CutAndPasteInvoicesTest, APaymentCutAndPastedBackIsLinkedToItsInvoiceAgai
 }
 
 
+// "Report" (500.00 + 105.00) cancelled by its credit note, then "Spare" of
+// 605.00 dropped onto it: it settles nothing and releases no VAT. The credit
+// note cut, the invoice is paid in full by "Spare", which releases the
+// 105.00; pasted back, the three are as before the Cut.
+TEST_F(CutAndPasteInvoicesTest, ACreditNoteCutAndPastedBackLeavesThePaymentOfItsInvoiceAsItWas)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    page->pair(true).leftTable()->selectRow(rowNamed(page->pair(true).leftTableArrayController(), "Report"));
+    settle();
+    contextItem(page->pair(true).leftTable(), "OWNERSCREDITNOTE");
+    std::string note;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 4 && item->mReferenceObjectId() == transaction("Report")->getId())
+            note = item->getName();
+    ASSERT_FALSE(note.empty());
+    // Told that the invoice takes nothing of it.
+    ASSERT_TRUE(dropOnto("Spare", "Report").starts_with("taken\nThe payment of 605.00 is larger"));
+    const std::string spare = seen("Spare");
+    const std::string report = seen("Report");
+    const std::string noteSeen = seen(note);
+
+    cut(note);
+    EXPECT_EQ(transactionsNamed(note), 0);
+    EXPECT_EQ(money(transaction("Report")->unaccountedForAmount()), "0.00") << seen("Report");
+    EXPECT_NE(seen("Spare"), spare);
+    // Back on the transactions page for the Paste.
+    ASSERT_NE(selectTransaction("Spare"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_EQ(seen("Spare"), spare);
+    EXPECT_EQ(seen("Report"), report);
+    EXPECT_EQ(seen(note), noteSeen);
+}
+
 // What the Paste of a cut payment finds of its invoice, and what the person
 // sees then: a Paste links the payment only for what the invoice still has
 // open, as a drop would, and releases the invoice's VAT once.

@@ -613,6 +613,53 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     EXPECT_EQ(VATCents(), 0);
 }
 
+// An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
+// paid 121.00 all the same: the payment settles nothing and releases no VAT.
+// The credit note deleted from the customers' page, the invoice is paid in
+// full by that payment, which releases the 21.00 of VAT: the category reads
+// 0.00. Before, it kept the 21.00 received as VAT invoiced, not yet received.
+TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVATOfItsInvoice)
+{
+    makeRate("Standard", 21.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    auto& pair = page->pair(true);
+    pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), "Garden"));
+    settle();
+    contextItem(pair.leftTable(), "OWNERSCREDITNOTE");
+    const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
+    ASSERT_NE(invoice, nullptr);
+    std::shared_ptr<CTrnSItem> note;
+    for (const auto& item : books().mTransactionArray())
+        if (item != invoice && item->mTransactionType() == 4 && item->mReferenceObjectId() == invoice->getId()) note = item;
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(VATCents(), 0);
+
+    newPayment(*page, "Garden paid", "121.00");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto& lines = page->pair(true);
+    // The credit note is listed with the payments.
+    const int row = rowOf(lines.rightTableArrayController(), {}, note);
+    ASSERT_GE(row, 0);
+    lines.rightTable()->selectRow(row);
+    settle();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK
+    contextItem(lines.rightTable(), "OWNERSDELETEPAYMENT");
+    bool noteGone = true;
+    for (const auto& item : books().mTransactionArray()) noteGone = noteGone && item != note;
+    ASSERT_TRUE(noteGone);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2100);
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_TRUE(books().isDocumentEdited());
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row

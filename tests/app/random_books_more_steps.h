@@ -1100,13 +1100,16 @@ void Books::cutAndPaste(const Step& step)
     // its Paste: the books must then be as a person expects, no longer as
     // they were before the Cut.
     const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
+    auto paidInFull = [](const std::shared_ptr<CTrnSItem>& invoice) {
+        const std::optional<double> open = invoice ? invoice->unaccountedForAmount() : std::nullopt;
+        return open && *open != kNoLinkedTransactionMarker && *open != kCreditNoteLinkedMarker && *open < 0.005;
+    };
+    // An invoice its other payments settled in full already, the cut one
+    // paying beyond, takes it back as it was.
+    const bool paidWithoutIt = !paidInvoice.empty() && paidInFull(transactionNamed(paidInvoice));
     const std::string between = betweenCutAndPaste(what, step, paidInvoice, itsPayments);
     std::shared_ptr<CTrnSItem> invoiceNow = paidInvoice.empty() ? nullptr : transactionNamed(paidInvoice);
-    bool paidBefore = false;
-    if (invoiceNow) {
-        const std::optional<double> open = invoiceNow->unaccountedForAmount();
-        paidBefore = open && *open != kNoLinkedTransactionMarker && *open != kCreditNoteLinkedMarker && *open < 0.005;
-    }
+    const bool paidBefore = !paidWithoutIt && paidInFull(invoiceNow);
     std::vector<std::string> paymentsGone;
     for (const std::string& payment : itsPayments)
         if (!transactionNamed(payment)) paymentsGone.push_back(payment);
