@@ -85,12 +85,13 @@ int CBuDdItem::deleteXRef(CBuDxItem& xref)
     return detail()->DeleteXRef(model) ? 1 : -1;
 }
 
-long CBuDdItem::modify(const ModifyBudgetDetailArguments& values)
+long CBuDdItem::modify(const ModifyBudgetDetailArguments& values, bool* changed)
 {
+    if (changed) *changed = false;
     if (!detail()) return -1;
     const std::string comment = budgetCommentToModel(values.budgetComment);
     return detail()->modify(values.budgetTo, values.budgetXTo, values.budgetFrom, values.budgetXFrom, comment.c_str(),
-                            values.zeroBasedMonth, values.doNotUpdate);
+                            values.zeroBasedMonth, values.doNotUpdate, changed);
 }
 
 } // namespace ch

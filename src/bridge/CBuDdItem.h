@@ -45,7 +45,8 @@ public:
     // 1 when the model deleted the cross-reference, -1 when it refused.
     int deleteXRef(CBuDxItem& xref);
     // The model's answer (1 done; 0 or -1 refused); -1 when detached.
-    long modify(const ModifyBudgetDetailArguments& values);
+    // `changed`, when given, says whether anything differed.
+    long modify(const ModifyBudgetDetailArguments& values, bool* changed = nullptr);
 
 private:
     CBudgetDetail* detail() const;

@@ -30,7 +30,10 @@ CommandOutcome BudgetOperationsOfDocument::modifyBudgetDetail(CNonVisualDataItem
     CBuDdItem* detail = nullptr;
     const arguments::ModifyBudgetDetailArguments* values = nullptr;
     if (!cast(target, args, detail, values)) return CommandOutcome::unchanged();
-    return outcome(detail->modify(values->detailRecord()));
+    // Okayed with the values it holds, the budget line changes nothing.
+    bool changed = false;
+    const long result = detail->modify(values->detailRecord(), &changed);
+    return result == 1 && !changed ? CommandOutcome::unchanged(1) : outcome(result);
 }
 
 CommandOutcome BudgetOperationsOfDocument::modifyBudgetXRef(CNonVisualDataItem& target, const CArgumentAncestor& args)

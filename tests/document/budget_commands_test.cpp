@@ -46,7 +46,7 @@ TEST_F(BudgetCommandsTest, BudgetIsMadeFromLastYearsBookingsAndListedByTheDocume
     EXPECT_EQ(reopened->mBudgetArray()[0]->getName(), "Household");
 }
 
-// A budget line okayed with the values it holds (command 1) changes nothing:
+// A budget line okayed with the values it holds (commands 1 and 0) changes nothing:
 // the books stay unedited (closing them asked to save for nothing); a new
 // amount or comment is a change.
 TEST_F(BudgetCommandsTest, ABudgetLineOkayedWithWhatItHoldsLeavesTheBooksUnedited)
@@ -70,6 +70,27 @@ TEST_F(BudgetCommandsTest, ABudgetLineOkayedWithWhatItHoldsLeavesTheBooksUnedite
         document->clearChangeCount();
         EXPECT_EQ(run.executeCommand(
                       1, april, arguments::ModifyBudgetXRefArguments(c.amount, 0.0, 0.0, 0.0, c.comment, false, 3, 3, 3)),
+                  1);
+        EXPECT_EQ(document->isDocumentEdited(), c.edits);
+        EXPECT_DOUBLE_EQ(figure(books::kDefaultAccount, kBudgetOut, 3), c.amount);
+    }
+
+    // The account's own line of April (command 0) the same way, its flag too.
+    std::shared_ptr<CBuDdItem> account = accountLine(*budget, books::kDefaultAccount);
+    ASSERT_NE(account, nullptr);
+    const struct {
+        const char* what;
+        double amount;
+        const char* comment;
+        bool blocked, edits;
+    } lines[] = {{"as it is", 45.0, "", false, false},         {"another amount", 50.0, "", false, true},
+                 {"a comment", 50.0, "Plan", false, true},     {"blocked", 50.0, "Plan", true, true},
+                 {"as it is now", 50.0, "Plan", true, false}};
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.what);
+        document->clearChangeCount();
+        EXPECT_EQ(run.executeCommand(
+                      0, account, arguments::ModifyBudgetDetailArguments(c.amount, 0.0, 0.0, 0.0, c.comment, c.blocked, 3)),
                   1);
         EXPECT_EQ(document->isDocumentEdited(), c.edits);
         EXPECT_DOUBLE_EQ(figure(books::kDefaultAccount, kBudgetOut, 3), c.amount);
@@ -317,9 +338,11 @@ TEST_F(BudgetCommandsTest, ALineOfABudgetMadeAfterTheSaveIsChangedAgainAfterACra
         std::shared_ptr<CBuDdItem> food = categoryLine(*plan, books::kExpenseCategory);
         ASSERT_NE(food, nullptr);
         lineName = crashed->getExpenseTypeForId(books::kExpenseCategory)->Get_StringrefName();
-        // December's planned movement of the category to 1200.
-        EXPECT_EQ(run.executeCommand(0, food, arguments::ModifyBudgetDetailArguments(1200.0, 0, 0, 0, "", false, 11)),
+        // January's planned movement of the category, which last January's
+        // bookings gave it, to 1200 (December has nothing to spread it over).
+        EXPECT_EQ(run.executeCommand(0, food, arguments::ModifyBudgetDetailArguments(1200.0, 0, 0, 0, "", false, 0)),
                   1);
+        EXPECT_TRUE(crashed->isDocumentEdited());
         crashedBytes = crashed->modelStreamBytes();
     }
 

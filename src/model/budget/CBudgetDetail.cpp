@@ -1,6 +1,7 @@
 #include "model/budget/CBudgetDetail.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -622,12 +623,19 @@ bool CBudgetDetail::SpreadMovement(long period, double value, bool extra)
 }
 
 long CBudgetDetail::modify(double in, double extraIn, double out, double extraOut,
-                           const char* comment, int period, bool blocked)
+                           const char* comment, int period, bool blocked, bool* changedAny)
 {
+    if (changedAny) *changedAny = false;
     if (!IsBudgetPeriod(period)) return 0;
     CBudgetMonth& month = *mMonths[period];
+    bool moved = month.Get_mBlocked() != blocked;
     month.Put_mBlocked(blocked);
+    char before[kDescriptionSize];
+    month.Get_mComment(before);
     month.Put_mComment(comment);
+    char after[kDescriptionSize];
+    month.Get_mComment(after);
+    moved = moved || std::memcmp(before, after, sizeof before) != 0;
 
     // The sheet shows each figure rounded to the decimals of the display
     // (half a cent up): one given back as shown is no change, and spreading
@@ -636,23 +644,36 @@ long CBudgetDetail::modify(double in, double extraIn, double out, double extraOu
         static_cast<int>(std::clamp<std::int64_t>(UserDefaults::standard().integerForKey(kNumberOfDecimalsKey), 0, 4));
     auto shown = [decimals](double held) { return roundedAmount(held, decimals); };
     auto changed = [&](double given, double held) { return !sameAmount(given, shown(held), decimals); };
+    // What the period holds before and after: a figure asked of a period
+    // with nothing to spread it over takes no hold.
+    auto figures = [&month] {
+        return std::array<double, 4>{month.Get_BudgetIn(), month.Get_BudgetExtraIn(), month.Get_BudgetOut(),
+                                     month.Get_BudgetExtraOut()};
+    };
+    const std::array<double, 4> held = figures();
+    auto done = [&] {
+        if (changedAny) *changedAny = moved || figures() != held;
+        return 1;
+    };
     if (IsAccountDetail()) {
         if (changed(in, month.Get_BudgetIn())) Put_BudgetIn(period, in);
         if (changed(extraIn, month.Get_BudgetExtraIn())) Put_BudgetExtraIn(period, extraIn);
         if (changed(out, month.Get_BudgetOut())) Put_BudgetOut(period, out);
         if (changed(extraOut, month.Get_BudgetExtraOut())) Put_BudgetExtraOut(period, extraOut);
-        return 1;
+        return done();
     }
     if (IsCategoryDetail()) {
         // The period shows in - out; an expense category's cross-references
         // carry the movement negated.
         const double sign = MovementSign();
+        // Spread over the cross-references, a movement changes them, not
+        // always the period's own figures.
         if (!sameAmount(in - out, shown(month.Get_BudgetIn()) - shown(month.Get_BudgetOut()), decimals))
-            Put_BudgetMove(period, (in - out) * sign);
+            moved = Put_BudgetMove(period, (in - out) * sign) || moved;
         if (!sameAmount(extraIn - extraOut, shown(month.Get_BudgetExtraIn()) - shown(month.Get_BudgetExtraOut()),
                         decimals))
-            Put_BudgetExtraMove(period, (extraIn - extraOut) * sign);
-        return 1;
+            moved = Put_BudgetExtraMove(period, (extraIn - extraOut) * sign) || moved;
+        return done();
     }
     return -1;
 }

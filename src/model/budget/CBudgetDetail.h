@@ -148,9 +148,10 @@ public:
 
     // Edits one period: its blocked flag and comment, then the planned figures
     // that differ. 1 done, 0 for a period outside 0 to 11, -1 for a detail
-    // that budgets neither an account nor a category.
+    // that budgets neither an account nor a category. `changed`, when given,
+    // says whether anything differed.
     long modify(double in, double extraIn, double out, double extraOut, const char* comment,
-                int period, bool blocked);
+                int period, bool blocked, bool* changed = nullptr);
 
     // The cross-reference of the account and category in the date's period,
     // made (with the details it needs) when there is none; null for a date

@@ -180,6 +180,13 @@ TEST_F(BudgetPageTest, SpreadTransferAndCrossReferencesThroughTheSheets)
     detail->ok();
     EXPECT_DOUBLE_EQ(accountLine(*budget, books::kDefaultAccount)->getBudgettedAmountWithType(budget_item::kBudgetOut, 3).value_or(0),
                      90.0);
+    // Opened again and okayed as it shows April, it leaves the books unedited.
+    document->clearChangeCount();
+    page.modifyBudgetDetail();
+    detail = openSheet<CModifyBudgetDetailController>();
+    ASSERT_NE(detail, nullptr);
+    detail->ok();
+    EXPECT_FALSE(document->isDocumentEdited());
 
     // The modify sheet shows the pair but does not let it be changed.
     page.chooseXRef(true, 0);
