@@ -1238,7 +1238,11 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
         return goneName + " was deleted";
     }
     case 3:
-        if (!invoice || invoice->mTotalAmount().value_or(0.0) <= 0.0) return {};
+        // The owner's page offers a credit note for an invoice only (a card
+        // spending's payment is none).
+        if (!invoice || (invoice->mTransactionType() != 4 && invoice->mTransactionType() != 5) ||
+            invoice->mTotalAmount().value_or(0.0) <= 0.0)
+            return {};
         creditNoteFor(invoice);
         return "a credit note was made for " + paidInvoice;
     case 4: {
@@ -1293,11 +1297,14 @@ void Books::pastedAfterAStep(const Step& step, const std::string& failed, const 
     // payment pays its invoice again when the Paste linked it.
     if (const auto invoice = kept.invoices.find(name); invoice != kept.invoices.end()) {
         Ledger::Invoice back = invoice->second;
+        // A split payment's two parts carry one name: the linked one counts.
         std::erase_if(back.payments, [&](const auto& payment) {
-            const auto item = transactionNamed(payment.first);
-            return payment.first != "paid with the invoice" &&
-                   (!item || item->mReferenceObjectId() != pasted->getId() ||
-                    item->isLinkedToTransactionAsPayment().value_or(-1) <= 0);
+            if (payment.first == "paid with the invoice") return false;
+            for (const auto& item : doc().mTransactionArray())
+                if (item->getSourceItem() && item->getName() == payment.first &&
+                    item->mReferenceObjectId() == pasted->getId() && item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+                    return false;
+            return true;
         });
         mLedger.invoices[name] = back;
     }
