@@ -80,6 +80,8 @@ std::optional<long> CPopupList::objectValue() const
         return std::nullopt;
     const int selected = currentIndex();
     if (selected >= 0 && itemText(selected) == text) {
+        // Two objects of one name are told apart by the row chosen.
+        if (const CNonVisual* object = mDataSource->objectAtIndex(selected)) return object->Get_Id();
         const auto name = mDataSource->objectValueAtIndex(selected);
         const long id = name ? mDataSource->doesItemExist(*name) : -1;
         return id == -1 ? std::nullopt : std::optional<long>(id);

@@ -35,9 +35,11 @@
 #include "analysis/views/CReportView.h"
 #include "analysis/views/QtReportCanvas.h"
 #include "bridge/CDebetItem.h"
+#include "bridge/CExpTItem.h"
 #include "bridge/CNSNumberAmountTBridge.h"
 #include "bridge/CPrfRItem.h"
 #include "business/BusinessArgumentClasses.h"
+#include "document/arguments/CategoryParameters.h"
 #include "business/BusinessDefaults.h"
 #include "business/BusinessOfDocument.h"
 #include "business/InstallBusiness.h"
@@ -397,6 +399,44 @@ TEST_F(BusinessSetupPageTest, ARateWhoseCategoryACreditNoteTurnedKeepsItWhenOkay
     QApplication::processEvents();
     ASSERT_FALSE(sheet().isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(rate->categoryInvoicedNotYetReceived(), before["CategoryInvoicedNotReceived"].toLong());
+    EXPECT_TRUE(rate->dictionaryRepresentation() == before);
+}
+
+// Other expense categories given the name of the rate's own, before and
+// after it: the sheet shows the rate's, and okayed unchanged keeps it.
+// Before, the pop-up answered the first category of that name, and OK put
+// the rate's VAT on another one.
+TEST_F(BusinessSetupPageTest, ARateWhoseCategorySharesItsNameKeepsItWhenOkayedUnchanged)
+{
+    const auto rate = addStandardRate();
+    const std::optional<long> own = rate->categoryInvoicedNotYetReceived();
+    ASSERT_TRUE(own);
+    const std::string name = document->getExpenseTypeForId(static_cast<ObjectIdT>(*own))->Get_StringrefName();
+    // One made under that name, one renamed to it in its sheet.
+    for (const char* first : {name.c_str(), "Travel"}) {
+        arguments::CategoryParameters twin;
+        twin.name = first;
+        twin.mParentId = 1;
+        twin.mMasterTypeId = 1;
+        const long made = document->commandExecutor().executeCommand(15, nullptr, twin);
+        ASSERT_GT(made, 0);
+        if (twin.name == name) continue;
+        twin.name = name;
+        document->commandExecutor().executeCommand(14, document->getExpenseTypeItemForId(static_cast<ObjectIdT>(made)),
+                                                   twin);
+        ASSERT_EQ(document->getExpenseTypeForId(static_cast<ObjectIdT>(made))->Get_StringrefName(), name);
+    }
+    const Dictionary before = rate->dictionaryRepresentation();
+
+    page->selectSubPage(fourCC("VatR"));
+    page->selectVATRate(rate.get());
+    page->modifyVATRate();
+    ASSERT_TRUE(sheet().isVisible());
+    EXPECT_EQ(field<CPopupList>("VATInvoicedNotYetReceivedCategory")->objectValue(), own);
+    QTest::mouseClick(field<QPushButton>("OKButton"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(sheet().isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(rate->categoryInvoicedNotYetReceived(), own);
     EXPECT_TRUE(rate->dictionaryRepresentation() == before);
 }
 
