@@ -77,6 +77,17 @@ std::vector<std::string> Books::invoiceFaults()
             continue;
         const std::vector<std::shared_ptr<CTrnSItem>> payments = paymentsOf(doc(), *invoice);
         if (payments.empty()) continue;
+        // Its credit note, modified since it was made, no longer takes back
+        // what the invoice books: the invoice is cancelled, not paid.
+        const auto& all = doc().mTransactionArray();
+        if (std::any_of(all.begin(), all.end(), [&](const auto& note) {
+                return note->getSourceItem() && note != invoice && note->mReferenceObjectId() == invoice->getId() &&
+                       note->mTransactionType() == invoice->mTransactionType() &&
+                       money(std::fabs(note->mTotalAmount().value_or(0.0))) != money(invoice->mTotalAmount().value_or(0.0));
+            })) {
+            ++ledgerReach().skipped["paid invoice's VAT: its credit note modified to another amount"];
+            continue;
+        }
         const std::string name = invoice->getName();
         paidNow.insert(name);
         const int since = mPaidInFullSince.try_emplace(name, epoch).first->second;
@@ -88,8 +99,18 @@ std::vector<std::string> Books::invoiceFaults()
             if (line->account() && vat.contains(*line->account())) categories.insert(*line->account());
         for (long category : categories) {
             // Where the settings have payments book their income on the VAT
-            // category itself, what they release cannot be told from it.
-            if (category == doc().get_mDefExpTUnspecifiedIncome()) {
+            // category itself, now or when a payment was booked, what they
+            // release cannot be told from it: such a payment has two lines
+            // there, or none on any other category.
+            const bool ownOnIt = std::any_of(payments.begin(), payments.end(), [&](const auto& payment) {
+                int there = 0, elsewhere = 0;
+                for (const auto& line : payment->mForList()) {
+                    if (line->account() == category) ++there;
+                    else if (!line->account() || !vat.contains(*line->account())) ++elsewhere;
+                }
+                return there > 1 || elsewhere == 0;
+            });
+            if (category == doc().get_mDefExpTUnspecifiedIncome() || ownOnIt) {
                 ++ledgerReach().skipped["paid invoice's VAT category, after a step: the payments' income category too"];
                 continue;
             }

@@ -209,9 +209,11 @@ void Books::moreSteps(const Step& step)
         std::shared_ptr<CTrnSItem> invoice = pick(paid, step.a);
         if (!invoice) return;
         const std::string name = invoice->getName();
+        const std::optional<long> id = invoice->getId();
         AnswersAsAPerson person(!declines(step.b));
         if (!doc().deleteObject(invoice, true)) return;
-        forgetTransaction(name);
+        // A copy under the same name is known by its id.
+        forgetTransaction(name, id);
         break;
     }
     default:
