@@ -535,10 +535,21 @@ void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId)
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
 {
-    if (std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice))
+    std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
+    if (extension)
         std::erase(extension->paymentTransactionIdArray(), static_cast<long>(payment.getId().value_or(-1)));
+    // It releases none of the invoice's VAT any more: its amount goes on its
+    // own category, as a split's unlinked leftover does.
+    if (const LineItemArray categories = payment.mForList();
+        payment.mTransactionType() == kCustomerPayment && categories.size() >= 2) {
+        Array single{lineDictionary(kCategoryLine, categories.front()->account().value_or(0), homeCurrencyId(document),
+                                    payment.mLocalAmount().value_or(0.0))};
+        payment.updateDetailsWithDictionaries(payment.mForList(), &single);
+    }
     payment.setMReferenceObjectId(std::nullopt);
     invoice.setUnaccountedForAmount();
+    // A payment that paid beyond may now be the one that settles it.
+    if (extension) releaseWhatItStillHolds(document, *extension, false);
     postLinkChange(document, invoice);
     return 1;
 }

@@ -85,10 +85,12 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // categories do not come back to where they were before it, the payment that
 // settled it is booked again in the same way.
 void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId);
-// Takes the payment off the invoice; 1.
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).
 void postLinkChange(BusinessDocument& document, CTrnSItem& invoice);
+// Takes the payment off the invoice; 1. It keeps its amount on its own
+// category, releasing no VAT; a payment of the invoice that paid beyond what
+// was open, and now settles it, releases the VAT.
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment);
 // Unlinks the payment from the invoice it refers to; false when it refers
 // to none or the invoice does not exist.

@@ -660,6 +660,43 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
     EXPECT_TRUE(books().isDocumentEdited());
 }
 
+// An invoice of 121.00 (100.00 + 21.00) paid 60.50, which releases 10.50,
+// and then 121.00, which settles the other 60.50 and releases the other
+// 10.50. The first payment unlinked from the customers' page (it was another
+// invoice's, say) keeps its 60.50 on its own category and releases no VAT;
+// the second now pays the invoice in full and releases the 21.00, and the
+// VAT category reads 0.00. Before, the unlinked payment went on releasing its
+// 10.50 and the other released only 10.50.
+TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasingTheVAT)
+{
+    makeRate("Standard", 21.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newPayment(*page, "Garden half", "60.50");
+    ASSERT_TRUE(dropOnto("Garden half", "Garden"));
+    newPayment(*page, "Garden rest", "121.00");
+    ASSERT_TRUE(dropOnto("Garden rest", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 1050);
+    ASSERT_EQ(VATCents(), 0);
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto& lines = page->pair(true);
+    const int row = rowOf(lines.rightTableArrayController(), "Garden half");
+    ASSERT_GE(row, 0);
+    lines.rightTable()->selectRow(row);
+    settle();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK, should it ask
+    contextItem(lines.rightTable(), "OWNERSUNLINKPAYMENT");
+    ASSERT_LE(transaction("Garden half", 6)->mReferenceObjectId().value_or(-1), 0);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 2100);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden half", 6)), std::make_pair(0L, 6050L));
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_TRUE(books().isDocumentEdited());
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row
