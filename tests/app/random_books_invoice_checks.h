@@ -45,6 +45,9 @@ std::string Books::vatReleaseLines(const CTrnSItem& payment)
 {
     const std::set<long> categories = vatCategories();
     std::string out;
+    // One line is the payment's own, whatever category the settings give
+    // it: a release is a line beside it.
+    if (payment.mForList().size() < 2) return out;
     for (const auto& line : payment.mForList())
         if (line->account() && categories.contains(*line->account()) && money(line->getAmount()) != "0.00")
             out += " " + money(line->getAmount()) + " on category " + std::to_string(*line->account());

@@ -685,18 +685,27 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
     if (!mLedger.transactions.contains(key) || mLedger.shared.contains(key)) return;
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     const std::optional<long> typedIn = mInvoiceCurrency[name];
-    for (const auto& item : doc().mTransactionArray())
-        if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
-            for (const auto& [account, amount] : lines) {
-                // An account kept in another currency counts the note at the
-                // rate of the note's day, not at the invoice's: the ledger
-                // knows only what the invoice came to there.
-                const std::shared_ptr<CAcnTItem> kept = accountWithId(account);
-                if (kept && kept->getCurrencyId() != typedIn && item->mDate() != invoice->mDate())
-                    mLedger.forget(account);
-                else
-                    mLedger.book(item->getName(), account, -amount);
-            }
+    for (const auto& item : doc().mTransactionArray()) {
+        if (!item->getSourceItem() || !item->getId() || before.contains(*item->getId())) continue;
+        // A note whose name another transaction carries (a customer's and a
+        // supplier's credit note may take one number) is known by its id.
+        const std::string noteName = item->getName();
+        const auto& all = doc().mTransactionArray();
+        const bool shared = std::any_of(all.begin(), all.end(), [&](const auto& other) {
+            return other != item && other->getSourceItem() && other->getName() == noteName;
+        });
+        const std::string noteKey = shared ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId())) : noteName;
+        for (const auto& [account, amount] : lines) {
+            // An account kept in another currency counts the note at the
+            // rate of the note's day, not at the invoice's: the ledger
+            // knows only what the invoice came to there.
+            const std::shared_ptr<CAcnTItem> kept = accountWithId(account);
+            if (kept && kept->getCurrencyId() != typedIn && item->mDate() != invoice->mDate())
+                mLedger.forget(account);
+            else
+                mLedger.book(noteKey, account, -amount);
+        }
+    }
     mReckoned = true;
 }
 
@@ -1064,9 +1073,13 @@ void Books::cutAndPaste(const Step& step)
     const std::string key = mLedger.keyOf(name, id);
     // What it is linked to: the invoice it pays, an invoice's payments.
     std::string paidInvoice;
+    // Known by its id: a copy may carry its name.
+    std::optional<long> paidId;
     if (!isTemplate && transaction->isLinkedToTransactionAsPayment().value_or(-1) > 0)
-        if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(transaction->mReferenceObjectId().value_or(0))))
+        if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(transaction->mReferenceObjectId().value_or(0)))) {
             paidInvoice = invoice->getName();
+            paidId = invoice->getId();
+        }
     std::vector<std::string> itsPayments;
     if (!isTemplate)
         for (const auto& payment : paymentsOf(doc(), *transaction)) itsPayments.push_back(payment->getName());
@@ -1108,9 +1121,14 @@ void Books::cutAndPaste(const Step& step)
     };
     // An invoice its other payments settled in full already, the cut one
     // paying beyond, takes it back as it was.
-    const bool paidWithoutIt = !paidInvoice.empty() && paidInFull(transactionNamed(paidInvoice));
-    const std::string between = betweenCutAndPaste(what, step, paidInvoice, itsPayments);
-    std::shared_ptr<CTrnSItem> invoiceNow = paidInvoice.empty() ? nullptr : transactionNamed(paidInvoice);
+    auto paidNow = [&]() -> std::shared_ptr<CTrnSItem> {
+        if (!paidId) return nullptr;
+        std::shared_ptr<CTrnSItem> found = doc().getTransactionForId(static_cast<ObjectIdT>(*paidId));
+        return found && found->getSourceItem() ? found : nullptr;
+    };
+    const bool paidWithoutIt = paidInFull(paidNow());
+    const std::string between = betweenCutAndPaste(what, step, paidInvoice, paidNow(), itsPayments);
+    std::shared_ptr<CTrnSItem> invoiceNow = paidNow();
     const bool paidBefore = !paidWithoutIt && paidInFull(invoiceNow);
     std::vector<std::string> paymentsGone;
     for (const std::string& payment : itsPayments)
@@ -1210,9 +1228,9 @@ void Books::cutAndPaste(const Step& step)
 }
 
 std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
+                                      const std::shared_ptr<CTrnSItem>& invoice,
                                       const std::vector<std::string>& itsPayments)
 {
-    std::shared_ptr<CTrnSItem> invoice = paidInvoice.empty() ? nullptr : transactionNamed(paidInvoice);
     switch (what) {
     case 0:
     case 1: {

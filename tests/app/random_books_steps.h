@@ -385,7 +385,7 @@ private:
     // A step on what a cut transaction is linked to, made before its Paste:
     // what it did, empty when it did nothing.
     std::string betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
-                                   const std::vector<std::string>& itsPayments);
+                                   const std::shared_ptr<CTrnSItem>& invoice, const std::vector<std::string>& itsPayments);
     // A credit note made for the invoice, as its owner's page makes it.
     void creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice);
     // A transaction booked again by the transaction sheet with another as
