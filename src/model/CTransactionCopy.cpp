@@ -449,6 +449,30 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + (income ? moved : -moved)));
         }
 
+        // A payment's category lines say what it settled and released, in
+        // proportion to what it paid: its own lines held at what its
+        // accounts counted, they follow them, its own category (the first
+        // line) taking the cent, so that they come to what it paid. Left as
+        // converted, the invoice's payments released more or less than its
+        // VAT.
+        const bool payment = mTransactionType == transaction_type::kCustomerPayment ||
+                             mTransactionType == transaction_type::kSupplierPayment;
+        if (payment && anchoredCategories == 0.0 && debitsBefore != 0.0 && CountOf(&mExpenseTypeList) > 0) {
+            const double paid = SumOf(&mDebitList);
+            const double ratio = paid / debitsBefore;
+            double sum = 0.0;
+            for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
+                CDebit* line = LineAt(&mExpenseTypeList, i);
+                line->PutNewHomeAmount(CCurrency::RoundAmount(line->Get_mLocalAmount() * ratio));
+                sum += std::fabs(line->Get_mLocalAmount());
+            }
+            CDebit* own = LineAt(&mExpenseTypeList, 1);
+            const double cent = CCurrency::RoundAmount(std::fabs(paid) - sum);
+            if (cent != 0.0 && own->Get_mLocalAmount() != 0.0)
+                own->PutNewHomeAmount(CCurrency::RoundAmount(own->Get_mLocalAmount() +
+                                                             (own->Get_mLocalAmount() < 0.0 ? -cent : cent)));
+        }
+
         // The total and a transfer's one category line, which showed the debit
         // side's value, show it still.
         const double debits = SumOf(&mDebitList);

@@ -697,6 +697,52 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
     EXPECT_TRUE(books().isDocumentEdited());
 }
 
+// Dollars home, a customer invoiced 100.00 + 21.00 in dollars and two
+// payments of 60.50 dollars received. Euros made home, both dropped onto the
+// invoice release its VAT in euros; then a new rate of the dollar from August
+// on, and dollars home once more. Each payment is still worth its 60.50
+// dollars, and its release follows it: the invoice is paid in full and the
+// VAT category reads 0.00. Before, the releases came back at the new rate,
+// 11.34 for the 21.00 invoiced, and the category kept 9.66.
+TEST_F(PaymentCentsWindowTest, PaymentsInTheNewHomeCurrencyReleaseTheVATTheyPaidAfterANewRate)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    std::optional<int> dollar;
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") dollar = item->getId();
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newPayment(*page, "Garden half", "60.50");
+    newPayment(*page, "Garden rest", "60.50");
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(dropOnto("Garden half", "Garden"));
+    ASSERT_TRUE(dropOnto("Garden rest", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    rateFromAugust(dollar);
+    makeDollarsHome();
+    EXPECT_EQ(totalCents("Garden"), 12100);
+    EXPECT_EQ(openCents("Garden"), 0);
+    const long half = releasedAndIncome(transaction("Garden half", 6)).first;
+    const long rest = releasedAndIncome(transaction("Garden rest", 6)).first;
+    EXPECT_EQ(half + rest, 2100) << half << " + " << rest;
+    EXPECT_NEAR(half, 1050, 1);
+    EXPECT_EQ(VATCents(), 0);
+
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row
