@@ -497,6 +497,19 @@ void makeDollarAccount(BooksEditedTable& t)
     t.books().commandExecutor().executeCommand(command::kModifyCurrency, usd, dollar);
 }
 
+// The dollar chosen on the currencies page, and the page's button of that
+// name clicked.
+void clickOnTheDollar(BooksEditedTable& t, const char* button)
+{
+    auto* page = t.showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    for (const auto& currency : t.books().mCurrencyArray())
+        if (currency->mShortName() == "USD") page->selectItem(currency.get());
+    t.settle();
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>(button), Qt::LeftButton);
+    t.settle();
+}
+
 QWidget* settingsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1166,13 +1179,7 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
          }},
         {"the dollar's sheet, OK unchanged", [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
          [](BooksEditedTable& t) {
-             auto* page = t.showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-             ASSERT_NE(page, nullptr);
-             for (const auto& currency : t.books().mCurrencyArray())
-                 if (currency->mShortName() == "USD") page->selectItem(currency.get());
-             t.settle();
-             QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("modifyButton"), Qt::LeftButton);
-             t.settle();
+             clickOnTheDollar(t, "modifyButton");
              okSheet(t);
          }},
         {"the customer's sheet, OK unchanged", [](BooksEditedTable& t) { t.customersPage(); },
@@ -1207,13 +1214,7 @@ TEST_F(BooksEditedTable, TheRateSheetOkayedWithTheRateTheCurrencyHasLeavesTheBoo
     const std::vector<WindowAction> rows = {
         {"the dollar's rate sheet, OK as it came", [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
          [](BooksEditedTable& t) {
-             auto* page = t.showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-             ASSERT_NE(page, nullptr);
-             for (const auto& currency : t.books().mCurrencyArray())
-                 if (currency->mShortName() == "USD") page->selectItem(currency.get());
-             t.settle();
-             QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
-             t.settle();
+             clickOnTheDollar(t, "rateButton");
              okSheet(t);
              EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
          }},

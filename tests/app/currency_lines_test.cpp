@@ -28,6 +28,16 @@ class CurrencyLinesTest : public ApplicationFixture {
 protected:
     CurrencyLinesTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }
 
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+    // New euro books on 1 November 2024, with the US dollar at 0.92 euro.
+    std::shared_ptr<CCurRItem> euroBooksWithTheDollar()
+    {
+        today(2024, 11, 1);
+        controller.makeNewDocument(false);
+        settle();
+        return makeCurrency(books(), "USD", "US Dollar", 0.92);
+    }
+
     // The lines of "US Account", its row clicked on the page of Own Property.
     ItemTableModel& usAccountLines()
     {
@@ -92,11 +102,7 @@ TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalan
 // the balance sheet of every past month read the dollars booked.
 TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
 {
-    auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
-    today(2024, 11, 1);
-    controller.makeNewDocument(false);
-    settle();
-    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    const std::shared_ptr<CCurRItem> usd = euroBooksWithTheDollar();
     ASSERT_NE(usd, nullptr);
     const long checking = makeAccount(books(), "Checking", 1, nullptr, 5000.0);
     arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
@@ -169,11 +175,7 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
 // day since, and a rounding line today put its balance right.
 TEST_F(CurrencyLinesTest, AnOpeningBalanceRetypedInEurosKeepsWhatItsDollarAccountCountedWhenDollarsAreHome)
 {
-    auto today = [&](int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); };
-    today(2024, 11, 1);
-    controller.makeNewDocument(false);
-    settle();
-    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    const std::shared_ptr<CCurRItem> usd = euroBooksWithTheDollar();
     ASSERT_NE(usd, nullptr);
     arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
                                      std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0);
