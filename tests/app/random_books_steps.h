@@ -1183,6 +1183,9 @@ void Books::applyOnce(const Step& step)
     case Op::ModifyTransaction: {
         std::shared_ptr<CTrnSItem> transaction = pick(plainTransactions(), step.a);
         if (!transaction) return;
+        // Its sheet refuses a blocked transaction (a rate difference) and
+        // one on a currency whose rate changed after it, before it sends.
+        if (transaction->isBlocked() || transaction->isOnModifiedForeignCurrency()) return;
         LineItemArray from = transaction->mFromList();
         LineItemArray to = transaction->mToList();
         LineItemArray lines = transaction->mForList();
