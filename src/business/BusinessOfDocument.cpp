@@ -169,9 +169,9 @@ void BusinessOfDocument::homeCurrencyChanged()
     business::releasesAddUpInTheNewHomeCurrency(*this);
 }
 
-void BusinessOfDocument::invoiceLostAReference(ObjectIdT invoiceId)
+void BusinessOfDocument::invoicesLostAReference(const std::set<ObjectIdT>& invoiceIds)
 {
-    business::invoiceLostOrRegainedAReference(*this, static_cast<long>(invoiceId));
+    business::invoicesLostOrRegainedAReference(*this, invoiceIds);
 }
 
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)

@@ -157,7 +157,7 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     // settles what the note leaves of it.
     if (type == kCustomerInvoice)
         if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
-            invoiceLostOrRegainedAReference(document, *invoice);
+            invoicesLostOrRegainedAReference(document, {static_cast<ObjectIdT>(*invoice)});
 }
 
 } // namespace ch::business

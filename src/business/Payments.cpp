@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "bridge/BridgeDocument.h"
@@ -469,16 +470,32 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 
 namespace {
 
+// The transactions that refer to each invoice (its payments and credit
+// notes), all invoices or those given: one pass over the books.
+std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(BusinessDocument& document,
+                                                                           const std::set<ObjectIdT>* only)
+{
+    std::map<ObjectIdT, std::vector<const CTransaction*>> referring;
+    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
+        const ObjectIdT invoice = other ? other->Get_mReferenceObjectId() : 0;
+        if (invoice > 0 && (!only || only->contains(invoice))) referring[invoice].push_back(other);
+    }
+    return referring;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
 // come back to where they were before it; `withinRounding`: only when they
 // miss by what converting each line on its own leaves, a cent for the
-// invoice's and each payment's.
-void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, bool withinRounding)
+// invoice's and each payment's. `referring`: what refers to the invoice.
+void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, bool withinRounding,
+                             const std::vector<const CTransaction*>& referring)
 {
     BridgeDocument& books = document.bridgeDocument();
-    if (!extension.transactionId()) return;
+    if (!extension.transactionId() || referring.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
     if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(*invoice)) return;
     std::shared_ptr<CTrnSItem> settling;
@@ -489,10 +506,14 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
             payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty())
             settling = payment;
     if (!settling) return;
+    const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
+
+    // Paid in full: the settling payment covers what the others leave open.
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
-    if (std::fabs(settling->mLocalAmount().value_or(0.0)) <
-        openAmountBeforePayment(document, *invoice, *settling) - unit / 2.0)
-        return;
+    double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
+    for (const CTransaction* other : referring)
+        if (other->Get_Id() != settlingId) open -= std::fabs(other->Get_mLocalAmount());
+    if (std::fabs(settling->mLocalAmount().value_or(0.0)) < std::max(0.0, open) - unit / 2.0) return;
 
     // What each VAT category still holds of the invoice after every
     // transaction that refers to it.
@@ -501,13 +522,15 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
             held[category] += localAmountOf(line);
     std::optional<long> own;
-    for (const std::shared_ptr<CDebetItem>& line : settling->mForList()) {
-        const long category = line->account().value_or(0);
-        if (auto found = held.find(category); found != held.end()) found->second += localAmountOf(line);
-        else if (!own) own = category;
+    for (const std::shared_ptr<CDebetItem>& line : settling->mForList())
+        if (const long category = line->account().value_or(0); !held.contains(category) && !own) own = category;
+    for (const CTransaction* other : referring) {
+        const CNamedListArray* lines = other->GetExpenseTypeList();
+        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
+                if (auto found = held.find(static_cast<long>(line->Get_mAccountId())); found != held.end())
+                    found->second += line->Get_mLocalAmount();
     }
-    for (const auto& [category, amount] : bookedByOthersOnCategories(document, *invoice, *settling))
-        if (auto found = held.find(category); found != held.end()) found->second += amount;
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     bool off = false, rounding = true;
     for (const auto& [category, amount] : held) {
@@ -519,18 +542,26 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     postLinkChange(document, *invoice);
 }
 
+// The same for the customer invoices given, or all.
+void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding)
+{
+    const auto referring = referringTransactions(document, invoices);
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId())
+            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId())); found != referring.end())
+                releaseWhatItStillHolds(document, *extension, withinRounding, found->second);
+}
+
 } // namespace
 
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 {
-    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
-        if (extension) releaseWhatItStillHolds(document, *extension, true);
+    releaseWhatTheyStillHold(document, nullptr, true);
 }
 
-void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId)
+void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
 {
-    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
-        if (extension && extension->transactionId() == invoiceId) releaseWhatItStillHolds(document, *extension, false);
+    if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false);
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
@@ -549,7 +580,8 @@ int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& pay
     payment.setMReferenceObjectId(std::nullopt);
     invoice.setUnaccountedForAmount();
     // A payment that paid beyond may now be the one that settles it.
-    if (extension) releaseWhatItStillHolds(document, *extension, false);
+    if (const std::optional<ObjectIdT> id = invoice.getId())
+        invoicesLostOrRegainedAReference(document, {*id});
     postLinkChange(document, invoice);
     return 1;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,11 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 // payment that settled it last is booked again, releasing what the invoice's
 // VAT lines still hold, as it was when it was linked.
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
-// A transaction that referred to the customer invoice with the id (a credit
-// note) went, or came back: when the invoice is now paid in full and its VAT
-// categories do not come back to where they were before it, the payment that
-// settled it is booked again in the same way.
-void invoiceLostOrRegainedAReference(BusinessDocument& document, long invoiceId);
+// A transaction that referred to the customer invoices with the ids (a
+// credit note, a payment) went, or came back: where an invoice is now paid
+// in full and its VAT categories do not come back to where they were before
+// it, the payment that settled it is booked again in the same way.
+void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).
 void postLinkChange(BusinessDocument& document, CTrnSItem& invoice);

@@ -1,6 +1,7 @@
 #include "document/DeletionOperationsOfDocument.h"
 
 #include <algorithm>
+#include <set>
 #include <functional>
 #include <vector>
 
@@ -205,10 +206,10 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
             if (std::find(going.begin(), going.end(), transaction) == going.end()) going.push_back(std::move(transaction));
     std::vector<std::function<void()>> unlinks;
     std::vector<ObjectIdT> ids;
-    std::vector<ObjectIdT> referred;
+    std::set<ObjectIdT> referred;
     for (const std::shared_ptr<CTrnSItem>& transaction : going) {
         if (const long reference = transaction->mReferenceObjectId().value_or(-1); reference > 0)
-            referred.push_back(static_cast<ObjectIdT>(reference));
+            referred.insert(static_cast<ObjectIdT>(reference));
         mDocument.notificationCenter().post(GXCTransactionWillBeDeletedNotification,
                                             std::static_pointer_cast<CNonVisualDataItem>(transaction));
         unlinks.push_back(transaction->unlinkLinkedTransactionsLater());
@@ -226,8 +227,7 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
                   [](const std::shared_ptr<CTrnSItem>& waiting) { return !waiting || !waiting->getSourceItem(); });
     if (DocumentBusiness* business = mDocument.business(); business && !ids.empty()) {
         business->transactionsDeleted(ids);
-        for (ObjectIdT invoice : referred)
-            if (std::find(ids.begin(), ids.end(), invoice) == ids.end()) business->invoiceLostAReference(invoice);
+        business->invoicesLostAReference(referred);
     }
     if (creditCard) mDocument.setMCreditCardArray();
     mDocument.notificationCenter().post(GXCAccountDeletedNotification, key);
@@ -291,7 +291,7 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
     if (!removeTransaction(transaction)) return deletedOrNot(false);
     unlinkPayments();
     if (DocumentBusiness* business = mDocument.business(); business && referred > 0)
-        business->invoiceLostAReference(static_cast<ObjectIdT>(referred));
+        business->invoicesLostAReference({static_cast<ObjectIdT>(referred)});
     return deletedOrNot(true);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,9 +80,9 @@ public:
     // Every line was converted into the new home currency on its own: what
     // the business objects reckon over several transactions is put right.
     virtual void homeCurrencyChanged() {}
-    // A transaction that referred to the invoice with the id is gone: what
-    // its payments settle of it is reckoned again.
-    virtual void invoiceLostAReference(ObjectIdT /*invoiceId*/) {}
+    // Transactions that referred to the invoices with the ids are gone: what
+    // their payments settle of them is reckoned again.
+    virtual void invoicesLostAReference(const std::set<ObjectIdT>& /*invoiceIds*/) {}
     // The transactions with the ids are gone (by themselves or with their
     // account): what the business objects keep of them is let go.
     virtual void transactionsDeleted(const std::vector<ObjectIdT>&) {}

@@ -4,6 +4,7 @@
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "document/arguments/ShareTradeArguments.h"
+#include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
 #include "model/CTransactionArray.h"
 
@@ -22,9 +23,15 @@ std::size_t transactionCount(MyDocument& document)
 CommandOutcome RateOperationsOfDocument::changeRateForCurrency(CCurRItem& currency, long quantity, double factor,
                                                                DateT date)
 {
-    currency.changeRateToQuantity(quantity, factor, date);
+    // The rate the currency already has is ignored by the books, whatever
+    // its day: nothing to save, nothing to journal. The pages are told all
+    // the same, as a new currency's or share's first rate must tell them.
+    const auto* model = dynamic_cast<const CCurrency*>(currency.getSourceItem());
+    const bool ignored = model && model->Get_mConversionQuantity() == static_cast<QtyT>(quantity) &&
+                         model->Get_mConversionFactor() == factor;
+    if (!ignored) currency.changeRateToQuantity(quantity, factor, date);
     mDocument.notificationCenter().post(GXCSharePriceModifiedNotification, currency.shared_from_this());
-    return CommandOutcome::changed(1);
+    return ignored ? CommandOutcome::unchanged(1) : CommandOutcome::changed(1);
 }
 
 CommandOutcome RateOperationsOfDocument::buyOrSellShares(CCurRItem& share,

@@ -29,7 +29,6 @@
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ImportTransactionArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
-#include "model/CCurrency.h"
 #include "model/CNonVisual.h"
 #include "model/ModelCodes.h"
 #include "platform/core/four_char_code.h"
@@ -397,12 +396,6 @@ CommandRun CCommandExecutor::runCommand(int command, const CommandTarget& target
     case 18:
         run = withTargetAndArguments<CCurRItem, arguments::CurrencyRateParameters>(
             target, argument, [&](CCurRItem& currency, const arguments::CurrencyRateParameters& values) {
-                // The rate the currency already has is ignored by the books,
-                // whatever its day: nothing to save, nothing to journal.
-                if (const auto* model = dynamic_cast<const CCurrency*>(currency.getSourceItem());
-                    model && model->Get_mConversionQuantity() == static_cast<QtyT>(values.quantity.value_or(0)) &&
-                    model->Get_mConversionFactor() == values.factor.value_or(0.0))
-                    return CommandOutcome::unchanged(1);
                 return operations.rates->changeRateForCurrency(currency, values.quantity.value_or(0),
                                                                values.factor.value_or(0.0),
                                                                static_cast<DateT>(values.dateStart.value_or(0)));
