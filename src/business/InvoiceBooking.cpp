@@ -151,7 +151,8 @@ std::optional<long> bookedNetCategory(CTrnSItem& invoice, const InvoiceReading& 
 // to the cent on its own, so the total's line (the one on the side of fewer
 // lines) can differ from the lines it adds up by a cent a line: it takes
 // their sum, and the invoice balances in the home currency as it does in its
-// own.
+// own. Its home total is then what the total's line holds: what is open on
+// it, and each payment's share of it, are reckoned from the one or the other.
 void totalLineTakesConversionCents(CTrnSItem& invoice)
 {
     const bool totalIsTo = invoice.mToList().size() <= invoice.mFromList().size();
@@ -167,8 +168,10 @@ void totalLineTakesConversionCents(CTrnSItem& invoice)
     const std::shared_ptr<CDebetItem> largest = CTrnSItem::getMostImportantDebetItem(total);
     auto* line = largest ? dynamic_cast<CDebit*>(largest->getSourceItem()) : nullptr;
     const double rounding = 0.005 * static_cast<double>(total.size() + parts.size() + 1) + 1e-9;
-    if (!line || std::fabs(difference) < 1e-9 || std::fabs(difference) > rounding) return;
-    line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
+    if (!line || std::fabs(difference) > rounding) return;
+    if (std::fabs(difference) >= 1e-9)
+        line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
+    invoice.setMLocalAmount(bookedAmount(homeSum(total), 2));
 }
 
 // The note cancels what the invoice booked: each of its lines takes the

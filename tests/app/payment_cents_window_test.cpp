@@ -613,6 +613,61 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     EXPECT_EQ(VATCents(), 0);
 }
 
+// Dollars home, a customer invoiced 50.00 + 10.50 in dollars; euros home
+// again, and the invoice modified in its sheet to 50.04 + 10.51 = 60.55 USD:
+// its lines come to 40.53 + 8.51 = 49.04 EUR, its total converted whole to
+// 49.05, and its receivable takes the lines' sum. Paid in halves of 24.52,
+// the second leaves nothing open and releases the rest of the VAT: the
+// category reads 0.00. Before, the invoice's home total stayed 49.05, the
+// second half was taken for a part payment with a cent still open, and 0.01
+// of VAT stayed behind on an invoice the page showed paid.
+TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettledByWhatItsReceivableHolds)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "50.00");
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto& pair = page->pair(true);
+    const int row = rowOf(pair.leftTableArrayController(), "Garden");
+    ASSERT_GE(row, 0);
+    pair.leftTable()->selectRow(row);
+    settle();
+    contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "invoiceAmountField"), "50.04");
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    ASSERT_EQ(transaction("Garden", 4)->mTotalAmount(), 60.55);
+    EXPECT_EQ(totalCents("Garden"), 4904);
+    EXPECT_EQ(VATCents(), 851);
+
+    newPayment(*page, "Garden 1", "24.52");
+    ASSERT_TRUE(dropOnto("Garden 1", "Garden"));
+    newPayment(*page, "Garden 2", "24.52");
+    ASSERT_TRUE(dropOnto("Garden 2", "Garden"));
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(releasedAndIncome(transaction("Garden 1", 6)).first, 426);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden 2", 6)).first, 425);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_EQ(totalCents("Garden"), 4904);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
 // paid 121.00 all the same: the payment settles nothing and releases no VAT.
 // The credit note deleted from the customers' page, the invoice is paid in
