@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/BookingLookups.h"
@@ -490,6 +491,15 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         }
     }
 
+    // What is worth something before the change: a remainder or a rate
+    // difference a person marked checked or flagged is no longer told by its
+    // status, and may convert to nothing all the same.
+    std::set<const CTransaction*> worthSomething;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(mTransactionList->GetCount()); ++i)
+        if (const CTransaction* transaction = AnyTransaction(mTransactionList->ObjectAt(i));
+            transaction && !transaction->WorthNothing())
+            worthSomething.insert(transaction);
+
     // Transactions first: each converts at the rate of its own date, which
     // the currencies still know until they are converted themselves.
     for (CNamedListArray* list : {mTransactionList.get(), mRecurringList.get(), mUnlinkedList.get()}) {
@@ -552,7 +562,8 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         CTransaction* transaction = AnyTransaction(object);
         const bool correction = transaction && (transaction->Get_ObjectStatus() == status::kBalancing ||
                                                 transaction->Get_ObjectStatus() == status::kBlocked);
-        if (correction && transaction->WorthNothing()) worthless.push_back(transaction);
+        if ((correction || worthSomething.contains(transaction)) && transaction->WorthNothing())
+            worthless.push_back(transaction);
     });
     for (CTransaction* transaction : worthless) {
         transaction->Put_Status(status::kNormal);

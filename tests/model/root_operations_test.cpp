@@ -585,7 +585,8 @@ TEST_F(RootOperationsTest, AChangeOfHomeCurrencyAndBackLeavesABookingInTheHomeCu
 // Cents booked at half a franc each leave remainders of rounding on the
 // accounts; changed again to a currency worth a thousand francs, such a
 // remainder is worth nothing, and a transaction of nothing is one its own
-// sheet refuses: it goes, and the books read back the same.
+// sheet refuses: it goes, one marked checked too, and the books read back
+// the same.
 TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
 {
     CCurrency* franc = AddCurrency("CHF", 2.0);
@@ -612,8 +613,15 @@ TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
     ASSERT_FALSE(remainders().empty());
     for (CTransaction* remainder : remainders()) EXPECT_TRUE(worthSomething(remainder));
 
+    // One of them checked, as a click on its status does: it is a
+    // remainder of nothing all the same.
+    const ObjectIdT checked = remainders().front()->Get_Id();
+    remainders().front()->Put_Status(status::kChecked);
+
     ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(gold->Get_Id()));
     for (CTransaction* remainder : remainders()) EXPECT_TRUE(worthSomething(remainder));
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(root.mTransactionList->GetCount()); ++i)
+        EXPECT_NE(static_cast<CTransaction*>(root.mTransactionList->ObjectAt(i))->Get_Id(), checked);
     ExpectTheSameCentsReadBack();
 }
 
