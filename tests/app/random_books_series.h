@@ -329,6 +329,16 @@ const std::vector<KeptSeries>& keptSeries()
         {"a credit note pasted twice, each copy booked again",
          stepsFromReport("CutAndPaste(2368866872, 3078859648, 2657349934, 2718878499) "
                          "ModifyInvoice(0, 2, 1225989656, 3664630111) ModifyInvoice(1, 2, 835554080, 3454394543)")},
+        // A refund linked to an invoice of cents, then the invoice paid in
+        // three parts, the first of which took it for paid in full; the
+        // refund cut and pasted back: the payment that settled the invoice
+        // meanwhile must settle what the refund leaves, and the VAT
+        // category come back to where it was (0.27 stayed).
+        {"a refund cut and pasted back onto an invoice paid in parts",
+         stepsFromReport("TransactionStatus(231785721, 4048135999, 3869587129, 2180496265) "
+                         "Payment(1055645142, 3832893357, 2002093804, 280115858) "
+                         "PaymentInParts(3198447823, 2561485483, 3853888674, 329269840) "
+                         "CutAndPaste(1432160439, 1507978409, 2249341047, 1566008107)")},
     };
     return kept;
 }
