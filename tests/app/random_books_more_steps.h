@@ -1367,12 +1367,14 @@ std::shared_ptr<CTrnSItem> Books::bookedFromModel(const std::shared_ptr<CTrnSIte
     if (!made || !made->getId()) return made;
     // It books its model's amounts as typed, in their currencies, on its own
     // day: an account kept in another currency takes them at that day's rate,
-    // not at the model's. The ledger knows it by its id.
+    // not at the model's. The ledger knows it by its id; unknown with its
+    // model, and found by its id all the same: under the name it shares, a
+    // step on it would take back the lines of the one it was copied from.
+    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made->getId()));
     if (!mLedger.transactions.contains(linesKey)) {
         mReckoned = false;
         return made;
     }
-    const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made->getId()));
     const auto date = static_cast<DateT>(made->mDate().value_or(CDate::GetNowAsDateT()));
     for (const auto& [lines, sign] : {std::pair{model->mFromList(), -1.0}, std::pair{model->mToList(), 1.0}})
         for (const auto& line : lines)
