@@ -169,6 +169,33 @@ void leftoverKeepsWhatTheAccountsCounted(CTrnSItem& leftover, CTrnSItem& kept,
     }
 }
 
+// What a transaction that refers to an invoice pays toward it: a credit
+// note its whole amount, whatever its sign; a payment its amount, a refund
+// (a payment below 0) taking back what was paid.
+double paidToward(const CTransaction& other)
+{
+    const int type = other.Get_mTransactionType();
+    const double amount = other.Get_mLocalAmount();
+    return type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(amount) : amount;
+}
+
+// What is open on the invoice before the payment, below 0 where the others
+// paid beyond it.
+double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
+{
+    const std::optional<ObjectIdT> id = invoice.getId();
+    double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
+    if (!id) return open;
+    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* other = static_cast<const CTransaction*>(transactions->ObjectAt(i));
+        if (!other || other->Get_mReferenceObjectId() != *id || other->Get_Id() == payment.getId().value_or(-1))
+            continue;
+        open -= paidToward(*other);
+    }
+    return open;
+}
+
 // What the transactions other than the payment that refer to the invoice
 // (its other payments, its credit notes) booked on each category, in home
 // amounts.
@@ -346,25 +373,15 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 
 double openAmountBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
 {
-    const std::optional<ObjectIdT> id = invoice.getId();
-    double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
-    if (!id) return open;
-    // Every other payment and credit note that refers to the invoice counts.
-    BridgeDocument& books = document.bridgeDocument();
-    const CNamedListArray* transactions = books.accounting()->Get_TransactionArray();
-    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
-        const auto* other = static_cast<const CTransaction*>(transactions->ObjectAt(i));
-        if (!other || other->Get_mReferenceObjectId() != *id || other->Get_Id() == payment.getId().value_or(-1))
-            continue;
-        open -= std::fabs(other->Get_mLocalAmount());
-    }
-    return std::max(0.0, open);
+    return std::max(0.0, signedOpenBeforePayment(document, invoice, payment));
 }
 
 std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
 {
     if (invoice.mTransactionType() != kCustomerInvoice && invoice.mTransactionType() != kSupplierInvoice)
         return std::nullopt;
+    // A refund pays nothing beyond: it takes back what was paid.
+    if (payment.mLocalAmount().value_or(0.0) < 0.0) return std::nullopt;
     const double paid = std::fabs(payment.mLocalAmount().value_or(0.0));
     const double open = openAmountBeforePayment(document, invoice, payment);
     if (paid <= open + 0.005) return std::nullopt;
@@ -388,6 +405,13 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
         const double open = openAmountBeforePayment(document, invoice, payment);
         settled = std::min(paid, open);
         leavesNothingOpen = paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    } else if (invoiceAmount > 0.0 && paid < 0.0) {
+        // A refund first takes back what was paid beyond the invoice; only
+        // what it opens again takes back that share of the VAT released.
+        const double open = signedOpenBeforePayment(document, invoice, payment);
+        const double beyond = std::max(0.0, -open);
+        const double paidToIt = invoiceAmount - std::max(0.0, open);
+        settled = -std::clamp(-paid - beyond, 0.0, std::max(0.0, paidToIt));
     }
     Array lines =
         paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
@@ -503,7 +527,8 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
         if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
             payment && payment->mTransactionType() == kCustomerPayment &&
-            payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty())
+            payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty() &&
+            payment->mLocalAmount().value_or(0.0) > 0.0)
             settling = payment;
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
@@ -512,7 +537,7 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
-        if (other->Get_Id() != settlingId) open -= std::fabs(other->Get_mLocalAmount());
+        if (other->Get_Id() != settlingId) open -= paidToward(*other);
     if (std::fabs(settling->mLocalAmount().value_or(0.0)) < std::max(0.0, open) - unit / 2.0) return;
 
     // What each VAT category still holds of the invoice after every

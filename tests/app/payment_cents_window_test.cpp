@@ -668,6 +668,52 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
     EXPECT_EQ(VATCents(), 0);
 }
 
+// An invoice of 121.00 (100.00 + 21.00) paid 150.00: 29.00 beyond, the 21.00
+// of VAT released. A refund of 10.00 (a payment of -10.00 typed in the
+// payment sheet) dropped onto the invoice takes back part of what was paid
+// beyond and no VAT; a refund of 50.00 takes back the other 19.00 and opens
+// 31.00 of the invoice again, taking back that share of the VAT, 5.38; 31.00
+// paid then settles it, and the category reads 0.00 again. Before, each
+// refund took back its share of the VAT as if nothing had been paid beyond
+// (1.74 for the first, on an invoice still paid in full).
+TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
+{
+    makeRate("Standard", 21.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newPayment(*page, "Garden paid", "150.00");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_EQ(VATCents(), 0);
+    ASSERT_EQ(openCents("Garden"), -2900);
+
+    const struct {
+        const char* name;
+        const char* amount;
+        long released, open, vat;
+    } steps[] = {
+        {"Refund 1", "-10.00", 0, -1900, 0},
+        {"Refund 2", "-50.00", -538, 3100, 538},
+        {"Paid again", "31.00", 538, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        newPayment(*page, step.name, step.amount);
+        environment.alerts().clear();
+        ASSERT_TRUE(dropOnto(step.name, "Garden"));
+        // Not told it pays beyond the invoice.
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+        EXPECT_EQ(releasedAndIncome(transaction(step.name, 6)).first, step.released);
+        EXPECT_EQ(openCents("Garden"), step.open);
+        EXPECT_EQ(VATCents(), step.vat);
+    }
+
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
 // paid 121.00 all the same: the payment settles nothing and releases no VAT.
 // The credit note deleted from the customers' page, the invoice is paid in
