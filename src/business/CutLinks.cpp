@@ -153,9 +153,9 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     if (const Value* index = links.find(kPaymentIndex); index && linked)
         restorePlaceAmongPayments(document, pasted, *index);
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
-    // A credit note or a payment back: the payment that settled its invoice
-    // meanwhile settles what the one pasted leaves of it.
-    if (type == kCustomerInvoice || type == kCustomerPayment)
+    // A credit note back: the payment that settled its invoice meanwhile
+    // settles what the note leaves of it.
+    if (type == kCustomerInvoice)
         if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
             invoicesLostOrRegainedAReference(document, {static_cast<ObjectIdT>(*invoice)});
 }

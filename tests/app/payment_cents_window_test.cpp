@@ -247,6 +247,16 @@ protected:
         ADD_FAILURE() << "no currency " << currency.value_or(-1);
     }
 
+    // Saved as Garden.books, closed and opened again: the invoice "Garden"
+    // is paid in full and the VAT categories hold nothing.
+    void expectGardenPaidInFullWhenOpenedAgain()
+    {
+        booksPath = folder.filePath("Garden.books");
+        saveAndReopen();
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -607,10 +617,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 1050);
     EXPECT_EQ(VATCents(), 0);
 
-    booksPath = folder.filePath("Garden.books");
-    saveAndReopen();
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
 }
 
 // Dollars home, a customer invoiced 50.00 + 10.50 in dollars; euros home
@@ -661,11 +668,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
 
-    booksPath = folder.filePath("Garden.books");
-    saveAndReopen();
+    expectGardenPaidInFullWhenOpenedAgain();
     EXPECT_EQ(totalCents("Garden"), 4904);
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
 }
 
 // An invoice of 121.00 (100.00 + 21.00) paid 150.00: 29.00 beyond, the 21.00
@@ -708,10 +712,7 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
         EXPECT_EQ(VATCents(), step.vat);
     }
 
-    booksPath = folder.filePath("Garden.books");
-    saveAndReopen();
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
 }
 
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
@@ -838,10 +839,7 @@ TEST_F(PaymentCentsWindowTest, PaymentsInTheNewHomeCurrencyReleaseTheVATTheyPaid
     EXPECT_NEAR(half, 1050, 1);
     EXPECT_EQ(VATCents(), 0);
 
-    booksPath = folder.filePath("Garden.books");
-    saveAndReopen();
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
 }
 
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of

@@ -329,11 +329,11 @@ const std::vector<KeptSeries>& keptSeries()
         {"a credit note pasted twice, each copy booked again",
          stepsFromReport("CutAndPaste(2368866872, 3078859648, 2657349934, 2718878499) "
                          "ModifyInvoice(0, 2, 1225989656, 3664630111) ModifyInvoice(1, 2, 835554080, 3454394543)")},
-        // A refund linked to an invoice of cents, then the invoice paid in
-        // three parts, the first of which took it for paid in full; the
-        // refund cut and pasted back: the payment that settled the invoice
-        // meanwhile must settle what the refund leaves, and the VAT
-        // category come back to where it was (0.27 stayed).
+        // A refund linked to an invoice of cents nothing was paid of yet,
+        // then the invoice paid in three parts; the refund cut and pasted
+        // back: the VAT category must come back to where it was. The refund
+        // took back VAT it had never been released, the first part took
+        // the invoice for paid in full, and 0.27 stayed.
         {"a refund cut and pasted back onto an invoice paid in parts",
          stepsFromReport("TransactionStatus(231785721, 4048135999, 3869587129, 2180496265) "
                          "Payment(1055645142, 3832893357, 2002093804, 280115858) "
