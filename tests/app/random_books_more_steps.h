@@ -680,21 +680,26 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
     }
     // The note takes back what the invoice booked, line for line.
     const std::string name = invoice->getName();
+    // A note whose name another transaction carries (a customer's and a
+    // supplier's credit note may take one number) is known by its id, also
+    // where the ledger does not know what it books: found by its name, a
+    // step on it would take the other's lines.
+    std::vector<std::pair<std::shared_ptr<CTrnSItem>, std::string>> notes;
+    const auto& all = doc().mTransactionArray();
+    for (const auto& item : all) {
+        if (!item->getSourceItem() || !item->getId() || before.contains(*item->getId())) continue;
+        const std::string noteName = item->getName();
+        const bool shared = std::any_of(all.begin(), all.end(), [&](const auto& other) {
+            return other != item && other->getSourceItem() && other->getName() == noteName;
+        });
+        notes.emplace_back(item, shared ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId())) : noteName);
+    }
     // Its own lines, a copy under the same name being known by its id.
     const std::string key = mLedger.keyOf(name, invoice->getId());
     if (!mLedger.transactions.contains(key) || mLedger.shared.contains(key)) return;
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     const std::optional<long> typedIn = mInvoiceCurrency[name];
-    for (const auto& item : doc().mTransactionArray()) {
-        if (!item->getSourceItem() || !item->getId() || before.contains(*item->getId())) continue;
-        // A note whose name another transaction carries (a customer's and a
-        // supplier's credit note may take one number) is known by its id.
-        const std::string noteName = item->getName();
-        const auto& all = doc().mTransactionArray();
-        const bool shared = std::any_of(all.begin(), all.end(), [&](const auto& other) {
-            return other != item && other->getSourceItem() && other->getName() == noteName;
-        });
-        const std::string noteKey = shared ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId())) : noteName;
+    for (const auto& [item, noteKey] : notes) {
         for (const auto& [account, amount] : lines) {
             // An account kept in another currency counts the note at the
             // rate of the note's day, not at the invoice's: the ledger
