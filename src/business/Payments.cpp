@@ -510,7 +510,7 @@ std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(Busi
 }
 
 // The customer invoice's payment that settled it (the one linked last that
-// still refers to it) booked again, releasing what the invoice's VAT lines
+// still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
 // come back to where they were before it; `withinRounding`: only when they
 // miss by what converting each line on its own leaves, a cent for the

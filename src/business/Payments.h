@@ -54,7 +54,8 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
 // payment list first.
 int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment);
 // What is still open on the invoice for this payment: its amount less every
-// other payment and credit note that refers to it; never below 0.
+// other payment and credit note that refers to it (a refund, a payment below
+// 0, adding back what it takes back); never below 0.
 double openAmountBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment);
 // Whether the invoice's total holds VAT beside its main line.
 bool invoiceCarriesVAT(CTrnSItem& invoice);
@@ -65,7 +66,8 @@ std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSIt
 // Rebooks the linked payment's category lines on its own category: the share
 // of the invoice it settles (at most what is open) with that share of the
 // invoice's VAT released (what is left of it, for the payment that leaves
-// nothing open), and what it pays beyond on the own category.
+// nothing open), and what it pays beyond on the own category. A refund takes
+// back the VAT of the share it opens again, none of what was paid beyond.
 void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId);
 // The category lines of a payment of the invoice on the category that
 // settles `settled` of it: the VAT released, each line its share of the
