@@ -226,11 +226,13 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
     if (line.Get_mCurrency() == home || !OnOwnAccountKeptIn(line, home)) return std::nullopt;
+    // A line of a few cents may be worth nothing in the former home currency
+    // and still count a cent on the account: it keeps that cent too.
     const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
-    if (amount == 0.0 || local == 0.0 || (amount > 0.0) != (local > 0.0)) return std::nullopt;
+    if (amount == 0.0 || (local != 0.0 && (amount > 0.0) != (local > 0.0))) return std::nullopt;
     auto* account = static_cast<CAccount*>(line.Get_mAccountPtr());
     const double counted = CCurrency::RoundAmount(account->LineAmountInOwnCurrency(line));
-    if (counted == 0.0 || (counted > 0.0) != (local > 0.0)) return std::nullopt;
+    if (counted == 0.0 || (counted > 0.0) != (amount > 0.0)) return std::nullopt;
     return counted;
 }
 

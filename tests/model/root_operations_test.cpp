@@ -752,6 +752,33 @@ TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ATransferFromTheEuros)
     ExpectTheDollarsKeptThroughTheChange(booking, Credit(booking));
 }
 
+// 0.80 yen moved to the dollars account, its value left at 0.00 euro by the
+// changes of home currency before (its own day's rate makes 0.008 euro of
+// it), which the dollars account counts as 0.02 dollar. Dollars made the
+// home currency, the line is worth what the account counted; before, it
+// stayed worth nothing, and the account, which counts its lines by their
+// values from then on, lost those cents on every day since.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, AFewCentsWorthNothingInTheFormerHomeCurrencyKeepWhatTheAccountCounted)
+{
+    CCurrency* yen = AddCurrency("JPY", 0.01);
+    yen->Put_mConversionFactorAndAmount(1, 0.01, 20230101);
+    CAccount* yens = AddAccount("Yen", books::kOwnPropertyType, yen->Get_Id());
+    CTransaction* booking = Book(yens, dollars, 0.0, 20230901);
+    for (CDebit* line : {Debit(booking), static_cast<CDebit*>(Credit(booking))}) {
+        line->Put_mCurrency(yen->Get_Id(), yen);
+        line->Put_mAmounts(0.0, 0.80);
+    }
+    const double held = dollars->Get_mBalance();
+    ASSERT_NEAR(held, 0.02, 1e-9);
+    ASSERT_EQ(Credit(booking)->Get_mLocalAmount(), 0.0);
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(dollar->Get_Id()));
+    EXPECT_NEAR(dollars->Get_mBalance(), held, 1e-9);
+    EXPECT_NEAR(Credit(booking)->Get_mLocalAmount(), held, 1e-9);
+    EXPECT_NEAR(yens->Get_mBalance(), -0.80, 1e-9);
+    ExpectTheSameCentsReadBack();
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
