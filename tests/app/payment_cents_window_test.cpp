@@ -247,6 +247,24 @@ protected:
         ADD_FAILURE() << "no currency " << currency.value_or(-1);
     }
 
+    // A payment typed in the payment sheet and dragged onto the invoice:
+    // whether the drop was taken.
+    bool payAndDrop(Owners& page, const std::string& payment, const char* amount, const std::string& invoice)
+    {
+        newPayment(page, payment, amount);
+        return dropOnto(payment, invoice);
+    }
+
+    // A customer with the invoice "Garden" of 121.00 (100.00 and 21 % of
+    // VAT), made in its sheet; the customers' page, or none.
+    Owners* customerInvoicedForTheGarden()
+    {
+        makeRate("Standard", 21.0);
+        Owners* page = makeCustomer();
+        if (page) newInvoice(*page, "Garden", "100.00");
+        return page;
+    }
+
     // Saved as Garden.books, closed and opened again: the invoice "Garden"
     // is paid in full and the VAT categories hold nothing.
     void expectGardenPaidInFullWhenOpenedAgain()
@@ -389,8 +407,7 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNoth
     Owners* page = makeCustomer();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
-    newPayment(*page, "Garden paid", "121.00");
-    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "121.00", "Garden"));
     ASSERT_EQ(VATCents(), 0);
 
     makeDollarsHome();
@@ -606,8 +623,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     ASSERT_EQ(totalCents("Garden"), 4901);
     page = customersPage();
     ASSERT_NE(page, nullptr);
-    newPayment(*page, "Garden paid", "49.01");
-    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "49.01", "Garden"));
     ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 851);
     ASSERT_EQ(VATCents(), 0);
 
@@ -658,10 +674,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
     EXPECT_EQ(totalCents("Garden"), 4904);
     EXPECT_EQ(VATCents(), 851);
 
-    newPayment(*page, "Garden 1", "24.52");
-    ASSERT_TRUE(dropOnto("Garden 1", "Garden"));
-    newPayment(*page, "Garden 2", "24.52");
-    ASSERT_TRUE(dropOnto("Garden 2", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden 1", "24.52", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden 2", "24.52", "Garden"));
     EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(releasedAndIncome(transaction("Garden 1", 6)).first, 426);
     EXPECT_EQ(releasedAndIncome(transaction("Garden 2", 6)).first, 425);
@@ -682,12 +696,9 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
 // (1.74 for the first, on an invoice still paid in full).
 TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
 {
-    makeRate("Standard", 21.0);
-    Owners* page = makeCustomer();
+    Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    newPayment(*page, "Garden paid", "150.00");
-    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "150.00", "Garden"));
     ASSERT_EQ(VATCents(), 0);
     ASSERT_EQ(openCents("Garden"), -2900);
 
@@ -722,10 +733,8 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
 // 0.00. Before, it kept the 21.00 received as VAT invoiced, not yet received.
 TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVATOfItsInvoice)
 {
-    makeRate("Standard", 21.0);
-    Owners* page = makeCustomer();
+    Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
     auto& pair = page->pair(true);
     pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), "Garden"));
     settle();
@@ -738,8 +747,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
     ASSERT_NE(note, nullptr);
     ASSERT_EQ(VATCents(), 0);
 
-    newPayment(*page, "Garden paid", "121.00");
-    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "121.00", "Garden"));
     ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 0);
     ASSERT_EQ(VATCents(), 0);
 
@@ -771,14 +779,10 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
 // 10.50 and the other released only 10.50.
 TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasingTheVAT)
 {
-    makeRate("Standard", 21.0);
-    Owners* page = makeCustomer();
+    Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    newPayment(*page, "Garden half", "60.50");
-    ASSERT_TRUE(dropOnto("Garden half", "Garden"));
-    newPayment(*page, "Garden rest", "121.00");
-    ASSERT_TRUE(dropOnto("Garden rest", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", "121.00", "Garden"));
     ASSERT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 1050);
     ASSERT_EQ(VATCents(), 0);
 
