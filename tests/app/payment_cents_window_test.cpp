@@ -150,18 +150,32 @@ protected:
         return dropOnto(transaction(payment, 6), invoice);
     }
 
-    // The payment selected in its table, split in the split sheet keeping
-    // the amount typed; the new payment's name is the payment's.
-    void split(const std::string& payment, const char* kept)
+    // On the customers' page, the row of the invoice (the left table) or of
+    // the payment or credit note (the right one) selected and the item
+    // chosen from its menu; `askedOK`: a question it asks is answered OK.
+    void chooseOnRow(bool invoices, const std::string& name, const char* item, bool askedOK = false,
+                     const std::shared_ptr<CTrnSItem>& transaction = nullptr)
     {
         Owners* page = customersPage();
         ASSERT_NE(page, nullptr);
         auto& pair = page->pair(true);
-        const int row = rowOf(pair.rightTableArrayController(), payment);
-        ASSERT_GE(row, 0) << payment;
-        pair.rightTable()->selectRow(row);
+        auto* table = invoices ? pair.leftTable() : pair.rightTable();
+        const int row =
+            rowOf(invoices ? pair.leftTableArrayController() : pair.rightTableArrayController(), name, transaction);
+        ASSERT_GE(row, 0) << name;
+        table->selectRow(row);
         settle();
-        contextItem(pair.rightTable(), "OWNERSSPLITPAYMENT");
+        if (askedOK) environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        contextItem(table, item);
+    }
+
+    // The payment selected in its table, split in the split sheet keeping
+    // the amount typed; the new payment's name is the payment's.
+    void split(const std::string& payment, const char* kept)
+    {
+        chooseOnRow(false, payment, "OWNERSSPLITPAYMENT");
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
         auto* sheet = page->splitSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
         auto* amount = sheet->findChild<CAmountField*>("splitAmountField");
@@ -655,14 +669,9 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
 
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
     page = customersPage();
     ASSERT_NE(page, nullptr);
-    auto& pair = page->pair(true);
-    const int row = rowOf(pair.leftTableArrayController(), "Garden");
-    ASSERT_GE(row, 0);
-    pair.leftTable()->selectRow(row);
-    settle();
-    contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
     auto* sheet = page->invoiceSheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
     typeInto(outlet(*sheet, "invoiceAmountField"), "50.04");
@@ -691,9 +700,12 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
 // payment sheet) dropped onto the invoice takes back part of what was paid
 // beyond and no VAT; a refund of 50.00 takes back the other 19.00 and opens
 // 31.00 of the invoice again, taking back that share of the VAT, 5.38; 31.00
-// paid then settles it, and the category reads 0.00 again. Before, each
-// refund took back its share of the VAT as if nothing had been paid beyond
-// (1.74 for the first, on an invoice still paid in full).
+// paid then settles it, and the category reads 0.00 again; dropped again on
+// the paid invoice, each is refused; saved and opened again, the same; the
+// second refund unlinked, 50.00 is paid beyond and the VAT still adds up, in
+// dollars made the home currency too. Before, each refund took back its
+// share of the VAT as if nothing had been paid beyond (1.74 for the first,
+// on an invoice still paid in full).
 TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
 {
     Owners* page = customerInvoicedForTheGarden();
@@ -722,8 +734,33 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
         EXPECT_EQ(openCents("Garden"), step.open);
         EXPECT_EQ(VATCents(), step.vat);
     }
+    // Dropped onto the invoice, paid now, once more: each is refused and
+    // stays as it was.
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + " dropped again");
+        EXPECT_FALSE(dropOnto(step.name, "Garden"));
+        EXPECT_EQ(releasedAndIncome(transaction(step.name, 6)).first, step.released);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    }
 
     expectGardenPaidInFullWhenOpenedAgain();
+
+    // The second refund taken off the invoice: 50.00 is paid beyond again,
+    // and the payment that settled it releases what the VAT still holds.
+    chooseOnRow(false, "Refund 2", "OWNERSUNLINKPAYMENT", true);
+    ASSERT_LE(transaction("Refund 2", 6)->mReferenceObjectId().value_or(-1), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Refund 2", 6)).first, 0);
+    EXPECT_EQ(openCents("Garden"), -5000);
+    EXPECT_EQ(VATCents(), 0);
+
+    // In dollars made the home currency, the refunds and payments still
+    // leave nothing of the invoice's VAT behind.
+    makeDollars();
+    makeDollarsHome();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    EXPECT_EQ(openCents("Garden"), -6173);
+    EXPECT_EQ(VATCents(), 0);
 }
 
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
@@ -735,10 +772,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
 {
     Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
-    auto& pair = page->pair(true);
-    pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), "Garden"));
-    settle();
-    contextItem(pair.leftTable(), "OWNERSCREDITNOTE");
+    chooseOnRow(true, "Garden", "OWNERSCREDITNOTE");
     const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
     ASSERT_NE(invoice, nullptr);
     std::shared_ptr<CTrnSItem> note;
@@ -751,16 +785,8 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
     ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 0);
     ASSERT_EQ(VATCents(), 0);
 
-    page = customersPage();
-    ASSERT_NE(page, nullptr);
-    auto& lines = page->pair(true);
     // The credit note is listed with the payments.
-    const int row = rowOf(lines.rightTableArrayController(), {}, note);
-    ASSERT_GE(row, 0);
-    lines.rightTable()->selectRow(row);
-    settle();
-    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK
-    contextItem(lines.rightTable(), "OWNERSDELETEPAYMENT");
+    chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", true, note);
     bool noteGone = true;
     for (const auto& item : books().mTransactionArray()) noteGone = noteGone && item != note;
     ASSERT_TRUE(noteGone);
@@ -786,15 +812,7 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
     ASSERT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 1050);
     ASSERT_EQ(VATCents(), 0);
 
-    page = customersPage();
-    ASSERT_NE(page, nullptr);
-    auto& lines = page->pair(true);
-    const int row = rowOf(lines.rightTableArrayController(), "Garden half");
-    ASSERT_GE(row, 0);
-    lines.rightTable()->selectRow(row);
-    settle();
-    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK, should it ask
-    contextItem(lines.rightTable(), "OWNERSUNLINKPAYMENT");
+    chooseOnRow(false, "Garden half", "OWNERSUNLINKPAYMENT", true);
     ASSERT_LE(transaction("Garden half", 6)->mReferenceObjectId().value_or(-1), 0);
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 2100);
