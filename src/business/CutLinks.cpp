@@ -10,7 +10,6 @@
 #include "business/BusinessDocument.h"
 #include "business/GXInvoice.h"
 #include "business/GXVATPeriod.h"
-#include "business/Payments.h"
 #include "business/InvoiceNumbers.h"
 #include "business/Payments.h"
 #include "business/StoredValues.h"

@@ -179,42 +179,49 @@ double paidToward(const CTransaction& other)
     return type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(amount) : amount;
 }
 
+// The transactions other than the payment that refer to the invoice: its
+// other payments and its credit notes.
+std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, CTrnSItem& invoice,
+                                                   const CTrnSItem& payment)
+{
+    std::vector<const CTransaction*> others;
+    const std::optional<ObjectIdT> id = invoice.getId();
+    if (!id) return others;
+    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
+        if (other && other->Get_mReferenceObjectId() == *id && other->Get_Id() != payment.getId().value_or(-1))
+            others.push_back(other);
+    }
+    return others;
+}
+
 // What is open on the invoice before the payment, below 0 where the others
 // paid beyond it.
 double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
 {
-    const std::optional<ObjectIdT> id = invoice.getId();
     double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
-    if (!id) return open;
-    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
-    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
-        const auto* other = static_cast<const CTransaction*>(transactions->ObjectAt(i));
-        if (!other || other->Get_mReferenceObjectId() != *id || other->Get_Id() == payment.getId().value_or(-1))
-            continue;
-        open -= paidToward(*other);
-    }
+    for (const CTransaction* other : othersReferringTo(document, invoice, payment)) open -= paidToward(*other);
     return open;
 }
 
-// What the transactions other than the payment that refer to the invoice
-// (its other payments, its credit notes) booked on each category, in home
+// Adds what the transaction's category lines book on each category, in home
 // amounts.
+void addCategoryLines(const CTransaction& transaction, std::map<long, double>& booked)
+{
+    const CNamedListArray* lines = transaction.GetExpenseTypeList();
+    for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+        if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
+            booked[static_cast<long>(line->Get_mAccountId())] += line->Get_mLocalAmount();
+}
+
+// What the transactions other than the payment that refer to the invoice
+// booked on each category.
 std::map<long, double> bookedByOthersOnCategories(BusinessDocument& document, CTrnSItem& invoice,
                                                   const CTrnSItem& payment)
 {
     std::map<long, double> booked;
-    const std::optional<ObjectIdT> id = invoice.getId();
-    if (!id) return booked;
-    const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
-    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
-        auto* other = dynamic_cast<CTransaction*>(transactions->ObjectAt(i));
-        if (!other || other->Get_mReferenceObjectId() != *id || other->Get_Id() == payment.getId().value_or(-1))
-            continue;
-        const CNamedListArray* lines = other->GetExpenseTypeList();
-        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
-            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
-                booked[static_cast<long>(line->Get_mAccountId())] += line->Get_mLocalAmount();
-    }
+    for (const CTransaction* other : othersReferringTo(document, invoice, payment)) addCategoryLines(*other, booked);
     return booked;
 }
 
@@ -549,13 +556,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     std::optional<long> own;
     for (const std::shared_ptr<CDebetItem>& line : settling->mForList())
         if (const long category = line->account().value_or(0); !held.contains(category) && !own) own = category;
-    for (const CTransaction* other : referring) {
-        const CNamedListArray* lines = other->GetExpenseTypeList();
-        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
-            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
-                if (auto found = held.find(static_cast<long>(line->Get_mAccountId())); found != held.end())
-                    found->second += line->Get_mLocalAmount();
-    }
+    std::map<long, double> booked;
+    for (const CTransaction* other : referring) addCategoryLines(*other, booked);
+    for (auto& [category, amount] : held)
+        if (auto found = booked.find(category); found != booked.end()) amount += found->second;
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     bool off = false, rounding = true;
     for (const auto& [category, amount] : held) {
