@@ -192,9 +192,13 @@ struct Ledger {
     };
     std::map<std::string, Template> templates;
     // Copies a template made that waited to be linked through a change of
-    // home currency, by id: what an account kept in the home currency counts
-    // for one once it is linked (none where the ledger knew no rate).
+    // home currency, or through a new rate of the currency they are typed
+    // in, by id: what an account kept in the home currency counts for one
+    // once it is linked (none where the ledger knew no rate).
     std::map<ObjectIdT, std::optional<double>> waitingWorth;
+    // Those of them whose worth a new rate fixed, in the home currency of
+    // that day.
+    std::set<ObjectIdT> worthFixedByARate;
     // What a step did that it must not have done (a question answered Cancel
     // that still changed the books, a change not marked as an edit).
     std::vector<std::string> faults;

@@ -76,9 +76,9 @@ void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& bef
 
 // The copies templates booked since: each the template's amount from its
 // own account to the other, on the copy's day; on an account kept in the
-// home currency, a copy that waited through a change of it counts what the
-// change left it worth. True when every transaction booked since is such a
-// copy.
+// home currency, a copy that waited through a change of it, or through a
+// new rate of its currency, counts what it was left worth. True when every
+// transaction booked since is such a copy.
 bool Books::reckonCopies(const std::set<long>& before)
 {
     bool all = true;
@@ -100,6 +100,7 @@ bool Books::reckonCopies(const std::set<long>& before)
         }
         const std::optional<double> worth = waited->second;
         mLedger.waitingWorth.erase(waited);
+        mLedger.worthFixedByARate.erase(id);
         for (const auto& [account, amount] : {std::pair{made.from, -made.amount}, std::pair{made.to, made.amount}}) {
             const std::shared_ptr<CAcnTItem> own = accountWithId(account);
             if (!own) continue;

@@ -600,10 +600,35 @@ private:
             const ObjectIdT id = static_cast<ObjectIdT>(*copy->getId());
             if (made.typedIn == to) {
                 mLedger.waitingWorth.erase(id);
+                mLedger.worthFixedByARate.erase(id);
                 continue;
             }
             const DateT day = static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT()));
-            mLedger.waitingWorth[id] = made.typedIn ? amountKeptIn(to, made.amount, *made.typedIn, day, from) : std::nullopt;
+            // A worth a rate fixed is in the former home currency; the
+            // ledger keeps no rate of that one on the copy's day to take it
+            // further.
+            const bool fixed = mLedger.worthFixedByARate.erase(id) > 0;
+            mLedger.waitingWorth[id] =
+                made.typedIn && !fixed ? amountKeptIn(to, made.amount, *made.typedIn, day, from) : std::nullopt;
+        }
+    }
+    // A copy carries the home value its template was typed at, and a new
+    // rate does not convert it again: one waiting to be linked, typed in the
+    // currency whose rate changes, keeps what it was worth before the rate.
+    void waitingCopiesKeepTheirWorth(long currency)
+    {
+        const std::optional<long> home = homeCurrencyId();
+        if (!home || *home == currency) return;
+        for (const auto& copy : doc().mUnlinkedTransactionArray()) {
+            if (!copy->getSourceItem() || !copy->getId()) continue;
+            const auto schedule = mLedger.templates.find(copy->getName());
+            if (schedule == mLedger.templates.end() || !schedule->second.from || schedule->second.typedIn != currency)
+                continue;
+            const ObjectIdT id = static_cast<ObjectIdT>(*copy->getId());
+            if (mLedger.waitingWorth.contains(id)) continue;
+            const DateT day = static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT()));
+            mLedger.waitingWorth[id] = amountKeptIn(*home, schedule->second.amount, currency, day, *home);
+            mLedger.worthFixedByARate.insert(id);
         }
     }
     std::optional<long> homeCurrencyId()
@@ -1030,6 +1055,7 @@ void Books::applyOnce(const Step& step)
         // the ledger keeps only what the books take.
         const auto* model = dynamic_cast<const CCurrency*>(currency->getSourceItem());
         const bool ignored = model && model->Get_mConversionQuantity() == 1 && model->Get_mConversionFactor() == *rate.factor;
+        if (currency->getId() && !ignored) waitingCopiesKeepTheirWorth(static_cast<long>(*currency->getId()));
         run(18, currency, &rate);
         if (currency->getId() && !ignored) mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][date] = *rate.factor;
         // A rate converts: what an account holds in its own currency stays.
