@@ -1080,10 +1080,14 @@ void Books::cutAndPaste(const Step& step)
     std::string paidInvoice;
     // Known by its id: a copy may carry its name.
     std::optional<long> paidId;
+    // Or the card's payment a card spending is settled by.
+    bool paidAnInvoice = false;
     if (!isTemplate && transaction->isLinkedToTransactionAsPayment().value_or(-1) > 0)
         if (auto invoice = doc().getTransactionForId(static_cast<ObjectIdT>(transaction->mReferenceObjectId().value_or(0)))) {
             paidInvoice = invoice->getName();
             paidId = invoice->getId();
+            paidAnInvoice = invoice->mTransactionType() == transaction_type::kCustomerInvoice ||
+                            invoice->mTransactionType() == transaction_type::kSupplierInvoice;
         }
     std::vector<std::string> itsPayments;
     if (!isTemplate)
@@ -1161,8 +1165,8 @@ void Books::cutAndPaste(const Step& step)
     }
     const long toldAtPaste = AnswersAsAPerson::lastShown();
     if (!between.empty()) {
-        pastedAfterAStep(step, failed + " after " + between, kept, key, name, cutId, pasted, paidInvoice, invoiceNow,
-                         paidBefore, paymentsGone, toldAtPaste);
+        pastedAfterAStep(paidAnInvoice, failed + " after " + between, kept, key, name, cutId, pasted, paidInvoice,
+                         invoiceNow, paidBefore, paymentsGone, toldAtPaste);
         return;
     }
     const std::string after = cutPicture(doc(), businessArrays(), *pasted);
@@ -1239,8 +1243,13 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
     switch (what) {
     case 0:
     case 1: {
-        // Another payment that settles what it paid, or a part of it.
-        if (!invoice) return {};
+        // Another payment that settles what it paid, or a part of it: the
+        // owner's page pays invoices only. A credit note refunded beyond
+        // has something "open" only the other way round.
+        if (!invoice || (invoice->mTransactionType() != transaction_type::kCustomerInvoice &&
+                         invoice->mTransactionType() != transaction_type::kSupplierInvoice) ||
+            invoice->mTotalAmount().value_or(0.0) <= 0.0)
+            return {};
         const bool supplier = invoice->mTransactionType() == transaction_type::kSupplierInvoice;
         const auto [owner, ownerId] = ownerOfInvoice(*invoice, supplier);
         if (!ownerId) return {};
@@ -1283,18 +1292,18 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
     }
 }
 
-void Books::pastedAfterAStep(const Step& step, const std::string& failed, const Ledger& kept, const std::string& key,
+void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, const Ledger& kept, const std::string& key,
                              const std::string& name, ObjectIdT cutId, const std::shared_ptr<CTrnSItem>& pasted,
                              const std::string& paidInvoice, const std::shared_ptr<CTrnSItem>& invoiceNow,
                              bool paidBefore, const std::vector<std::string>& paymentsGone, long told)
 {
-    (void)step;
     const bool linked = pasted->isLinkedToTransactionAsPayment().value_or(-1) > 0;
     if (!paidInvoice.empty()) {
         const bool linkedToIt = linked && invoiceNow && pasted->mReferenceObjectId() == invoiceNow->getId();
         if (!invoiceNow && linked)
             mLedger.faults.push_back(failed + ": it is linked, and the invoice it paid is gone");
-        if (!invoiceNow && !vatReleaseLines(*pasted).empty())
+        // A card spending's lines on a VAT category are its own.
+        if (paidAnInvoice && !invoiceNow && !vatReleaseLines(*pasted).empty())
             mLedger.faults.push_back(failed + ": it still releases the VAT of " + paidInvoice + ", which is gone:" +
                                      vatReleaseLines(*pasted));
         if (paidBefore && linkedToIt)

@@ -397,8 +397,9 @@ private:
     void duplicate(const Step& step);
     void foreignSplit(const Step& step);
     // The checks of a Paste made after a step on what the cut was linked
-    // to, and the ledger of what it booked again.
-    void pastedAfterAStep(const Step& step, const std::string& failed, const Ledger& kept, const std::string& key,
+    // to (an invoice it paid, or a card's payment it was settled by), and
+    // the ledger of what it booked again.
+    void pastedAfterAStep(bool paidAnInvoice, const std::string& failed, const Ledger& kept, const std::string& key,
                           const std::string& name, ObjectIdT cutId, const std::shared_ptr<CTrnSItem>& pasted,
                           const std::string& paidInvoice, const std::shared_ptr<CTrnSItem>& invoiceNow, bool paidBefore,
                           const std::vector<std::string>& paymentsGone, long told);
