@@ -221,11 +221,18 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
 // value: an amount typed in `home` is its own value; a line typed in a third
 // currency on an own account kept in `home` is what the account counted it
 // for, at the rate of its date. Converted instead, it could land a cent
-// beside that, and the account's balance of every day since with it.
-std::optional<double> KeptValue(const CDebit& line, ObjectIdT home)
+// beside that, and the account's balance of every day since with it. A
+// cent split off a payment may hold nothing in the currency of its account
+// and still be worth a cent in the former home currency: the account
+// counted nothing of it, and keeps counting nothing. (A remainder's line
+// holds no amount either, and corrects the account's value: it keeps that.)
+std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofAPayment)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
-    if (line.Get_mCurrency() == home || !OnOwnAccountKeptIn(line, home)) return std::nullopt;
+    if (!OnOwnAccountKeptIn(line, home)) return std::nullopt;
+    if (line.Get_mCurrency() == home)
+        return ofAPayment && line.Get_mAmount() == 0.0 && line.Get_mLocalAmount() != 0.0 ? std::optional<double>(0.0)
+                                                                                          : std::nullopt;
     // A line of a few cents may be worth nothing in the former home currency
     // and still count a cent on the account: it keeps that cent too.
     const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
@@ -358,10 +365,12 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // invoice is then what its open-invoice account counts. Their category
     // lines keep their values, as the VAT releases were reckoned.
     const bool settlesAnInvoice = CategoriesSayWhatItSettles(*this);
+    const bool ofAPayment = mTransactionType == transaction_type::kCustomerPayment ||
+                            mTransactionType == transaction_type::kSupplierPayment;
     // Every line typed in the new home currency keeps its amount; where the
     // transaction would not validate so, the lines on own accounts kept in
     // it at least, which count them.
-    auto attempt = [this, home, settlesAnInvoice](bool ownAccountsOnly) {
+    auto attempt = [this, home, settlesAnInvoice, ofAPayment](bool ownAccountsOnly) {
         const double half = HalfAUnit();
         struct Kept {
             CDebit* line;
@@ -394,7 +403,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);
                 const double local = line->Get_mLocalAmount();
-                const std::optional<double> kept = KeptValue(*line, home);
+                const std::optional<double> kept = KeptValue(*line, home, ofAPayment);
                 if (!kept || *kept == local) continue;
                 if (ownAccountsOnly && !OnOwnAccountKeptIn(*line, home)) continue;
                 (list == &mDebitList ? anchoredDebits : list == &mCreditList ? anchoredCredits : anchoredCategories) +=

@@ -779,6 +779,28 @@ TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, AFewCentsWorthNothingInTheFormer
     ExpectTheSameCentsReadBack();
 }
 
+// A payment of 0.02 EUR split in halves, on a dollars account: the half
+// split off holds 0.00 USD and is worth 0.01 EUR.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ACentHoldingNothingInTheNewHomeCurrencyCountsNothingThere)
+{
+    CTransaction* booking = Book(euros, dollars, 0.01, 20230901);
+    ASSERT_TRUE(booking->Put_mTransactionType(transaction_type::kCustomerPayment));
+    CDebit* line = Credit(booking);
+    line->Put_mCurrency(dollar->Get_Id(), dollar);
+    line->Put_mAmounts(0.01, 0.0);
+    const double held = dollars->Get_mBalance();
+    ASSERT_NEAR(held, 0.0, 1e-9);
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(dollar->Get_Id()));
+    EXPECT_NEAR(dollars->Get_mBalance(), held, 1e-9);
+    EXPECT_NEAR(line->Get_mLocalAmount(), 0.0, 1e-9);
+    EXPECT_NEAR(euros->Get_mBalance(), -0.01, 1e-9);
+    env.alerts().clear();
+    EXPECT_TRUE(booking->Validate());
+    EXPECT_TRUE(env.alerts().numbers().empty());
+    ExpectTheSameCentsReadBack();
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
