@@ -24,11 +24,11 @@ CommandOutcome RateOperationsOfDocument::changeRateForCurrency(CCurRItem& curren
                                                                DateT date)
 {
     // The rate the currency already has is ignored by the books, whatever
-    // its day: nothing to save, nothing to journal. The pages are told all
-    // the same, as a new currency's or share's first rate must tell them.
+    // its day, and so is the one its history holds from that day already:
+    // nothing to save, nothing to journal. The pages are told all the same,
+    // as a new currency's or share's first rate must tell them.
     const auto* model = dynamic_cast<const CCurrency*>(currency.getSourceItem());
-    const bool ignored = model && model->Get_mConversionQuantity() == static_cast<QtyT>(quantity) &&
-                         model->Get_mConversionFactor() == factor;
+    const bool ignored = model && model->HoldsRate(static_cast<QtyT>(quantity), factor, date);
     if (!ignored) currency.changeRateToQuantity(quantity, factor, date);
     mDocument.notificationCenter().post(GXCSharePriceModifiedNotification, currency.shared_from_this());
     return ignored ? CommandOutcome::unchanged(1) : CommandOutcome::changed(1);

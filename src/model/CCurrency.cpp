@@ -375,6 +375,15 @@ bool CCurrency::Put_mConversionFactorAndAmount(QtyT quantity, double factor, Dat
     return true;
 }
 
+bool CCurrency::HoldsRate(QtyT quantity, double factor, DateT date) const
+{
+    if (quantity == mConversionQuantity && factor == mConversionFactor) return true;
+    const DateT today = CDate::GetNowAsDateT();
+    const CCurrencyRate* rate = date != 0 ? GetRate(date) : nullptr;
+    return rate && rate != GetRate(today) && rate->Get_mValidFrom() == date &&
+           rate->Get_mConversionQuantity() == quantity && rate->Get_mConversionFactor() == factor;
+}
+
 bool CCurrency::BaseChainReaches(const CCurrency* base) const
 {
     std::unordered_set<const CCurrency*> seen;

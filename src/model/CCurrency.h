@@ -96,6 +96,9 @@ public:
     // Quantity and factor as of a date: they become the current ones only
     // when the rate of that date is the one of today; the history records them.
     bool Put_mConversionFactorAndAmount(QtyT quantity, double factor, DateT date);
+    // Whether that would change nothing: the rate is the current one, or the
+    // one the history holds from that very date for an earlier period.
+    bool HoldsRate(QtyT quantity, double factor, DateT date) const;
     ObjectIdT Get_mBaseCurrency() const { return mBaseCurrency; }
     // Refused (214, false): naming itself unless it is the home currency, or
     // a base whose own chain of bases leads back to this currency.

@@ -1204,19 +1204,46 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
     }
 }
 
-// The rate sheet of the dollar okayed with the rate it shows, from today: the
-// books ignore a rate the currency already has, so they stay unedited, the
-// journal keeps no entry and closing asks nothing.
+// The rate sheet of the dollar okayed with the rate it shows, from today, or
+// with the rate its history holds from an earlier day: the books ignore a
+// rate the currency already has, so they stay unedited, the journal keeps no
+// entry and closing asks nothing.
 TEST_F(BooksEditedTable, TheRateSheetOkayedWithTheRateTheCurrencyHasLeavesTheBooksUnedited)
 {
-    saved = savedBooks([this] { makeDollarAccount(*this); });
+    saved = savedBooks([this] {
+        makeDollarAccount(*this);
+        for (const auto& currency : books().mCurrencyArray())
+            if (currency->mShortName() == "USD") {
+                arguments::CurrencyRateParameters earlier;
+                earlier.quantity = 1;
+                earlier.factor = 1.05;
+                earlier.dateStart = 20240115;
+                books().commandExecutor().executeCommand(18, currency, earlier);
+            }
+    });
     ASSERT_FALSE(saved.isEmpty());
+    auto journalIsEmpty = [](BooksEditedTable& t) {
+        EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+    };
     const std::vector<WindowAction> rows = {
         {"the dollar's rate sheet, OK as it came", [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
-         [](BooksEditedTable& t) {
+         [=](BooksEditedTable& t) {
              clickOnTheDollar(t, "rateButton");
              okSheet(t);
-             EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+             journalIsEmpty(t);
+         }},
+        {"the dollar's rate sheet, OK with the rate of 15 January 2024 again",
+         [](BooksEditedTable& t) { t.showPage(localized("CURRENCYBUTTON"), 1); },
+         [=](BooksEditedTable& t) {
+             clickOnTheDollar(t, "rateButton");
+             CPopupWindowAncestor* sheet = t.openSheet();
+             ASSERT_NE(sheet, nullptr);
+             typeInto(outlet(*sheet, "amountField"), "1.05");
+             typeInto(outlet(*sheet, "dateField"), "15.01.2024");
+             click(*sheet, "OKButton");
+             t.settle();
+             EXPECT_FALSE(sheet->isVisible());
+             journalIsEmpty(t);
          }},
     };
     runDisplayOnly(rows);
