@@ -135,6 +135,9 @@ struct Ledger {
     // home currency's own rate.
     std::map<ObjectIdT, std::map<long, double>> rates;
     bool ratesKnown = true;
+    // Currencies made one to one, with no rate of their history yet: a
+    // change of home currency prices them anew from today, as any other.
+    std::set<ObjectIdT> atOne;
     // Shares held, by symbol, and what each deal's transaction put in them,
     // by its id (deals share their names); a share whose deal was changed in
     // the transaction sheet is no longer reckoned.
@@ -268,6 +271,9 @@ struct Ledger {
     void rebase(ObjectIdT oldHome, ObjectIdT newHome)
     {
         const long today = CDate::GetNowAsDateT();
+        for (const ObjectIdT currency : atOne)
+            if (!rates.contains(currency)) rates[currency][today] = 1.0;
+        atOne.clear();
         const std::optional<double> newInOld = rateOn(newHome, today);
         if (!newInOld || *newInOld == 0.0) {
             ratesKnown = false;

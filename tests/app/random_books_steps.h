@@ -899,10 +899,14 @@ void Books::newCurrency(const Step& step)
     sheet.dialogClosed(1, parameters);
     // Its rate holds from today; one to one, the sheet's proposal, is no
     // rate of its history: a rate given later for any day becomes its
-    // current one, and till then the ledger knows none.
-    for (const auto& currency : doc().mCurrencyArray())
-        if (currency->mShortName() == symbol && currency->getId() && *sheet.values().factor != 1.0)
-            mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][CDate::GetNowAsDateT()] = *sheet.values().factor;
+    // current one, and till then the ledger knows none, unless a change of
+    // home currency prices it anew.
+    for (const auto& currency : doc().mCurrencyArray()) {
+        if (currency->mShortName() != symbol || !currency->getId()) continue;
+        const auto id = static_cast<ObjectIdT>(*currency->getId());
+        if (*sheet.values().factor != 1.0) mLedger.rates[id][CDate::GetNowAsDateT()] = *sheet.values().factor;
+        else mLedger.atOne.insert(id);
+    }
 }
 
 void Books::newShare(const Step& step)
