@@ -7,6 +7,7 @@
 #include "bridge/CMxpTItem.h"
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
+#include "document/StoredRecord.h"
 #include "document/arguments/AccountArguments.h"
 #include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CurrencyArguments.h"
@@ -168,11 +169,18 @@ CommandOutcome ChartOperationsOfDocument::createAccountType(const arguments::Acc
 
 CommandOutcome ChartOperationsOfDocument::modifyAccount(CAcnTItem& account, const arguments::AccountArguments& args)
 {
+    const std::vector<std::uint8_t> before = storedRecord(account);
+    const long editsBefore = mDocument.changeCount();
     account.synchronizeWithArguments(args);
+    const int id = static_cast<int>(account.getId().value_or(-1));
+    if (storedRecord(account) == before) {
+        mDocument.restoreChangeCount(editsBefore);
+        return CommandOutcome::unchanged(id);
+    }
     KeepAccountsInNameOrder(*mDocument.accounting());
     auto item = mDocument.dataItemController().accountItemForAccount(account.getSourceItem());
     mDocument.notificationCenter().post(GXCAccountModifiedNotification, item);
-    return CommandOutcome::changed(account.getId().value_or(-1));
+    return CommandOutcome::changed(id);
 }
 
 CommandOutcome ChartOperationsOfDocument::createAccount(const arguments::AccountArguments& args)
@@ -212,8 +220,12 @@ CommandOutcome ChartOperationsOfDocument::createAccount(const arguments::Account
 
 CommandOutcome ChartOperationsOfDocument::modifyCategory(CExpTItem& category, const arguments::CategoryParameters& args)
 {
+    const std::vector<std::uint8_t> before = storedRecord(category);
+    const long editsBefore = mDocument.changeCount();
     category.synchronizeWithParameters(args);
-    return CommandOutcome::changed(0);
+    if (storedRecord(category) != before) return CommandOutcome::changed(0);
+    mDocument.restoreChangeCount(editsBefore);
+    return CommandOutcome::unchanged(0);
 }
 
 CommandOutcome ChartOperationsOfDocument::createCategory(const arguments::CategoryParameters& args)

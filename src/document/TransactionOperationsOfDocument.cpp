@@ -12,28 +12,12 @@
 #include "document/DocumentBusiness.h"
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
+#include "document/StoredRecord.h"
 #include "model/CDocAccounting.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
-#include "model/foundation/GXDataStream.h"
 
 namespace ch {
-namespace {
-
-// The transaction with its lines as the file holds it.
-std::vector<std::uint8_t> storedRecord(CTrnSItem& transaction)
-{
-    CNonVisual* model = transaction.getSourceItem();
-    if (!model) return {};
-    auto buffer = std::make_shared<GXDataStream::Buffer>();
-    GXDataStream stream;
-    stream.setDataObject(buffer);
-    model->PutStream(&stream);
-    stream.setDataObject(nullptr);
-    return std::move(*buffer);
-}
-
-} // namespace
 
 CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactionDictionaryRepresentation(
     const Dictionary& transaction, bool linked)

@@ -1204,6 +1204,51 @@ TEST_F(BooksEditedTable, ASheetOkayedAsItCameChangesNothingInTheBooks)
     }
 }
 
+// The sheet of an account or of a category opened by a double click on its
+// row and okayed as it came, twice: nothing to save, no journal entry. The
+// account's sheet okayed with another description marks the books edited.
+TEST_F(BooksEditedTable, TheSheetOfAnAccountOrACategoryOkayedUnchangedLeavesTheBooksUnedited)
+{
+    saved = savedBooks();
+    ASSERT_FALSE(saved.isEmpty());
+    auto okTwice = [](BooksEditedTable& t, AccountCategoryPage* page) {
+        ASSERT_NE(page, nullptr);
+        for (int time = 0; time < 2; ++time) {
+            doubleClickSelectedRow(page->upperTable());
+            okSheet(t);
+        }
+        EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+    };
+    auto expenses = [](BooksEditedTable& t) {
+        auto* page = t.showPage<AccountCategoryPage>(localized("expenseMxpTName"), -1);
+        if (page) {
+            page->upperTable()->selectRow(0);
+            t.settle();
+        }
+        return page;
+    };
+    const std::vector<WindowAction> rows = {
+        {"the checking account's sheet, OK unchanged twice", [](BooksEditedTable& t) { checkingPage(t); },
+         [=](BooksEditedTable& t) { okTwice(t, checkingPage(t)); }},
+        {"the first expense category's sheet, OK unchanged twice", [=](BooksEditedTable& t) { expenses(t); },
+         [=](BooksEditedTable& t) { okTwice(t, expenses(t)); }},
+    };
+    runDisplayOnly(rows);
+
+    // Another description is a change.
+    ASSERT_TRUE(openCopy(saved, QStringLiteral("Described.books")));
+    AccountCategoryPage* page = checkingPage(*this);
+    ASSERT_NE(page, nullptr);
+    doubleClickSelectedRow(page->upperTable());
+    CPopupWindowAncestor* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    typeInto(outlet(*sheet, "descriptionField"), "Household money");
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_EQ(books().getAccountForName("Checking")->Get_StringrefDesc(), "Household money");
+}
+
 // The rate sheet of the dollar okayed with the rate it shows, from today, or
 // with the rate its history holds from an earlier day: the books ignore a
 // rate the currency already has, so they stay unedited, the journal keeps no

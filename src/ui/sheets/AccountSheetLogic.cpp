@@ -107,8 +107,9 @@ void AccountSheetLogic::dialogClosed(int returnCode, const SheetParameters& cont
         mDocument->commands().executeCommand(command::kModifyAccount, mItemToModify, &arguments);
         sheet_callbacks::afterAccount(context, mDocument, std::nullopt, action);
     }
+    // Each command marks the books edited when it changed them: okayed as it
+    // came, the sheet leaves nothing to save.
     mDocument->refreshAnalysisArrays();
-    mDocument->updateChangeCount();
 }
 
 } // namespace ch
