@@ -1124,9 +1124,19 @@ void Books::cutAndPaste(const Step& step)
     // its Paste: the books must then be as a person expects, no longer as
     // they were before the Cut.
     const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
-    auto paidInFull = [](const std::shared_ptr<CTrnSItem>& invoice) {
+    // What is open on an invoice leaves out its credit notes; one they
+    // cancel whole is settled whatever pays it.
+    auto paidInFull = [this](const std::shared_ptr<CTrnSItem>& invoice) {
         const std::optional<double> open = invoice ? invoice->unaccountedForAmount() : std::nullopt;
-        return open && *open != kNoLinkedTransactionMarker && *open != kCreditNoteLinkedMarker && *open < 0.005;
+        if (!open) return false;
+        double credited = 0.0;
+        for (const auto& item : doc().mTransactionArray())
+            if (item->getSourceItem() && item != invoice && item->mReferenceObjectId() == invoice->getId() &&
+                item->mTransactionType() == invoice->mTransactionType())
+                credited += std::fabs(item->mTotalAmount().value_or(0.0));
+        if (*open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker)
+            return credited > 0.0 && invoice->mTotalAmount().value_or(0.0) - credited < 0.005;
+        return *open - credited < 0.005;
     };
     // An invoice its other payments settled in full already, the cut one
     // paying beyond, takes it back as it was.
