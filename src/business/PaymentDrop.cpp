@@ -33,7 +33,7 @@ std::optional<std::string> whyPaymentCannotSettle(BusinessOfDocument& business, 
     const std::string invoiceName = number && !number->empty() ? *number : invoice.getName();
     if (invoice.isPaid())
         return formatMessage(localized("PAYMENTDROPINVOICEPAID"), {invoiceName, payment.getName()});
-    if (!invoiceCarriesVAT(invoice) || payment.mForList().size() == 1) return std::nullopt;
+    if (!invoiceCarriesVAT(business, invoice) || payment.mForList().size() == 1) return std::nullopt;
     std::shared_ptr<CTrnSItem> former;
     if (reference > 0) former = business.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(reference));
     if (former) {

@@ -332,13 +332,19 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
     return true;
 }
 
-bool invoiceCarriesVAT(CTrnSItem& invoice)
+bool invoiceCarriesVAT(BusinessDocument& document, CTrnSItem& invoice)
 {
     const int type = invoice.mTransactionType();
     std::shared_ptr<CDebetItem> main;
     if (type == kCustomerInvoice) main = CTrnSItem::getMostImportantDebetItem(invoice.mFromList());
     else if (type == kSupplierInvoice) main = CTrnSItem::getMostImportantDebetItem(invoice.mToList());
-    return invoice.mLocalAmount().value_or(0.0) - localAmountOf(main) != 0.0;
+    if (invoice.mLocalAmount().value_or(0.0) - localAmountOf(main) != 0.0) return true;
+    // After a change of home currency the VAT line of an invoice of cents
+    // may be worth the whole invoice, and be taken for its main line.
+    if (type != kCustomerInvoice) return false;
+    for (const std::shared_ptr<CDebetItem>& line : invoice.mForList())
+        if (isExpenseCategory(document, line->account().value_or(0)) && localAmountOf(line) != 0.0) return true;
+    return false;
 }
 
 int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
@@ -348,7 +354,8 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     // A payment whose share of the VAT cannot be worked out is refused before
     // anything moves: half a link (its reference here, its lines for the
     // invoice it settled before) would disagree with the books.
-    if (extensionOf(document, invoice) && invoiceCarriesVAT(invoice) && payment.mForList().size() != 1) return -1;
+    if (extensionOf(document, invoice) && invoiceCarriesVAT(document, invoice) && payment.mForList().size() != 1)
+        return -1;
     // A payment moved from another invoice no longer counts there.
     const long former = payment.mReferenceObjectId().value_or(-1);
     if (former > 0 && former != invoiceId)
@@ -363,13 +370,7 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     std::vector<long>& payments = extension->paymentTransactionIdArray();
     if (std::find(payments.begin(), payments.end(), paymentId) == payments.end()) payments.push_back(paymentId);
     invoice.setUnaccountedForAmount();
-
-    const int type = invoice.mTransactionType();
-    std::shared_ptr<CDebetItem> main;
-    if (type == kCustomerInvoice) main = CTrnSItem::getMostImportantDebetItem(invoice.mFromList());
-    else if (type == kSupplierInvoice) main = CTrnSItem::getMostImportantDebetItem(invoice.mToList());
-    const double invoiceAmount = invoice.mLocalAmount().value_or(0.0);
-    if (invoiceAmount - localAmountOf(main) == 0.0) return 0;
+    if (!invoiceCarriesVAT(document, invoice)) return 0;
 
     const LineItemArray categories = payment.mForList();
     if (categories.size() != 1) return -1;
@@ -452,12 +453,14 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
     const double mainAmount = localAmountOf(main);
     lines.push_back(lineDictionary(kCategoryLine, categoryId, currency, share(mainAmount)));
     const double difference = whole - mainAmount;
-    if (difference == 0.0) return lines;
 
     // The invoice's VAT lines to release: their categories and home amounts.
+    // (After a change of home currency the VAT line of an invoice of cents
+    // may be worth the whole invoice, and be taken for its main line.)
     std::vector<std::pair<long, double>> held;
     const LineItemArray invoiceCategories = invoice.mForList();
     if (invoiceCategories.empty()) {
+        if (difference == 0.0) return lines;
         CPrfRItem* settings = document.preferenceItem();
         held.emplace_back(settings ? settings->mVatInvoicedNotYetReceivedExpT() : 0, difference);
     } else if (type == kCustomerInvoice) {
@@ -466,6 +469,7 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
             if (isExpenseCategory(document, category)) held.emplace_back(category, localAmountOf(line));
         }
     }
+    if (held.empty()) return lines;
     // What each category still holds of the invoice, and how many of its
     // lines are still to be released, for the payment that settles it.
     std::map<long, double> left;
@@ -528,7 +532,7 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     BridgeDocument& books = document.bridgeDocument();
     if (!extension.transactionId() || referring.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
-    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(*invoice)) return;
+    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(document, *invoice)) return;
     std::shared_ptr<CTrnSItem> settling;
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
     for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)

@@ -58,7 +58,7 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 // 0, adding back what it takes back); never below 0.
 double openAmountBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment);
 // Whether the invoice's total holds VAT beside its main line.
-bool invoiceCarriesVAT(CTrnSItem& invoice);
+bool invoiceCarriesVAT(BusinessDocument& document, CTrnSItem& invoice);
 // The notice for a payment larger than what is open on the invoice it is
 // linked to: how much the invoice takes and how much stays beyond; none
 // when the payment fits.

@@ -650,6 +650,46 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// A customer invoiced 0.01 + 0.01 of VAT (a rate of 100 %) in euros; a
+// currency worth 1.60 EUR made home: the invoice is worth 0.01, its VAT
+// line 0.01 and its net line nothing. Paid 0.01 through the customers' page,
+// the payment settles it and releases the cent of VAT. Before, the VAT line,
+// worth the whole invoice, was taken for its main line: the invoice carried
+// no VAT, the payment released none, and the VAT category kept the cent of
+// an invoice the page showed paid.
+TEST_F(PaymentCentsWindowTest, AnInvoiceOfCentsWhoseVATIsWorthTheWholeReleasesItWhenPaid)
+{
+    makeRate("Double", 100.0);
+    arguments::CurrencyArguments crowns;
+    crowns.symbol = "XCR";
+    crowns.description = "Crown";
+    crowns.baseCurrencyId = books().getHomeCurrency()->getId();
+    crowns.conversionQuantity = 1;
+    crowns.conversionFactor = 1.6;
+    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, crowns), 0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Stamp", "0.01", "Double");
+    ASSERT_EQ(totalCents("Stamp"), 2);
+    ASSERT_EQ(VATCents(), 1);
+
+    makeDollarsHome("XCR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "XCR");
+    ASSERT_EQ(totalCents("Stamp"), 1);
+    ASSERT_EQ(VATCents(), 1);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Stamp paid", "0.01", "Stamp"));
+    EXPECT_EQ(openCents("Stamp"), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Stamp paid", 6)).first, 1);
+    EXPECT_EQ(VATCents(), 0);
+
+    booksPath = folder.filePath("Stamp.books");
+    saveAndReopen();
+    EXPECT_EQ(openCents("Stamp"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // Dollars home, a customer invoiced 50.00 + 10.50 in dollars; euros home
 // again, and the invoice modified in its sheet to 50.04 + 10.51 = 60.55 USD:
 // its lines come to 40.53 + 8.51 = 49.04 EUR, its total converted whole to
