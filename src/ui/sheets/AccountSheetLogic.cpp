@@ -107,9 +107,10 @@ void AccountSheetLogic::dialogClosed(int returnCode, const SheetParameters& cont
         mDocument->commands().executeCommand(command::kModifyAccount, mItemToModify, &arguments);
         sheet_callbacks::afterAccount(context, mDocument, std::nullopt, action);
     }
-    // Each command marks the books edited when it changed them: okayed as it
-    // came, the sheet leaves nothing to save.
     mDocument->refreshAnalysisArrays();
+    // A modification marks the books edited through its command, when it
+    // changed them: okayed as it came, the sheet leaves nothing to save.
+    if (action != kActionModify) mDocument->updateChangeCount();
 }
 
 } // namespace ch
