@@ -532,7 +532,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     BridgeDocument& books = document.bridgeDocument();
     if (!extension.transactionId() || referring.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
-    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(document, *invoice)) return;
+    // An invoice whose VAT came to nothing in the new home currency may still
+    // have its payments releasing it: what it holds is looked at all the same.
+    if (!invoice || invoice->mTransactionType() != kCustomerInvoice) return;
     std::shared_ptr<CTrnSItem> settling;
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
     for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
@@ -557,6 +559,7 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
         if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
             held[category] += localAmountOf(line);
+    if (held.empty()) return;
     std::optional<long> own;
     for (const std::shared_ptr<CDebetItem>& line : settling->mForList())
         if (const long category = line->account().value_or(0); !held.contains(category) && !own) own = category;

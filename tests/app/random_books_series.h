@@ -339,6 +339,23 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(1055645142, 3832893357, 2002093804, 280115858) "
                          "PaymentInParts(3198447823, 2561485483, 3853888674, 329269840) "
                          "CutAndPaste(1432160439, 1507978409, 2249341047, 1566008107)")},
+        // An invoice of 0.01 and 0.01 of VAT paid in full, then two changes
+        // of home currency: the invoice's VAT comes to nothing, and its
+        // payment must release nothing either. It kept releasing the cent
+        // (an invoice whose VAT was worth nothing was taken for one without
+        // VAT, and its payment was not looked at again).
+        {"an invoice of cents whose VAT comes to nothing after two changes of home currency",
+         stepsFromReport("NewVATRate(1969796832, 3947027358, 30712465, 2760948326) "
+                         "CardSpending(3346616858, 3328337623, 798622158, 1590729772) "
+                         "DeleteCurrency(2286954608, 1492737604, 1202076600, 3146485902) "
+                         "RateChange(2133538297, 1566951198, 2218058596, 3374997229) "
+                         "SplitPayment(4030318840, 2755209331, 1168484563, 1580727216) "
+                         "Payment(3060641452, 1068235966, 1019970773, 1990627698) "
+                         "UnlinkPayment(3577894026, 708026296, 3745536006, 1902255919) "
+                         "Setting(2316004292, 3185221170, 124597350, 2252583675) "
+                         "RateChange(989535058, 1539229529, 121789159, 4269808121) "
+                         "HomeCurrency(1073006426, 635281599, 1355404621, 4232789954) "
+                         "HomeCurrency(2094345169, 428228698, 3687987284, 2117685649)")},
     };
     return kept;
 }
