@@ -226,13 +226,20 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
 // and still be worth a cent in the former home currency: the account
 // counted nothing of it, and keeps counting nothing. (A remainder's line
 // holds no amount either, and corrects the account's value: it keeps that.)
+// The other way round, an amount typed in `home` that was worth nothing in
+// the former home currency is worth that amount.
 std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofAPayment)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
     if (!OnOwnAccountKeptIn(line, home)) return std::nullopt;
-    if (line.Get_mCurrency() == home)
-        return ofAPayment && line.Get_mAmount() == 0.0 && line.Get_mLocalAmount() != 0.0 ? std::optional<double>(0.0)
-                                                                                          : std::nullopt;
+    if (line.Get_mCurrency() == home) {
+        const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
+        if (ofAPayment && amount == 0.0 && local != 0.0) return 0.0;
+        // An amount worth nothing in the former home currency: the account
+        // counted the amount, and counts it by its value from now on.
+        if (amount != 0.0 && local == 0.0) return amount;
+        return std::nullopt;
+    }
     // A line of a few cents may be worth nothing in the former home currency
     // and still count a cent on the account: it keeps that cent too.
     const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();

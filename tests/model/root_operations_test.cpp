@@ -801,6 +801,24 @@ TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ACentHoldingNothingInTheNewHomeC
     ExpectTheSameCentsReadBack();
 }
 
+// The other way round: a cent of dollars worth nothing in euros. The
+// dollars account counted the cent, and keeps it once dollars are home.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ACentOfTheNewHomeCurrencyWorthNothingBeforeKeepsItsAmount)
+{
+    CTransaction* booking = Book(euros, dollars, 0.01, 20230901);
+    CDebit* line = Credit(booking);
+    line->Put_mCurrency(dollar->Get_Id(), dollar);
+    line->Put_mAmounts(0.0, 0.01);
+    Debit(booking)->Put_mAmounts(0.0, 0.0);
+    const double held = dollars->Get_mBalance();
+    ASSERT_NEAR(held, 0.01, 1e-9);
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(dollar->Get_Id()));
+    EXPECT_NEAR(dollars->Get_mBalance(), held, 1e-9);
+    EXPECT_NEAR(line->Get_mLocalAmount(), 0.01, 1e-9);
+    ExpectTheSameCentsReadBack();
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
