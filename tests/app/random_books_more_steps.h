@@ -1283,9 +1283,10 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
     }
     case 3:
         // The owner's page offers a credit note for an invoice only (a card
-        // spending's payment is none).
+        // spending's payment is none, and a credit note, which refers to its
+        // invoice, is not listed there).
         if (!invoice || (invoice->mTransactionType() != 4 && invoice->mTransactionType() != 5) ||
-            invoice->mTotalAmount().value_or(0.0) <= 0.0)
+            invoice->mTotalAmount().value_or(0.0) <= 0.0 || invoice->mReferenceObjectId().value_or(0) > 0)
             return {};
         creditNoteFor(invoice);
         return "a credit note was made for " + paidInvoice;
