@@ -61,18 +61,6 @@ CNamedListArray* listOfType(const CTransaction& transaction, FourCharCode lineTy
     }
 }
 
-// A share's trade or dividend refers to the share, which is numbered apart
-// from the transactions: it books the share's units in the share's currency.
-bool refersToItsShare(const CTransaction& transaction)
-{
-    const ObjectIdT reference = transaction.Get_mReferenceObjectId();
-    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
-        for (int row = 1; list && row <= static_cast<int>(list->GetCount()); ++row)
-            if (const CDebit* line = lineAt(list, row); line && line->Get_mCurrency() == reference)
-                if (const CCurrency* currency = line->Get_mCurrencyptr())
-                    return currency->Get_mCurrencyType() == currency_type::kShare;
-    return false;
-}
 
 // A new line of the type at the end of its list; null for another type.
 CDebit* addLine(CTransaction& transaction, FourCharCode lineType)
@@ -244,7 +232,7 @@ void CTrnSItem::transactionWillBeDeleted(const Notification& notification)
     std::shared_ptr<CTrnSItem> payment = notification.objectAs<CTrnSItem>();
     if (!payment || payment.get() == this || !isBound()) return;
     if (payment->mReferenceObjectId() != getId()) return;
-    if (const CTransaction* t = payment->transaction(); t && refersToItsShare(*t)) return;
+    if (const CTransaction* t = payment->transaction(); t && t->RefersToItsShare()) return;
     setUnaccountedForAmount();
     setAmountOfDebtNotYetReplenishedByUs();
     unlinkPayment(*payment);
@@ -254,7 +242,7 @@ void CTrnSItem::nullifyReferenceTransactionId(const Notification& notification)
 {
     const std::int64_t* id = notification.objectId();
     const CTransaction* t = transaction();
-    if (!id || !t || t->Get_mReferenceObjectId() != *id || refersToItsShare(*t)) return;
+    if (!id || !t || t->Get_mReferenceObjectId() != *id || t->RefersToItsShare()) return;
     setMReferenceObjectId(std::nullopt);
 }
 
@@ -587,7 +575,7 @@ std::optional<long> CTrnSItem::mReferenceObjectId() const
 std::optional<long> CTrnSItem::referencedTransactionId() const
 {
     const CTransaction* t = transaction();
-    if (!t || t->Get_mReferenceObjectId() <= 0 || refersToItsShare(*t)) return std::nullopt;
+    if (!t || t->Get_mReferenceObjectId() <= 0 || t->RefersToItsShare()) return std::nullopt;
     return t->Get_mReferenceObjectId();
 }
 
@@ -711,7 +699,7 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
             const CTransaction* other = line ? line->Get_mTransactionPtr() : nullptr;
             // A share's deal or dividend refers to the share, whose number a
             // transaction may also have: it pays nothing.
-            if (!other || other->Get_mReferenceObjectId() != ownId || refersToItsShare(*other)) continue;
+            if (!other || other->Get_mReferenceObjectId() != ownId || other->RefersToItsShare()) continue;
             linked = true;
             sum += line->Get_mLocalAmount();
             if (isInvoiceType(other->Get_mTransactionType())) ++invoices;
@@ -747,7 +735,7 @@ std::optional<long> CTrnSItem::isLinkedToTransactionAsPayment()
 {
     const std::optional<long> reference = mReferenceObjectId();
     if (!reference || *reference < 1) return std::nullopt;
-    if (const CTransaction* t = transaction(); t && refersToItsShare(*t)) return std::nullopt;
+    if (const CTransaction* t = transaction(); t && t->RefersToItsShare()) return std::nullopt;
     if (isInvoiceType(mTransactionType())) return -2;
     return reference;
 }
@@ -1014,7 +1002,7 @@ bool CTrnSItem::setEqualToTransaction(CTrnSItem& other)
 void CTrnSItem::takeShareReferenceOf(const CTrnSItem& other)
 {
     const CTransaction* source = other.transaction();
-    if (source && refersToItsShare(*source)) setMReferenceObjectId(source->Get_mReferenceObjectId());
+    if (source && source->RefersToItsShare()) setMReferenceObjectId(source->Get_mReferenceObjectId());
 }
 
 bool CTrnSItem::setEqualToSimpleTransactionArguments(const SimpleTransactionArguments& arguments)

@@ -190,7 +190,8 @@ std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, C
     const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
     for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
-        if (other && other->Get_mReferenceObjectId() == *id && other->Get_Id() != payment.getId().value_or(-1))
+        if (other && other->Get_mReferenceObjectId() == *id && other->Get_Id() != payment.getId().value_or(-1) &&
+            !other->RefersToItsShare())
             others.push_back(other);
     }
     return others;
@@ -514,7 +515,7 @@ std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(Busi
     const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
     for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
-        const ObjectIdT invoice = other ? other->Get_mReferenceObjectId() : 0;
+        const ObjectIdT invoice = other && !other->RefersToItsShare() ? other->Get_mReferenceObjectId() : 0;
         if (invoice > 0 && (!only || only->contains(invoice))) referring[invoice].push_back(other);
     }
     return referring;

@@ -482,6 +482,17 @@ bool CTransaction::Put_mReferenceObjectId(ObjectIdT id)
     return true;
 }
 
+bool CTransaction::RefersToItsShare() const
+{
+    for (const CNamedListArray* list : {&mDebitList, &mCreditList})
+        for (ArrayIndexT row = 1; row <= CountOf(list); ++row)
+            if (const auto* line = static_cast<const CDebit*>(list->ObjectAt(row));
+                line && line->Get_mCurrency() == mReferenceObjectId)
+                if (const CCurrency* currency = line->Get_mCurrencyptr())
+                    return currency->Get_mCurrencyType() == currency_type::kShare;
+    return false;
+}
+
 // --- lines
 
 CDebit* CTransaction::AddLine(CDebit* line, CNamedListArray* list, ArrayIndexT index,

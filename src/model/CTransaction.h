@@ -132,6 +132,10 @@ public:
     bool isVATBalancingTransaction() const { return mSpecialTypeT == special_type::kVATBalancing; }
     ObjectIdT Get_mReferenceObjectId() const { return mReferenceObjectId; }
     bool Put_mReferenceObjectId(ObjectIdT id);
+    // A share's trade or dividend refers to the share, which is numbered
+    // apart from the transactions: it books the share's units in the share's
+    // currency. Its reference names no transaction.
+    bool RefersToItsShare() const;
     CNamedListArray* GetDebitList() const { return &mDebitList; }
     CNamedListArray* GetCreditList() const { return &mCreditList; }
     CNamedListArray* GetExpenseTypeList() const { return &mExpenseTypeList; }

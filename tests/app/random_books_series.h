@@ -356,6 +356,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(989535058, 1539229529, 121789159, 4269808121) "
                          "HomeCurrency(1073006426, 635281599, 1355404621, 4232789954) "
                          "HomeCurrency(2094345169, 428228698, 3687987284, 2117685649)")},
+        // A supplier's invoice numbered as a share whose trade and dividend
+        // refer to it (shares are numbered apart from the transactions); its
+        // payment cut, a credit note made for it, the payment pasted back.
+        // The trade and the dividend were counted among the invoice's
+        // payments: the invoice looked paid before its payment, and the
+        // Paste linked the payment again, untold, to an invoice its credit
+        // note had settled.
+        {"an invoice numbered as a share, its payment cut and pasted after a credit note",
+         stepsFromReport("ModifyInvoice(1747082127, 4139373837, 577484049, 2458164735) "
+                         "ImportStatement(4070027666, 719269015, 1694114716, 2634402831) "
+                         "SupplierInvoice(2007765221, 2845268408, 1006684831, 3830755760) "
+                         "CardSpending(639035901, 3880992887, 1724743753, 3017985509) "
+                         "SupplierPayment(3093097563, 715559882, 530439452, 1863261357) "
+                         "Dividend(3287178105, 2835218823, 2770599740, 569765677) "
+                         "PaymentInParts(3468661232, 3115085044, 341764054, 768091489) "
+                         "SupplierInvoice(540104120, 990118102, 2446082274, 4064717650) "
+                         "Invoice(2048498683, 1543434039, 1235598665, 2639965150) "
+                         "CutAndPaste(3990282584, 1913717828, 941899959, 878845333)")},
     };
     return kept;
 }
