@@ -1126,16 +1126,21 @@ void Books::cutAndPaste(const Step& step)
     const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
     // What is open on an invoice leaves out its credit notes; one they
     // cancel whole is settled whatever pays it.
+    // A supplier's invoice reads no open amount at all: what its payments
+    // paid counts then.
     auto paidInFull = [this](const std::shared_ptr<CTrnSItem>& invoice) {
         const std::optional<double> open = invoice ? invoice->unaccountedForAmount() : std::nullopt;
         if (!open) return false;
-        double credited = 0.0;
-        for (const auto& item : doc().mTransactionArray())
-            if (item->getSourceItem() && item != invoice && item->mReferenceObjectId() == invoice->getId() &&
-                item->mTransactionType() == invoice->mTransactionType())
+        double credited = 0.0, paid = 0.0;
+        for (const auto& item : doc().mTransactionArray()) {
+            if (!item->getSourceItem() || item == invoice || item->mReferenceObjectId() != invoice->getId()) continue;
+            if (item->mTransactionType() == invoice->mTransactionType())
                 credited += std::fabs(item->mTotalAmount().value_or(0.0));
+            else if (item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+                paid += item->mTotalAmount().value_or(0.0);
+        }
         if (*open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker)
-            return credited > 0.0 && invoice->mTotalAmount().value_or(0.0) - credited < 0.005;
+            return credited + paid > 0.0 && invoice->mTotalAmount().value_or(0.0) - credited - paid < 0.005;
         return *open - credited < 0.005;
     };
     // An invoice its other payments settled in full already, the cut one
