@@ -1131,16 +1131,20 @@ void Books::cutAndPaste(const Step& step)
     auto paidInFull = [this](const std::shared_ptr<CTrnSItem>& invoice) {
         const std::optional<double> open = invoice ? invoice->unaccountedForAmount() : std::nullopt;
         if (!open) return false;
-        double credited = 0.0, paid = 0.0;
+        // In home amounts where the invoice reads none: its payments may be
+        // typed in another currency.
+        double credited = 0.0, creditedHome = 0.0, paidHome = 0.0;
         for (const auto& item : doc().mTransactionArray()) {
             if (!item->getSourceItem() || item == invoice || item->mReferenceObjectId() != invoice->getId()) continue;
-            if (item->mTransactionType() == invoice->mTransactionType())
+            if (item->mTransactionType() == invoice->mTransactionType()) {
                 credited += std::fabs(item->mTotalAmount().value_or(0.0));
-            else if (item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
-                paid += item->mTotalAmount().value_or(0.0);
+                creditedHome += std::fabs(item->mLocalAmount().value_or(0.0));
+            } else if (invoice->mTransactionType() == transaction_type::kSupplierInvoice &&
+                       item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+                paidHome += item->mLocalAmount().value_or(0.0);
         }
         if (*open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker)
-            return credited + paid > 0.0 && invoice->mTotalAmount().value_or(0.0) - credited - paid < 0.005;
+            return creditedHome + paidHome > 0.0 && invoice->mLocalAmount().value_or(0.0) - creditedHome - paidHome < 0.005;
         return *open - credited < 0.005;
     };
     // An invoice its other payments settled in full already, the cut one
