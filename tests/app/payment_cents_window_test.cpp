@@ -72,18 +72,19 @@ protected:
         ASSERT_EQ(books().commandExecutor().executeCommand(33, nullptr, values), 1);
     }
 
-    // A customer made in its sheet, shown on the customers' page.
-    // The US dollar at 12,345 for 10,000 EUR.
-    void makeDollars()
+    // A currency priced in the home currency: `quantity` of it for `factor`.
+    void makeCurrency(const char* symbol, const char* description, long quantity, double factor)
     {
-        arguments::CurrencyArguments dollars;
-        dollars.symbol = "USD";
-        dollars.description = "US Dollar";
-        dollars.baseCurrencyId = books().getHomeCurrency()->getId();
-        dollars.conversionQuantity = 12345;
-        dollars.conversionFactor = 10000;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, dollars), 0);
+        arguments::CurrencyArguments currency;
+        currency.symbol = symbol;
+        currency.description = description;
+        currency.baseCurrencyId = books().getHomeCurrency()->getId();
+        currency.conversionQuantity = quantity;
+        currency.conversionFactor = factor;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, currency), 0);
     }
+    // The US dollar at 12,345 for 10,000 EUR.
+    void makeDollars() { makeCurrency("USD", "US Dollar", 12345, 10000); }
     // The dollar (or the currency named) chosen as the home currency in
     // Settings: its entry clicked in the pop-up, OK.
     void makeDollarsHome(const char* symbol = "USD")
@@ -106,6 +107,7 @@ protected:
         return books().getAccountOwnerItemForName("Paper & Co");
     }
 
+    // A customer made in its sheet, shown on the customers' page.
     Owners* makeCustomer()
     {
         showPage(localized("OWNERSTABCUSTOMERS"), 2);
@@ -660,13 +662,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
 TEST_F(PaymentCentsWindowTest, AnInvoiceOfCentsWhoseVATIsWorthTheWholeReleasesItWhenPaid)
 {
     makeRate("Double", 100.0);
-    arguments::CurrencyArguments crowns;
-    crowns.symbol = "XCR";
-    crowns.description = "Crown";
-    crowns.baseCurrencyId = books().getHomeCurrency()->getId();
-    crowns.conversionQuantity = 1;
-    crowns.conversionFactor = 1.6;
-    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, crowns), 0);
+    makeCurrency("XCR", "Crown", 1, 1.6);
     Owners* page = makeCustomer();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Stamp", "0.01", "Double");
