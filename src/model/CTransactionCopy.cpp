@@ -343,15 +343,29 @@ double SumOf(const CNamedListArray* lines)
     return sum;
 }
 
-// The largest line of the list that may take a difference of value: none on
-// an own account kept in the home currency, which would count it, and none
-// that keeps an amount typed in the home currency unless `typedToo`.
-CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo)
+// Whether a line holding an amount would be worth the other sign after
+// taking `change`: money paid out worth money received is no value of it,
+// and the next change of home currency would count it so. (Worth nothing it
+// may be: a cent is.)
+bool TurnsRound(const CDebit& line, double change)
+{
+    const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
+    if (amount == 0.0 || (local > 0.0) != (amount > 0.0)) return false;
+    const double after = CCurrency::RoundAmount(local + change);
+    return after != 0.0 && (after > 0.0) != (amount > 0.0);
+}
+
+// The largest line of the list that may take a difference of value
+// (`change` to its value): none on an own account kept in the home currency,
+// which would count it, none that keeps an amount typed in the home currency
+// unless `typedToo`, and none that the change would turn round.
+CDebit* LargestTaker(const CNamedListArray* lines, ObjectIdT home, bool typedToo, double change)
 {
     CDebit* largest = nullptr;
     for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) {
         CDebit* line = LineAt(lines, i);
         if (OnOwnAccountKeptIn(*line, home) || (!typedToo && TypedIn(*line, home))) continue;
+        if (TurnsRound(*line, change)) continue;
         if (!largest || std::fabs(line->Get_mLocalAmount()) > std::fabs(largest->Get_mLocalAmount())) largest = line;
     }
     return largest;
@@ -436,10 +450,12 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             const bool invoice = mTransactionType == transaction_type::kCustomerInvoice ||
                                  mTransactionType == transaction_type::kSupplierInvoice;
             const bool otherIsCredit = (anchoredDebits >= anchoredCredits) != invoice;
-            CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home, ownAccountsOnly);
+            CDebit* taker = LargestTaker(otherIsCredit ? &mCreditList : &mDebitList, home, ownAccountsOnly,
+                                         otherIsCredit ? difference : -difference);
             bool onCredit = otherIsCredit;
             if (!taker) {
-                taker = LargestTaker(otherIsCredit ? &mDebitList : &mCreditList, home, ownAccountsOnly);
+                taker = LargestTaker(otherIsCredit ? &mDebitList : &mCreditList, home, ownAccountsOnly,
+                                     otherIsCredit ? -difference : difference);
                 onCredit = !otherIsCredit;
             }
             if (!taker) return restore();

@@ -374,6 +374,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "SupplierInvoice(540104120, 990118102, 2446082274, 4064717650) "
                          "Invoice(2048498683, 1543434039, 1235598665, 2639965150) "
                          "CutAndPaste(3990282584, 1913717828, 941899959, 878845333)")},
+        // A share sold for cents from the cash, its result and fee typed in
+        // another currency, then three changes of home currency between
+        // the two: the cash line must keep its sign, or the cash counts what
+        // it paid as received once its currency is home again.
+        {"a share's trade across three changes of home currency",
+         stepsFromReport("ForeignSplit(1011689469, 1173574976, 572017707, 3000200776) "
+                         "DeleteCurrency(1700794356, 925915905, 1170219711, 3974358611) "
+                         "Dividend(985456011, 1314854030, 627530734, 961672771) "
+                         "NewCurrency(1193214844, 1704009232, 3096381081, 4216950530) "
+                         "NewShare(3715544574, 1408585256, 1512614224, 2705429602) "
+                         "HomeCurrency(3645796265, 3042574116, 153232631, 371967026) "
+                         "DeleteShare(1092082485, 672654124, 3940171362, 2096789701) "
+                         "BuyShares(3392297877, 962084003, 696653905, 232087315) "
+                         "NewAccount(544106346, 1170779652, 3159302911, 3376929206) "
+                         "RateChange(2753409404, 3936444645, 2064533048, 3499624915) "
+                         "HomeCurrency(637262470, 3983375317, 839130840, 1851407619) "
+                         "DeleteCurrency(322267556, 3292790681, 631822333, 3558652009) "
+                         "HomeCurrency(1818202334, 686913702, 2400782395, 2399349237)")},
     };
     return kept;
 }

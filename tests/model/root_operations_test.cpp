@@ -819,6 +819,40 @@ TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, ACentOfTheNewHomeCurrencyWorthNo
     ExpectTheSameCentsReadBack();
 }
 
+// 0.30 euro paid from the euros account: 1.00 dollar of expenses typed in
+// dollars, booked at 1.50 euros, and 1.20 euros taken back to savings. At
+// the booking's date a euro is worth 2 dollars. Dollars made the home
+// currency, the expense keeps its dollar and its side is worth 2.00 dollars
+// less than converted; the euros line took that and was worth 1.40 dollars
+// received for 0.30 euro paid, and the account, once euros were home again,
+// counted that instead of what it paid. Savings' line takes it.
+TEST_F(LineOnAnAccountInTheNewHomeCurrencyTest, TheLineThatTakesTheDifferenceKeepsItsSign)
+{
+    CAccount* savings = AddAccount("Savings", books::kOwnPropertyType);
+    CTransaction* booking = Book(euros, Account(books::kExpenseAccount), 0.30, 20230901, books::kExpenseCategory);
+    CDebit* expense = Credit(booking);
+    expense->Put_mCurrency(dollar->Get_Id(), dollar);
+    expense->Put_mAmounts(1.50, 1.00);
+    CCredit* back = booking->Add_Credit(2, true, 0.0);
+    booking->Set_Credit_Account(back, savings->Get_Id());
+    back->Put_mAmounts(-1.20, -1.20);
+    Debit(booking)->Put_mAmounts(0.30, 0.30);
+    ForLine(booking)->Put_mAmounts(1.50, 1.50);
+    env.alerts().clear();
+    ASSERT_TRUE(booking->Validate());
+    ASSERT_TRUE(env.alerts().numbers().empty());
+    const double paid = euros->Get_mBalance();
+
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(dollar->Get_Id()));
+    EXPECT_NEAR(Debit(booking)->Get_mLocalAmount(), 0.60, 1e-9);
+    EXPECT_NEAR(expense->Get_mLocalAmount(), 1.00, 1e-9);
+    EXPECT_NEAR(back->Get_mLocalAmount(), -0.40, 1e-9);
+    ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(books::kEUR));
+    EXPECT_NEAR(euros->Get_mBalance(), paid, 1e-9);
+    EXPECT_NEAR(Debit(booking)->Get_mLocalAmount(), 0.30, 1e-9);
+    ExpectTheSameCentsReadBack();
+}
+
 TEST_F(RootOperationsTest, OverviewOfProfitAndLossLines)
 {
     Book(Account(books::kDefaultAccount), Account(books::kExpenseAccount), 10.0, 20240301);
