@@ -97,8 +97,10 @@ struct Ledger {
         bool known = true;
         // The kind of step it went unknown in, to say what is left out.
         std::string lostIn;
-        // A cent for each conversion that came to an exact half cent: double
-        // arithmetic through a chain of rates may land a hair either side.
+        // What each conversion that came to an exact half cent may be apart
+        // (a cent, more where the home value is converted on to the
+        // account's currency): double arithmetic through a chain of rates
+        // may land a hair either side.
         double halfCents = 0.0;
     };
     std::map<ObjectIdT, Account> accounts;

@@ -483,18 +483,22 @@ private:
             const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(currency), on);
             if (!rate) return std::nullopt;
             const double cents = std::fabs(amount * *rate * 100.0);
-            mOnAHalfCent = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
+            mHalfCentsApart = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6 ? 0.01 : 0.0;
             inHome = toTheCent(amount * *rate);
         }
         if (kept == home) return inHome;
         const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(kept), date);
         if (!rate || *rate == 0.0) return std::nullopt;
+        // A cent of the home value rounded the other way is more or less than
+        // a cent of the account's currency once converted, and rounds again.
+        if (mHalfCentsApart > 0.0) mHalfCentsApart = std::ceil(mHalfCentsApart / *rate * 100.0 - 1e-6) / 100.0;
         const double cents = std::fabs(inHome / *rate * 100.0);
-        mOnAHalfCent = mOnAHalfCent || std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6;
+        if (std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6) mHalfCentsApart += 0.01;
         return toTheCent(inHome / *rate);
     }
-    // The last conversion came to an exact half cent.
-    mutable bool mOnAHalfCent = false;
+    // How far the last conversion may land from the books' where it came to
+    // an exact half cent, rounded there the other way: none where it did not.
+    mutable double mHalfCentsApart = 0.0;
     // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
@@ -504,12 +508,12 @@ private:
         for (const auto& [id, amount] : lines) {
             const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
             if (!account) continue;
-            mOnAHalfCent = false;
+            mHalfCentsApart = 0.0;
             if (const std::optional<double> own = ownAmount(*account, amount, currency, date)) {
                 mLedger.book(name, *account->getId(), *own);
-                if (mOnAHalfCent)
+                if (mHalfCentsApart > 0.0)
                     if (auto found = mLedger.accounts.find(*account->getId()); found != mLedger.accounts.end())
-                        found->second.halfCents += 0.01;
+                        found->second.halfCents += mHalfCentsApart;
             }
             else
                 mLedger.forget(*account->getId());
