@@ -1126,8 +1126,9 @@ void Books::cutAndPaste(const Step& step)
     const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
     // What is open on an invoice leaves out its credit notes; one they
     // cancel whole is settled whatever pays it.
-    // A supplier's invoice reads no open amount at all: what its payments
-    // paid counts then.
+    // A supplier's invoice reads no open amount at all, nor one with a credit
+    // note linked: what its payments paid counts then (a payment below
+    // nothing, money given back, opens it again).
     auto paidInFull = [this](const std::shared_ptr<CTrnSItem>& invoice) {
         const std::optional<double> open = invoice ? invoice->unaccountedForAmount() : std::nullopt;
         if (!open) return false;
@@ -1139,8 +1140,7 @@ void Books::cutAndPaste(const Step& step)
             if (item->mTransactionType() == invoice->mTransactionType()) {
                 credited += std::fabs(item->mTotalAmount().value_or(0.0));
                 creditedHome += std::fabs(item->mLocalAmount().value_or(0.0));
-            } else if (invoice->mTransactionType() == transaction_type::kSupplierInvoice &&
-                       item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+            } else if (item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
                 paidHome += item->mLocalAmount().value_or(0.0);
         }
         if (*open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker)
