@@ -564,15 +564,26 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     std::optional<long> own;
     for (const std::shared_ptr<CDebetItem>& line : settling->mForList())
         if (const long category = line->account().value_or(0); !held.contains(category) && !own) own = category;
-    std::map<long, double> booked;
-    for (const CTransaction* other : referring) addCategoryLines(*other, booked);
-    for (auto& [category, amount] : held)
-        if (auto found = booked.find(category); found != booked.end()) amount += found->second;
+    std::map<long, double> booked, bySettling;
+    for (const CTransaction* other : referring) addCategoryLines(*other, other->Get_Id() == settlingId ? bySettling : booked);
+    // What the settling payment releases beyond its share of the VAT (an
+    // earlier change of home currency may have had it take what the others'
+    // releases missed by, converted since) is not theirs to miss by.
+    const int decimals = homeCurrencyDecimals(document);
+    const double whole = invoice->mLocalAmount().value_or(0.0);
+    const double settled = std::min(std::fabs(settling->mLocalAmount().value_or(0.0)), std::max(0.0, open));
+    std::map<long, double> share;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); held.contains(category))
+            share[category] += shareOfAmount(-localAmountOf(line), settled, whole, decimals);
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     bool off = false, rounding = true;
-    for (const auto& [category, amount] : held) {
+    for (auto& [category, amount] : held) {
+        amount += booked[category];
+        const double missed = amount + share[category];
+        amount += bySettling[category];
         if (std::fabs(amount) >= unit / 2.0) off = true;
-        if (std::fabs(amount) > rounded) rounding = false;
+        if (std::fabs(missed) > rounded) rounding = false;
     }
     if (!off || (withinRounding && !rounding) || !own) return;
     rebookLinkedPayment(document, *invoice, *settling, *own);

@@ -107,13 +107,13 @@ protected:
         EXPECT_FALSE(sheet->isVisible()) << name;
     }
 
-    void newPayment(Owners& page, const std::string& name, const char* amount)
+    void newPayment(Owners& page, const std::string& name, const char* amount, const char* date = "10.09.2025")
     {
         contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
         auto* sheet = page.paymentSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
         typeInto(outlet(*sheet, "paymentNameField"), QString::fromStdString(name));
-        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentDateField"), date);
         typeInto(outlet(*sheet, "paymentAmountField"), amount);
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
         categories->setCurrentIndex(categories->findText("Fees"));

@@ -247,21 +247,23 @@ protected:
                     if (line->account() == account) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
         return std::abs(cents);
     }
-    // The currency given (the euro) at 1.50 dollars from 1 August on, as its
-    // rate sheet sends it.
-    void rateFromAugust(std::optional<int> currency)
+    // The currency given at `factor` home units from the day on, as its rate
+    // sheet sends it.
+    void rateFrom(std::optional<int> currency, long day, double factor)
     {
         for (const auto& item : books().mCurrencyArray())
             if (item->getId() == currency) {
                 arguments::CurrencyRateParameters rate;
                 rate.quantity = 1;
-                rate.factor = 1.5;
-                rate.dateStart = 20250801;
+                rate.factor = factor;
+                rate.dateStart = day;
                 books().commandExecutor().executeCommand(18, item, rate);
                 return;
             }
         ADD_FAILURE() << "no currency " << currency.value_or(-1);
     }
+    // The currency given (the euro) at 1.50 dollars from 1 August on.
+    void rateFromAugust(std::optional<int> currency) { rateFrom(currency, 20250801, 1.5); }
 
     // A payment typed in the payment sheet and dragged onto the invoice:
     // whether the drop was taken.
@@ -652,6 +654,45 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// 0.86 + 0.18 of VAT invoiced on 1 September, when a dollar was worth 3.40
+// euros, and paid 0.52 that day, then 0.18, 0.16 and 0.18 on 10 September,
+// at 1.85: the payments release 0.09, 0.03, 0.03 and 0.03. Dollars made
+// home, the invoice's VAT is worth 0.05 and the first three releases 0.07:
+// the last payment, which settled the invoice, gives back 0.02 so that the
+// category holds nothing. Euros home again, that is 0.04 given back where
+// 0.03 was released, 0.07 apart: more than converting each line leaves, and
+// the category kept it. What the settling payment itself releases is no
+// rounding of the others': it releases the 0.03 again.
+TEST_F(PaymentCentsWindowTest, ThereAndBackAcrossTwoRatesTheSettlingPaymentReleasesWhatIsLeft)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 2.0);
+    std::optional<int> dollar;
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") dollar = item->getId();
+    rateFrom(dollar, 20250801, 3.40);
+    rateFrom(dollar, 20250905, 1.85);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "0.86");
+    ASSERT_EQ(totalCents("Garden"), 104);
+    newPayment(*page, "First", "0.52", "01.09.2025");
+    ASSERT_TRUE(dropOnto(transaction("First", 6), "Garden"));
+    for (const auto& [name, amount] : {std::pair{"Second", "0.18"}, std::pair{"Third", "0.16"}, std::pair{"Last", "0.18"}})
+        ASSERT_TRUE(payAndDrop(*page, name, amount, "Garden")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(releasedAndIncome(transaction("Last", 6)).first, 3);
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome();
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(totalCents("Garden"), 104);
+    EXPECT_EQ(releasedAndIncome(transaction("Last", 6)).first, 3);
+    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
+}
+
 // A customer invoiced 0.01 + 0.01 of VAT (a rate of 100 %) in euros; a
 // currency worth 1.60 EUR made home: the invoice is worth 0.01, its VAT
 // line 0.01 and its net line nothing. Paid 0.01 through the customers' page,
@@ -970,3 +1011,4 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLin
 
 } // namespace
 } // namespace ch
+
