@@ -343,12 +343,17 @@ double SumOf(const CNamedListArray* lines)
     return sum;
 }
 
-// Whether a line holding an amount would be worth the other sign after
-// taking `change`: money paid out worth money received is no value of it,
-// and the next change of home currency would count it so. (Worth nothing it
-// may be: a cent is.)
+// Whether a line on an own account holding an amount would be worth the
+// other sign after taking `change`: money paid out worth money received is
+// no value of it, and once the account's currency is home the account would
+// count it so. (Worth nothing it may be: a cent is. A profit-and-loss line
+// may show a loss for a gain: it counts no money.)
 bool TurnsRound(const CDebit& line, double change)
 {
+    const CNonVisual* object = line.Get_mAccountPtr();
+    if (!object || object->Get_ObjectType() != type::kAccount ||
+        static_cast<const CAccount*>(object)->thisIsAProfitAndLossAccount())
+        return false;
     const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
     if (amount == 0.0 || (local > 0.0) != (amount > 0.0)) return false;
     const double after = CCurrency::RoundAmount(local + change);
