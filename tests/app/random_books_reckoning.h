@@ -101,13 +101,19 @@ bool Books::reckonCopies(const std::set<long>& before)
         const std::optional<double> worth = waited->second;
         mLedger.waitingWorth.erase(waited);
         mLedger.worthFixedByARate.erase(id);
+        const auto more = mLedger.waitedChangesMore.find(id);
+        const double cents = more == mLedger.waitedChangesMore.end() ? 0.0 : 0.01 * more->second;
+        if (more != mLedger.waitedChangesMore.end()) mLedger.waitedChangesMore.erase(more);
         for (const auto& [account, amount] : {std::pair{made.from, -made.amount}, std::pair{made.to, made.amount}}) {
             const std::shared_ptr<CAcnTItem> own = accountWithId(account);
             if (!own) continue;
             if (own->getCurrencyId() != homeCurrencyId())
                 reckonLines(key, {{static_cast<long>(account), amount}}, made.typedIn, day);
-            else if (worth)
+            else if (worth) {
                 mLedger.book(key, account, amount < 0.0 ? -*worth : *worth);
+                if (auto found = mLedger.accounts.find(account); found != mLedger.accounts.end())
+                    found->second.halfCents += cents;
+            }
             else
                 mLedger.forget(account);
         }

@@ -606,8 +606,10 @@ private:
             if (made.typedIn == to) {
                 mLedger.waitingWorth.erase(id);
                 mLedger.worthFixedByARate.erase(id);
+                mLedger.waitedChangesMore.erase(id);
                 continue;
             }
+            if (mLedger.waitingWorth.contains(id)) ++mLedger.waitedChangesMore[id];
             const DateT day = static_cast<DateT>(copy->mDate().value_or(CDate::GetNowAsDateT()));
             // A worth a rate fixed is in the former home currency; the
             // ledger keeps no rate of that one on the copy's day to take it
