@@ -189,9 +189,8 @@ void Books::reckonStatementLine(const std::string& name, const CAcnTItem& accoun
         for (const auto& candidate : doc().mCurrencyArray())
             if (candidate->mShortName() == "USD") currency = candidate->getId();
     }
-    const std::optional<double> own = ownAmount(account, amount, currency, date);
-    if (own) mLedger.book(name, *account.getId(), *own);
-    else mLedger.forget(*account.getId());
+    // As any line: a conversion that comes to a half cent may round either way.
+    reckonLines(name, {{account.getId(), amount}}, currency, date);
 }
 
 } // namespace
