@@ -419,6 +419,7 @@ private:
     // Settles the ledger for what the step did so far, and takes the books
     // as they now are as those the step's own action starts from.
     void madeReady();
+    void namesSharedBecomeTwins();
     bool makeFirst(Op op, const Step& step, unsigned c);
     std::map<ObjectIdT, std::string> ownBalances()
     {
@@ -745,6 +746,7 @@ void Books::apply(const Step& step)
         if (doc().changeCount() == edits)
             mLedger.faults.push_back(describe({drawn}) + "    changed the books without marking them edited");
         madeReady();
+        namesSharedBecomeTwins();
         for (const std::string& fault : invoiceFaults())
             if (mInvoiceFaultsTold.insert(fault).second)
                 mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
@@ -756,6 +758,19 @@ void Books::apply(const Step& step)
             }
         return;
     }
+}
+
+// A name the ledger books under that two transactions of the books now
+// carry (a payment named after an invoice's number, made again for a new
+// invoice of that number once the first invoice went): what it put on the
+// accounts is reckoned only together, as a split's.
+void Books::namesSharedBecomeTwins()
+{
+    std::map<std::string, int> carried;
+    for (const auto& item : doc().mTransactionArray())
+        if (item->getSourceItem()) ++carried[item->getName()];
+    for (const auto& [name, count] : carried)
+        if (count > 1 && mLedger.transactions.contains(name)) mLedger.shared.insert(name);
 }
 
 void Books::madeReady()
