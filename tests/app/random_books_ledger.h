@@ -230,12 +230,18 @@ struct Ledger {
             // What the transaction put on the open-invoice account (or, with
             // `elsewhere`, on another own account: a payment's money), in
             // its own currency, when that is the new home currency.
+            // An account whose count of a line came to an exact half cent may
+            // hold it a cent either side of the ledger's: so may the line.
+            double halfCents = 0.0;
             auto counted = [&](const std::string& transaction, bool elsewhere) -> std::optional<double> {
                 const auto lines = transactions.find(transaction);
                 if (!invoice.openAccount || lines == transactions.end()) return std::nullopt;
                 for (const auto& [account, amount] : lines->second)
-                    if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account))
+                    if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account)) {
+                        if (const auto found = accounts.find(account); found != accounts.end() && found->second.halfCents > 0.0)
+                            halfCents += 0.01;
                         return amount;
+                    }
                 return std::nullopt;
             };
             const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
@@ -267,6 +273,7 @@ struct Ledger {
                 invoice.openKnown = invoice.openKnown && paid;
                 if (paid) invoice.paidInHome[payment] = *paid;
             }
+            invoice.cents += halfCents;
         }
         rebase(static_cast<ObjectIdT>(from.value_or(0)), static_cast<ObjectIdT>(*to));
     }
