@@ -9,6 +9,7 @@
 #include "random_books_cut_picture.h"
 #include "business/BusinessOfDocument.h"
 #include "business/BusinessSheetChecks.h"
+#include "business/InvoiceBooking.h"
 #include "business/InvoiceNumbers.h"
 #include "ui/sheets/FilePreferenceLogic.h"
 
@@ -562,18 +563,30 @@ void Books::modifyInvoice(const Step& step)
 {
     const bool customer = step.b % 2 == 0;
     if (invoices(customer).empty()) makeFirst(customer ? Op::Invoice : Op::SupplierInvoice, step, 0);
-    std::shared_ptr<CTrnSItem> invoice = pick(invoices(customer), step.a);
+    // The owners page lists among the invoices, and opens in the invoice
+    // sheet, what books its open-invoice line on the invoice's side; a
+    // credit note Make Credit Note booked has it on the payment's side, and
+    // opens in the transaction sheet.
+    auto ownerOf = [&](const std::shared_ptr<CTrnSItem>& invoice) -> ObjectIdT {
+        for (const auto& owner : customer ? doc().customerArray() : doc().supplierArray()) {
+            const std::optional<long> account =
+                customer ? owner->openDebitInvoiceAccount() : owner->openCreditInvoiceAccount();
+            for (const auto& line : customer ? invoice->mToList() : invoice->mFromList())
+                if (account && line->account() == account) return static_cast<ObjectIdT>(owner->getId().value_or(0));
+        }
+        return 0;
+    };
+    std::vector<std::shared_ptr<CTrnSItem>> listed = invoices(customer);
+    std::erase_if(listed, [&](const auto& invoice) { return ownerOf(invoice) == 0; });
+    std::shared_ptr<CTrnSItem> invoice = pick(listed, step.a);
     if (!invoice) return;
-    ObjectIdT ownerId = 0;
-    for (const auto& owner : customer ? doc().customerArray() : doc().supplierArray()) {
-        const std::optional<long> account =
-            customer ? owner->openDebitInvoiceAccount() : owner->openCreditInvoiceAccount();
-        for (const LineItemArray& lines : {invoice->mFromList(), invoice->mToList()})
-            for (const auto& line : lines)
-                if (account && line->account() == account) ownerId = static_cast<ObjectIdT>(owner->getId().value_or(0));
-    }
-    if (!ownerId) return;
-    const bool creditNote = invoice->mTotalAmount().value_or(0.0) < 0.0;
+    const ObjectIdT ownerId = ownerOf(invoice);
+    // A credit note as its sheet tells one (its total reads above 0 once
+    // booked): the sheet keeps it one, refusing an amount above 0 (430).
+    auto* business = dynamic_cast<business::BusinessOfDocument*>(doc().business());
+    if (!business) return;
+    const std::optional<double> net = business::readInvoice(*business, *invoice).amountWithoutVAT;
+    const bool creditNote = net && *net < 0.0;
     arguments::InvoiceArguments values;
     values.invoiceName = invoice->getName();
     values.thirdPartyId = ownerId;
