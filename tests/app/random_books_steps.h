@@ -1210,7 +1210,13 @@ void Books::applyOnce(const Step& step)
         for (const auto& [name, lines] : mLedger.transactions)
             for (const auto& line : lines)
                 if (line.first == id) gone.push_back(name);
-        for (const std::string& name : gone) mLedger.unbook(name);
+        for (const std::string& name : gone) {
+            mLedger.unbook(name);
+            // An invoice or payment among them leaves the ledger's invoices.
+            if (transactionNamed(name)) continue;
+            mLedger.invoices.erase(name);
+            for (auto& [invoice, reckoned] : mLedger.invoices) reckoned.payments.erase(name);
+        }
         mLedger.accounts.erase(id);
         break;
     }
