@@ -149,8 +149,16 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
         paid && (type == kCustomerPayment || type == kSupplierPayment))
         linked = settleWhatIsOpen(document, pasted, *paid);
-    if (const Value* index = links.find(kPaymentIndex); index && linked)
+    if (const Value* index = links.find(kPaymentIndex); index && linked) {
         restorePlaceAmongPayments(document, pasted, *index);
+        // Back as it was booked, it may settle an invoice that another
+        // payment paid a part of meanwhile: the shares each released leave
+        // a cent, or more, of what the invoice's VAT lines hold; the payment
+        // that settled it releases that.
+        if (type == kCustomerPayment)
+            if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
+                invoicesLostOrRegainedAReference(document, {static_cast<ObjectIdT>(*invoice)});
+    }
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
     // A credit note back: the payment that settled its invoice meanwhile
     // settles what the note leaves of it.

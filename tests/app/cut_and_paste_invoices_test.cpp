@@ -22,6 +22,7 @@
 #include "business/views/CVATRateDialog.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
+#include "business/BusinessOfDocument.h"
 #include "business/InvoiceNumbers.h"
 #include "business/views/GXOwnerViewController.h"
 #include "cut_and_paste_steps.h"
@@ -273,6 +274,56 @@ TEST_F(CutAndPasteInvoicesTest, ACreditNoteCutAndPastedBackLeavesThePaymentOfIts
     EXPECT_EQ(seen("Spare"), spare);
     EXPECT_EQ(seen("Report"), report);
     EXPECT_EQ(seen(note), noteSeen);
+}
+
+// "Small" (1.75 + 0.37 at 21 %) half paid by "Half" (1.06), which releases
+// 0.19 of its VAT. "Half" cut; meanwhile "Other half" (1.06) dropped onto
+// the invoice releases 0.19 too; "Half" pasted back as it was booked
+// settles the invoice in full. Its VAT comes back out of the category to
+// the cent, and so it stays after a save and reopen. (Both kept their
+// 0.19, and the category held -0.01.)
+TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackThatSettlesItsInvoiceReleasesWhatIsLeftOfItsVAT)
+{
+    booksPath = folder.filePath("Halves.books");
+    newBooksWithACustomer("21", "Brightwater");
+    ASSERT_FALSE(HasFatalFailure());
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Small", "1.75");
+    newPayment(*page, "Half", "1.06");
+    ASSERT_EQ(dropOnto("Half", "Small"), "taken");
+    const long VATCategory = *dynamic_cast<business::BusinessOfDocument&>(*books().business())
+                                   .businessArrays()
+                                   .VATRateArray.front()
+                                   ->categoryInvoicedNotYetReceived();
+    auto VATHeld = [&] {
+        double sum = 0.0;
+        for (const auto& item : books().mTransactionArray())
+            for (const auto& line : item->mForList())
+                if (line->account() == VATCategory) sum += line->getLocalAmount().value_or(0.0);
+        return money(sum + 0.0);
+    };
+    ASSERT_EQ(VATHeld(), "0.18");
+    controller.saveAs(window());
+    settle();
+
+    cut("Half");
+    ASSERT_EQ(transactionsNamed("Half"), 0);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Other half", "1.06");
+    ASSERT_EQ(dropOnto("Other half", "Small"), "taken");
+    EXPECT_EQ(VATHeld(), "0.18");
+    ASSERT_NE(selectTransaction("Other half"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_NE(seen("Half").find("pays Small"), std::string::npos) << seen("Half");
+    EXPECT_EQ(money(transaction("Small")->unaccountedForAmount()), "0.00") << seen("Small");
+    EXPECT_EQ(VATHeld(), "0.00");
+    saveAndReopen();
+    EXPECT_EQ(VATHeld(), "0.00");
+    EXPECT_EQ(money(transaction("Small")->unaccountedForAmount()), "0.00") << seen("Small");
 }
 
 // What the Paste of a cut payment finds of its invoice, and what the person
