@@ -1,6 +1,7 @@
 #include "business/CutLinks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CTrnSItem.h"
@@ -145,6 +146,15 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         invoice && (pasted.mTransactionType() == kCustomerInvoice || pasted.mTransactionType() == kSupplierInvoice))
         restoreInvoice(document, pasted, cutId, *invoice);
     const int type = pasted.mTransactionType();
+    // What the customer invoice it pays had open without it, when it did.
+    std::optional<ObjectIdT> paidInvoice;
+    double openWithoutIt = 0.0;
+    if (const std::optional<long> reference = pasted.referencedTransactionId(); type == kCustomerPayment && reference)
+        if (std::shared_ptr<CTrnSItem> invoice = transactionWithId(document, *reference);
+            invoice && invoice->mTransactionType() == kCustomerInvoice) {
+            paidInvoice = static_cast<ObjectIdT>(*reference);
+            openWithoutIt = openAmountBeforePayment(document, *invoice, pasted);
+        }
     bool linked = true;
     if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
         paid && (type == kCustomerPayment || type == kSupplierPayment))
@@ -154,10 +164,11 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         // Back as it was booked, it may settle an invoice that another
         // payment paid a part of meanwhile: the shares each released leave
         // a cent, or more, of what the invoice's VAT lines hold; the payment
-        // that settled it releases that.
-        if (type == kCustomerPayment)
-            if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
-                invoicesLostOrRegainedAReference(document, {static_cast<ObjectIdT>(*invoice)});
+        // that settled it releases that. An invoice settled without it stays
+        // as it is.
+        if (paidInvoice && openWithoutIt >= 0.005 && pasted.referencedTransactionId() == std::optional<long>(*paidInvoice) &&
+            std::fabs(pasted.mLocalAmount().value_or(0.0)) > openWithoutIt - 0.005)
+            invoicesLostOrRegainedAReference(document, {*paidInvoice});
     }
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
     // A credit note back: the payment that settled its invoice meanwhile
