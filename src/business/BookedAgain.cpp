@@ -118,6 +118,12 @@ Dictionary paidInvoiceOf(BusinessDocument& document, CTrnSItem& payment, CTrnSIt
     return paid;
 }
 
+bool leftNothingOpenAtCut(const Dictionary& paid, double amount)
+{
+    const Value* openAtCut = paid.find(kOpenBefore);
+    return !openAtCut || std::fabs(amount) > std::fabs(openAtCut->toDouble()) - 0.005;
+}
+
 bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid)
 {
     const std::string invoiceName = paid[kName].toString();

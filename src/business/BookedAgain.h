@@ -60,5 +60,8 @@ Dictionary paidInvoiceOf(BusinessDocument& document, CTrnSItem& payment, CTrnSIt
 // is booked as a payment of no invoice. The person is told what changed.
 // Whether the payment stays linked.
 bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid);
+// Whether the cut payment, of `amount` in home terms, left nothing open on
+// its invoice when it was cut (`paid` as paidInvoiceOf gave it).
+bool leftNothingOpenAtCut(const Dictionary& paid, double amount);
 
 } // namespace ch::business

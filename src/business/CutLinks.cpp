@@ -156,17 +156,21 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
             openWithoutIt = openAmountBeforePayment(document, *invoice, pasted);
         }
     bool linked = true;
+    bool settledAtCut = true;
     if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
-        paid && (type == kCustomerPayment || type == kSupplierPayment))
+        paid && (type == kCustomerPayment || type == kSupplierPayment)) {
+        settledAtCut = leftNothingOpenAtCut(*paid, pasted.mLocalAmount().value_or(0.0));
         linked = settleWhatIsOpen(document, pasted, *paid);
+    }
     if (const Value* index = links.find(kPaymentIndex); index && linked) {
         restorePlaceAmongPayments(document, pasted, *index);
         // Back as it was booked, it may settle an invoice that another
         // payment paid a part of meanwhile: the shares each released leave
         // a cent, or more, of what the invoice's VAT lines hold; the payment
-        // that settled it releases that. An invoice settled without it stays
-        // as it is.
-        if (paidInvoice && openWithoutIt >= 0.005 && pasted.referencedTransactionId() == std::optional<long>(*paidInvoice) &&
+        // that settled it releases that. One that settled it when cut, or an
+        // invoice settled without it, stays as it was.
+        if (paidInvoice && !settledAtCut && openWithoutIt >= 0.005 &&
+            pasted.referencedTransactionId() == std::optional<long>(*paidInvoice) &&
             std::fabs(pasted.mLocalAmount().value_or(0.0)) > openWithoutIt - 0.005)
             invoicesLostOrRegainedAReference(document, {*paidInvoice});
     }
