@@ -709,7 +709,15 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
     }
     // Its own lines, a copy under the same name being known by its id.
     const std::string key = mLedger.keyOf(name, invoice->getId());
-    if (!mLedger.transactions.contains(key) || mLedger.shared.contains(key)) return;
+    if (!mLedger.transactions.contains(key) || mLedger.shared.contains(key)) {
+        // Not reckoned: the accounts it books on are not either, whatever
+        // step it is made in (between a Cut and its Paste, the Paste's).
+        for (const auto& [item, noteKey] : notes)
+            for (const LineItemArray& side : {item->mFromList(), item->mToList()})
+                for (const auto& line : side)
+                    if (line->account()) mLedger.forget(static_cast<ObjectIdT>(*line->account()));
+        return;
+    }
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
     const std::optional<long> typedIn = mInvoiceCurrency[name];
     for (const auto& [item, noteKey] : notes) {
