@@ -204,6 +204,16 @@ void keepInvoicedAmounts(CTrnSItem& note, CTrnSItem& invoice)
 
 } // namespace
 
+void homeTotalIsWhatItsTotalLineHolds(CTrnSItem& invoice)
+{
+    const bool totalIsTo = invoice.mToList().size() <= invoice.mFromList().size();
+    double sum = 0.0;
+    for (const std::shared_ptr<CDebetItem>& line : totalIsTo ? invoice.mToList() : invoice.mFromList())
+        if (line) sum += line->getLocalAmount().value_or(0.0);
+    const double total = bookedAmount(sum, 2);
+    if (invoice.mLocalAmount() != std::optional<double>(total)) invoice.setMLocalAmount(total);
+}
+
 bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments::InvoiceArguments& arguments,
                  bool asReceivable, long currency)
 {

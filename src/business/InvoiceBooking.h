@@ -56,6 +56,12 @@ long invoiceCurrencyId(BusinessDocument& document, CTrnSItem& invoice);
 bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments::InvoiceArguments& arguments,
                  bool asReceivable, long currencyId);
 
+// Converted into a new home currency, the invoice's home total and its
+// total's line each came to the cent on their own: the total takes what the
+// line holds, which is what is open on it and what its payments' shares are
+// worked out of.
+void homeTotalIsWhatItsTotalLineHolds(CTrnSItem& invoice);
+
 struct InvoiceReading {
     // -1 for a transaction that is no invoice, else 1.
     int answer = -1;

@@ -604,6 +604,13 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
 
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 {
+    BusinessArrays& arrays = document.businessArrays();
+    for (const auto* invoices : {&arrays.customerInvoiceArray, &arrays.supplierInvoiceArray})
+        for (const std::shared_ptr<GXInvoice>& extension : *invoices)
+            if (extension && extension->transactionId())
+                if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(
+                        static_cast<ObjectIdT>(*extension->transactionId())))
+                    homeTotalIsWhatItsTotalLineHolds(*invoice);
     releaseWhatTheyStillHold(document, nullptr, true);
 }
 

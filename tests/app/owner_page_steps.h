@@ -107,7 +107,8 @@ protected:
         EXPECT_FALSE(sheet->isVisible()) << name;
     }
 
-    void newPayment(Owners& page, const std::string& name, const char* amount, const char* date = "10.09.2025")
+    void newPayment(Owners& page, const std::string& name, const char* amount, const char* date = "10.09.2025",
+                    const char* category = "Fees")
     {
         contextItem(page.pair(true).rightTable(), "OWNERSNEWPAYMENT");
         auto* sheet = page.paymentSheet();
@@ -116,7 +117,7 @@ protected:
         typeInto(outlet(*sheet, "paymentDateField"), date);
         typeInto(outlet(*sheet, "paymentAmountField"), amount);
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText("Fees"));
+        categories->setCurrentIndex(categories->findText(category));
         click(*sheet, "OKButton");
         this->settle();
         EXPECT_FALSE(sheet->isVisible()) << name;

@@ -617,6 +617,41 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
     EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 12100);
 }
 
+// "Shed" of 186.05 (153.76 + 32.29 at 21 %) in euros; the dollar, at 1.9
+// for a euro, made home. The invoice's lines come to 292.14 and 61.35, its
+// total's line to 353.49, but its total, converted on its own, to 353.50. A
+// refund of 176.76 dropped onto it takes back no VAT. The customer owes
+// 530.25 on it and pays 176.75 three times: the third payment settles
+// it and releases what is left of its VAT, and the category comes back to
+// 0.00. (Reckoned against 353.50, the invoice looked a cent open after the
+// third, which released a third of it again: 30.69 too much.)
+TEST_F(PaymentCentsWindowTest, AnInvoiceWhoseTotalConvertsACentApartFromItsLineIsSettledByWhatTheLineHolds)
+{
+    makeRate("Standard", 21.0);
+    // A dollar worth 10/19 of a euro: a euro is 1.9000000000000001 dollars.
+    makeCurrency("USD", "US Dollar", 1, 10.0 / 19.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Shed", "153.76");
+    makeDollarsHome();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    ASSERT_EQ(std::lround(transaction("Shed", 4)->mToList().front()->getLocalAmount().value_or(0) * 100), 35349);
+    EXPECT_EQ(totalCents("Shed"), 35349);
+    ASSERT_EQ(VATCents(), 6135);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    // On a category of its own: Fees, turned below 0, would be offered to
+    // payments no more.
+    newPayment(*page, "Shed refund", "-176.76", "10.09.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Shed refund", "Shed"));
+    ASSERT_EQ(VATCents(), 6135);
+    ASSERT_EQ(openCents("Shed"), 53025);
+    for (const char* name : {"Shed paid 1", "Shed paid 2", "Shed paid 3"})
+        ASSERT_TRUE(payAndDrop(*page, name, "176.75", "Shed")) << name;
+    EXPECT_EQ(openCents("Shed"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // Dollars home, a customer invoiced 50.00 + 10.50 of VAT in dollars; euros
 // home again (the invoice 49.01 EUR, 8.51 of VAT) and the invoice paid in full
 // in euros, its payment releasing the 8.51; then dollars home once more. The
