@@ -328,12 +328,14 @@ std::pair<std::shared_ptr<CAcoWItem>, ObjectIdT> Books::ownerOfInvoice(const CTr
     for (const auto& customer : supplier ? doc().supplierArray() : doc().customerArray()) {
         const std::optional<long> account =
             supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
-        for (const LineItemArray& lines : {invoice.mFromList(), invoice.mToList()})
-            for (const auto& line : lines)
-                if (account && line->account() == account) {
-                    customerId = static_cast<ObjectIdT>(customer->getId().value_or(0));
-                    owner = customer;
-                }
+        // On the invoice's side: the owners page lists it among the invoices
+        // then, where a payment is dropped onto it and its sheet opens. A
+        // credit note Make Credit Note booked has it on the payment's side.
+        for (const auto& line : supplier ? invoice.mFromList() : invoice.mToList())
+            if (account && line->account() == account) {
+                customerId = static_cast<ObjectIdT>(customer->getId().value_or(0));
+                owner = customer;
+            }
     }
     return {owner, customerId};
 }
@@ -563,19 +565,10 @@ void Books::modifyInvoice(const Step& step)
 {
     const bool customer = step.b % 2 == 0;
     if (invoices(customer).empty()) makeFirst(customer ? Op::Invoice : Op::SupplierInvoice, step, 0);
-    // The owners page lists among the invoices, and opens in the invoice
-    // sheet, what books its open-invoice line on the invoice's side; a
-    // credit note Make Credit Note booked has it on the payment's side, and
-    // opens in the transaction sheet.
-    auto ownerOf = [&](const std::shared_ptr<CTrnSItem>& invoice) -> ObjectIdT {
-        for (const auto& owner : customer ? doc().customerArray() : doc().supplierArray()) {
-            const std::optional<long> account =
-                customer ? owner->openDebitInvoiceAccount() : owner->openCreditInvoiceAccount();
-            for (const auto& line : customer ? invoice->mToList() : invoice->mFromList())
-                if (account && line->account() == account) return static_cast<ObjectIdT>(owner->getId().value_or(0));
-        }
-        return 0;
-    };
+    // What the owners page lists among the invoices, and opens in the
+    // invoice sheet; a credit note Make Credit Note booked opens in the
+    // transaction sheet.
+    auto ownerOf = [&](const std::shared_ptr<CTrnSItem>& invoice) { return ownerOfInvoice(*invoice, !customer).second; };
     std::vector<std::shared_ptr<CTrnSItem>> listed = invoices(customer);
     std::erase_if(listed, [&](const auto& invoice) { return ownerOf(invoice) == 0; });
     std::shared_ptr<CTrnSItem> invoice = pick(listed, step.a);
@@ -651,7 +644,16 @@ void Books::invoiceLink(const Step& step)
     if (step.op != Op::CreditNoteOfInvoice && paidOnes().empty()) makeFirst(Op::Payment, step, 1);
     std::vector<std::shared_ptr<CTrnSItem>> all = invoices(true);
     for (const auto& invoice : invoices(false)) all.push_back(invoice);
-    std::shared_ptr<CTrnSItem> invoice = pick(step.c % 4 != 0 && !paidOnes().empty() ? paidOnes() : all, step.a);
+    std::vector<std::shared_ptr<CTrnSItem>> candidates = step.c % 4 != 0 && !paidOnes().empty() ? paidOnes() : all;
+    // Make Credit Note is offered for what the customers' page lists among
+    // the invoices: not a supplier's, nor a credit note, listed among the
+    // payments.
+    if (step.op == Op::CreditNoteOfInvoice)
+        std::erase_if(candidates, [&](const auto& candidate) {
+            return candidate->mTransactionType() != transaction_type::kCustomerInvoice ||
+                   ownerOfInvoice(*candidate, false).second == 0;
+        });
+    std::shared_ptr<CTrnSItem> invoice = pick(candidates, step.a);
     if (!invoice) return;
     std::vector<std::shared_ptr<CTrnSItem>> payments;
     for (const auto& item : doc().mTransactionArray())
