@@ -171,7 +171,7 @@ void totalLineTakesConversionCents(CTrnSItem& invoice)
     if (!line || std::fabs(difference) > rounding) return;
     if (std::fabs(difference) >= 1e-9)
         line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
-    invoice.setMLocalAmount(bookedAmount(homeSum(total), 2));
+    homeTotalIsWhatItsTotalLineHolds(invoice);
 }
 
 // The note cancels what the invoice booked: each of its lines takes the

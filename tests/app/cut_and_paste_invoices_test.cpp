@@ -280,8 +280,9 @@ TEST_F(CutAndPasteInvoicesTest, ACreditNoteCutAndPastedBackLeavesThePaymentOfIts
 // 0.19 of its VAT. "Half" cut; meanwhile "Other half" (1.06) dropped onto
 // the invoice releases 0.19 too; "Half" pasted back as it was booked
 // settles the invoice in full. Its VAT comes back out of the category to
-// the cent, and so it stays after a save and reopen. (Both kept their
-// 0.19, and the category held -0.01.)
+// the cent, and so it stays after a crash and the journal's replay, and after
+// a save and reopen. Cancel at the Cut question changes nothing. (Both kept
+// their 0.19, and the category held -0.01.)
 TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackThatSettlesItsInvoiceReleasesWhatIsLeftOfItsVAT)
 {
     booksPath = folder.filePath("Halves.books");
@@ -306,7 +307,12 @@ TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackThatSettlesItsInvoiceReleasesW
     ASSERT_EQ(VATHeld(), "0.18");
     controller.saveAs(window());
     settle();
+    const std::string half = seen("Half");
 
+    // Answered Cancel, the Cut changes nothing.
+    cut("Half", false);
+    EXPECT_EQ(seen("Half"), half);
+    EXPECT_FALSE(books().isDocumentEdited());
     cut("Half");
     ASSERT_EQ(transactionsNamed("Half"), 0);
     page = customersPage();
@@ -320,6 +326,10 @@ TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackThatSettlesItsInvoiceReleasesW
     ok(*sheet);
     EXPECT_NE(seen("Half").find("pays Small"), std::string::npos) << seen("Half");
     EXPECT_EQ(money(transaction("Small")->unaccountedForAmount()), "0.00") << seen("Small");
+    EXPECT_EQ(VATHeld(), "0.00");
+    // The journal made again after a crash books the same.
+    crashAndReplay();
+    EXPECT_NE(seen("Half").find("pays Small"), std::string::npos) << seen("Half");
     EXPECT_EQ(VATHeld(), "0.00");
     saveAndReopen();
     EXPECT_EQ(VATHeld(), "0.00");

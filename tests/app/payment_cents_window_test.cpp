@@ -650,6 +650,14 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceWhoseTotalConvertsACentApartFromItsLineI
         ASSERT_TRUE(payAndDrop(*page, name, "176.75", "Shed")) << name;
     EXPECT_EQ(openCents("Shed"), 0);
     EXPECT_EQ(VATCents(), 0);
+
+    // Euros home again: the invoice is worth what it invoiced, its VAT
+    // released. The four payments, typed in dollars, are converted one by
+    // one: what they add up to may be a cent beside the invoice.
+    makeDollarsHome("EUR");
+    EXPECT_EQ(totalCents("Shed"), 18605);
+    EXPECT_LE(std::abs(openCents("Shed")), 1);
+    EXPECT_EQ(VATCents(), 0);
 }
 
 // Dollars home, a customer invoiced 50.00 + 10.50 of VAT in dollars; euros

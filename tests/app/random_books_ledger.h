@@ -333,6 +333,13 @@ struct Ledger {
             accounts.erase(found);
         }
     }
+    // An invoice or payment gone: it leaves the invoices, and the payments
+    // of every invoice.
+    void invoiceOrPaymentGone(const std::string& name)
+    {
+        invoices.erase(name);
+        for (auto& [invoice, reckoned] : invoices) reckoned.payments.erase(name);
+    }
     // The transaction is gone: what it put on the accounts goes with it.
     void unbook(const std::string& transaction)
     {

@@ -568,12 +568,11 @@ void Books::modifyInvoice(const Step& step)
     // What the owners page lists among the invoices, and opens in the
     // invoice sheet; a credit note Make Credit Note booked opens in the
     // transaction sheet.
-    auto ownerOf = [&](const std::shared_ptr<CTrnSItem>& invoice) { return ownerOfInvoice(*invoice, !customer).second; };
     std::vector<std::shared_ptr<CTrnSItem>> listed = invoices(customer);
-    std::erase_if(listed, [&](const auto& invoice) { return ownerOf(invoice) == 0; });
+    std::erase_if(listed, [&](const auto& invoice) { return ownerOfInvoice(*invoice, !customer).second == 0; });
     std::shared_ptr<CTrnSItem> invoice = pick(listed, step.a);
     if (!invoice) return;
-    const ObjectIdT ownerId = ownerOf(invoice);
+    const ObjectIdT ownerId = ownerOfInvoice(*invoice, !customer).second;
     // A credit note as its sheet tells one (its total reads above 0 once
     // booked): the sheet keeps it one, refusing an amount above 0 (430).
     auto* business = dynamic_cast<business::BusinessOfDocument*>(doc().business());

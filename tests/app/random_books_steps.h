@@ -443,8 +443,7 @@ private:
         mReckoned = mLedger.transactions.contains(key);
         mLedger.unbook(key);
         if (key != name) return;
-        mLedger.invoices.erase(name);
-        for (auto& [invoice, reckoned] : mLedger.invoices) reckoned.payments.erase(name);
+        mLedger.invoiceOrPaymentGone(name);
     }
     // A deal's transaction gone: the shares it moved go back.
     void forgetDeal(ObjectIdT id)
@@ -1213,9 +1212,7 @@ void Books::applyOnce(const Step& step)
         for (const std::string& name : gone) {
             mLedger.unbook(name);
             // An invoice or payment among them leaves the ledger's invoices.
-            if (transactionNamed(name)) continue;
-            mLedger.invoices.erase(name);
-            for (auto& [invoice, reckoned] : mLedger.invoices) reckoned.payments.erase(name);
+            if (!transactionNamed(name)) mLedger.invoiceOrPaymentGone(name);
         }
         mLedger.accounts.erase(id);
         break;
