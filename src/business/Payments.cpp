@@ -521,6 +521,45 @@ std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(Busi
     return referring;
 }
 
+// What the transaction books on the account in the currency its lines there
+// are typed in, debits less credits: added to `amount`, with `currency` set
+// by the first line; false where a line is typed in another currency.
+bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optional<ObjectIdT>& currency, double& amount)
+{
+    for (const auto& [list, sign] : {std::pair{transaction.GetDebitList(), 1.0}, {transaction.GetCreditList(), -1.0}})
+        for (ArrayIndexT row = 1; list && row <= static_cast<ArrayIndexT>(list->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(list->ObjectAt(row));
+                line && line->Get_mAccountId() == account) {
+                if (currency && *currency != line->Get_mCurrency()) return false;
+                currency = line->Get_mCurrency();
+                amount += sign * line->Get_mAmount();
+            }
+    return true;
+}
+
+// Whether the invoice is still open in the currency it is typed in, where it
+// and all that refer to it book their open-invoice lines in that currency,
+// by more than `rounding` (in home amounts, at the invoice's own rate): what
+// converting each line to the home cent on its own may leave. At a change of
+// home currency each is converted at its own day's rate: an invoice paid in
+// part may then look paid in full in home amounts.
+bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring, double rounding)
+{
+    const LineItemArray totals = invoice.mToList();
+    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return false;
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
+    double open = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    for (const CTransaction* other : referring) {
+        double paid = 0.0;
+        if (!addTypedOn(*other, account, currency, paid)) return false;
+        const int type = other->Get_mTransactionType();
+        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
+    }
+    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    return whole > 0.0 && open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole > rounding;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -553,6 +592,8 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     for (const CTransaction* other : referring)
         if (other->Get_Id() != settlingId) open -= paidToward(*other);
     if (std::fabs(settling->mLocalAmount().value_or(0.0)) < std::max(0.0, open) - unit / 2.0) return;
+    const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
+    if (openInItsOwnCurrency(*invoice, referring, rounded)) return;
 
     // What each VAT category still holds of the invoice after every
     // transaction that refers to it.
@@ -576,7 +617,6 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
         if (const long category = line->account().value_or(0); held.contains(category))
             share[category] += shareOfAmount(-localAmountOf(line), settled, whole, decimals);
-    const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     bool off = false, rounding = true;
     for (auto& [category, amount] : held) {
         amount += booked[category];

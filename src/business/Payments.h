@@ -86,7 +86,10 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // A transaction that referred to the customer invoices with the ids (a
 // credit note, a payment) went, or came back: where an invoice is now paid
 // in full and its VAT categories do not come back to where they were before
-// it, the payment that settled it is booked again in the same way.
+// it, the payment that settled it is booked again in the same way. An
+// invoice still open in the currency it and all that refer to it are typed
+// in, by more than converting their lines to the home cent leaves, is not
+// paid in full, whatever their home amounts.
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).

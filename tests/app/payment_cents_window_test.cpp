@@ -35,6 +35,7 @@
 #include "business/VATRateArguments.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/SplitPaymentDialogController.h"
+#include "cut_and_paste_steps.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "home_currency_steps.h"
@@ -47,7 +48,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class PaymentCentsWindowTest : public OwnerPageSteps<ApplicationFixture> {
+class PaymentCentsWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
 protected:
     PaymentCentsWindowTest()
     {
@@ -732,6 +733,58 @@ TEST_F(PaymentCentsWindowTest, ThereAndBackAcrossTwoRatesTheSettlingPaymentRelea
     makeDollarsHome("EUR");
     EXPECT_EQ(totalCents("Garden"), 104);
     EXPECT_EQ(releasedAndIncome(transaction("Last", 6)).first, 3);
+    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid 1.01 three times on 10 September, at
+// 1.85. Dollars made home, the invoice is worth 0.89 and each payment 0.55.
+// "Second" cut: the other two pay 2.02 of the 3.03 euros, and the invoice is
+// open in its own currency however much they are worth in dollars; they
+// keep the VAT they release, also when "Second" is pasted back and after a
+// crash. Euros home again, the VAT category holds nothing. (The Cut judged
+// the invoice paid in full by its payments' 1.10 dollars: "Third", which
+// gave back 0.04 of VAT at the change, released 0.06 instead.)
+TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInvoiceOpenInItsOwnCurrency)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 2.0);
+    std::optional<int> dollar;
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") dollar = item->getId();
+    rateFrom(dollar, 20250801, 3.40);
+    rateFrom(dollar, 20250905, 1.85);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_EQ(totalCents("Garden"), 303);
+    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    const auto first = releasedAndIncome(transaction("First", 6));
+    const auto third = releasedAndIncome(transaction("Third", 6));
+    cut("Second");
+    ASSERT_TRUE(transactionsNamed("Second").empty());
+    EXPECT_EQ(releasedAndIncome(transaction("First", 6)), first);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    ASSERT_NE(selectTransaction("First"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    // The journal made again after a crash books the same.
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
     expectGardenPaidInFullWhenOpenedAgain();
 }
