@@ -251,13 +251,21 @@ struct Ledger {
                 return toTheCent(amount * (1.0 / *rate));
             };
             std::optional<double> line = counted(name, false);
+            // The cents an earlier conversion may have missed by are
+            // converted with the line: at 0.51 a cent is two.
+            double carried = 0.0;
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
-            else line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
+            else {
+                line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
+                const std::optional<double> rate = rateOn(static_cast<ObjectIdT>(*to), invoice.date);
+                if (invoice.openLine && rate && *rate != 0.0)
+                    carried = std::ceil(invoice.cents / *rate * 100.0 - 1e-6) / 100.0;
+            }
             invoice.openKnown = line.has_value();
             if (!line) invoice.why = "no rate of the new home currency on its day";
             invoice.openLine = line;
-            invoice.cents = 0.01;
+            invoice.cents = 0.01 + carried;
             for (const auto& [payment, amount] : invoice.payments) {
                 const auto day = invoice.paidOn.find(payment);
                 // In the home amount it had, when an earlier change gave it one.
