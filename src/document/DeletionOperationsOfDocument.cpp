@@ -204,6 +204,21 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
     for (const std::shared_ptr<CDebetItem>& line : account.allTransactionDetailsWithoutFinalizing())
         if (std::shared_ptr<CTrnSItem> transaction = line ? line->parentTransaction() : nullptr)
             if (std::find(going.begin(), going.end(), transaction) == going.end()) going.push_back(std::move(transaction));
+    // A payment or credit note that goes together with its invoice is let go
+    // with it, not unlinked from it first: each unlink would have the
+    // invoice's other payments booked again, in the order the account lists
+    // its lines (another after the books are opened again), for an invoice
+    // gone a moment later.
+    std::set<long> goingIds;
+    for (const std::shared_ptr<CTrnSItem>& transaction : going)
+        if (const std::optional<ObjectIdT> id = transaction->getId()) goingIds.insert(static_cast<long>(*id));
+    std::vector<std::pair<std::shared_ptr<CTrnSItem>, long>> withTheirInvoice;
+    for (const std::shared_ptr<CTrnSItem>& transaction : going)
+        if (const long reference = transaction->mReferenceObjectId().value_or(-1);
+            reference > 0 && goingIds.contains(reference)) {
+            withTheirInvoice.emplace_back(transaction, reference);
+            transaction->setMReferenceObjectId(std::nullopt);
+        }
     std::vector<std::function<void()>> unlinks;
     std::vector<ObjectIdT> ids;
     std::set<ObjectIdT> referred;
@@ -216,7 +231,10 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
         if (const std::optional<ObjectIdT> id = transaction->getId()) ids.push_back(*id);
     }
     mDocument.notificationCenter().post(GXCAccountWillBeDeletedNotification);
-    if (!mDocument.accounting()->DeleteObject(account.getSourceItem())) return deletedOrNot(false);
+    if (!mDocument.accounting()->DeleteObject(account.getSourceItem())) {
+        for (const auto& [transaction, reference] : withTheirInvoice) transaction->setMReferenceObjectId(reference);
+        return deletedOrNot(false);
+    }
     for (const std::function<void()>& unlink : unlinks) unlink();
     for (const std::shared_ptr<CTrnSItem>& transaction : going) {
         removeFrom(mDocument.mTransactionArray(), *transaction);

@@ -392,6 +392,22 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(637262470, 3983375317, 839130840, 1851407619) "
                          "DeleteCurrency(322267556, 3292790681, 631822333, 3558652009) "
                          "HomeCurrency(1818202334, 686913702, 2400782395, 2399349237)")},
+        // An invoice paid in full, made a credit note of, modified and made
+        // another of; its VAT rate deleted, and with it the account the
+        // invoice and its credit notes book on. The credit notes were
+        // unlinked one by one from the invoice going with them: in the order
+        // the account listed them live, its payment stayed as it was; replayed
+        // after a crash on the books opened again, which list them the other
+        // way, the payment was booked again against the invoice half gone.
+        {"a VAT rate deleted with an invoice, its two credit notes and a payment that stays",
+         stepsFromReport("PaymentInParts(1384847585, 184864448, 827803255, 3544743143) "
+                         "CreditNoteOfInvoice(3655969403, 3414279562, 779611250, 227503887) "
+                         "ModifyInvoice(523546900, 3789153564, 2294197875, 1016277967) "
+                         "CreditNoteOfInvoice(829398747, 393995640, 3034643183, 559689727) "
+                         "Invoice(3804440394, 3946131933, 3052000513, 929964366) "
+                         "ModifyCurrency(2389134179, 996464300, 132196408, 2188247183) "
+                         "DeleteVATRate(679845411, 3330934162, 2501855496, 1513539143) "
+                         "DeleteTemplate(3979728876, 2736603966, 3322206213, 3535021064)")},
     };
     return kept;
 }
