@@ -938,12 +938,15 @@ long CTransaction::BalanceExpenseTypes()
         if (!category || !category->IsTransfer())
             line->Put_mAccountId(defaults.unspecifiedTransferCategory, true, nullptr);
     }
-    // A line that only differs from the total by rounding takes the total.
-    if (line->Get_mAmount() != mTotalAmount && line->Get_mCurrency() == mCurrencyId) {
+    // A line that only differs from the total by rounding takes the total,
+    // with the sign its category shows it by (an opening balance on an
+    // expense kind reads below 0): converted back from its home value, a
+    // foreign opening balance's line read a few cents beside what was typed.
+    if (std::fabs(line->Get_mAmount()) != mTotalAmount && line->Get_mCurrency() == mCurrencyId) {
         CCurrency* currency = Get_mCurrencyPtr();
         if (currency && currency->ConvertToLocal(mTotalAmount, 0, true) ==
-                            currency->ConvertToLocal(line->Get_mAmount(), 0, true))
-            line->Put_mAmount(mTotalAmount, currency);
+                            currency->ConvertToLocal(std::fabs(line->Get_mAmount()), 0, true))
+            line->Put_mAmount(line->Get_mAmount() < 0.0 ? -mTotalAmount : mTotalAmount, currency);
     }
     return 0;
 }

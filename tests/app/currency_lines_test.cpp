@@ -53,6 +53,36 @@ protected:
         settle();
         return dynamic_cast<ItemTableModel&>(*page->lowerTable()->model());
     }
+
+    // The sheet of the opening balance of "US Account", its line double
+    // clicked on the account's page; none when it did not open.
+    CCreateTransactionPopupController* openingBalanceSheet()
+    {
+        auto& lines = usAccountLines();
+        int opening = -1;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            if (lines.itemAt(row) && lines.itemAt(row)->getName() == "Opening Balance") opening = row;
+        EXPECT_GE(opening, 0);
+        if (opening < 0) return nullptr;
+        CV2TransactionTableView* table = showPage<AccountCategoryPage>(localized("OwnProperty"), -1)->lowerTable();
+        // On the line's description: a click on its status would flag it.
+        const QPoint at = table->visualRect(lines.index(opening, table->horizontalHeader()->logicalIndex(2))).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        EXPECT_TRUE(sheet && sheet->isVisible());
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
+    // The category line of the transaction named so, in its own currency.
+    std::string categoryAmount(const std::string& name)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name && item->mForList().size() == 1)
+                return QString::number(item->mForList().front()->getForeignAmount().value_or(0.0), 'f', 2).toStdString();
+        return "none";
+    }
 };
 
 TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalance)
@@ -167,6 +197,32 @@ TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHo
     EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
 }
 
+// Euro books with the dollar at 0.03 euro, a dollar account opened
+// overdrawn by 100.01 USD, worth 3.00 EUR. The opening balance's category
+// line reads the 100.01 typed, with the sign its category shows it by, and
+// okayed unchanged in its sheet it stays so. (Shown below 0, the line kept
+// the amount converted back from its 3.00 euros: 100.00.)
+TEST_F(CurrencyLinesTest, AForeignOpeningBalanceBooksOnItsCategoryTheAmountTyped)
+{
+    today(2024, 11, 1);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.03);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, -100.01);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    const std::string typed = categoryAmount("Opening Balance");
+    EXPECT_TRUE(typed == "100.01" || typed == "-100.01") << typed;
+
+    CCreateTransactionPopupController* sheet = openingBalanceSheet();
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    EXPECT_EQ(categoryAmount("Opening Balance"), typed);
+}
+
 // Euro books, a dollar account opened with 100.00 USD; its opening balance
 // retyped in its sheet as 90.00 EUR, which the account counts at the rate of
 // its day, and a new dollar rate from that day on. The opening balance is the
@@ -184,19 +240,8 @@ TEST_F(CurrencyLinesTest, AnOpeningBalanceRetypedInEurosKeepsWhatItsDollarAccoun
     CAccount* account = books().getAccountForId(dollars);
 
     today(2024, 11, 10);
-    auto& lines = usAccountLines();
-    int opening = -1;
-    for (int row = 0; row < lines.rowCount(); ++row)
-        if (lines.itemAt(row) && lines.itemAt(row)->getName() == "Opening Balance") opening = row;
-    ASSERT_GE(opening, 0);
-    CV2TransactionTableView* table = showPage<AccountCategoryPage>(localized("OwnProperty"), -1)->lowerTable();
-    // On the line's description: a click on its status would flag it.
-    const QPoint at = table->visualRect(lines.index(opening, table->horizontalHeader()->logicalIndex(2))).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-    settle();
-    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-    ASSERT_TRUE(sheet && sheet->isVisible());
+    CCreateTransactionPopupController* sheet = openingBalanceSheet();
+    ASSERT_NE(sheet, nullptr);
     typeInto(outlet(*sheet, "mAmountField"), "90.00");
     QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
     auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
