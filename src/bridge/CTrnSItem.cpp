@@ -706,7 +706,9 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
         }
     }
     double result = kNoLinkedTransactionMarker;
-    if (linked && sum != 0.0) result = invoices > 0 ? kCreditNoteLinkedMarker : base - sum;
+    // Lines that cancel out may leave a binary trace whose sign follows the
+    // order the account lists them in: it is nothing.
+    if (linked && CCurrency::RoundAmount(sum) != 0.0) result = invoices > 0 ? kCreditNoteLinkedMarker : base - sum;
     cache = result;
     return result;
 }

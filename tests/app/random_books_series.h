@@ -408,6 +408,42 @@ const std::vector<KeptSeries>& keptSeries()
                          "ModifyCurrency(2389134179, 996464300, 132196408, 2188247183) "
                          "DeleteVATRate(679845411, 3330934162, 2501855496, 1513539143) "
                          "DeleteTemplate(3979728876, 2736603966, 3322206213, 3535021064)")},
+        // A credit note made a credit note of, paid and its payments split
+        // on the way: the lines that refer to it come to nothing. Summed in
+        // the order the account listed them live, they left -2.2e-16, and it
+        // read "credit note linked"; on the books opened again and the
+        // journal replayed after a crash, 0, and "nothing linked".
+        {"a credit note whose linked lines cancel out, replayed after a crash",
+         stepsFromReport("CutAndPaste(3306143666, 800701727, 3056399374, 1118762041) "
+                         "Payment(84906056, 2823257102, 1195992829, 984267248) "
+                         "HomeCurrency(2121940642, 745268957, 3854930742, 4073471405) "
+                         "CutAndPaste(2234670445, 3938084127, 1514001276, 893430821) "
+                         "Invoice(1877748514, 1499221140, 1526239196, 774403228) "
+                         "CreditNote(4130277755, 319028466, 2849728344, 511227057) "
+                         "CreditNoteOfInvoice(827305413, 123802716, 950252363, 1634170814) "
+                         "PaymentInParts(1424690273, 859135539, 757717878, 3662769749) "
+                         "Invoice(579619576, 2293026291, 24360832, 3670724333) "
+                         "HomeCurrency(4106481459, 1431657669, 2815900258, 1819001827) "
+                         "UnlinkPayment(3444195483, 3279666787, 1861693371, 2220172421) "
+                         "Payment(3981330133, 1928108446, 3533689924, 3044989716) "
+                         "Invoice(1459967644, 2165766558, 936872427, 3998946273) "
+                         "Payment(742933388, 3424541519, 1711270348, 4279454596) "
+                         "Payment(2098563983, 806137696, 2606926699, 3974221172) "
+                         "SplitPayment(3151718688, 4123084384, 2753363235, 3346669666) "
+                         "SplitPayment(1246716690, 1112407811, 1615030560, 1132513098) "
+                         "RateChange(1608174016, 1344313591, 239826276, 3377516696) "
+                         "CreditNote(2212552779, 247062744, 2671683938, 3120564558) "
+                         "Invoice(2803198740, 458055327, 4125341785, 1364363212) "
+                         "UnlinkInvoicePayments(1512501996, 2195369469, 960150426, 3221849127) "
+                         "NewAccountType(2604590600, 1156691597, 4170410764, 3388775598) "
+                         "Booking(1340542969, 3745116326, 456612242, 72352422) "
+                         "ModifyCurrency(914536527, 2179191902, 4076432748, 3849140182) "
+                         "Transfer(1287333290, 1432953402, 332165180, 1561011433) "
+                         "NewCategory(2274900933, 1898142927, 1357397088, 1564021611) "
+                         "Transfer(1248047368, 3097821394, 36991351, 2061373465) "
+                         "SupplierInvoice(478174323, 1144462765, 1573306789, 3687445268) "
+                         "ModifyInvoice(3337690745, 1396448458, 2172809203, 1036778541) "
+                         "NewAccount(538586637, 1913393449, 2478709243, 3387703422)")},
     };
     return kept;
 }
