@@ -276,6 +276,13 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteExpenseType(CExpTItem&
 bool DeletionOperationsOfDocument::removeTransaction(CTrnSItem& transaction)
 {
     std::shared_ptr<CNonVisualDataItem> keep = transaction.shared_from_this();
+    // Refused before anyone hears it goes: the transaction it refers to
+    // would let go of it at once, a change no journal entry holds.
+    if (const auto* model = dynamic_cast<const CTransaction*>(transaction.getSourceItem());
+        model && model->RefusesDeletion()) {
+        CErrorManager::RaiseError(137);
+        return false;
+    }
     // Recurring transactions are numbered apart: no business object names one.
     const std::optional<ObjectIdT> id =
         dynamic_cast<CRcrTItem*>(&transaction) ? std::nullopt : transaction.getId();

@@ -1246,9 +1246,14 @@ bool CTransaction::Unlink()
     return true;
 }
 
+bool CTransaction::RefusesDeletion() const
+{
+    return Get_ObjectStatus() == status::kBlocked;
+}
+
 bool CTransaction::BeforeDelete()
 {
-    if (Get_ObjectStatus() == status::kBlocked) {
+    if (RefusesDeletion()) {
         CErrorManager::RaiseError(137);
         return false;
     }

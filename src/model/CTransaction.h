@@ -220,6 +220,9 @@ public:
     bool Unlink();
     // Error 137 for a blocked transaction; otherwise every line is deleted.
     bool BeforeDelete() override;
+    // The program's own rate differences may not be deleted by themselves:
+    // BeforeDelete refuses them with error 137.
+    bool RefusesDeletion() const;
     bool IsPosted() const;
     // While a document is read, the lines of a posted transaction wait: they
     // post once every transaction is in the list's order (PostHeldLines).

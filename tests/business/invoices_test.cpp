@@ -679,6 +679,52 @@ TEST_F(InvoicesTest, APaymentSplitAfterAHomeCurrencyChangeKeepsItsHomeValue)
     EXPECT_NEAR(invoice->unaccountedForAmount().value_or(0.0), open + rest, 0.0101);
 }
 
+// A rate difference on a dollar account, settled as a card's spending by a
+// payment: its deletion is refused (the program's own booking), and it stays
+// settled by the payment, the books unedited. (Told it went, the payment let
+// go of it before the refusal: a change no journal entry held, which a
+// crash's replay undid.)
+TEST_F(InvoicesTest, ARefusedDeletionLeavesTheTransactionSettledAsItWas)
+{
+    ASSERT_TRUE(addDollar(1.5));
+    std::optional<ObjectIdT> dollar;
+    for (const auto& currency : document->mCurrencyArray())
+        if (currency->mShortName() == "USD") dollar = currency->getId();
+    ASSERT_TRUE(dollar);
+    const arguments::AccountArguments card(-1, std::string("US Card"), std::string(), 1, *dollar, std::nullopt,
+                                           std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0);
+    const int account = run(13, nullptr, card);
+    ASSERT_GT(account, 0);
+    arguments::CTransactionArguments booking;
+    booking.mTransactionDictionary =
+        transactionDictionary(books::kDefaultAccount, static_cast<ObjectIdT>(account), 3, 120.0, 20090301, "Change");
+    run(23, nullptr, booking);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 1.6;
+    rate.dateStart = 20090315;
+    for (const auto& currency : document->mCurrencyArray())
+        if (currency->getId() == dollar) run(18, currency, rate);
+    std::shared_ptr<CTrnSItem> difference;
+    for (const auto& item : document->mTransactionArray())
+        if (item->getSourceItem() && item->getSourceItem()->Get_ObjectStatus() == status::kBlocked) difference = item;
+    ASSERT_NE(difference, nullptr);
+    std::shared_ptr<CTrnSItem> payment = transaction(run(44, nullptr, advanceOf()));
+    ASSERT_NE(payment, nullptr);
+    arguments::TransactionLinkArguments link;
+    link.name = difference->getName();
+    link.linkedId = static_cast<long>(*payment->getId());
+    link.linkedName = payment->getName();
+    run(kLinkCardSpendingCommand, difference, link);
+    ASSERT_EQ(difference->mReferenceObjectId().value_or(0), static_cast<long>(*payment->getId()));
+
+    document->clearChangeCount();
+    EXPECT_FALSE(document->deleteObject(difference, false));
+    EXPECT_NE(difference->getSourceItem(), nullptr);
+    EXPECT_EQ(difference->mReferenceObjectId().value_or(0), static_cast<long>(*payment->getId()));
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
 // An invoice deleted after its credit note: the note no longer refers to it,
 // so that nothing names a transaction the books do not hold.
 TEST_F(InvoicesTest, ACreditNoteRefersToNothingOnceItsInvoiceIsDeleted)
