@@ -222,19 +222,20 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
 // currency on an own account kept in `home` is what the account counted it
 // for, at the rate of its date. Converted instead, it could land a cent
 // beside that, and the account's balance of every day since with it. A
-// cent split off a payment may hold nothing in the currency of its account
-// and still be worth a cent in the former home currency: the account
-// counted nothing of it, and keeps counting nothing. (A remainder's line
-// holds no amount either, and corrects the account's value: it keeps that.)
+// cent split off a payment, or a credit note's cent of another currency, may
+// hold nothing in the currency of its account and still be worth a cent in
+// the former home currency: the account counted nothing of it, and keeps
+// counting nothing. (A remainder's line holds no amount either, and corrects
+// the account's value: it keeps that.)
 // The other way round, an amount typed in `home` that was worth nothing in
 // the former home currency is worth that amount.
-std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofAPayment)
+std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBusiness)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
     if (!OnOwnAccountKeptIn(line, home)) return std::nullopt;
     if (line.Get_mCurrency() == home) {
         const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
-        if (ofAPayment && amount == 0.0 && local != 0.0) return 0.0;
+        if (ofTheBusiness && amount == 0.0 && local != 0.0) return 0.0;
         // An amount worth nothing in the former home currency: the account
         // counted the amount, and counts it by its value from now on.
         if (amount != 0.0 && local == 0.0) return amount;
@@ -391,12 +392,14 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // invoice is then what its open-invoice account counts. Their category
     // lines keep their values, as the VAT releases were reckoned.
     const bool settlesAnInvoice = CategoriesSayWhatItSettles(*this);
-    const bool ofAPayment = mTransactionType == transaction_type::kCustomerPayment ||
-                            mTransactionType == transaction_type::kSupplierPayment;
+    const bool ofTheBusiness = mTransactionType == transaction_type::kCustomerPayment ||
+                               mTransactionType == transaction_type::kSupplierPayment ||
+                               mTransactionType == transaction_type::kCustomerInvoice ||
+                               mTransactionType == transaction_type::kSupplierInvoice;
     // Every line typed in the new home currency keeps its amount; where the
     // transaction would not validate so, the lines on own accounts kept in
     // it at least, which count them.
-    auto attempt = [this, home, settlesAnInvoice, ofAPayment](bool ownAccountsOnly) {
+    auto attempt = [this, home, settlesAnInvoice, ofTheBusiness](bool ownAccountsOnly) {
         const double half = HalfAUnit();
         struct Kept {
             CDebit* line;
@@ -429,7 +432,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);
                 const double local = line->Get_mLocalAmount();
-                const std::optional<double> kept = KeptValue(*line, home, ofAPayment);
+                const std::optional<double> kept = KeptValue(*line, home, ofTheBusiness);
                 if (!kept || *kept == local) continue;
                 if (ownAccountsOnly && !OnOwnAccountKeptIn(*line, home)) continue;
                 (list == &mDebitList ? anchoredDebits : list == &mCreditList ? anchoredCredits : anchoredCategories) +=

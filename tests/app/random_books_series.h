@@ -444,6 +444,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "SupplierInvoice(478174323, 1144462765, 1573306789, 3687445268) "
                          "ModifyInvoice(3337690745, 1396448458, 2172809203, 1036778541) "
                          "NewAccount(538586637, 1913393449, 2478709243, 3387703422)")},
+        // A supplier's credit note of a cent in another currency, which the
+        // payable counted as nothing (kept so at a new rate); then the
+        // payable's currency made home. The line was left worth its cent,
+        // and the payable held a cent less on every day past.
+        {"a credit note's cent the payable counted as nothing, at a change of home currency",
+         stepsFromReport("SupplierInvoice(2732164131, 528946588, 542093494, 1229519375) "
+                         "Payment(1730315642, 456053143, 2546333641, 3828312619) "
+                         "ForeignSplit(3447480193, 1667412396, 1526530950, 3797218602) "
+                         "NewCurrency(2249938513, 3491752950, 2357740475, 2987344548) "
+                         "SupplierPayment(625058983, 460945926, 2485421114, 4277734115) "
+                         "SupplierPayment(843589221, 1346082118, 896149087, 4184263379) "
+                         "NewCurrency(1734042897, 3914639359, 2874781899, 1543845759) "
+                         "CreditNoteOfInvoice(2121293360, 1150809175, 1084254553, 2718541822) "
+                         "DeletePaidInvoice(1918249708, 1611924493, 1284195098, 1693583427) "
+                         "SplitPayment(276435405, 2427846095, 1261734051, 1379400675) "
+                         "PaymentInParts(3578222283, 1602013367, 3794672660, 3151590846) "
+                         "SplitBooking(349796614, 2698860942, 1840265604, 3023524140) "
+                         "RateChange(2046980138, 1580371007, 4228878859, 2735840524) "
+                         "HomeCurrency(1800747464, 3140770521, 1702610138, 3830598222)")},
     };
     return kept;
 }
