@@ -746,7 +746,11 @@ bool CAccount::AdjustLocalBalance(double delta, QtyT quantityBefore, QtyT quanti
                        number("%f", factorBefore) + " " + home;
         description += "\r After :  " + number("%i", static_cast<int>(quantityAfter)) + " " + symbol +
                        " = " + number("%f", factorAfter) + " " + baseSymbol;
-        CTransaction::makeCurrencyAdjustmentTransaction(this, delta, mDocument, thisIsAPropretyAccount(),
+        // Booked settled: the home balance it comes from carries the binary
+        // error of the order its lines were added in, and a fluctuation on a
+        // half cent would round one way live and the other on the books read
+        // again.
+        CTransaction::makeCurrencyAdjustmentTransaction(this, SettledSum(delta), mDocument, thisIsAPropretyAccount(),
                                                         description, currency, date);
     }
     BroadcastMessage(msg::kBalanceChanged);
