@@ -549,14 +549,14 @@ bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransacti
     if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return false;
     const auto account = static_cast<ObjectIdT>(*totals.front()->account());
     std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
-    double open = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    double open = whole;
     for (const CTransaction* other : referring) {
         double paid = 0.0;
         if (!addTypedOn(*other, account, currency, paid)) return false;
         const int type = other->Get_mTransactionType();
         open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
     }
-    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
     return whole > 0.0 && open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole > rounding;
 }
 

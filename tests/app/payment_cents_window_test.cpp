@@ -263,6 +263,19 @@ protected:
             }
         ADD_FAILURE() << "no currency " << currency.value_or(-1);
     }
+    // A customer made with 21 % VAT and the dollar at 2.00 euros, then 3.40
+    // from 1 August and 1.85 from 5 September; the customers' page, or none.
+    Owners* customerWithTheDollarAtTwoRates()
+    {
+        makeRate("Standard", 21.0);
+        makeCurrency("USD", "US Dollar", 1, 2.0);
+        std::optional<int> dollar;
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") dollar = item->getId();
+        rateFrom(dollar, 20250801, 3.40);
+        rateFrom(dollar, 20250905, 1.85);
+        return makeCustomer();
+    }
     // The currency given (the euro) at 1.50 dollars from 1 August on.
     void rateFromAugust(std::optional<int> currency) { rateFrom(currency, 20250801, 1.5); }
 
@@ -709,14 +722,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
 // rounding of the others': it releases the 0.03 again.
 TEST_F(PaymentCentsWindowTest, ThereAndBackAcrossTwoRatesTheSettlingPaymentReleasesWhatIsLeft)
 {
-    makeRate("Standard", 21.0);
-    makeCurrency("USD", "US Dollar", 1, 2.0);
-    std::optional<int> dollar;
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") dollar = item->getId();
-    rateFrom(dollar, 20250801, 3.40);
-    rateFrom(dollar, 20250905, 1.85);
-    Owners* page = makeCustomer();
+    Owners* page = customerWithTheDollarAtTwoRates();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "0.86");
     ASSERT_EQ(totalCents("Garden"), 104);
@@ -748,14 +754,7 @@ TEST_F(PaymentCentsWindowTest, ThereAndBackAcrossTwoRatesTheSettlingPaymentRelea
 // gave back 0.04 of VAT at the change, released 0.06 instead.)
 TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInvoiceOpenInItsOwnCurrency)
 {
-    makeRate("Standard", 21.0);
-    makeCurrency("USD", "US Dollar", 1, 2.0);
-    std::optional<int> dollar;
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") dollar = item->getId();
-    rateFrom(dollar, 20250801, 3.40);
-    rateFrom(dollar, 20250905, 1.85);
-    Owners* page = makeCustomer();
+    Owners* page = customerWithTheDollarAtTwoRates();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "2.50");
     ASSERT_EQ(totalCents("Garden"), 303);
