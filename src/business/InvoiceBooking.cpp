@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,54 @@ std::optional<long> bookedNetCategory(CTrnSItem& invoice, const InvoiceReading& 
     return categories.back()->account();
 }
 
+// The rate an invoice in another currency than the home one was booked at,
+// when its day's rate no longer gives it (a change of home currency converted
+// each transaction at the rate of its own day, and the former home currency
+// keeps no rates of days past; or a rate was given since): lines converted at
+// its day's rate now would not add up with those it keeps. None when that
+// rate still converts it as booked, or nothing was booked.
+std::optional<double> rateBookedAt(BusinessDocument& document, CTrnSItem& invoice, long currency)
+{
+    const double total = invoice.mTotalAmount().value_or(0.0);
+    const double home = invoice.mLocalAmount().value_or(0.0);
+    const CCurrency* model =
+        document.bridgeDocument().accounting()->GetCurrencyForId(static_cast<ObjectIdT>(currency));
+    if (!model || invoice.mCurrencyId() != currency || total == 0.0 || home == 0.0 || invoice.mForList().empty())
+        return std::nullopt;
+    const double lines = static_cast<double>(invoice.mFromList().size() + invoice.mToList().size());
+    const double rounding = 0.005 * (lines + 1.0) + 1e-9;
+    if (std::fabs(model->ConvertToLocal(total, invoice.mDate().value_or(0), true) - home) <= rounding)
+        return std::nullopt;
+    return home / total;
+}
+
+// Each line in the invoice's currency that booking it again changed or added
+// takes the rate it was booked at; the lines it kept hold that rate already.
+void changedLinesTakeRate(CTrnSItem& invoice, long currency, double rate,
+                          const std::map<const CDebit*, std::pair<long, double>>& before)
+{
+    for (const LineItemArray& lines : {invoice.mFromList(), invoice.mToList(), invoice.mForList()})
+        for (const std::shared_ptr<CDebetItem>& item : lines) {
+            auto* line = item ? dynamic_cast<CDebit*>(item->getSourceItem()) : nullptr;
+            if (!line || line->Get_mCurrency() != currency) continue;
+            const auto kept = before.find(line);
+            const std::pair<long, double> now{static_cast<long>(line->Get_mAccountId()), line->Get_mAmount()};
+            if (kept != before.end() && kept->second == now) continue;
+            line->Put_mAmounts(bookedAmount(line->Get_mAmount() * rate, 2), line->Get_mAmount());
+        }
+}
+
+// Each line's account and amount, by line.
+std::map<const CDebit*, std::pair<long, double>> linesAsBooked(CTrnSItem& invoice)
+{
+    std::map<const CDebit*, std::pair<long, double>> lines;
+    for (const LineItemArray& list : {invoice.mFromList(), invoice.mToList(), invoice.mForList()})
+        for (const std::shared_ptr<CDebetItem>& item : list)
+            if (auto* line = item ? dynamic_cast<CDebit*>(item->getSourceItem()) : nullptr)
+                lines[line] = {static_cast<long>(line->Get_mAccountId()), line->Get_mAmount()};
+    return lines;
+}
+
 // In a currency other than the home one each line is converted and rounded
 // to the cent on its own, so the total's line (the one on the side of fewer
 // lines) can differ from the lines it adds up by a cent a line: it takes
@@ -245,6 +295,8 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
                                   : invoiceVATAmount(document, first.get(), net, currency);
     const double total = net + vat1 + vat2;
 
+    const std::optional<double> bookedRate = rateBookedAt(document, invoice, currency);
+    const auto bookedLines = linesAsBooked(invoice);
     invoice.setMDate(arguments.invoiceDate);
     invoice.setGetName(arguments.invoiceName);
     invoice.setMDescription(arguments.invoiceDescription);
@@ -285,6 +337,7 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     invoice.updateDetailsWithDictionaries(invoice.mFromList(), &from);
     invoice.updateDetailsWithDictionaries(invoice.mToList(), &to);
     invoice.updateDetailsWithDictionaries(invoice.mForList(), &categories);
+    if (bookedRate) changedLinesTakeRate(invoice, currency, *bookedRate, bookedLines);
     totalLineTakesConversionCents(invoice);
 
     std::shared_ptr<GXInvoice> extension = makeInvoiceExtensionForTransaction(document, invoice);

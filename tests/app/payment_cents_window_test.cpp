@@ -788,6 +788,58 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
+// the rate of its day. Its VAT rate changed in its sheet to 6 %, it is
+// 106.00 EUR, worth 31.17 at the rate it was booked at, and balances; paid
+// 31.17, it releases its 1.76 of VAT and the category holds nothing; the
+// same saved and opened again. Before, its new VAT and total lines took the
+// only rate the euro keeps after the change, 0.50, while its net line kept
+// the one of its day: 32.41 on one side, 53.00 on the other, and opening the
+// books warned of it.
+TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsTheRateItWasBookedAt)
+{
+    makeRate("Reduced", 6.0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 3559);
+
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Reduced", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    const std::shared_ptr<CTrnSItem> garden = transaction("Garden", 4);
+    ASSERT_EQ(garden->mTotalAmount(), 106.0);
+    auto homeCents = [](const LineItemArray& lines) {
+        long cents = 0;
+        for (const auto& line : lines) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
+        return cents;
+    };
+    EXPECT_EQ(homeCents(garden->mFromList()), homeCents(garden->mToList()));
+    EXPECT_EQ(totalCents("Garden"), 3117);
+    EXPECT_EQ(VATCents(), 176);
+
+    newPayment(*page, "Garden paid", "31.17", "10.09.2025");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(totalCents("Garden"), 3117);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // A customer invoiced 0.01 + 0.01 of VAT (a rate of 100 %) in euros; a
 // currency worth 1.60 EUR made home: the invoice is worth 0.01, its VAT
 // line 0.01 and its net line nothing. Paid 0.01 through the customers' page,

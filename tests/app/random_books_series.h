@@ -505,6 +505,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "BuyShares(3591503463, 48405675, 2874304540, 2899222071) "
                          "NewOwner(1689754244, 1318984317, 595335758, 1254212380) "
                          "LinkGenerated(2299890627, 3307287131, 3815599772, 3187217572)")},
+        // A supplier's invoice in the former home currency given another VAT
+        // rate after the change: its new lines took the rate the currency has
+        // now, the net line kept the one of its day, and the invoice did not
+        // balance (146.82 from, 146.35 to).
+        {"a supplier's invoice given another VAT rate after a change of home currency",
+         stepsFromReport("SupplierInvoice(2566376561, 1031383498, 2994871432, 144883175) "
+                         "RateChange(1617939458, 3179289119, 4172939684, 477806823) "
+                         "NewVATRate(3967609393, 1185085854, 1223066469, 224283280) "
+                         "NewCurrency(1293747426, 1683684111, 1046888704, 1574911690) "
+                         "NewCurrency(1289959522, 1967772837, 524953737, 728947285) "
+                         "HomeCurrency(1836695159, 293905777, 2004469396, 178561265) "
+                         "ModifyInvoice(477091272, 2815417557, 307160201, 2093612072)")},
     };
     return kept;
 }
