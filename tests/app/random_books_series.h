@@ -539,6 +539,9 @@ Step redrawn(const Step& step, int attempt)
 struct StepTally {
     int drawn = 0;
     int tookEffect = 0;
+    // Drawn onto what a person cannot act on: nothing, or what its sheet
+    // refuses.
+    int outOfReach = 0;
 };
 std::map<std::string, StepTally>& stepTallies()
 {
@@ -699,9 +702,12 @@ void expectEveryKindOfStepTakesEffect()
     std::ostringstream table;
     table << "kinds of step, drawn / took effect:\n";
     for (const auto& [kind, tally] : tallies) {
-        table << "  " << kind << " " << tally.drawn << " / " << tally.tookEffect << "\n";
-        if (tally.drawn >= kDrawsToJudgeAKind && tally.tookEffect == 0)
-            ADD_FAILURE() << kind << " was drawn " << tally.drawn << " times and never took effect";
+        table << "  " << kind << " " << tally.drawn << " / " << tally.tookEffect;
+        if (tally.outOfReach) table << " (" << tally.outOfReach << " on what a person cannot act on)";
+        table << "\n";
+        if (tally.drawn - tally.outOfReach >= kDrawsToJudgeAKind && tally.tookEffect == 0)
+            ADD_FAILURE() << kind << " was drawn " << tally.drawn - tally.outOfReach
+                          << " times on what a person can act on and never took effect";
     }
     // Every refusal beside the sheets of its kind opened; each one refused as
     // designed had its contents checked as the sheet checks them.

@@ -686,6 +686,10 @@ private:
     std::set<std::string> mInvoiceFaultsTold;
     Ledger mLedger;
     bool mDeclined = false;
+    // The step drew what a person cannot act on, by design: nothing, or
+    // what its sheet refuses (a change of home currency has it refuse every
+    // transaction on the accounts kept in the former one).
+    bool mOutOfReach = false;
     std::vector<std::uint8_t> mBefore;
     std::map<ObjectIdT, std::string> mBalancesBefore;
     // Whether the step told the ledger all it did to the own accounts.
@@ -708,6 +712,7 @@ void Books::apply(const Step& step)
         mBefore = start;
         mBalancesBefore = ownBalances();
         mDeclined = false;
+        mOutOfReach = false;
         mReckoned = false;
         mLedger.step = opName(drawn.op);
         {
@@ -722,6 +727,7 @@ void Books::apply(const Step& step)
         if (mDeclined) kind += " (Cancel)";
         StepTally& tally = stepTallies()[kind];
         ++tally.drawn;
+        if (mOutOfReach && !tookEffect) ++tally.outOfReach;
         // RANDOM_BOOKS_TRACE shows each step drawn and whether it changed the books.
         if (std::getenv("RANDOM_BOOKS_TRACE"))
             std::printf("%s%s%s", mDeclined ? "(declined) " : "", tookEffect ? "changed: " : changed ? "made ready only: " : "nothing: ",
@@ -1237,10 +1243,10 @@ void Books::applyOnce(const Step& step)
     }
     case Op::ModifyTransaction: {
         std::shared_ptr<CTrnSItem> transaction = pick(plainTransactions(), step.a);
-        if (!transaction) return;
         // Its sheet refuses a blocked transaction (a rate difference) and
         // one on a currency whose rate changed after it, before it sends.
-        if (transaction->isBlocked() || transaction->isOnModifiedForeignCurrency()) return;
+        mOutOfReach = !transaction || transaction->isBlocked() || transaction->isOnModifiedForeignCurrency();
+        if (mOutOfReach) return;
         LineItemArray from = transaction->mFromList();
         LineItemArray to = transaction->mToList();
         LineItemArray lines = transaction->mForList();
