@@ -600,7 +600,8 @@ void Books::modifyInvoice(const Step& step)
         reckoned->second.total = invoiceTotal(*values.amountWithoutVAT, rate);
         reckoned->second.date = *values.invoiceDate;
         // Booked again after a home-currency change, its open line is
-        // converted at today's rates, which the ledger no longer knows.
+        // converted at the rate the invoice was booked at, which the ledger
+        // does not keep.
         if (reckoned->second.openLine) {
             reckoned->second.openKnown = false;
             reckoned->second.why = "booked again after a change of home currency";
