@@ -791,7 +791,8 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
 // the rate of its day. Its VAT rate changed in its sheet to 6 %, it is
-// 106.00 EUR, worth 31.17 at the rate it was booked at, and balances; paid
+// 106.00 EUR, worth 31.17 at the rate it was booked at, and balances; so
+// too changed back to 21 % (35.59 again) and to 6 % once more; paid
 // 31.17, it releases its 1.76 of VAT and the category holds nothing; the
 // same saved and opened again. Before, its new VAT and total lines took the
 // only rate the euro keeps after the change, 0.50, while its net line kept
@@ -806,27 +807,35 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 3559);
 
-    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
-    page = customersPage();
-    ASSERT_NE(page, nullptr);
-    auto* sheet = page->invoiceSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-    rate->setCurrentIndex(rate->findText("Reduced", Qt::MatchStartsWith));
-    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-    click(*sheet, "OKButton");
-    settle();
-    ASSERT_FALSE(sheet->isVisible());
-    const std::shared_ptr<CTrnSItem> garden = transaction("Garden", 4);
-    ASSERT_EQ(garden->mTotalAmount(), 106.0);
     auto homeCents = [](const LineItemArray& lines) {
         long cents = 0;
         for (const auto& line : lines) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
         return cents;
     };
-    EXPECT_EQ(homeCents(garden->mFromList()), homeCents(garden->mToList()));
-    EXPECT_EQ(totalCents("Garden"), 3117);
-    EXPECT_EQ(VATCents(), 176);
+    // There, back, and there again: the rate stays the invoice's own.
+    const struct {
+        const char* rate;
+        double total;
+        long home, VAT;
+    } changes[] = {{"Reduced", 106.0, 3117, 176}, {"Standard", 121.0, 3559, 618}, {"Reduced", 106.0, 3117, 176}};
+    for (const auto& change : changes) {
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+        rate->setCurrentIndex(rate->findText(change.rate, Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+        const std::shared_ptr<CTrnSItem> garden = transaction("Garden", 4);
+        ASSERT_EQ(garden->mTotalAmount(), change.total);
+        EXPECT_EQ(homeCents(garden->mFromList()), homeCents(garden->mToList())) << change.rate;
+        EXPECT_EQ(totalCents("Garden"), change.home) << change.rate;
+        EXPECT_EQ(VATCents(), change.VAT) << change.rate;
+    }
 
     newPayment(*page, "Garden paid", "31.17", "10.09.2025");
     ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
