@@ -286,12 +286,18 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     mInvoiceCurrency[*values.invoiceName] = homeCurrencyId();
     mReckoned = true;
     reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);
-    // The payment booked with it pays the whole, under a name of its own.
+    // The payment booked with it pays the whole, under a name of its own:
+    // "Payment" and the invoice's number, which may be a deleted invoice's,
+    // whose payment stayed under that name. Then it is known by its id.
     if (values.generatePayment)
         for (const auto& item : doc().mTransactionArray())
             if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()) &&
-                item->getName() != *values.invoiceName)
-                reckonPayment(item->getName(), *customer, supplier, made.total, *values.paymentDate());
+                item->getName() != *values.invoiceName) {
+                const std::string key = mLedger.transactions.contains(item->getName())
+                                            ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId()))
+                                            : item->getName();
+                reckonPayment(key, *customer, supplier, made.total, *values.paymentDate());
+            }
     // What the payment booked with it leaves open the ledger does not say.
     if (values.generatePayment) {
         made.known = false;

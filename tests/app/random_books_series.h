@@ -517,6 +517,14 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(1289959522, 1967772837, 524953737, 728947285) "
                          "HomeCurrency(1836695159, 293905777, 2004469396, 178561265) "
                          "ModifyInvoice(477091272, 2815417557, 307160201, 2093612072)")},
+        // An invoice paid as it was made deleted with its VAT rate, its
+        // payment staying; the next invoice takes its number, and its payment
+        // the name of the one that stayed: cut, with that payment deleted
+        // before the Paste, it took the other out of the ledger too.
+        {"an invoice's payment under the name of a deleted invoice's, deleted between a Cut and its Paste",
+         stepsFromReport("Invoice(414667666, 268962972, 1472453577, 791666605) "
+                         "DeleteVATRate(4284136466, 3101909786, 2723847948, 903057339) "
+                         "CutAndPaste(3141203980, 2531895599, 3500509989, 3593618437)")},
     };
     return kept;
 }
