@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "bridge/CAcnTItem.h"
 #include "bridge/CPrfRItem.h"
@@ -21,6 +23,7 @@
 #include "business/VATPeriods.h"
 #include "business/VATRates.h"
 #include "document/MyDocument.h"
+#include "document/StoredRecord.h"
 #include "platform/core/dispatcher.h"
 
 namespace ch::business {
@@ -191,6 +194,37 @@ bool BusinessOfDocument::performLinkTransaction(CTrnSItem& transaction)
 ch::InvoiceHooks* BusinessOfDocument::invoiceHooks()
 {
     return mInvoiceHooks.get();
+}
+
+CommandOutcome BusinessOfDocument::bookedAgain(CTrnSItem& invoice, const std::function<CommandOutcome()>& booking)
+{
+    struct Picture {
+        std::vector<std::vector<std::uint8_t>> records;
+        Dictionary invoiceRecord;
+        // A payment booked with it is a new transaction.
+        std::size_t transactions = 0, unlinked = 0;
+        bool operator==(const Picture&) const = default;
+    };
+    auto picture = [&] {
+        Picture now;
+        now.records.push_back(storedRecord(invoice));
+        if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(*this, invoice))
+            now.invoiceRecord = extension->dictionaryRepresentation();
+        now.transactions = mDocument.mTransactionArray().size();
+        now.unlinked = mDocument.mUnlinkedTransactionArray().size();
+        for (const std::shared_ptr<CTrnSItem>& item : mDocument.mTransactionArray())
+            if (item && item.get() != &invoice && item->mReferenceObjectId() == invoice.getId())
+                now.records.push_back(storedRecord(*item));
+        return now;
+    };
+    const Picture before = picture();
+    const long edits = mDocument.changeCount();
+    CommandOutcome outcome = booking();
+    if (outcome.changedBooks && picture() == before) {
+        mDocument.restoreChangeCount(edits);
+        outcome.changedBooks = false;
+    }
+    return outcome;
 }
 
 } // namespace ch::business

@@ -7,6 +7,7 @@
 // document's own chart and deletion operations, directly and without a
 // command, so that creating or deleting a rate stays one journal entry.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "document/ChartOperationsOfDocument.h"
 #include "document/DeletionOperationsOfDocument.h"
 #include "document/DocumentBusiness.h"
+#include "document/DocumentOperations.h"
 #include "platform/core/observable.h"
 
 namespace ch {
@@ -61,6 +63,13 @@ public:
     bool performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account) override;
     bool performLinkTransaction(CTrnSItem& transaction) override;
     ch::InvoiceHooks* invoiceHooks() override;
+
+    // The invoice booked again by `booking`. When the invoice (its record and
+    // its invoice record), what refers to it and the transactions the books
+    // hold come out as they were, it changed nothing: the books are not
+    // marked edited by it (the setters mark them even where they set what
+    // was there) and the journal keeps no entry.
+    CommandOutcome bookedAgain(CTrnSItem& invoice, const std::function<CommandOutcome()>& booking);
 
 private:
     MyDocument& mDocument;

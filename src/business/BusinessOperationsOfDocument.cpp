@@ -123,7 +123,7 @@ CommandOutcome BusinessOperationsOfDocument::createCustomerInvoice(const CArgume
 
 CommandOutcome BusinessOperationsOfDocument::modifyCustomerInvoice(CTrnSItem& invoice, const CArgumentAncestor& args)
 {
-    return booked(39, &invoice, args);
+    return mBusiness.bookedAgain(invoice, [&] { return booked(39, &invoice, args); });
 }
 
 CommandOutcome BusinessOperationsOfDocument::createSupplierInvoice(const CArgumentAncestor& args)
@@ -133,7 +133,7 @@ CommandOutcome BusinessOperationsOfDocument::createSupplierInvoice(const CArgume
 
 CommandOutcome BusinessOperationsOfDocument::modifySupplierInvoice(CTrnSItem& invoice, const CArgumentAncestor& args)
 {
-    return booked(42, &invoice, args);
+    return mBusiness.bookedAgain(invoice, [&] { return booked(42, &invoice, args); });
 }
 
 CommandOutcome BusinessOperationsOfDocument::createCustomerPayment(const CArgumentAncestor& args)

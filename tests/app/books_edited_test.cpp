@@ -1122,6 +1122,30 @@ TEST_F(BooksEditedTable, ATransactionOkayedUnchangedLeavesTheBooksUnedited)
          }},
     };
     runDisplayOnly(rows);
+
+    // The invoice sheet, open or paid, okayed as it came, twice.
+    auto invoiceOf = [](const char* name) {
+        return [name](BooksEditedTable& t) {
+            for (int time = 0; time < 2; ++time) {
+                Owners* page = t.customersPage();
+                ASSERT_NE(page, nullptr);
+                ASSERT_NE(selectLine(t, *page, true, name), nullptr);
+                t.contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
+                auto* sheet = page->invoiceSheet();
+                ASSERT_TRUE(sheet && sheet->isVisible());
+                click(*sheet, "OKButton");
+                t.settle();
+                EXPECT_FALSE(sheet->isVisible());
+            }
+            EXPECT_TRUE(readCommandJournalFile(t.books().journalFileName()).items.empty());
+        };
+    };
+    runDisplayOnly({
+        {"the invoice sheet of the open invoice, OK unchanged twice", [](BooksEditedTable& t) { t.customersPage(); },
+         invoiceOf("Workshop")},
+        {"the invoice sheet of the paid invoice, OK unchanged twice", [](BooksEditedTable& t) { t.customersPage(); },
+         invoiceOf("Report")},
+    });
 }
 
 // A sheet opened to modify and okayed as it came changes nothing in the
