@@ -849,7 +849,10 @@ void Books::newAccount(const Step& step)
     // Own property, debt or profit and loss, or a type made earlier.
     const std::vector<CNonVisual*> types = accountTypes();
     long type = 1 + static_cast<long>(step.a % 3);
-    if (step.a % 5 == 4 && !types.empty()) type = pick(types, step.a / 5)->Get_Id();
+    // The types the books start with may be deleted once empty and no
+    // setting names them: the side bar then offers only the others.
+    const bool gone = !root().mAccountTypeList->GetValueForId(static_cast<ObjectIdT>(type));
+    if ((step.a % 5 == 4 || gone) && !types.empty()) type = pick(types, step.a / 5)->Get_Id();
     parameters.set(sheet_key::kAccountType, type);
     parameters.set(sheet_key::kName, "Account " + std::to_string(++mNames));
     if (step.b % 3 == 0)
