@@ -1314,8 +1314,16 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
         if (!gone && !itsPayments.empty()) gone = transactionNamed(itsPayments[step.b % itsPayments.size()]);
         if (!gone) return {};
         const std::string goneName = gone->getName();
+        // What the ledger never reckoned as a transaction (an account's
+        // opening balance, which it took as the account's start) leaves the
+        // accounts it was on unknown once gone.
+        std::vector<ObjectIdT> on;
+        if (!mLedger.transactions.contains(mLedger.keyOf(goneName, gone->getId())))
+            for (const LineItemArray& lines : {gone->mFromList(), gone->mToList()})
+                for (const auto& line : lines) on.push_back(static_cast<ObjectIdT>(line->account().value_or(0)));
         AnswersAsAPerson person(true);
         if (!doc().deleteObject(gone, true)) return {};
+        for (ObjectIdT account : on) mLedger.forget(account);
         forgetTransaction(goneName, gone->getId());
         return goneName + " was deleted";
     }
