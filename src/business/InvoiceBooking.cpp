@@ -149,6 +149,13 @@ std::optional<long> bookedNetCategory(CTrnSItem& invoice, const InvoiceReading& 
     return categories.back()->account();
 }
 
+// What converting lines one by one to the home cent may leave between an
+// invoice's two sides: half a cent a line, and one more.
+double conversionCents(std::size_t lines)
+{
+    return 0.005 * static_cast<double>(lines + 1) + 1e-9;
+}
+
 // The rate an invoice in another currency than the home one was booked at,
 // when its day's rate no longer gives it (a change of home currency converted
 // each transaction at the rate of its own day, and the former home currency
@@ -163,9 +170,8 @@ std::optional<double> rateBookedAt(BusinessDocument& document, CTrnSItem& invoic
         document.bridgeDocument().accounting()->GetCurrencyForId(static_cast<ObjectIdT>(currency));
     if (!model || invoice.mCurrencyId() != currency || total == 0.0 || home == 0.0 || invoice.mForList().empty())
         return std::nullopt;
-    const double lines = static_cast<double>(invoice.mFromList().size() + invoice.mToList().size());
-    const double rounding = 0.005 * (lines + 1.0) + 1e-9;
-    if (std::fabs(model->ConvertToLocal(total, invoice.mDate().value_or(0), true) - home) <= rounding)
+    const std::size_t lines = invoice.mFromList().size() + invoice.mToList().size();
+    if (std::fabs(model->ConvertToLocal(total, invoice.mDate().value_or(0), true) - home) <= conversionCents(lines))
         return std::nullopt;
     return home / total;
 }
@@ -217,8 +223,7 @@ void totalLineTakesConversionCents(CTrnSItem& invoice)
     const double difference = homeSum(parts) - homeSum(total);
     const std::shared_ptr<CDebetItem> largest = CTrnSItem::getMostImportantDebetItem(total);
     auto* line = largest ? dynamic_cast<CDebit*>(largest->getSourceItem()) : nullptr;
-    const double rounding = 0.005 * static_cast<double>(total.size() + parts.size() + 1) + 1e-9;
-    if (!line || std::fabs(difference) > rounding) return;
+    if (!line || std::fabs(difference) > conversionCents(total.size() + parts.size())) return;
     if (std::fabs(difference) >= 1e-9)
         line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
     homeTotalIsWhatItsTotalLineHolds(invoice);
@@ -296,7 +301,7 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     const double total = net + vat1 + vat2;
 
     const std::optional<double> bookedRate = rateBookedAt(document, invoice, currency);
-    const auto bookedLines = linesAsBooked(invoice);
+    const auto bookedLines = bookedRate ? linesAsBooked(invoice) : std::map<const CDebit*, std::pair<long, double>>();
     invoice.setMDate(arguments.invoiceDate);
     invoice.setGetName(arguments.invoiceName);
     invoice.setMDescription(arguments.invoiceDescription);

@@ -36,6 +36,7 @@
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/SplitPaymentDialogController.h"
 #include "cut_and_paste_steps.h"
+#include "document/commands/CommandJournalReader.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "home_currency_steps.h"
@@ -794,7 +795,8 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 // 106.00 EUR, worth 31.17 at the rate it was booked at, and balances; so
 // too changed back to 21 % (35.59 again) and to 6 % once more; paid
 // 31.17, it releases its 1.76 of VAT and the category holds nothing; the
-// same saved and opened again. Before, its new VAT and total lines took the
+// same after a crash and the journal's replay, and saved and opened again.
+// Changed and cancelled, or okayed as it came, it stays as it is. Before, its new VAT and total lines took the
 // only rate the euro keeps after the change, 0.50, while its net line kept
 // the one of its day: 32.41 on one side, 53.00 on the other, and opening the
 // books warned of it.
@@ -806,7 +808,27 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
     newInvoice(*page, "Garden", "100.00");
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 3559);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
 
+    // The sheet of the invoice, its VAT rate chosen (none: as it came), then
+    // OK or Cancel.
+    auto modify = [&](const char* rateName, const char* button) {
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (rateName) {
+            auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+            rate->setCurrentIndex(rate->findText(rateName, Qt::MatchStartsWith));
+            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        }
+        click(*sheet, button);
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    };
     auto homeCents = [](const LineItemArray& lines) {
         long cents = 0;
         for (const auto& line : lines) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
@@ -819,17 +841,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
         long home, VAT;
     } changes[] = {{"Reduced", 106.0, 3117, 176}, {"Standard", 121.0, 3559, 618}, {"Reduced", 106.0, 3117, 176}};
     for (const auto& change : changes) {
-        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
-        page = customersPage();
-        ASSERT_NE(page, nullptr);
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText(change.rate, Qt::MatchStartsWith));
-        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-        click(*sheet, "OKButton");
-        settle();
-        ASSERT_FALSE(sheet->isVisible());
+        modify(change.rate, "OKButton");
         const std::shared_ptr<CTrnSItem> garden = transaction("Garden", 4);
         ASSERT_EQ(garden->mTotalAmount(), change.total);
         EXPECT_EQ(homeCents(garden->mFromList()), homeCents(garden->mToList())) << change.rate;
@@ -837,11 +849,24 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
         EXPECT_EQ(VATCents(), change.VAT) << change.rate;
     }
 
+    // Changed and cancelled, or okayed as it came: the figures stay, and the
+    // journal takes no entry.
+    const std::size_t entries = readCommandJournalFile(books().journalFileName()).items.size();
+    modify("Standard", "CancelButton");
+    modify(nullptr, "OKButton");
+    EXPECT_EQ(readCommandJournalFile(books().journalFileName()).items.size(), entries);
+    EXPECT_EQ(totalCents("Garden"), 3117);
+    EXPECT_EQ(VATCents(), 176);
+
     newPayment(*page, "Garden paid", "31.17", "10.09.2025");
     ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
-    booksPath = folder.filePath("Garden.books");
+    // The journal made again after a crash books the same.
+    crashAndReplay();
+    EXPECT_EQ(totalCents("Garden"), 3117);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
     saveAndReopen();
     EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(totalCents("Garden"), 3117);
