@@ -612,7 +612,11 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // releases missed by, converted since) is not theirs to miss by.
     const int decimals = homeCurrencyDecimals(document);
     const double whole = invoice->mLocalAmount().value_or(0.0);
-    const double settled = std::min(std::fabs(settling->mLocalAmount().value_or(0.0)), std::max(0.0, open));
+    // A refund linked to the invoice leaves more open than it invoiced, and
+    // releases none of its VAT: the payment that settles it then owes at most
+    // the whole of it.
+    const double settled =
+        std::min({std::fabs(settling->mLocalAmount().value_or(0.0)), std::max(0.0, open), std::fabs(whole)});
     std::map<long, double> share;
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
         if (const long category = line->account().value_or(0); held.contains(category))

@@ -1122,6 +1122,55 @@ TEST_F(PaymentCentsWindowTest, PaymentsInTheNewHomeCurrencyReleaseTheVATTheyPaid
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// Dollars home, "Garden" invoiced 100.12 + 21.03 in dollars and a refund
+// of 10.00 dollars dropped onto it: it releases no VAT and leaves 131.15
+// open. Euros made home, the open amount paid in euros and dropped onto it
+// releases the 17.04 euros its VAT is worth. Dollars home again (and again
+// after euros once more), that comes back as 21.04 dollars, a cent beside the 21.03 invoiced: the payment that
+// settled the invoice releases the 21.03, as it does where no refund was
+// linked. Before, the refund had the settling payment owe more than the
+// invoice's VAT, the cent looked like no rounding, and the category kept it.
+TEST_F(PaymentCentsWindowTest, AnInvoiceRefundedAndPaidInAnotherHomeCurrencyLeavesNoCentOfVAT)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.12");
+    ASSERT_EQ(totalCents("Garden"), 12115);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
+    ASSERT_EQ(openCents("Garden"), 13115);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    const long open = openCents("Garden");
+    const std::string amount = std::to_string(open / 100) + "." + (open % 100 < 10 ? "0" : "") + std::to_string(open % 100);
+    // The refund on "Fees" turned it into an expense the payment sheet no
+    // longer offers.
+    newPayment(*page, "Garden paid", amount.c_str(), "10.09.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Garden paid", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome();
+    EXPECT_EQ(totalCents("Garden"), 12115);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2103);
+    EXPECT_EQ(VATCents(), 0);
+    // There and back once more.
+    makeDollarsHome("EUR");
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2103);
+    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
+}
+
 // A rate of 21 % of which 50 % is recoverable; three supplier invoices of
 // 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
 // the listing shows 4.68 on each line and 14.04 in all, and the period row
