@@ -44,6 +44,19 @@ bool isInvoiceType(int type)
     return type == kCustomerInvoiceType || type == kSupplierInvoiceType;
 }
 
+// Whether every line of the lists comes with the home value it was booked
+// at (a cut pasted back, a stored record): none of them is converted again.
+bool linesCarryHomeValues(const Dictionary& dictionary)
+{
+    namespace key = transaction_key;
+    for (std::string_view list : {key::kFromList, key::kToList, key::kForList})
+        if (const Array* lines = dictionary[list].asArray())
+            for (const Value& line : *lines)
+                if (const Dictionary* values = line.asDictionary(); values && !values->find(line_key::kLocalAmount))
+                    return false;
+    return true;
+}
+
 // The line at a 1-based row; null when there is none.
 CDebit* lineAt(const CNamedListArray* list, int row)
 {
@@ -1180,9 +1193,13 @@ bool CTrnSItem::readDictionary(const Dictionary& dictionary, bool convertAgain)
     updateDetailsWithDictionaries(mForList(), dictionary[key::kForList].asArray(), redated);
     // Converted again at the day booked, each line rounds on its own: the
     // category lines take the cent that leaves them apart from the accounts'
-    // lines, as the sheet's check gave it them. Invoices and payments keep
+    // lines, as the sheet's check gave it them. So too for lines given
+    // without their home values (what the transaction sheet sends), which
+    // were converted on their own: a split in dollars booked today kept the
+    // cent the sheet had given its largest line. Invoices and payments keep
     // category lines that say something else than the accounts' lines.
-    if (CTransaction* t = transaction(); t && redated && t->Get_mTransactionType() <= transaction_type::kOther)
+    if (CTransaction* t = transaction(); t && (redated || !linesCarryHomeValues(dictionary)) &&
+                                         t->Get_mTransactionType() <= transaction_type::kOther)
         ConvertedCategoryLinesTakeCent(*t);
     // Last: the currency and the lines above convert the total again.
     if (const Value* local = dictionary.find(key::kLocalAmount); local && std::isfinite(local->toDouble()))

@@ -222,12 +222,16 @@ TEST_F(TransactionSheetTest, PlusProposesTheRestOfASplitInItsForeignCurrencyAndO
         }
         EXPECT_DOUBLE_EQ(static_cast<const CDebit*>(lines->ObjectAt(3))->Get_mAmount(), 3.34);
         EXPECT_NEAR(dollars, 10.0, 1e-9);
-        // As the sheet checked it: 3.06 + 3.06 + 3.07, and the cent to 9.20.
+        // As the sheet checked it: 3.06 + 3.06 + 3.07, and the cent to 9.20;
+        // and so it is booked (each line converted on its own, the booking
+        // came to 9.19 while its sides moved 9.20).
         const auto* okayed = static_cast<const CTransaction*>(sheet.logic().temporaryTransaction()->getSourceItem());
-        double euros = 0.0;
-        for (ArrayIndexT i = 1; i <= 3; ++i)
-            euros += static_cast<const CDebit*>(okayed->GetExpenseTypeList()->ObjectAt(i))->Get_mLocalAmount();
-        EXPECT_NEAR(euros, 9.20, 1e-9);
+        for (const CTransaction* shown : {okayed, booked}) {
+            double euros = 0.0;
+            for (ArrayIndexT i = 1; i <= 3; ++i)
+                euros += static_cast<const CDebit*>(shown->GetExpenseTypeList()->ObjectAt(i))->Get_mLocalAmount();
+            EXPECT_NEAR(euros, 9.20, 1e-9) << (shown == booked ? "booked" : "okayed");
+        }
     }
 }
 
