@@ -561,7 +561,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     each(*mTransactionList, [&](CNonVisual* object) {
         CTransaction* transaction = AnyTransaction(object);
         const bool correction = transaction && (transaction->Get_ObjectStatus() == status::kBalancing ||
-                                                transaction->Get_ObjectStatus() == status::kBlocked);
+                                                transaction->IsRateDifference());
         if ((correction || worthSomething.contains(transaction)) && transaction->WorthNothing())
             worthless.push_back(transaction);
     });

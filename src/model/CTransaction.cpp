@@ -1251,6 +1251,24 @@ bool CTransaction::RefusesDeletion() const
     return Get_ObjectStatus() == status::kBlocked;
 }
 
+bool CTransaction::IsRateDifference() const
+{
+    if (Get_ObjectStatus() == status::kBlocked) return true;
+    if (mTransactionType != transaction_type::kOther || CountOf(&mDebitList) != 1 || CountOf(&mCreditList) != 1 ||
+        CountOf(&mExpenseTypeList) != 1)
+        return false;
+    const CDebit* debit = LineAt(&mDebitList, 1);
+    const CDebit* credit = LineAt(&mCreditList, 1);
+    if (debit->Get_mCurrency() != credit->Get_mCurrency() || debit->Get_mAmount() != 0.0 ||
+        credit->Get_mAmount() != 0.0)
+        return false;
+    const CCurrency* currency = booking::FindCurrency(mDocument, debit->Get_mCurrency());
+    if (!currency || currency->Get_mDiffAccount() == 0 || currency->Get_mDiffExpType() == 0) return false;
+    const ObjectIdT difference = currency->Get_mDiffAccount();
+    return (debit->Get_mAccountId() == difference || credit->Get_mAccountId() == difference) &&
+           LineAt(&mExpenseTypeList, 1)->Get_mAccountId() == currency->Get_mDiffExpType();
+}
+
 bool CTransaction::BeforeDelete()
 {
     if (RefusesDeletion()) {

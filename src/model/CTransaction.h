@@ -308,6 +308,12 @@ public:
     // Every line rounds to nothing, in its own currency and at home: a
     // transaction of nothing, which validation refuses (238).
     bool WorthNothing() const;
+    // A rate difference the accounts booked: blocked, or booking still as
+    // one does (a status click takes the block off and puts a check mark in
+    // its place): one line a side, each a value without an amount in one
+    // currency, one of them on that currency's difference account, and one
+    // category line, on its difference category.
+    bool IsRateDifference() const;
     // Mode 'A': the record and its lines; 'H': the record only; 'D': the lines only.
     bool Export(LStream* stream, char mode) const override;
 

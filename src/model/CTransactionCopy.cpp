@@ -251,12 +251,12 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBu
     return counted;
 }
 
-// A rate difference (blocked) with a value and no amount on an own account
-// kept in `home`. A remainder of an earlier change stays: the account counts
-// it in its own currency from now on.
+// A rate difference with a value and no amount on an own account kept in
+// `home`. A remainder of an earlier change stays: the account counts it in
+// its own currency from now on.
 bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, ObjectIdT home)
 {
-    if (transaction.Get_ObjectStatus() != status::kBlocked) return false;
+    if (!transaction.IsRateDifference()) return false;
     for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             const CDebit* line = LineAt(list, i);
@@ -327,7 +327,7 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     if (atItsAmounts) return true;
     // A rate difference booked while the new home currency was home: its
     // category line says what it was worth then, and its lines take that.
-    if (Get_ObjectStatus() == status::kBlocked) {
+    if (IsRateDifference()) {
         if (KeepRateDifferenceTypedIn(*this, home) && mCurrencyId == home) mLocalAmount = mTotalAmount;
         return true;
     }
@@ -385,7 +385,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // currency to keep. The program's other bookings may: an opening balance
     // or a balance set in an account's sheet holds what a person typed (a
     // remainder's lines, values without an amount, keep nothing below).
-    if (Get_ObjectStatus() == status::kBlocked) return;
+    if (IsRateDifference()) return;
     // Invoices and payments keep what their own accounts counted, as any
     // booking does: converted, what a customer owes or paid would read a cent
     // or a rate's worth beside itself on every day since. What is open of an

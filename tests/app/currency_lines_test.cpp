@@ -83,6 +83,98 @@ protected:
                 return QString::number(item->mForList().front()->getForeignAmount().value_or(0.0), 'f', 2).toStdString();
         return "none";
     }
+
+    // Euro books with a dollar account: a new rate on 15 November books the
+    // account's rate difference, a value in euros and no dollar. The dollar made
+    // the home currency, the account counts its lines by their dollar values:
+    // the rate difference, converted, showed 21.28 dollars the account never
+    // held, on every day from the 15th, and a rounding line of -21.28 today put
+    // its balance right. Worth nothing in dollars, it goes (its own sheet would
+    // refuse a transaction of nothing), and the account's running balance and
+    // the balance sheet of every past month read the dollars booked. So too
+    // when its status was clicked first: the check mark took the place of its
+    // block, and the change no longer knew it for a rate difference.
+    void rateDifferenceGoesAtTheChange(bool statusClicked)
+    {
+        const std::shared_ptr<CCurRItem> usd = euroBooksWithTheDollar();
+        ASSERT_NE(usd, nullptr);
+        const long checking = makeAccount(books(), "Checking", 1, nullptr, 5000.0);
+        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
+        const long dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+        const long shop = makeAccount(books(), "Corner Shop", 3);
+        ASSERT_GT(dollars, 0);
+        bookTransaction(books(), checking, dollars, 3, 920.0, "To dollars", 20241105);   // 1,000.00 USD
+        today(2024, 11, 15);
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = 0.94;
+        rate.dateStart = 20241115;
+        books().commandExecutor().executeCommand(18, usd, rate);   // +20.00 EUR
+        today(2024, 12, 5);
+        bookTransaction(books(), dollars, shop, makeExpenseCategory(books(), "Groceries"), 9.40, "Groceries",
+                        20241205);   // 10.00 USD
+        CAccount* account = books().getAccountForId(dollars);
+        ASSERT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
+        ASSERT_NEAR(account->Get_mLocalBalance(), 930.6, 1e-9);
+        const std::string difference = localized("currencyFluctuations") + "USD";
+
+        if (statusClicked) {
+            // A click on the status of its line on the account's page.
+            auto& lines = usAccountLines();
+            int row = -1;
+            for (int at = 0; at < lines.rowCount(); ++at)
+                if (lines.itemAt(at) && lines.itemAt(at)->getName() == difference) row = at;
+            ASSERT_GE(row, 0);
+            CV2TransactionTableView* table = showPage<AccountCategoryPage>(localized("OwnProperty"), -1)->lowerTable();
+            const QPoint at = table->visualRect(lines.index(row, table->horizontalHeader()->logicalIndex(0))).center();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+            settle();
+            for (const auto& item : books().mTransactionArray())
+                if (item->getName() == difference) EXPECT_EQ(item->objectStatus(), 9);
+        }
+
+        today(2024, 12, 20);
+        chooseHomeCurrency(frame(), "USD");
+        ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
+        EXPECT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
+        EXPECT_NEAR(account->Get_mLocalBalance(), 990.0, 1e-9);
+
+        // The account's lines, with their running balance.
+        auto& lines = usAccountLines();
+        std::vector<std::pair<std::string, QString>> shown;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            const auto line = std::dynamic_pointer_cast<CDebetItem>(lines.itemAt(row));
+            if (line && line->accountObject() == account)
+                shown.emplace_back(line->getName(), lines.data(lines.index(row, lines.columnOf("balance"))).toString());
+        }
+        auto balanceAfter = [&](const std::string& name) {
+            for (const auto& [line, balance] : shown)
+                if (line == name) return balance;
+            ADD_FAILURE() << "no line " << name;
+            return QString();
+        };
+        EXPECT_TRUE(balanceAfter("To dollars").startsWith(amountTTransformer(1000.0))) << balanceAfter("To dollars").toStdString();
+        EXPECT_TRUE(balanceAfter("Groceries").startsWith(amountTTransformer(990.0))) << balanceAfter("Groceries").toStdString();
+        for (const auto& [line, balance] : shown) {
+            EXPECT_NE(line, "Rounding Errors") << balance.toStdString();
+            EXPECT_NE(line, difference) << balance.toStdString();
+        }
+
+        // The balance sheet of December, November, October and September.
+        const std::vector<std::string> months =
+            monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL");
+        EXPECT_EQ(months, (std::vector<std::string>{"990.00", "1,000.00", "0.00", "0.00"}));
+
+        // Saved, closed and opened again, the account and its months read the same.
+        booksPath = folder.filePath("Dollars.books");
+        saveAndReopen();
+        CAccount* reopened = books().getAccountForId(dollars);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_NEAR(reopened->Get_mBalance(), 990.0, 1e-9);
+        EXPECT_NEAR(reopened->Get_mLocalBalance(), 990.0, 1e-9);
+        EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
+    }
 };
 
 TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalance)
@@ -122,79 +214,14 @@ TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalan
     EXPECT_TRUE(balance.endsWith(QStringLiteral(" USD"))) << balance.toStdString();
 }
 
-// Euro books with a dollar account: a new rate on 15 November books the
-// account's rate difference, a value in euros and no dollar. The dollar made
-// the home currency, the account counts its lines by their dollar values:
-// the rate difference, converted, showed 21.28 dollars the account never
-// held, on every day from the 15th, and a rounding line of -21.28 today put
-// its balance right. Worth nothing in dollars, it goes (its own sheet would
-// refuse a transaction of nothing), and the account's running balance and
-// the balance sheet of every past month read the dollars booked.
 TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
 {
-    const std::shared_ptr<CCurRItem> usd = euroBooksWithTheDollar();
-    ASSERT_NE(usd, nullptr);
-    const long checking = makeAccount(books(), "Checking", 1, nullptr, 5000.0);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
-    const long dollars = books().commandExecutor().executeCommand(13, nullptr, held);
-    const long shop = makeAccount(books(), "Corner Shop", 3);
-    ASSERT_GT(dollars, 0);
-    bookTransaction(books(), checking, dollars, 3, 920.0, "To dollars", 20241105);   // 1,000.00 USD
-    today(2024, 11, 15);
-    arguments::CurrencyRateParameters rate;
-    rate.quantity = 1;
-    rate.factor = 0.94;
-    rate.dateStart = 20241115;
-    books().commandExecutor().executeCommand(18, usd, rate);   // +20.00 EUR
-    today(2024, 12, 5);
-    bookTransaction(books(), dollars, shop, makeExpenseCategory(books(), "Groceries"), 9.40, "Groceries",
-                    20241205);   // 10.00 USD
-    CAccount* account = books().getAccountForId(dollars);
-    ASSERT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
-    ASSERT_NEAR(account->Get_mLocalBalance(), 930.6, 1e-9);
+    rateDifferenceGoesAtTheChange(false);
+}
 
-    today(2024, 12, 20);
-    chooseHomeCurrency(frame(), "USD");
-    ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
-    EXPECT_NEAR(account->Get_mBalance(), 990.0, 1e-9);
-    EXPECT_NEAR(account->Get_mLocalBalance(), 990.0, 1e-9);
-
-    // The account's lines, with their running balance.
-    auto& lines = usAccountLines();
-    std::vector<std::pair<std::string, QString>> shown;
-    for (int row = 0; row < lines.rowCount(); ++row) {
-        const auto line = std::dynamic_pointer_cast<CDebetItem>(lines.itemAt(row));
-        if (line && line->accountObject() == account)
-            shown.emplace_back(line->getName(), lines.data(lines.index(row, lines.columnOf("balance"))).toString());
-    }
-    const std::string difference = localized("currencyFluctuations") + "USD";
-    auto balanceAfter = [&](const std::string& name) {
-        for (const auto& [line, balance] : shown)
-            if (line == name) return balance;
-        ADD_FAILURE() << "no line " << name;
-        return QString();
-    };
-    EXPECT_TRUE(balanceAfter("To dollars").startsWith(amountTTransformer(1000.0))) << balanceAfter("To dollars").toStdString();
-    EXPECT_TRUE(balanceAfter("Groceries").startsWith(amountTTransformer(990.0))) << balanceAfter("Groceries").toStdString();
-    for (const auto& [line, balance] : shown) {
-        EXPECT_NE(line, "Rounding Errors") << balance.toStdString();
-        EXPECT_NE(line, difference) << balance.toStdString();
-    }
-
-    // The balance sheet of December, November, October and September.
-    const std::vector<std::string> months =
-        monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL");
-    EXPECT_EQ(months, (std::vector<std::string>{"990.00", "1,000.00", "0.00", "0.00"}));
-
-    // Saved, closed and opened again, the account and its months read the same.
-    booksPath = folder.filePath("Dollars.books");
-    saveAndReopen();
-    CAccount* reopened = books().getAccountForId(dollars);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_NEAR(reopened->Get_mBalance(), 990.0, 1e-9);
-    EXPECT_NEAR(reopened->Get_mLocalBalance(), 990.0, 1e-9);
-    EXPECT_EQ(monthlyReportLine(frame(), report_tag::kBalanceSheet, "US Account", "DETAIL"), months);
+TEST_F(CurrencyLinesTest, ARateDifferenceCheckedIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
+{
+    rateDifferenceGoesAtTheChange(true);
 }
 
 // Euro books with the dollar at 0.03 euro, a dollar account opened
