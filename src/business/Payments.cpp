@@ -401,7 +401,8 @@ std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSIt
                           amount(paid - open)});
 }
 
-void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId)
+void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId,
+                         std::optional<double> openBefore)
 {
     const double invoiceAmount = invoice.mLocalAmount().value_or(0.0);
     const double paid = payment.mLocalAmount().value_or(0.0);
@@ -411,7 +412,8 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     double settled = paid;
     bool leavesNothingOpen = false;
     if (invoiceAmount > 0.0 && paid > 0.0) {
-        const double open = openAmountBeforePayment(document, invoice, payment);
+        const double open =
+            openBefore ? std::max(0.0, *openBefore) : openAmountBeforePayment(document, invoice, payment);
         settled = std::min(paid, open);
         leavesNothingOpen = paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
     } else if (invoiceAmount > 0.0 && paid < 0.0) {
@@ -634,6 +636,45 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     postLinkChange(document, *invoice);
 }
 
+// A customer invoice with VAT that no credit note refers to any more, whose
+// payments release none of it: they were linked while a credit note
+// cancelled it, and settled nothing. Each now releases its share of what it
+// leaves open, in the order they were linked, the one that leaves nothing
+// open what is left. Refunds are left as they are.
+void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
+                                     const std::vector<const CTransaction*>& referring)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    if (!extension.transactionId()) return;
+    std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
+    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) <= 0.0 ||
+        !invoiceCarriesVAT(document, *invoice))
+        return;
+    std::set<long> vat;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category)) vat.insert(category);
+    for (const CTransaction* other : referring)
+        if (other->Get_mTransactionType() == kCustomerInvoice) return;
+    std::vector<std::shared_ptr<CTrnSItem>> payments;
+    for (long id : extension.paymentTransactionIdArray()) {
+        std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(id));
+        if (!payment || payment->mTransactionType() != kCustomerPayment ||
+            payment->mReferenceObjectId() != invoice->getId() || payment->mForList().empty())
+            continue;
+        if (payment->mLocalAmount().value_or(0.0) <= 0.0) return;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
+            if (vat.contains(line->account().value_or(0)) && CCurrency::RoundAmount(localAmountOf(line)) != 0.0) return;
+        payments.push_back(payment);
+    }
+    if (payments.empty()) return;
+    double open = invoice->mLocalAmount().value_or(0.0);
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0), open);
+        open -= payment->mLocalAmount().value_or(0.0);
+    }
+    postLinkChange(document, *invoice);
+}
+
 // The same for the customer invoices given, or all.
 void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding)
 {
@@ -660,7 +701,13 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
 {
-    if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false);
+    if (invoices.empty()) return;
+    const auto referring = referringTransactions(document, &invoices);
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId())
+            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId())); found != referring.end())
+                paymentsReleaseTheirSharesAgain(document, *extension, found->second);
+    releaseWhatTheyStillHold(document, &invoices, false);
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)

@@ -68,7 +68,10 @@ std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSIt
 // invoice's VAT released (what is left of it, for the payment that leaves
 // nothing open), and what it pays beyond on the own category. A refund takes
 // back the VAT of the share it opens again, none of what was paid beyond.
-void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId);
+// `openBefore`: what the invoice left open before it, where that is not what
+// the others that refer to it leave.
+void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment, long categoryId,
+                         std::optional<double> openBefore = std::nullopt);
 // The category lines of a payment of the invoice on the category that
 // settles `settled` of it: the VAT released, each line its share of the
 // invoice's line in whole cents, and on the own category what is settled less

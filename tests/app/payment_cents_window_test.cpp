@@ -308,6 +308,25 @@ protected:
         EXPECT_EQ(VATCents(), 0);
     }
 
+    // The credit note of "Garden", made from the invoice's row menu; none
+    // when it was not made.
+    std::shared_ptr<CTrnSItem> creditNoteOfTheGarden()
+    {
+        chooseOnRow(true, "Garden", "OWNERSCREDITNOTE");
+        const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
+        if (!invoice) return nullptr;
+        for (const auto& item : books().mTransactionArray())
+            if (item != invoice && item->mTransactionType() == 4 && item->mReferenceObjectId() == invoice->getId())
+                return item;
+        return nullptr;
+    }
+    // The credit note, listed with the payments, deleted from its row's menu.
+    void deleteOnTheCustomersPage(const std::shared_ptr<CTrnSItem>& note)
+    {
+        chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", true, note);
+        for (const auto& item : books().mTransactionArray()) ASSERT_NE(item, note);
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -1021,6 +1040,39 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
     EXPECT_EQ(VATCents(), 0);
 }
 
+// The same invoice cancelled by its credit note, then paid 60.50 and 30.25
+// all the same: neither settles anything nor releases VAT. The credit note
+// deleted, each releases its share, 10.50 and 5.25, and the invoice is
+// 30.25 open; paid that, the VAT category reads 0.00, also when the books are
+// opened again. Before, the two payments went on releasing nothing: the
+// category kept all 21.00 while 90.75 of the invoice was paid, and the last
+// payment released it all.
+TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesPaymentsInPartsReleasingTheirShares)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Quarter", "30.25", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Half", 6)).first, 0);
+    ASSERT_EQ(releasedAndIncome(transaction("Quarter", 6)).first, 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    deleteOnTheCustomersPage(note);
+    EXPECT_EQ(openCents("Garden"), 3025);
+    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(1050L, 5000L));
+    EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(525L, 2500L));
+    EXPECT_EQ(VATCents(), 525);
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Rest", "30.25", "Garden"));
+    EXPECT_EQ(releasedAndIncome(transaction("Rest", 6)).first, 525);
+    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
+}
+
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
 // paid 121.00 all the same: the payment settles nothing and releases no VAT.
 // The credit note deleted from the customers' page, the invoice is paid in
@@ -1030,12 +1082,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
 {
     Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
-    chooseOnRow(true, "Garden", "OWNERSCREDITNOTE");
-    const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
-    ASSERT_NE(invoice, nullptr);
-    std::shared_ptr<CTrnSItem> note;
-    for (const auto& item : books().mTransactionArray())
-        if (item != invoice && item->mTransactionType() == 4 && item->mReferenceObjectId() == invoice->getId()) note = item;
+    const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
     ASSERT_NE(note, nullptr);
     ASSERT_EQ(VATCents(), 0);
 
@@ -1043,11 +1090,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesThePaymentReleasingTheVAT
     ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 0);
     ASSERT_EQ(VATCents(), 0);
 
-    // The credit note is listed with the payments.
-    chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", true, note);
-    bool noteGone = true;
-    for (const auto& item : books().mTransactionArray()) noteGone = noteGone && item != note;
-    ASSERT_TRUE(noteGone);
+    deleteOnTheCustomersPage(note);
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2100);
     EXPECT_EQ(VATCents(), 0);
