@@ -675,14 +675,19 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     postLinkChange(document, *invoice);
 }
 
-// The same for the customer invoices given, or all.
-void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding)
+// The same for the customer invoices given, or all; `sharesAgain`: their
+// payments in parts first release their shares again where none does.
+void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding,
+                              bool sharesAgain = false)
 {
     const auto referring = referringTransactions(document, invoices);
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId())
-            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId())); found != referring.end())
+            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
+                found != referring.end()) {
+                if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second);
                 releaseWhatItStillHolds(document, *extension, withinRounding, found->second);
+            }
 }
 
 } // namespace
@@ -701,13 +706,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
 {
-    if (invoices.empty()) return;
-    const auto referring = referringTransactions(document, &invoices);
-    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
-        if (extension && extension->transactionId())
-            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId())); found != referring.end())
-                paymentsReleaseTheirSharesAgain(document, *extension, found->second);
-    releaseWhatTheyStillHold(document, &invoices, false);
+    if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true);
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)

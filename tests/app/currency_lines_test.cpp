@@ -93,8 +93,9 @@ protected:
     // refuse a transaction of nothing), and the account's running balance and
     // the balance sheet of every past month read the dollars booked. So too
     // when its status was clicked first: the check mark took the place of its
-    // block, and the change no longer knew it for a rate difference.
-    void rateDifferenceGoesAtTheChange(bool statusClicked)
+    // block, and the change no longer knew it for a rate difference (clicked
+    // twice, it is flagged).
+    void rateDifferenceGoesAtTheChange(int statusClicks)
     {
         const std::shared_ptr<CCurRItem> usd = euroBooksWithTheDollar();
         ASSERT_NE(usd, nullptr);
@@ -119,7 +120,7 @@ protected:
         ASSERT_NEAR(account->Get_mLocalBalance(), 930.6, 1e-9);
         const std::string difference = localized("currencyFluctuations") + "USD";
 
-        if (statusClicked) {
+        for (int click = 0; click < statusClicks; ++click) {
             // A click on the status of its line on the account's page.
             auto& lines = usAccountLines();
             int row = -1;
@@ -131,7 +132,7 @@ protected:
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
             settle();
             for (const auto& item : books().mTransactionArray())
-                if (item->getName() == difference) EXPECT_EQ(item->objectStatus(), 9);
+                if (item->getName() == difference) EXPECT_EQ(item->objectStatus(), click == 0 ? 9 : 7);
         }
 
         today(2024, 12, 20);
@@ -216,12 +217,17 @@ TEST_F(CurrencyLinesTest, TheLinesOfACurrencySayTheCurrencyOfTheirAmountAndBalan
 
 TEST_F(CurrencyLinesTest, ARateDifferenceIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
 {
-    rateDifferenceGoesAtTheChange(false);
+    rateDifferenceGoesAtTheChange(0);
 }
 
 TEST_F(CurrencyLinesTest, ARateDifferenceCheckedIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
 {
-    rateDifferenceGoesAtTheChange(true);
+    rateDifferenceGoesAtTheChange(1);
+}
+
+TEST_F(CurrencyLinesTest, ARateDifferenceFlaggedIsWorthNothingInAnAccountKeptInTheNewHomeCurrency)
+{
+    rateDifferenceGoesAtTheChange(2);
 }
 
 // Euro books with the dollar at 0.03 euro, a dollar account opened

@@ -288,6 +288,16 @@ protected:
         return dropOnto(payment, invoice);
     }
 
+    // Dollars made the home currency, a customer made with 21 % VAT: the
+    // customers' page, or none.
+    Owners* customerInDollarBooks()
+    {
+        makeRate("Standard", 21.0);
+        makeDollars();
+        makeDollarsHome();
+        return makeCustomer();
+    }
+
     // A customer with the invoice "Garden" of 121.00 (100.00 and 21 % of
     // VAT), made in its sheet; the customers' page, or none.
     Owners* customerInvoicedForTheGarden()
@@ -704,10 +714,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceWhoseTotalConvertsACentApartFromItsLineI
 // save, close and open too.
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesNothingInTheVATCategory)
 {
-    makeRate("Standard", 21.0);
-    makeDollars();
-    makeDollarsHome();
-    Owners* page = makeCustomer();
+    Owners* page = customerInDollarBooks();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "50.00");
     ASSERT_EQ(totalCents("Garden"), 6050);
@@ -937,10 +944,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOfCentsWhoseVATIsWorthTheWholeReleasesIt
 // of VAT stayed behind on an invoice the page showed paid.
 TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettledByWhatItsReceivableHolds)
 {
-    makeRate("Standard", 21.0);
-    makeDollars();
-    makeDollarsHome();
-    Owners* page = makeCustomer();
+    Owners* page = customerInDollarBooks();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "50.00");
     makeDollarsHome("EUR");
@@ -1042,8 +1046,9 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
 
 // The same invoice cancelled by its credit note, then paid 60.50 and 30.25
 // all the same: neither settles anything nor releases VAT. The credit note
-// deleted, each releases its share, 10.50 and 5.25, and the invoice is
-// 30.25 open; paid that, the VAT category reads 0.00, also when the books are
+// deleted (Cancel at its question first changes nothing), each releases its
+// share, 10.50 and 5.25, also after a crash, and the invoice is 30.25 open;
+// paid that, the VAT category reads 0.00, also when the books are
 // opened again. Before, the two payments went on releasing nothing: the
 // category kept all 21.00 while 90.75 of the invoice was paid, and the last
 // payment released it all.
@@ -1058,12 +1063,25 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesPaymentsInPartsReleasingT
     ASSERT_EQ(releasedAndIncome(transaction("Half", 6)).first, 0);
     ASSERT_EQ(releasedAndIncome(transaction("Quarter", 6)).first, 0);
     ASSERT_EQ(VATCents(), 0);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    // Cancel at the question: the credit note stays, and nothing moves.
+    chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", false, note);
+    ASSERT_NE(note->getSourceItem(), nullptr);
+    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)).first, 0);
+    EXPECT_FALSE(books().isDocumentEdited());
 
     deleteOnTheCustomersPage(note);
-    EXPECT_EQ(openCents("Garden"), 3025);
-    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(1050L, 5000L));
-    EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(525L, 2500L));
-    EXPECT_EQ(VATCents(), 525);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "deleted" : "made again after a crash");
+        EXPECT_EQ(openCents("Garden"), 3025);
+        EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(1050L, 5000L));
+        EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(525L, 2500L));
+        EXPECT_EQ(VATCents(), 525);
+        if (run == 0) crashAndReplay();
+    }
 
     page = customersPage();
     ASSERT_NE(page, nullptr);
@@ -1169,22 +1187,24 @@ TEST_F(PaymentCentsWindowTest, PaymentsInTheNewHomeCurrencyReleaseTheVATTheyPaid
 // of 10.00 dollars dropped onto it: it releases no VAT and leaves 131.15
 // open. Euros made home, the open amount paid in euros and dropped onto it
 // releases the 17.04 euros its VAT is worth. Dollars home again (and again
-// after euros once more), that comes back as 21.04 dollars, a cent beside the 21.03 invoiced: the payment that
-// settled the invoice releases the 21.03, as it does where no refund was
-// linked. Before, the refund had the settling payment owe more than the
+// after euros once more), that comes back as 21.04 dollars, a cent beside
+// the 21.03 invoiced: the payment that settled the invoice releases the
+// 21.03, as it does where no refund was linked; so too when the journal is
+// made again after a crash. Before, the refund had the settling payment owe more than the
 // invoice's VAT, the cent looked like no rounding, and the category kept it.
 TEST_F(PaymentCentsWindowTest, AnInvoiceRefundedAndPaidInAnotherHomeCurrencyLeavesNoCentOfVAT)
 {
-    makeRate("Standard", 21.0);
-    makeDollars();
-    makeDollarsHome();
-    Owners* page = makeCustomer();
+    Owners* page = customerInDollarBooks();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.12");
     ASSERT_EQ(totalCents("Garden"), 12115);
     ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
     ASSERT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
     ASSERT_EQ(openCents("Garden"), 13115);
+
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
 
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
@@ -1209,6 +1229,9 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceRefundedAndPaidInAnotherHomeCurrencyLeav
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
     makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2103);
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
     EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)).first, 2103);
     EXPECT_EQ(VATCents(), 0);
     expectGardenPaidInFullWhenOpenedAgain();
