@@ -51,8 +51,8 @@ constexpr long kCutNotSavedOnClipboard = 580;
 // "“%@” was cut, and the books were saved without it ..."
 constexpr long kCutSavedOnClipboard = 581;
 
-// "“%@” was cut and has not been pasted back ..." before quitting.
-constexpr long kCutLostAtQuit = 582;
+// "“%@” was cut and has not been pasted back ... Quit now?"
+constexpr long kCutWaitsAtQuit = 582;
 
 // The recent documents, newest first.
 constexpr std::string_view kRecentDocumentsKey = "GXRecentDocuments";
@@ -208,7 +208,8 @@ bool DocumentController::openDocumentFile(const std::string& path)
     }
     noteRecent(window.document().fileName());
     window.setTitle(QFileInfo(QString::fromStdString(window.document().fileName())).fileName());
-    mKeptCuts.booksOpened(window.document());
+    // Its cut, if any, is back on its clipboard (or told where it is not).
+    mCutsOfClosedBooks.erase(window.document().commandExecutor().fileStamp());
     if (!isPasswordProtected(window.document())) {
         showBooks(window);
         tellOnWindow(window, *held);
@@ -363,12 +364,25 @@ void DocumentController::discard(DocumentWindow& window)
     if (mQuitting) closeNextForQuit();
 }
 
+std::vector<std::string> DocumentController::cutsToAskAboutAtQuit() const
+{
+    std::vector<std::string> cuts;
+    for (const auto& [state, name] : mCutsOfClosedBooks) cuts.push_back(name);
+    for (const auto& window : mWindows)
+        // One not saved out of its books is the close question's (580).
+        if (window->document().waitingCutSaved()) cuts.push_back(window->document().waitingCut()->getName());
+    return cuts;
+}
+
+bool DocumentController::quitWouldAsk() const
+{
+    return !mWindows.empty() || !cutsToAskAboutAtQuit().empty();
+}
+
 void DocumentController::quit()
 {
     if (mQuestion) return;   // already asking
-    std::vector<std::string> cuts = mKeptCuts.names();
-    for (const auto& window : mWindows)
-        if (const std::shared_ptr<CTrnSItem> cut = window->document().waitingCut()) cuts.push_back(cut->getName());
+    const std::vector<std::string> cuts = cutsToAskAboutAtQuit();
     if (cuts.empty()) {
         mQuitting = true;
         closeNextForQuit();
@@ -379,7 +393,7 @@ void DocumentController::quit()
         names += (names.isEmpty() ? QString() : QStringLiteral("”, “")) + QString::fromStdString(name);
     QWidget* over = mWindows.empty() ? nullptr : mWindows.back()->frame();
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"),
-                                message(std::to_string(kCutLostAtQuit), names), QMessageBox::NoButton, over);
+                                message(std::to_string(kCutWaitsAtQuit), names), QMessageBox::NoButton, over);
     box->setObjectName("cutLostAtQuitQuestion");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
@@ -392,6 +406,9 @@ void DocumentController::quit()
     connect(box, &QMessageBox::buttonClicked, this, [this, quitButton](QAbstractButton* button) {
         mQuestion = nullptr;
         if (button != quitButton) return;
+        // Told and answered: the cuts of books closed wait for them, and
+        // the application may end without asking again.
+        mCutsOfClosedBooks.clear();
         // On the next turn: the close questions that follow are boxes of their own.
         QTimer::singleShot(0, this, [this] {
             mQuitting = true;
@@ -481,7 +498,8 @@ void DocumentController::tellOnWindow(DocumentWindow& window, HeldAlerts& held)
 void DocumentController::remove(DocumentWindow& window)
 {
     // A cut their file no longer holds waits for the books to be opened again.
-    mKeptCuts.booksClosing(window.document());
+    if (window.document().waitingCutSaved())
+        mCutsOfClosedBooks[window.document().commandExecutor().fileStamp()] = window.document().waitingCut()->getName();
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);
     mBackground.erase(&window);

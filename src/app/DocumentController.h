@@ -7,10 +7,12 @@
 // another window holds), Revert, and Close, which asks "save changes?"
 // (Save, Don't Save, Cancel) when the document holds unsaved changes.
 //
-// A transaction cut and not yet pasted back outlives the books' window while
-// the program runs: closed, the books leave it with the application, and
-// opened again they take it back onto their clipboard (KeptCuts). Closing
-// books that hold other unsaved changes then says what becomes of it.
+// A transaction cut and not yet pasted back outlives the books' window and
+// the program: saved without it, the books keep it for the state saved
+// (KeptCutOfBooks.h), and opened again as that state they take it back onto
+// their clipboard. Closing books that hold other unsaved changes says what
+// becomes of it, and so does quitting, for the cuts of books open or closed
+// in this run.
 //
 // Opening a file whose books ask for a password shows the password question
 // alone: the window, its pages, the background timers and the roll-forward
@@ -41,7 +43,6 @@
 #include "app/NewDocumentAssistantDialog.h"
 #include "app/PasswordQuestion.h"
 #include "app/StatementImportMenu.h"
-#include "document/app/KeptCuts.h"
 #include "ui/DocumentHost.h"
 
 class QWidget;
@@ -98,9 +99,10 @@ public:
     // each that holds unsaved changes; then announces quitAccepted. Cancel
     // in any question, or a save that fails, ends quitting with the
     // remaining windows open. A cut waiting for its Paste (in open books or
-    // kept for closed ones) is told first (582): the program keeps it only
-    // while it runs.
+    // in books closed in this run) is told first (582), Cancel keeping the
+    // program running.
     void quit() override;
+    bool quitWouldAsk() const override;
 
     const std::vector<std::unique_ptr<DocumentWindow>>& windows() const { return mWindows; }
     // The window of the books at the path, by whatever name it reaches them.
@@ -132,6 +134,8 @@ private:
     void tellOnWindow(DocumentWindow& window, HeldAlerts& held);
     void showAssistant(DocumentWindow& window);
     void remove(DocumentWindow& window);
+    // The names of the cuts the Quit question names.
+    std::vector<std::string> cutsToAskAboutAtQuit() const;
     // While quitting: closes the next window, or announces the end.
     void closeNextForQuit();
     void noteRecent(const std::string& path);
@@ -155,8 +159,10 @@ private:
     QPointer<QMessageBox> mQuestion;
     QPointer<PasswordQuestion> mPassword;
     QPointer<NewDocumentAssistantDialog> mAssistant;
-    // What was cut from books closed since, until they are opened again.
-    KeptCuts mKeptCuts;
+    // The names of the cuts waiting for books closed in this run, by the
+    // saved state they wait for, until those books are opened again: the
+    // Quit question names them.
+    std::map<std::string, std::string> mCutsOfClosedBooks;
 };
 
 } // namespace ch

@@ -305,11 +305,6 @@ void OpenDocument::prepareCopy(CTrnSItem& copy)
     if (DocumentBusiness* business = mDocument->business()) business->prepareCopy(copy);
 }
 
-void OpenDocument::cutTransactionPastedBack()
-{
-    mDocument->cutPastedBack();
-}
-
 Dictionary OpenDocument::cutTransactionLinks() const
 {
     return mDocument->cutTransactionLinks();

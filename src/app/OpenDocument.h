@@ -130,7 +130,6 @@ public:
     void completeBankImport() override;
     bool isCutTransactionToPasteBack(const CTrnSItem& transaction) const override;
     void prepareCopy(CTrnSItem& copy) override;
-    void cutTransactionPastedBack() override;
     Dictionary cutTransactionLinks() const override;
     long executeCommand(int command, const std::shared_ptr<CNonVisualDataItem>& target,
                         const CArgumentAncestor* arguments) override;

@@ -33,9 +33,10 @@ inline constexpr long kPaymentSettlesWhatIsOpen = 578;
 std::shared_ptr<CTrnSItem> customerInvoiceNumbered(BusinessDocument& document, std::string_view number,
                                                    const CTrnSItem& except);
 
-// A customer invoice booked again under a number another invoice holds (or
-// under none) takes the next free number of its year and that number's
-// payment reference, and the person is told. Whether it was renumbered.
+// A customer invoice booked again under a number another invoice holds
+// takes the next free number of its year and that number's payment
+// reference, and the person is told; one without a number keeps none.
+// Whether it was renumbered.
 bool takeFreeNumber(BusinessDocument& document, CTrnSItem& invoice, GXInvoice& extension);
 
 // A copy of an invoice booked: it gets what a new invoice gets, its

@@ -9,7 +9,9 @@
 // it was given (balancing, flagged, checked).
 //
 // The links travel in the pasted transaction's dictionary under
-// kCutLinks, so that the journal keeps them and a replay links again.
+// kCutLinks, so that the journal keeps them and a replay links again. A
+// transaction pasted back, links or none, carries kCutPastedBack: booked,
+// made or replayed, it ends the cut's wait on the clipboard.
 
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ class MyDocument;
 
 namespace transaction_key {
 inline constexpr std::string_view kCutLinks = "CutTransactionLinks";
+inline constexpr std::string_view kCutPastedBack = "CutPastedBack";
 } // namespace transaction_key
 
 // The links of the transaction about to be cut; empty when it has none.

@@ -17,6 +17,7 @@
 #include "bridge/DeveloperLog.h"
 #include "document/BooksDamageText.h"
 #include "document/BooksSideFiles.h"
+#include "document/KeptCutOfBooks.h"
 #include "document/MyDocument.h"
 #include "document/app/ApplicationDefaults.h"
 #include "document/commands/JournalNames.h"
@@ -304,7 +305,7 @@ FileOutcome saveFailed(const std::string& path, const std::string& problem, cons
     return {kSaveFailed, 0};
 }
 
-FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCalls& calls)
+FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCalls& calls, bool overTheirFile)
 {
     // The journal holds what the file is about to take: it must be on the
     // disk before the file is replaced, or a crash could lose both.
@@ -312,6 +313,11 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
         return saveFailed(path, "flush the journal: " + std::string(std::strerror(error)), std::strerror(error));
     DocumentBytes made = dataRepresentation(document);
     if (!made.ok()) return saveFailed(path, made.error, made.error);
+    // A cut waiting for its Paste is kept for the state written before the
+    // file takes it: a crash right after the save must not lose it.
+    const std::string before = document.commandExecutor().fileStamp();
+    const std::string stamp = journalStampOf(made.bytes);
+    const std::optional<std::string> cutNotKept = keepWaitingCutFor(document, stamp, path);
     AtomicWriteOptions options;
     options.newFileMode = 0600; // the books are nobody else's business
     options.backupPath = backupPathForDocument(path);
@@ -326,9 +332,13 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
         showErrorWithDetails(kSaveFailed, "SAVENOTCONFIRMED", {written.systemReason});
         return {kSaveFailed, 0};
     }
-    if (!written.ok()) return saveFailed(path, written.error, written.systemReason);
+    if (!written.ok()) {
+        forgetKeptFor(before, stamp);
+        return saveFailed(path, written.error, written.systemReason);
+    }
     // The journal started from now on follows these bytes.
-    document.commandExecutor().setFileStamp(journalStampOf(made.bytes));
+    document.commandExecutor().setFileStamp(stamp);
+    booksSavedAs(document, before, stamp, path, overTheirFile, cutNotKept);
     if (!written.backupProblem.empty()) {
         // Saved, but the previous version is not where the user would look for it.
         developerLog("Saving " + path + ": " + written.backupProblem);
@@ -412,6 +422,7 @@ FileOutcome readFromFile(MyDocument& document, const std::string& path)
         document.setFileName(previousName);
         return outcome;
     }
+    takeBackKeptCut(document);
     document.booksLock().hold(path);
     if (lock.notLockable()) tellNotLocked(path, lock);
     UserDefaults::standard().set(std::string(kLastSavedDocumentKey), path);
@@ -425,7 +436,7 @@ FileOutcome saveDocument(MyDocument& document, const SaveCalls& calls)
         return fail(kSaveFailed);
     }
     if (document.mustSaveUnderNewName()) return fail(kSaveUnderNewName);
-    FileOutcome outcome = writeTo(document, document.fileName(), calls);
+    FileOutcome outcome = writeTo(document, document.fileName(), calls, true);
     if (!outcome.ok()) return outcome;
     // The lock on the books file moves to the one the save put in place.
     document.booksLock().hold(document.fileName());
@@ -445,7 +456,7 @@ FileOutcome saveDocumentAs(MyDocument& document, const std::string& path, const 
     // One writer here too: the other document would save over these books,
     // and they over its, each time, without a word.
     if (lock.heldHere) return openInAnotherWindow(path);
-    FileOutcome outcome = writeTo(document, path, calls);
+    FileOutcome outcome = writeTo(document, path, calls, false);
     if (!outcome.ok()) return outcome;
     document.booksLock().hold(path);
     if (lock.notLockable()) tellNotLocked(path, lock);
@@ -469,7 +480,9 @@ FileOutcome revertDocumentToSaved(MyDocument& document, const RevertSteps& steps
         developerLog("Reverting to " + document.fileName() + " failed: " + contents.error);
         return fail(kFileCannotBeRead);
     }
-    return readInto(document, contents.bytes, Finish::Reverting, steps);
+    FileOutcome outcome = readInto(document, contents.bytes, Finish::Reverting, steps);
+    if (outcome.ok()) takeBackKeptCut(document);
+    return outcome;
 }
 
 } // namespace ch

@@ -21,6 +21,7 @@
 #include "document/OwnerOperationsOfDocument.h"
 #include "document/DocumentNotifications.h"
 #include "document/GXNonVisual.h"
+#include "document/KeptCutOfBooks.h"
 #include "document/RateOperationsOfDocument.h"
 #include "document/TransactionOperationsOfDocument.h"
 #include "document/arguments/CDeleteObjectParms.h"
@@ -55,6 +56,8 @@ constexpr long kCannotBePastedBack = 403;
 constexpr long kCutLinkedQuestion = 404;
 constexpr long kCutInvoiceQuestion = 405;
 constexpr long kCutLinkedInvoiceQuestion = 406;
+// "... was cut and has not been pasted back. If ... takes its place ..."
+constexpr long kWaitingCutReplaced = 584;
 
 } // namespace
 
@@ -187,14 +190,12 @@ void MyDocument::adoptModel(std::unique_ptr<CDocAccounting> books)
 {
     ib_ArrayFilled = false;
     theTransactionArrayListener.reset();
-    // A cut the file no longer holds stays on the clipboard when the books
-    // are read again (a revert): they do not bring it back.
-    const std::optional<WaitingCut> kept = cutOutsideTheFile();
+    // The clipboard goes with the books: a cut their file no longer holds
+    // comes back from where it is kept, for the state read only.
     releaseItems();
     mDataItemController.forgetAllItems();
     theDocument = std::move(books);
     linkTransactionListener();
-    if (kept) takeBackWaitingCut(*kept);
 }
 
 bool MyDocument::shouldShowNewFileAssistant() const
@@ -642,8 +643,10 @@ bool MyDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)
                                         localized("OK"), ""});
         return false;
     }
+    if (!askToReplaceWaitingCut(transaction->getName())) return false;
     // Not the deletion's question: a cut transaction comes back with Paste.
     if (!askToCut(*transaction, linksOfCutTransaction(*this, *transaction))) return false;
+    letWaitingCutGo();
     // The command takes the copy and the links, so that its replay does too.
     return deleteConfirmed(transaction, true);
 }
@@ -675,24 +678,50 @@ std::shared_ptr<CTrnSItem> MyDocument::waitingCut() const
     return mCutWaiting ? transactionToPaste() : nullptr;
 }
 
-std::optional<WaitingCut> MyDocument::cutOutsideTheFile() const
+std::optional<WaitingCut> MyDocument::waitingCutToKeep() const
 {
     const std::shared_ptr<CTrnSItem> cut = waitingCut();
-    if (!cut || !mCutSaved) return std::nullopt;
+    if (!cut) return std::nullopt;
     return WaitingCut{transactionDictionaryAsBooked(*cut), mCutLinks,
                       std::dynamic_pointer_cast<CRcrTItem>(cut) != nullptr};
 }
 
-void MyDocument::takeBackWaitingCut(const WaitingCut& cut)
+bool MyDocument::takeBackWaitingCut(const WaitingCut& cut)
 {
     std::shared_ptr<CTrnSItem> copy =
         cut.recurring ? std::shared_ptr<CTrnSItem>(makeEmptyRecurringTransaction())
                       : makeEmptyTransactionOfType(cut.transaction[transaction_key::kTransactionType].toInt());
-    if (!copy || !copy->initWithDictionaryRepresentation(cut.transaction)) return;
+    if (!copy || !copy->initWithDictionaryRepresentation(cut.transaction)) return false;
     mCopiedTransaction = std::move(copy);
     mCutLinks = cut.links;
     mCutWaiting = true;
     mCutSaved = true;
+    return true;
+}
+
+bool MyDocument::copyTransaction(std::shared_ptr<CTrnSItem> transaction)
+{
+    if (!askToReplaceWaitingCut(transaction ? transaction->getName() : std::string())) return false;
+    letWaitingCutGo();
+    mCopiedTransaction = std::move(transaction);
+    mCutLinks.clear();
+    return true;
+}
+
+bool MyDocument::askToReplaceWaitingCut(const std::string& replacing)
+{
+    const std::shared_ptr<CTrnSItem> cut = waitingCut();
+    return !cut || CErrorManager::AskQuestionWithTexts(kWaitingCutReplaced, ButtonKey("CANCEL"), ButtonKey("OK"),
+                                                       cut->getName(), replacing);
+}
+
+void MyDocument::letWaitingCutGo()
+{
+    if (!waitingCut()) return;
+    // The books as saved without it no longer wait for it either.
+    if (mCutSaved) releaseKeptCut(*this);
+    mCutWaiting = false;
+    mCutSaved = false;
 }
 
 bool MyDocument::askToCut(CTrnSItem& transaction, const Dictionary& links)

@@ -268,13 +268,10 @@ public:
     std::shared_ptr<CRcrTItem> makeEmptyRecurringTransaction() override;
 
     // --- clipboard: one copied transaction, held until replaced; it can be
-    // pasted only while its model transaction still exists.
-    void copyTransaction(std::shared_ptr<CTrnSItem> transaction)
-    {
-        mCopiedTransaction = std::move(transaction);
-        mCutLinks.clear();
-        mCutWaiting = false;
-    }
+    // pasted only while its model transaction still exists. A cut waiting
+    // for its Paste is replaced only when the person agrees (question 584):
+    // it then stays out of the books for good. Whether the copy was taken.
+    bool copyTransaction(std::shared_ptr<CTrnSItem> transaction);
     bool hasTransactionToPaste() const;
     std::shared_ptr<CTrnSItem> transactionToPaste() const;
     // A move: asks question 399 (the transaction leaves the books, Paste
@@ -311,12 +308,13 @@ public:
     // Whether the books were saved since the waiting cut: their file no
     // longer holds the transaction, only the clipboard does.
     bool waitingCutSaved() const { return waitingCut() && mCutSaved; }
-    // The waiting cut that the file no longer holds, in a form that outlives
-    // these books; none otherwise (a cut not saved is still in the file).
-    std::optional<WaitingCut> cutOutsideTheFile() const;
+    // The waiting cut in a form that outlives these books (KeptCuts.h);
+    // none when no cut waits.
+    std::optional<WaitingCut> waitingCutToKeep() const;
     // A cut kept from these books goes back on their clipboard, waiting for
-    // its Paste; their file no longer holds it.
-    void takeBackWaitingCut(const WaitingCut& cut);
+    // its Paste; their file no longer holds it. False, the clipboard as it
+    // was, when its transaction cannot be read back.
+    bool takeBackWaitingCut(const WaitingCut& cut);
     // The links of the cut transaction on the clipboard, for its Paste to
     // give back (document/CutTransactionLinks.h); empty after a Copy.
     const Dictionary& cutTransactionLinks() const;
@@ -405,6 +403,12 @@ private:
     bool wouldBeBookedAgain(CTrnSItem& copy);
     // The Cut question, saying what becomes of the links.
     bool askToCut(CTrnSItem& transaction, const Dictionary& links);
+    // Question 584 when a cut waits: `replacing` would take its place on
+    // the clipboard. Whether the person agreed (true when none waits).
+    bool askToReplaceWaitingCut(const std::string& replacing);
+    // The waiting cut is let go, and what was kept of it for the books
+    // saved without it.
+    void letWaitingCutGo();
     // Runs command 28 on the item, its questions answered already; as a
     // Cut when told.
     bool deleteConfirmed(const std::shared_ptr<CNonVisualDataItem>& item, bool cut = false);

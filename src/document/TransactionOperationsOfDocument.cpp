@@ -43,6 +43,7 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
         auto& unlinked = mDocument.mUnlinkedTransactionArray();
         unlinked.insert(unlinked.begin(), item);
     }
+    if (transaction[transaction_key::kCutPastedBack].toBool()) mDocument.cutPastedBack();
     mDocument.notificationCenter().post(GXCTransactionCreatedNotification, item);
     return CommandOutcome::changed(-1);
 }
@@ -75,6 +76,7 @@ CommandOutcome TransactionOperationsOfDocument::makeNewrecurringTrnsFromTransact
     item->initWithDictionaryRepresentation(transaction);
     auto& recurring = mDocument.mRecurringTransactionArray();
     recurring.insert(recurring.begin(), item);
+    if (transaction[transaction_key::kCutPastedBack].toBool()) mDocument.cutPastedBack();
     mDocument.notificationCenter().post(GXCTransactionCreatedNotification, item);
     generateDue(*item);
     return CommandOutcome::changed(-1);

@@ -38,6 +38,7 @@ ApplicationShell::ApplicationShell(UserDefaults& defaults, Dispatcher& dispatche
       mMainWindow(std::make_unique<QMainWindow>())
 {
     mMainWindow->setObjectName("MainWindow");
+    mMainWindow->installEventFilter(this);
     mMainWindow->setWindowTitle(QStringLiteral("Countinghouse"));
     mMainWindow->resize(1000, 700);
     QMenu* file = mMainWindow->menuBar()->addMenu(localizedText("FILEMENU"));
@@ -49,7 +50,7 @@ ApplicationShell::ApplicationShell(UserDefaults& defaults, Dispatcher& dispatche
     open->setObjectName("open");
     open->setShortcuts(QKeySequence::Open);
     file->addSeparator();
-    // The documents decide: a cut kept for closed books is lost at a quit.
+    // The documents decide: a cut waiting for closed books is told first.
     QAction* quit = file->addAction(localizedText("QUITMENUITEM"), this, [this] {
         if (mHost) mHost->quit();
         else QApplication::closeAllWindows();
@@ -278,6 +279,18 @@ void ApplicationShell::beginStartupChoice()
         mDelegate.sheetDidEnd(code);
         keepSomethingOnScreen();
     });
+}
+
+bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
+{
+    // The last window closed would end the program at once: where Quit
+    // would ask first (a cut waiting for its books), it asks.
+    if (watched == mMainWindow.get() && event->type() == QEvent::Close && mHost && mHost->quitWouldAsk()) {
+        event->ignore();
+        mHost->quit();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ApplicationShell::terminate()

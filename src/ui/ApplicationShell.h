@@ -3,7 +3,8 @@
 // the start-up choice, the About window, the preferences window and the open
 // panel. The documents themselves are the document host's; the shell's own
 // window (File, Edit with Preferences, and Help; no books) shows only while
-// no document is open.
+// no document is open. Closing it where Quit would ask (DocumentHost::
+// quitWouldAsk) quits through the document host instead.
 //
 // A change of the amount decimals, the text colours or the table text size
 // repaints every window at once, so that amounts show as the defaults now
@@ -96,6 +97,9 @@ public:
     void openURL(const std::string& url) override;
     void beginStartupChoice() override;
     void terminate() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showMainWindow(const QString& title);

@@ -20,6 +20,10 @@ public:
     // Closes every document, asking as it must, and then lets the
     // application end.
     virtual void quit() = 0;
+    // Whether quit would ask before the application may end (a document
+    // open, a cut waiting for its books): the application's last window
+    // closed must not end it without asking.
+    virtual bool quitWouldAsk() const { return hasOpenDocuments(); }
 };
 
 } // namespace ch

@@ -109,7 +109,8 @@ public:
     // Deletes through the deletion command, asking first when told; whether
     // the object went (false when the user declined).
     virtual bool deleteObjectWithAsking(const CNonVisualDataItem::Ptr& item, bool withAsking) = 0;
-    // The clipboard of one transaction.
+    // The clipboard of one transaction; a cut waiting there for its Paste
+    // is replaced only when the person agrees.
     virtual void copyTransaction(const std::shared_ptr<CTrnSItem>& transaction) = 0;
     virtual std::shared_ptr<CTrnSItem> transactionToPaste() const = 0;
     // A move: a copy of the transaction that outlives it is kept for Paste,

@@ -3,6 +3,10 @@
 // the clipboard, and Paste brings it back whole, its payment linked again;
 // the close question says what becomes of it; and a run killed after the
 // Cut offers it as a Cut, whose replay puts it back on the clipboard.
+// Saved without it, the books keep it for that saved state only: a file
+// replaced by an older copy is told and gets nothing to paste twice, the
+// state reached by another name gets it back, a crash after the save keeps
+// it, a replayed Paste ends the wait, and every way the program ends asks.
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,9 +18,13 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 #include <sys/wait.h>
@@ -32,6 +40,7 @@
 #include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
+#include "ui/sheets/TransactionEntryLogic.h"
 
 namespace ch {
 namespace {
@@ -137,7 +146,7 @@ protected:
 
     // File > Open of the application's window, on screen once no books are,
     // the books chosen in its panel.
-    void openBooks()
+    void openBooks(const QString& path = {})
     {
         QMainWindow* main = shell.mainWindow();
         ASSERT_TRUE(main && main->isVisible());
@@ -148,7 +157,7 @@ protected:
         open->trigger();
         QFileDialog* panel = shell.openPanel();
         ASSERT_NE(panel, nullptr);
-        panel->selectFile(booksPath);
+        panel->selectFile(path.isEmpty() ? booksPath : path);
         static_cast<QDialog*>(panel)->accept();
         settle();
         ASSERT_EQ(controller.windows().size(), 1u);
@@ -174,6 +183,76 @@ protected:
         CCreateTransactionPopupController* sheet = paste();
         ASSERT_NE(sheet, nullptr);
         ok(*sheet);
+    }
+
+    static std::string bytesOf(const QString& path)
+    {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Another program writes the bytes at the path (a backup restored, a
+    // sync tool's copy) and ends.
+    static void writtenByAnotherProgram(const QString& path, const std::string& bytes)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+            out << bytes;
+            out.close();
+            ::_exit(out ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    // A run of the program killed once `work` answered.
+    static void killedAfter(const std::function<char()>& work, char expected)
+    {
+        const auto [child, answer] = childThatWaits(work);
+        ASSERT_GE(child, 0);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(answer, expected) << "the killed run";
+    }
+
+    // The other change closing asks to save.
+    void otherChange()
+    {
+        arguments::CategoryParameters category;
+        category.name = "Stationery";
+        category.mParentId = 1;
+        category.mMasterTypeId = 1;
+        books().commandExecutor().executeCommand(15, nullptr, category);
+    }
+
+    // The Quit question about cuts waiting, answered with the button.
+    void answerQuit(const char* button)
+    {
+        QMessageBox* box = controller.openQuestion();
+        if (!box || box->objectName() != QLatin1String("cutLostAtQuitQuestion")) {
+            ADD_FAILURE() << "no question about the cut";
+            return;
+        }
+        EXPECT_EQ(box->text().toStdString(), formatMessage(localized("582"), {"Ink sample"}));
+        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        settle();
+    }
+
+    // File > Quit of the application's window, on screen once no books are.
+    void quitFromTheApplicationsWindow()
+    {
+        QMainWindow* main = shell.mainWindow();
+        ASSERT_TRUE(main && main->isVisible());
+        for (QAction* action : main->menuBar()->findChildren<QAction*>())
+            if (action->text() == localizedText("QUITMENUITEM")) {
+                action->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no Quit";
     }
 
     static RollForwardSheet* replaySheet()
@@ -221,13 +300,6 @@ TEST_F(CutWaitsForPasteTest, TheCloseQuestionTellsWhatBecomesOfACutWaitingOnTheC
     ASSERT_FALSE(HasFailure());
     const std::vector<std::string> before = booksFigures();
     const std::string invoice = seen("Ink sample");
-    const auto otherChange = [this] {
-        arguments::CategoryParameters category;
-        category.name = "Stationery";
-        category.mParentId = 1;
-        category.mMasterTypeId = 1;
-        books().commandExecutor().executeCommand(15, nullptr, category);
-    };
     const auto toldOf = [](long number) {
         return formatMessage(localized(std::to_string(number)), {"Ink sample"});
     };
@@ -336,39 +408,16 @@ TEST_F(CutWaitsForPasteTest, AfterACrashTheReplayedCutPutsTheInvoiceOnTheClipboa
 }
 
 // File > Quit with a cut waiting, in the books' window and, once they are
-// closed, in the application's: the program keeps a cut only while it runs,
-// and quitting is told (582) before it loses the invoice. Cancel keeps the
-// program running with the cut waiting; Quit ends it; pasted back, nothing
-// is asked.
-TEST_F(CutWaitsForPasteTest, QuittingWithACutWaitingTellsThatTheCutIsLost)
+// closed, in the application's: the question (582) says that the books
+// saved without it keep it; Cancel keeps the program running with the cut
+// waiting; pasted back, nothing is asked; Quit ends the program, and the
+// books opened again still get the cut back.
+TEST_F(CutWaitsForPasteTest, QuittingWithACutWaitingAsksAndTheCutOutlivesTheProgram)
 {
     makeSavedBooks();
     ASSERT_FALSE(HasFailure());
     const std::vector<std::string> before = booksFigures();
     QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
-    const std::string told = formatMessage(localized("582"), {"Ink sample"});
-    // The question asked by a Quit, answered with the button.
-    const auto answerQuit = [&](const char* button) {
-        QMessageBox* box = controller.openQuestion();
-        if (!box || box->objectName() != QLatin1String("cutLostAtQuitQuestion")) {
-            ADD_FAILURE() << "no question about the cut";
-            return;
-        }
-        EXPECT_EQ(box->text().toStdString(), told);
-        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-        settle();
-    };
-    const auto quitFromTheApplicationsWindow = [&] {
-        QMainWindow* main = shell.mainWindow();
-        ASSERT_TRUE(main && main->isVisible());
-        for (QAction* action : main->menuBar()->findChildren<QAction*>())
-            if (action->text() == localizedText("QUITMENUITEM")) {
-                action->trigger();
-                settle();
-                return;
-            }
-        ADD_FAILURE() << "no Quit";
-    };
 
     cut("Ink sample");
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
@@ -391,7 +440,8 @@ TEST_F(CutWaitsForPasteTest, QuittingWithACutWaitingTellsThatTheCutIsLost)
     EXPECT_EQ(quitting.count(), 1);
     EXPECT_TRUE(controller.windows().empty());
 
-    // Cut again and quit: Quit is the answer that ends the program.
+    // Cut again and quit: Quit is the answer that ends the program; the
+    // books keep the cut all the same.
     openBooks();
     cut("Ink sample");
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
@@ -399,6 +449,285 @@ TEST_F(CutWaitsForPasteTest, QuittingWithACutWaitingTellsThatTheCutIsLost)
     answerQuit("quit");
     EXPECT_EQ(quitting.count(), 2);
     EXPECT_TRUE(controller.windows().empty());
+    openBooks();
+    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+    pasteBack();
+    EXPECT_EQ(booksFigures(), before);
+}
+
+// The application's own window closed as the desktop closes a window, with
+// the program ending when its last window closes (as it is set to): a cut
+// waiting for books closed is asked about first, Cancel keeps the program
+// running, Quit ends it.
+TEST_F(CutWaitsForPasteTest, ClosingTheApplicationsWindowAsksAboutACutWaiting)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+    QMainWindow* main = shell.mainWindow();
+    ASSERT_TRUE(main && main->isVisible());
+
+    // As the program runs: the last window closed ends it, and Quit's
+    // answer ends its event loop.
+    QApplication::setQuitOnLastWindowClosed(true);
+    const QMetaObject::Connection ends =
+        QObject::connect(&controller, &DocumentController::quitAccepted, qApp, &QApplication::quit,
+                         Qt::QueuedConnection);
+    constexpr int kStillRunning = 7;
+    // The event loop runs as the program's: the window closed, the
+    // question answered, and, still running a moment later, ended here.
+    const auto runClosing = [&](const char* button) {
+        bool asked = false;
+        QTimer closing, answering, stillRunning;
+        for (QTimer* timer : {&closing, &answering, &stillRunning}) timer->setSingleShot(true);
+        QObject::connect(&closing, &QTimer::timeout, main, [&] { main->close(); });
+        QObject::connect(&answering, &QTimer::timeout, qApp, [&] {
+            asked = controller.openQuestion() != nullptr;
+            if (asked) answerQuit(button);
+        });
+        QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kStillRunning); });
+        closing.start(0);
+        answering.start(300);
+        stillRunning.start(1500);
+        const int ended = QApplication::exec();
+        EXPECT_TRUE(asked) << "no question before the program ended";
+        return ended;
+    };
+    EXPECT_EQ(runClosing("cancel"), kStillRunning);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(runClosing("quit"), 0);
+    QObject::disconnect(ends);
+    QApplication::setQuitOnLastWindowClosed(false);
+    settle();
+}
+
+// Killed after the save that took the invoice out of the file: opened
+// again, the cut is back on the clipboard and Paste books it whole.
+TEST_F(CutWaitsForPasteTest, ACutSavedOutOfTheBooksOutlivesACrash)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    closeBooks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    killedAfter(
+        [&] {
+            OpenDocument& killed = *new OpenDocument(dispatcher, false);
+            if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return 'r';
+            for (const auto& item : std::vector(killed.document().mTransactionArray()))
+                if (item->getName() == "Ink sample") {
+                    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+                    killed.cutTransaction(item);
+                }
+            if (!killed.document().waitingCut()) return 'c';
+            return saveDocument(killed.document()).ok() ? '1' : 's';
+        },
+        '1');
+
+    openBooks();
+    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+    pasteBack();
+    EXPECT_EQ(booksFigures(), before);
+    EXPECT_EQ(seen("Ink sample"), invoice);
+    EXPECT_EQ(seen("Ink paid"), payment);
+}
+
+// A run killed after a Cut and its Paste: both made again, the Paste ends
+// the wait as the live one does. Closing asks only to save the changes,
+// quitting asks nothing, and the invoice is in the books once.
+TEST_F(CutWaitsForPasteTest, APasteMadeAgainAfterACrashEndsTheWait)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string payment = seen("Ink paid");
+    closeBooks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    killedAfter(
+        [&] {
+            OpenDocument& killed = *new OpenDocument(dispatcher, false);
+            if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return 'r';
+            for (const auto& item : std::vector(killed.document().mTransactionArray()))
+                if (item->getName() == "Ink sample") {
+                    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+                    killed.cutTransaction(item);
+                }
+            if (!killed.document().waitingCut()) return 'c';
+            // Edit > Paste's sheet, okayed as it opens.
+            TransactionEntryLogic sheet;
+            sheet.initialize({{std::string(transaction_sheet_key::kDocument), static_cast<SheetDocument*>(&killed)},
+                              {std::string(transaction_sheet_key::kAction), 1L},
+                              {std::string(transaction_sheet_key::kTransaction),
+                               SheetParameters::Item(killed.transactionToPaste())}});
+            sheet.dialogClosed(1);
+            return killed.document().waitingCut() ? 'w' : '1';
+        },
+        '1');
+
+    openBooks();
+    QTRY_VERIFY(replaySheet() != nullptr);
+    ASSERT_EQ(replaySheet()->entriesTable()->rowCount(), 2);
+    click(*replaySheet(), "replayButton");
+    settle();
+    EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())
+        << ::testing::PrintToString(books().commandExecutor().lastReplayReport());
+    EXPECT_EQ(transactionsNamed("Ink sample"), 1);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(seen("Ink paid"), payment);
+    EXPECT_EQ(booksFigures(), before);
+    EXPECT_EQ(closeBooks("save"), localizedText("SAVECHANGESINFO").toStdString());
+    QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
+    quitFromTheApplicationsWindow();
+    EXPECT_EQ(controller.openQuestion(), nullptr);
+    EXPECT_EQ(quitting.count(), 1);
+}
+
+// A cut is kept for the saved state it was cut out of, not for the file's
+// name: the file replaced by its copy from before the Cut holds the
+// invoice again and is told (583), with nothing to paste twice; the state
+// saved without it, reached by another name, takes it back once.
+TEST_F(CutWaitsForPasteTest, AKeptCutGoesBackOnlyToTheSavedStateItWasCutOutOf)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    const std::string withTheInvoice = bytesOf(booksPath);
+
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    const std::string withoutIt = bytesOf(booksPath);
+    closeBooks();
+
+    writtenByAnotherProgram(booksPath, withTheInvoice);
+    environment.alerts().clear();
+    openBooks();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{583});
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_FALSE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Ink sample"), 1);
+    EXPECT_EQ(seen("Ink paid"), payment);
+    EXPECT_EQ(booksFigures(), before);
+    closeBooks();
+
+    const QString moved = folder.filePath("Moved.books");
+    writtenByAnotherProgram(moved, withoutIt);
+    openBooks(moved);
+    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+    pasteBack();
+    EXPECT_EQ(booksFigures(), before);
+    EXPECT_EQ(seen("Ink sample"), invoice);
+    EXPECT_EQ(seen("Ink paid"), payment);
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+
+    // Pasted back and saved, it waits for nothing any more.
+    const QString again = folder.filePath("Again.books");
+    writtenByAnotherProgram(again, withoutIt);
+    environment.alerts().clear();
+    openBooks(again);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_TRUE(environment.alerts().numbers().empty());
+    closeBooks();
+    openBooks();
+    EXPECT_TRUE(environment.alerts().numbers().empty());
+    EXPECT_EQ(transactionsNamed("Ink sample"), 1);
+}
+
+// File > Revert onto a copy from before the Cut put over the file: told,
+// with nothing to paste twice.
+TEST_F(CutWaitsForPasteTest, ARevertOntoAnOlderCopyGivesItNoCutToPasteTwice)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string withTheInvoice = bytesOf(booksPath);
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    otherChange();
+    writtenByAnotherProgram(booksPath, withTheInvoice);
+
+    environment.alerts().clear();
+    choose(localizedText("REVERTDOCUMENTMENUITEM"));
+    QMessageBox* box = controller.openQuestion();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->findChild<QPushButton*>("revert"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{583});
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_FALSE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Ink sample"), 1);
+    EXPECT_EQ(booksFigures(), before);
+}
+
+// A Copy or another Cut would take the waiting cut's place: asked first
+// (584). Cancel keeps it waiting; OK lets it go, also for the books saved
+// without it.
+TEST_F(CutWaitsForPasteTest, ACopyOrAnotherCutAsksBeforeTheWaitingCutIsLetGo)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+
+    // Edit > Copy of the payment, then Edit > Cut of it, each answered Cancel.
+    ASSERT_NE(selectTransaction("Ink paid"), nullptr);
+    environment.alerts().clear();
+    environment.alerts().scriptAnswer(AlertAnswer::Default);
+    choose(localizedText("COPYMENUITEM"));
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{584});
+    ASSERT_NE(books().waitingCut(), nullptr);
+    environment.alerts().clear();
+    cut("Ink paid", false);
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{584});
+    EXPECT_EQ(transactionsNamed("Ink paid"), 1);
+    ASSERT_NE(books().waitingCut(), nullptr);
+    EXPECT_EQ(books().waitingCut()->getName(), "Ink sample");
+    closeBooks();
+    openBooks();
+    pasteBack();
+    EXPECT_EQ(booksFigures(), before);
+
+    // Cut and saved again, then the Copy okayed: the cut is let go.
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    ASSERT_NE(selectTransaction("Ink paid"), nullptr);
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("COPYMENUITEM"));
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    closeBooks();
+    openBooks();
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+}
+
+// A kept cut that cannot be read back is told, and set aside, not dropped.
+TEST_F(CutWaitsForPasteTest, AKeptCutThatCannotBeReadBackIsTold)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+    const std::filesystem::path kept = folder.filePath("data/countinghouse/Kept Cuts").toStdString();
+    std::vector<std::filesystem::path> records;
+    for (const auto& entry : std::filesystem::directory_iterator(kept)) records.push_back(entry.path());
+    ASSERT_EQ(records.size(), 1u);
+    std::ofstream(records.front(), std::ios::trunc) << "not a kept cut";
+
+    environment.alerts().clear();
+    openBooks();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{587});
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(records.front().string() + ".unreadable"));
 }
 
 } // namespace

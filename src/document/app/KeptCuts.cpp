@@ -1,45 +1,186 @@
 #include "document/app/KeptCuts.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
 
 #include "bridge/CTrnSItem.h"
-#include "document/MyDocument.h"
+#include "document/app/ApplicationSupportFolder.h"
+#include "platform/core/atomic_file.h"
+#include "platform/core/plist.h"
+#include "platform/core/whole_file.h"
 
 namespace ch {
 
 namespace {
 
-// One file, however its path was written.
-std::string fileKey(const std::string& path)
+constexpr std::string_view kSuffix = ".cut";
+// A record that could not be read is moved out of the way under this suffix.
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
+// A record is a transaction and its links: far below this.
+constexpr std::size_t kLargestRecord = std::size_t(64) << 20;
+
+namespace key {
+constexpr std::string_view kStamp = "Stamp";
+constexpr std::string_view kBooks = "Books";
+constexpr std::string_view kKept = "Kept";
+constexpr std::string_view kTransaction = "Transaction";
+constexpr std::string_view kLinks = "Links";
+constexpr std::string_view kRecurring = "Recurring";
+} // namespace key
+
+// No property list holds an absent value; an absent entry reads as a
+// missing one.
+Value withoutAbsent(const Value& value)
 {
-    std::error_code error;
-    const std::filesystem::path found = std::filesystem::weakly_canonical(path, error);
-    return error ? path : found.string();
+    if (const Dictionary* entries = value.asDictionary()) {
+        Dictionary kept;
+        for (std::size_t i = 0; i < entries->size(); ++i)
+            if (entries->valueAt(i).type() != Value::Type::Absent)
+                kept.set(entries->keyAt(i), withoutAbsent(entries->valueAt(i)));
+        return Value(std::move(kept));
+    }
+    if (const Array* items = value.asArray()) {
+        Array kept;
+        for (const Value& item : *items)
+            if (item.type() != Value::Type::Absent) kept.push_back(withoutAbsent(item));
+        return Value(std::move(kept));
+    }
+    return value;
+}
+
+std::string text(const Dictionary& record, std::string_view name)
+{
+    const std::string* found = record[name].asString();
+    return found ? *found : std::string();
+}
+
+// The record's cut; none when it is not one.
+std::optional<KeptCut> readRecord(const std::filesystem::path& path, std::string& why)
+{
+    FileContents contents = readWholeFile(path.string(), kLargestRecord);
+    if (!contents.ok()) {
+        why = contents.error;
+        return std::nullopt;
+    }
+    ParseResult parsed = readPlist(std::string_view(reinterpret_cast<const char*>(contents.bytes.data()),
+                                                    contents.bytes.size()));
+    const Dictionary* record = parsed.ok() ? parsed.value.asDictionary() : nullptr;
+    const Dictionary* transaction = record ? (*record)[key::kTransaction].asDictionary() : nullptr;
+    if (!record || !transaction || text(*record, key::kStamp).empty()) {
+        why = parsed.ok() ? "not a kept cut" : parsed.error;
+        return std::nullopt;
+    }
+    KeptCut kept;
+    kept.stamp = text(*record, key::kStamp);
+    kept.booksPath = text(*record, key::kBooks);
+    kept.keptAt = text(*record, key::kKept);
+    kept.cut.transaction = *transaction;
+    if (const Dictionary* links = (*record)[key::kLinks].asDictionary()) kept.cut.links = *links;
+    kept.cut.recurring = (*record)[key::kRecurring].toBool();
+    return kept;
 }
 
 } // namespace
 
-void KeptCuts::booksClosing(const MyDocument& books)
+std::string KeptCut::name() const
 {
-    if (books.fileName().empty()) return;
-    if (std::optional<WaitingCut> cut = books.cutOutsideTheFile()) mCuts[fileKey(books.fileName())] = std::move(*cut);
+    const std::string* found = cut.transaction[transaction_key::kName].asString();
+    return found ? *found : std::string();
 }
 
-std::vector<std::string> KeptCuts::names() const
+std::optional<KeptCuts> KeptCuts::ofThisUser()
 {
-    std::vector<std::string> all;
-    for (const auto& [file, cut] : mCuts)
-        if (const Value* name = cut.transaction.find(transaction_key::kName)) all.push_back(name->toString());
-    return all;
+    const std::optional<std::filesystem::path> base = applicationSupportBase();
+    if (!base) return std::nullopt;
+    return KeptCuts(*base / "Kept Cuts");
 }
 
-void KeptCuts::booksOpened(MyDocument& books)
+std::filesystem::path KeptCuts::recordPath(const std::string& stamp) const
 {
-    if (books.fileName().empty()) return;
-    const auto found = mCuts.find(fileKey(books.fileName()));
-    if (found == mCuts.end()) return;
-    books.takeBackWaitingCut(found->second);
-    mCuts.erase(found);
+    // "<size>:<hash>": a colon is no trouble in a file name here, but a
+    // person copying the folder elsewhere may meet one where it is.
+    std::string name = stamp;
+    std::replace(name.begin(), name.end(), ':', '-');
+    std::replace(name.begin(), name.end(), '/', '-');
+    return mFolder / (name + std::string(kSuffix));
+}
+
+std::vector<std::filesystem::path> KeptCuts::records() const
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(mFolder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().extension() == kSuffix) found.push_back(entry->path());
+    return found;
+}
+
+std::optional<std::string> KeptCuts::keep(const KeptCut& kept) const
+{
+    Dictionary record;
+    record.set(std::string(key::kStamp), Value(kept.stamp));
+    record.set(std::string(key::kBooks), Value(kept.booksPath));
+    record.set(std::string(key::kKept), Value(kept.keptAt));
+    record.set(std::string(key::kTransaction), withoutAbsent(Value(kept.cut.transaction)));
+    record.set(std::string(key::kLinks), withoutAbsent(Value(kept.cut.links)));
+    record.set(std::string(key::kRecurring), Value(kept.cut.recurring));
+    const PlistOutput bytes = writePlist(Value(std::move(record)), PlistFormat::Binary);
+    if (!bytes.ok()) return bytes.error;
+    std::error_code made;
+    std::filesystem::create_directories(mFolder, made);
+    if (made) return made.message();
+    std::string error;
+    // The books' own business: readable by their owner only.
+    if (!writeFileAtomically(recordPath(kept.stamp), bytes.bytes, &error, 0600)) return error;
+    return std::nullopt;
+}
+
+void KeptCuts::release(const std::string& stamp) const
+{
+    if (stamp.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(recordPath(stamp), ignored);
+}
+
+KeptCuts::Found KeptCuts::forState(const std::string& stamp) const
+{
+    Found found;
+    if (stamp.empty()) return found;
+    const std::filesystem::path path = recordPath(stamp);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return found;
+    found.kept = readRecord(path, found.why);
+    if (found.kept && found.kept->stamp == stamp) return found;
+    if (found.kept) found.why = "kept for another state";
+    found.kept.reset();
+    found.unreadable = setAside(stamp);
+    return found;
+}
+
+std::string KeptCuts::setAside(const std::string& stamp) const
+{
+    const std::filesystem::path path = recordPath(stamp);
+    const std::string aside = path.string() + std::string(kUnreadableSuffix);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    return error ? path.string() : aside;
+}
+
+std::vector<KeptCut> KeptCuts::forOtherStatesOf(const std::string& booksPath, const std::string& stamp) const
+{
+    std::vector<KeptCut> found;
+    for (const std::filesystem::path& path : records()) {
+        std::string why;
+        std::optional<KeptCut> kept = readRecord(path, why);
+        if (kept && kept->booksPath == booksPath && kept->stamp != stamp) found.push_back(std::move(*kept));
+    }
+    return found;
+}
+
+void KeptCuts::releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp) const
+{
+    for (const KeptCut& kept : forOtherStatesOf(booksPath, stamp)) release(kept.stamp);
 }
 
 } // namespace ch

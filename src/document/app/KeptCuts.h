@@ -1,14 +1,22 @@
 #pragma once
-// The cuts the application keeps for books it closed: a transaction cut and
-// the books saved without it waits on the clipboard for its Paste, and
-// closing the books must not lose it. Opened again while the program runs,
-// the same books (by their file) take it back onto their clipboard, so that
-// Paste brings it back whole, links included. A cut whose books were not
-// saved since is not kept: their file holds the transaction still.
+// The cuts kept on the disk for books saved without them: a transaction cut
+// and not pasted back waits on the clipboard, and the books saved meanwhile
+// no longer hold it, so closing them, quitting or a crash would lose it.
+// Each is kept in a file of its own in the application's folder, named by
+// the stamp of the saved state it was cut out of (JournalStamp.h): the books
+// opened later get it back only when their file has that very stamp,
+// whatever name reaches it, so that a file replaced by an older copy, or
+// changed by another program, never has it pasted back a second time.
 //
-// Main thread only.
+// What ends a kept cut is said where it is kept (KeptCutOfBooks.h): the
+// next save of its books (which keeps it again for the new state while it
+// still waits), or the person replacing it on the clipboard.
+//
+// A record is a binary property list: {Stamp, Books, Kept, Transaction,
+// Links, Recurring}; the transaction's reals come back bit for bit.
 
-#include <map>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,22 +24,52 @@
 
 namespace ch {
 
-class MyDocument;
+struct KeptCut {
+    std::string stamp;     // the saved state it belongs to
+    std::string booksPath; // where those books were saved
+    std::string keptAt;    // the local date and time of that save
+    WaitingCut cut;
+    // The transaction's name, as the person knows it.
+    std::string name() const;
+};
 
 class KeptCuts {
 public:
-    // The books close: their waiting cut that their file no longer holds
-    // is kept for that file.
-    void booksClosing(const MyDocument& books);
-    // The books were read from their file: a cut kept for it goes back on
-    // their clipboard.
-    void booksOpened(MyDocument& books);
-    bool empty() const { return mCuts.empty(); }
-    // The names of the transactions kept, to tell what quitting loses.
-    std::vector<std::string> names() const;
+    explicit KeptCuts(std::filesystem::path folder) : mFolder(std::move(folder)) {}
+    // The folder "Kept Cuts" of the application's own files; none where the
+    // environment gives no home.
+    static std::optional<KeptCuts> ofThisUser();
+
+    // Writes (through a flushed temporary file) the cut kept for the saved
+    // state; the reason when it could not be.
+    std::optional<std::string> keep(const KeptCut& kept) const;
+    // The cut kept for the saved state is gone; nothing when there is none.
+    void release(const std::string& stamp) const;
+
+    struct Found {
+        std::optional<KeptCut> kept;
+        // A record there that could not be read: set aside (setAside) here.
+        std::string unreadable;
+        std::string why;
+    };
+    // The cut kept for the saved state, taken as it is read.
+    Found forState(const std::string& stamp) const;
+    // The cut kept for the saved state is moved out of the way, so that no
+    // save of the books lets it go unread; where it is now.
+    std::string setAside(const std::string& stamp) const;
+    // The cuts kept for other states of the books at the path (by the path
+    // they were saved under).
+    std::vector<KeptCut> forOtherStatesOf(const std::string& booksPath, const std::string& stamp) const;
+    // Releases the cuts kept for other states of the books at the path.
+    void releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp) const;
+
+    const std::filesystem::path& folder() const { return mFolder; }
 
 private:
-    std::map<std::string, WaitingCut> mCuts;
+    std::filesystem::path recordPath(const std::string& stamp) const;
+    std::vector<std::filesystem::path> records() const;
+
+    std::filesystem::path mFolder;
 };
 
 } // namespace ch

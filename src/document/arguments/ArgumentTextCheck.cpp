@@ -95,6 +95,8 @@ const KeyKinds& transactionKeys()
             // What a Cut kept of the transaction's links, read by the Paste
             // that books it again, which takes only what it recognises.
             {std::string(key::kCutLinks), Kind::Any},
+            // A Paste that books the cut back ends its wait, replayed too.
+            {std::string(key::kCutPastedBack), Kind::Flag},
         };
         for (std::string_view day : recurring::kWeekdays) made.emplace(std::string(day), Kind::Integer);
         for (int number = 1; number <= 12; ++number)

@@ -32,9 +32,8 @@ public:
     virtual std::shared_ptr<CRcrTItem> makeEmptyRecurringTransaction() = 0;
 
     // Whether the transaction is the copy of a cut transaction waiting to be
-    // pasted back as it was booked; told once it is back.
+    // pasted back as it was booked (its booking ends the wait).
     virtual bool isCutTransactionToPasteBack(const CTrnSItem&) const { return false; }
-    virtual void cutTransactionPastedBack() {}
     // What linked the cut transaction with others, booked with it when it is
     // pasted back so that it comes back linked; empty when nothing did.
     virtual Dictionary cutTransactionLinks() const { return {}; }

@@ -322,14 +322,17 @@ void TransactionEntryLogic::dialogClosed(int returnCode)
         }
     } else if (mDialogAction == 0 || mDialogAction == kActionCreate) {
         const bool isRecurring = std::dynamic_pointer_cast<CRcrTItem>(mTemporaryTransaction) != nullptr;
-        // Pasted back, it is linked again with what it was linked with.
-        if (mPastesCutBack && !isRecurring)
-            if (Dictionary links = mDocument->cutTransactionLinks(); !links.empty())
-                arguments.mTransactionDictionary->set(std::string(transaction_key::kCutLinks), std::move(links));
+        // Pasted back, it is linked again with what it was linked with, and
+        // booked it ends the cut's wait, as its replay does.
+        if (mPastesCutBack) {
+            arguments.mTransactionDictionary->set(std::string(transaction_key::kCutPastedBack), 1L);
+            if (!isRecurring)
+                if (Dictionary links = mDocument->cutTransactionLinks(); !links.empty())
+                    arguments.mTransactionDictionary->set(std::string(transaction_key::kCutLinks), std::move(links));
+        }
         mDocument->commands().executeCommand(isRecurring ? command::kNewRecurringTransaction
                                                          : command::kNewTransaction,
                                              nullptr, &arguments);
-        if (mPastesCutBack) mDocument->cutTransactionPastedBack();
     }
     mDocument->refreshAnalysisArrays();
 }

@@ -1,0 +1,48 @@
+#pragma once
+// What the books do with the cut kept for them (document/app/KeptCuts.h).
+// A cut waiting for its Paste belongs to the saved state it was cut out of:
+// - every save while it waits keeps it for the state written, before the
+//   file is replaced (so a crash right after finds it), and lets go of the
+//   state before; a save with none waiting lets go of that state's too, so
+//   that a cut pasted back and saved is never given back again;
+// - books read from their file (opened, reverted) take back the cut kept
+//   for the very state they read, by whatever name; a cut kept for another
+//   state of their file is told (583) and not given, since the books may
+//   hold it again; saved over their file, they let such cuts go;
+// - the person letting the waiting cut go (Copy or Cut in its place) lets
+//   its kept state go too.
+// A kept cut that cannot be read back is told (587) and set aside, never
+// dropped unsaid; one that cannot be kept at a save is told (588).
+
+#include <optional>
+#include <string>
+
+namespace ch {
+
+class MyDocument;
+
+inline constexpr long kCutKeptForOtherState = 583;
+inline constexpr long kKeptCutUnreadable = 587;
+inline constexpr long kCutNotKept = 588;
+
+// Before the books' file at `path` is written with the bytes of `stamp`: the
+// waiting cut is kept for that state. The reason when it could not be.
+std::optional<std::string> keepWaitingCutFor(MyDocument& books, const std::string& stamp, const std::string& path);
+
+// The write of `stamp` failed without replacing the file: what was kept for
+// it goes, unless it was the state the file still has (`before`).
+void forgetKeptFor(const std::string& before, const std::string& stamp);
+
+// The file at `path` now has `stamp`, `before` it had the state the books
+// were read or last saved as. `overTheirFile`: saved in place (not Save As).
+// `notKept`: keepWaitingCutFor's reason, told now.
+void booksSavedAs(MyDocument& books, const std::string& before, const std::string& stamp, const std::string& path,
+                  bool overTheirFile, const std::optional<std::string>& notKept);
+
+// The books were read from their file (their executor has its stamp).
+void takeBackKeptCut(MyDocument& books);
+
+// The waiting cut, saved out of the books, is let go.
+void releaseKeptCut(MyDocument& books);
+
+} // namespace ch
