@@ -709,6 +709,23 @@ TEST_F(CutWaitsForPasteTest, ACopyOrAnotherCutAsksBeforeTheWaitingCutIsLetGo)
     EXPECT_EQ(transactionsNamed("Ink sample"), 0);
 }
 
+// A cut that cannot be kept for the books saved without it (its folder is
+// taken by a file) is told at the save: a crash would lose it.
+TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptIsToldAtTheSave)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::filesystem::path kept = folder.filePath("data/countinghouse/Kept Cuts").toStdString();
+    std::filesystem::create_directories(kept.parent_path());
+    std::ofstream(kept) << "a file where the folder goes";
+    cut("Ink sample");
+    environment.alerts().clear();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+    EXPECT_FALSE(books().isDocumentEdited());
+    EXPECT_NE(books().waitingCut(), nullptr);
+}
+
 // A kept cut that cannot be read back is told, and set aside, not dropped.
 TEST_F(CutWaitsForPasteTest, AKeptCutThatCannotBeReadBackIsTold)
 {
