@@ -218,6 +218,21 @@ protected:
         ASSERT_EQ(answer, expected) << "the killed run";
     }
 
+    // In a run to be killed: the books opened without a window and the
+    // invoice cut as Edit > Cut cuts it, held open until the kill; null
+    // when either failed.
+    OpenDocument* runThatCutTheInvoice()
+    {
+        OpenDocument& killed = *new OpenDocument(dispatcher, false);
+        if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return nullptr;
+        for (const auto& item : std::vector(killed.document().mTransactionArray()))
+            if (item->getName() == "Ink sample") {
+                environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+                killed.cutTransaction(item);
+            }
+        return killed.document().waitingCut() ? &killed : nullptr;
+    }
+
     // The other change closing asks to save.
     void otherChange()
     {
@@ -371,23 +386,7 @@ TEST_F(CutWaitsForPasteTest, AfterACrashTheReplayedCutPutsTheInvoiceOnTheClipboa
     const std::string payment = seen("Ink paid");
     closeBooks();
 
-    const auto [child, answer] = childThatWaits([&] {
-        // The killed run: the books open without a window, the invoice cut
-        // as Edit > Cut cuts it, and the books held open until the kill.
-        OpenDocument& killed = *new OpenDocument(dispatcher, false);
-        if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return 'r';
-        for (const auto& item : std::vector(killed.document().mTransactionArray()))
-            if (item->getName() == "Ink sample") {
-                environment.alerts().scriptAnswer(AlertAnswer::Alternate);
-                killed.cutTransaction(item);
-            }
-        return killed.document().transactionToPaste() ? '1' : 'c';
-    });
-    ASSERT_GE(child, 0);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(answer, '1') << "the killed run cut the invoice";
+    killedAfter([&] { return runThatCutTheInvoice() ? '1' : 'c'; }, '1');
 
     openBooks();
     QTRY_VERIFY(replaySheet() != nullptr);
@@ -517,15 +516,8 @@ TEST_F(CutWaitsForPasteTest, ACutSavedOutOfTheBooksOutlivesACrash)
 
     killedAfter(
         [&] {
-            OpenDocument& killed = *new OpenDocument(dispatcher, false);
-            if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return 'r';
-            for (const auto& item : std::vector(killed.document().mTransactionArray()))
-                if (item->getName() == "Ink sample") {
-                    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
-                    killed.cutTransaction(item);
-                }
-            if (!killed.document().waitingCut()) return 'c';
-            return saveDocument(killed.document()).ok() ? '1' : 's';
+            OpenDocument* killed = runThatCutTheInvoice();
+            return !killed ? 'c' : saveDocument(killed->document()).ok() ? '1' : 's';
         },
         '1');
 
@@ -551,22 +543,16 @@ TEST_F(CutWaitsForPasteTest, APasteMadeAgainAfterACrashEndsTheWait)
 
     killedAfter(
         [&] {
-            OpenDocument& killed = *new OpenDocument(dispatcher, false);
-            if (!readFromFile(killed.document(), booksPath.toStdString()).ok()) return 'r';
-            for (const auto& item : std::vector(killed.document().mTransactionArray()))
-                if (item->getName() == "Ink sample") {
-                    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
-                    killed.cutTransaction(item);
-                }
-            if (!killed.document().waitingCut()) return 'c';
+            OpenDocument* killed = runThatCutTheInvoice();
+            if (!killed) return 'c';
             // Edit > Paste's sheet, okayed as it opens.
             TransactionEntryLogic sheet;
-            sheet.initialize({{std::string(transaction_sheet_key::kDocument), static_cast<SheetDocument*>(&killed)},
+            sheet.initialize({{std::string(transaction_sheet_key::kDocument), static_cast<SheetDocument*>(killed)},
                               {std::string(transaction_sheet_key::kAction), 1L},
                               {std::string(transaction_sheet_key::kTransaction),
-                               SheetParameters::Item(killed.transactionToPaste())}});
+                               SheetParameters::Item(killed->transactionToPaste())}});
             sheet.dialogClosed(1);
-            return killed.document().waitingCut() ? 'w' : '1';
+            return killed->document().waitingCut() ? 'w' : '1';
         },
         '1');
 
