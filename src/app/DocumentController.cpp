@@ -497,8 +497,9 @@ void DocumentController::tellOnWindow(DocumentWindow& window, HeldAlerts& held)
 
 void DocumentController::remove(DocumentWindow& window)
 {
-    // A cut their file no longer holds waits for the books to be opened again.
-    if (window.document().waitingCutSaved())
+    // A cut their file no longer holds waits for the books to be opened
+    // again; while quitting, the person has been asked about it already.
+    if (!mQuitting && window.document().waitingCutSaved())
         mCutsOfClosedBooks[window.document().commandExecutor().fileStamp()] = window.document().waitingCut()->getName();
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);

@@ -502,6 +502,42 @@ TEST_F(CutWaitsForPasteTest, ClosingTheApplicationsWindowAsksAboutACutWaiting)
     settle();
 }
 
+// File > Quit in the books' window with a cut saved out of them, while the
+// event loop runs as the program's: asked once, and Quit ends the program
+// (the books' window closing on the way adds no second question).
+TEST_F(CutWaitsForPasteTest, QuitFromTheBooksWindowAsksOnceAndEndsTheProgram)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    const QMetaObject::Connection ends = QObject::connect(&controller, &DocumentController::quitAccepted, qApp,
+                                                          &QApplication::quit, Qt::QueuedConnection);
+    int asked = 0;
+    QTimer quitting, answering, stillRunning;
+    quitting.setSingleShot(true);
+    stillRunning.setSingleShot(true);
+    QObject::connect(&quitting, &QTimer::timeout, qApp, [&] { choose(localizedText("QUITMENUITEM")); });
+    QObject::connect(&answering, &QTimer::timeout, qApp, [&] {
+        if (QMessageBox* box = controller.openQuestion();
+            box && box->objectName() == QLatin1String("cutLostAtQuitQuestion")) {
+            ++asked;
+            QTest::mouseClick(box->findChild<QPushButton*>("quit"), Qt::LeftButton);
+        }
+    });
+    QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    quitting.start(0);
+    answering.start(200);
+    stillRunning.start(2500);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(controller.windows().empty());
+    QObject::disconnect(ends);
+    QApplication::setQuitOnLastWindowClosed(false);
+    settle();
+}
+
 // Killed after the save that took the invoice out of the file: opened
 // again, the cut is back on the clipboard and Paste books it whole.
 TEST_F(CutWaitsForPasteTest, ACutSavedOutOfTheBooksOutlivesACrash)
