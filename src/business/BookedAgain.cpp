@@ -124,8 +124,9 @@ bool leftNothingOpenAtCut(const Dictionary& paid, double amount)
     return !openAtCut || std::fabs(amount) > std::fabs(openAtCut->toDouble()) - 0.005;
 }
 
-bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid)
+bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid, bool* asBooked)
 {
+    if (asBooked) *asBooked = false;
     const std::string invoiceName = paid[kName].toString();
     const std::optional<long> reference = pasted.referencedTransactionId();
     std::shared_ptr<CTrnSItem> invoice =
@@ -140,7 +141,10 @@ bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dicti
     const double settledAtCut = std::min(amount, openAtCut ? std::fabs(openAtCut->toDouble()) : amount);
     const double open = openAmountBeforePayment(document, *invoice, pasted);
     // Still open as it was: it comes back as it was booked.
-    if (open + 0.005 >= settledAtCut) return true;
+    if (open + 0.005 >= settledAtCut) {
+        if (asBooked) *asBooked = true;
+        return true;
+    }
     if (open < 0.005) {
         pasted.setMReferenceObjectId(std::nullopt);
         bookAsPaymentOfNoInvoice(document, pasted);

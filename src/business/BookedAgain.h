@@ -59,8 +59,10 @@ Dictionary paidInvoiceOf(BusinessDocument& document, CTrnSItem& payment, CTrnSIt
 // all it settled when that is still open, else what is open, as a drop
 // would link it; an invoice paid or gone takes none of it, and the payment
 // is booked as a payment of no invoice. The person is told what changed.
-// Whether the payment stays linked.
-bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid);
+// Whether the payment stays linked; `asBooked`, when given: whether it came
+// back as it was booked (all it settled is still open).
+bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid,
+                      bool* asBooked = nullptr);
 // Whether the cut payment, of `amount` in home terms, left nothing open on
 // its invoice when it was cut (`paid` as paidInvoiceOf gave it).
 bool leftNothingOpenAtCut(const Dictionary& paid, double amount);

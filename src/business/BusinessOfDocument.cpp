@@ -174,7 +174,7 @@ void BusinessOfDocument::homeCurrencyChanged()
 
 void BusinessOfDocument::invoicesLostAReference(const std::set<ObjectIdT>& invoiceIds)
 {
-    business::invoicesLostOrRegainedAReference(*this, invoiceIds);
+    business::invoicesLostAReference(*this, invoiceIds);
 }
 
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)

@@ -157,13 +157,18 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         }
     bool linked = true;
     bool settledAtCut = true;
+    bool asBooked = false;
     if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
         paid && (type == kCustomerPayment || type == kSupplierPayment)) {
         settledAtCut = leftNothingOpenAtCut(*paid, pasted.mLocalAmount().value_or(0.0));
-        linked = settleWhatIsOpen(document, pasted, *paid);
+        linked = settleWhatIsOpen(document, pasted, *paid, &asBooked);
     }
     if (const Value* index = links.find(kPaymentIndex); index && linked) {
         restorePlaceAmongPayments(document, pasted, *index);
+        // Back as it was booked, in its place: those after it release
+        // their shares of what they settle with it again (its Cut had them
+        // settle more).
+        if (paidInvoice && asBooked) paymentsReleaseTheirSharesInOrder(document, *paidInvoice);
         // Back as it was booked, it may settle an invoice that another
         // payment paid a part of meanwhile: the shares each released leave
         // a cent, or more, of what the invoice's VAT lines hold; the payment

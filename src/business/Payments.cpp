@@ -636,13 +636,19 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     postLinkChange(document, *invoice);
 }
 
-// A customer invoice with VAT that no credit note refers to any more, whose
-// payments release none of it: they were linked while a credit note
-// cancelled it, and settled nothing. Each now releases its share of what it
-// leaves open, in the order they were linked, the one that leaves nothing
-// open what is left. Refunds are left as they are.
+// A customer invoice with VAT that no credit note refers to, whose
+// payments release none of it (they were linked while a credit note
+// cancelled it, and settled nothing), or, after `aPaymentLeft` (one before
+// them unlinked, deleted or cut, so that they settle more), miss their
+// shares of what they settle now by more than rounding leaves (a cent a
+// payment, one more for the invoice: a change of home currency converts
+// each line on its own). Each is booked again, in the order they were
+// linked, releasing its share of what it leaves open, the one that leaves
+// nothing open what is left. Invoices with refunds among their payments,
+// and after `aPaymentLeft` those whose lines or payments' are typed in
+// another currency than the home one, are left as they are.
 void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
-                                     const std::vector<const CTransaction*>& referring)
+                                     const std::vector<const CTransaction*>& referring, bool aPaymentLeft)
 {
     BridgeDocument& books = document.bridgeDocument();
     if (!extension.transactionId()) return;
@@ -650,9 +656,11 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) <= 0.0 ||
         !invoiceCarriesVAT(document, *invoice))
         return;
-    std::set<long> vat;
+    // The VAT each line of the invoice holds, by category.
+    std::map<long, double> vat;
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
-        if (const long category = line->account().value_or(0); isExpenseCategory(document, category)) vat.insert(category);
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vat[category] += localAmountOf(line);
     for (const CTransaction* other : referring)
         if (other->Get_mTransactionType() == kCustomerInvoice) return;
     std::vector<std::shared_ptr<CTrnSItem>> payments;
@@ -662,12 +670,56 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
             payment->mReferenceObjectId() != invoice->getId() || payment->mForList().empty())
             continue;
         if (payment->mLocalAmount().value_or(0.0) <= 0.0) return;
-        for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
-            if (vat.contains(line->account().value_or(0)) && CCurrency::RoundAmount(localAmountOf(line)) != 0.0) return;
         payments.push_back(payment);
     }
     if (payments.empty()) return;
-    double open = invoice->mLocalAmount().value_or(0.0);
+    // Shares are worked out in home amounts: an invoice or payment typed in
+    // another currency (before a change of home currency, say) settles what
+    // its own currency says, which home amounts at other days' rates do not
+    // tell; they are left as they are.
+    const long home = homeCurrencyId(document);
+    auto typedAtHome = [home](const CTrnSItem& transaction) {
+        for (const LineItemArray& side : {transaction.mFromList(), transaction.mToList()})
+            for (const std::shared_ptr<CDebetItem>& line : side)
+                if (line->currencyId().value_or(home) != home) return false;
+        return true;
+    };
+    if (aPaymentLeft) {
+        if (!typedAtHome(*invoice)) return;
+        for (const std::shared_ptr<CTrnSItem>& payment : payments)
+            if (!typedAtHome(*payment)) return;
+    }
+    const int decimals = homeCurrencyDecimals(document);
+    const double unit = 1.0 / std::pow(10.0, decimals);
+    const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
+    const double whole = invoice->mLocalAmount().value_or(0.0);
+    double open = whole;
+    bool releasesAny = false, missesItsShare = false;
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        const double settled = std::min(payment->mLocalAmount().value_or(0.0), std::max(0.0, open));
+        open -= payment->mLocalAmount().value_or(0.0);
+        double released = 0.0, share = 0.0;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
+            if (vat.contains(line->account().value_or(0))) {
+                released += localAmountOf(line);
+                if (CCurrency::RoundAmount(localAmountOf(line)) != 0.0) releasesAny = true;
+            }
+        for (const auto& [category, amount] : vat) share += shareOfAmount(-amount, settled, whole, decimals);
+        if (std::fabs(released - share) > rounding) missesItsShare = true;
+    }
+    if (aPaymentLeft ? !missesItsShare : releasesAny) return;
+    // First none releases anything, so that the one that settles the
+    // invoice counts only what those before it release: all it pays is on
+    // its own category.
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        Array lines = paymentCategoryBookings(document, *invoice, payment->mForList().front()->account().value_or(0),
+                                              0.0, nullptr);
+        if (Dictionary* own = lines.empty() ? nullptr : lines.front().asDictionary())
+            own->set("Amount", Value(CCurrency::RoundAmount((*own)["Amount"].toDouble() +
+                                                            payment->mLocalAmount().value_or(0.0))));
+        if (!lines.empty()) payment->updateDetailsWithDictionaries(payment->mForList(), &lines);
+    }
+    open = whole;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
         rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0), open);
         open -= payment->mLocalAmount().value_or(0.0);
@@ -676,16 +728,17 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
 }
 
 // The same for the customer invoices given, or all; `sharesAgain`: their
-// payments in parts first release their shares again where none does.
+// payments in parts first release their shares again where none does, or,
+// after `aPaymentLeft`, where any misses its share.
 void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding,
-                              bool sharesAgain = false)
+                              bool sharesAgain = false, bool aPaymentLeft = false)
 {
     const auto referring = referringTransactions(document, invoices);
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId())
             if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
                 found != referring.end()) {
-                if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second);
+                if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, aPaymentLeft);
                 releaseWhatItStillHolds(document, *extension, withinRounding, found->second);
             }
 }
@@ -709,6 +762,22 @@ void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true);
 }
 
+void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+{
+    if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
+}
+
+void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice)
+{
+    const std::set<ObjectIdT> only{invoice};
+    const auto referring = referringTransactions(document, &only);
+    const auto found = referring.find(invoice);
+    if (found == referring.end()) return;
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId() == std::optional<long>(invoice))
+            paymentsReleaseTheirSharesAgain(document, *extension, found->second, true);
+}
+
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
 {
     std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
@@ -724,9 +793,9 @@ int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& pay
     }
     payment.setMReferenceObjectId(std::nullopt);
     invoice.setUnaccountedForAmount();
-    // A payment that paid beyond may now be the one that settles it.
-    if (const std::optional<ObjectIdT> id = invoice.getId())
-        invoicesLostOrRegainedAReference(document, {*id});
+    // The payments after it settle more now, one that paid beyond may be
+    // the one that settles it.
+    if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
     postLinkChange(document, invoice);
     return 1;
 }

@@ -94,6 +94,15 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // in, by more than converting their lines to the home cent leaves, is not
 // paid in full, whatever their home amounts.
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
+// A payment or credit note referring to the invoices went (unlinked, deleted,
+// cut): as above, and where a payment left an invoice others still pay,
+// each of them releases its share of what it settles now, in the order
+// they were linked, so that the VAT category holds the VAT of what is open.
+void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
+// A payment of the customer invoice came back as it was booked, in its place
+// among its payments (a Paste): where the others miss their shares of what
+// they settle now, each releases its share, in the order they were linked.
+void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice);
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).
 void postLinkChange(BusinessDocument& document, CTrnSItem& invoice);

@@ -1140,6 +1140,76 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
     EXPECT_TRUE(books().isDocumentEdited());
 }
 
+// "Garden" 121.00 (100.00 + 21.00 of VAT): 60.50 dropped onto it, then 90.50
+// (30.00 beyond). The 60.50 leaves the invoice, unlinked from its row's
+// menu, deleted from it, or cut (Edit > Cut): the 90.50 now settles 90.50
+// of it and releases that share, 15.71, with 74.79 of income, and the VAT
+// category holds 5.29, the VAT of the 30.50 open; the same after the
+// journal's replay. Cut and pasted back in its place, both release what they
+// did before. The random test's shape too: 60.50 and 75.63, the first
+// unlinked, 45.37 open whose VAT is 7.87. Before, the second payment went on
+// releasing 10.50, and the category held 10.50.
+struct PaymentLeaving {
+    const char* how;
+    const char* rest;
+    long released, income, open, held;
+};
+
+class PaymentLeavesInvoiceTest : public PaymentCentsWindowTest,
+                                 public ::testing::WithParamInterface<PaymentLeaving> {};
+
+TEST_P(PaymentLeavesInvoiceTest, TheOthersReleaseTheVATOfWhatTheySettleNow)
+{
+    const PaymentLeaving& leaves = GetParam();
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", leaves.rest, "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden rest", 6)).first, 1050);
+    ASSERT_EQ(VATCents(), 0);
+    const auto half = releasedAndIncome(transaction("Garden half", 6));
+    const auto rest = releasedAndIncome(transaction("Garden rest", 6));
+    const long open = openCents("Garden");
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    const std::string how = leaves.how;
+    if (how == "unlinked") chooseOnRow(false, "Garden half", "OWNERSUNLINKPAYMENT", true);
+    else if (how == "deleted") chooseOnRow(false, "Garden half", "OWNERSDELETEPAYMENT", true);
+    else cut("Garden half");
+    ASSERT_TRUE(how == "unlinked" || transactionsNamed("Garden half").empty());
+    const auto expectReleased = [&] {
+        EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)), std::make_pair(leaves.released, leaves.income));
+        EXPECT_EQ(openCents("Garden"), leaves.open);
+        EXPECT_EQ(VATCents(), leaves.held);
+    };
+    expectReleased();
+    EXPECT_TRUE(books().isDocumentEdited());
+    crashAndReplay();
+    expectReleased();
+    if (how != "cut") return;
+    // Pasted back in its place, as it was booked: the other releases what
+    // it did before the Cut.
+    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden half", 6)), half);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)), rest);
+    EXPECT_EQ(openCents("Garden"), open);
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)), rest);
+    EXPECT_EQ(VATCents(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PaymentLeavesInvoiceTest,
+                         ::testing::Values(PaymentLeaving{"unlinked", "90.50", 1571, 7479, 3050, 529},
+                                           PaymentLeaving{"deleted", "90.50", 1571, 7479, 3050, 529},
+                                           PaymentLeaving{"cut", "90.50", 1571, 7479, 3050, 529},
+                                           PaymentLeaving{"unlinked", "75.63", 1313, 6250, 4537, 787}));
+
 // Dollars home, a customer invoiced 100.00 + 21.00 in dollars and two
 // payments of 60.50 dollars received. Euros made home, both dropped onto the
 // invoice release its VAT in euros; then a new rate of the dollar from August
