@@ -5,6 +5,7 @@
 #include "bridge/CDebetItem.h"
 #include "bridge/CPrfRItem.h"
 #include "business/BusinessDocument.h"
+#include "business/InvoiceBooking.h"
 #include "business/ArchivedFields.h"
 #include "business/StoredValues.h"
 #include "business/VATRateArguments.h"
@@ -182,7 +183,9 @@ double GXVATRate::calculateVATAmountFor(double amount, bool asDeductible) const
 double GXVATRate::recoverableAmount(double local) const
 {
     if (!mFiscalRecoverablePercentage || *mFiscalRecoverablePercentage == 100.0) return local;
-    return roundedAmount(local * *mFiscalRecoverablePercentage / 100.0, 2);
+    // In the home currency's units, as a person declares it.
+    const int decimals = parentDocument() ? homeCurrencyDecimals(*parentDocument()) : 2;
+    return roundedAmount(local * *mFiscalRecoverablePercentage / 100.0, decimals);
 }
 
 std::optional<long> GXVATRate::createAccount(bool paid, bool received, bool reconciled)

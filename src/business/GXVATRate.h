@@ -84,8 +84,9 @@ public:
     double calculateVATAmountFor(double amount, bool asDeductible) const;
     // What a booking line of `local` home amount counts as in the VAT figures:
     // the whole of it, or with a recoverable percentage other than 100 its
-    // share rounded to the cent as VAT is (its decimal value, an exact half
-    // away from zero). Each line is declared so, and its rounded cents are
+    // share rounded to the home currency's decimals as VAT is (its decimal
+    // value, an exact half away from zero): to the cent, or to the unit in
+    // books whose home currency has no decimals. Each line is declared so, and its rounded cents are
     // what the listings, the period row and the declaration add up.
     double recoverableAmount(double local) const;
 

@@ -37,6 +37,7 @@
 #include "business/views/SplitPaymentDialogController.h"
 #include "cut_and_paste_steps.h"
 #include "document/commands/CommandJournalReader.h"
+#include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "home_currency_steps.h"
@@ -336,6 +337,9 @@ protected:
         chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", true, note);
         for (const auto& item : books().mTransactionArray()) ASSERT_NE(item, note);
     }
+
+    void expectPartlyRecoverableDeclaredPerLine(double rate, const char* amount, const char* vat, const char* perLine,
+                                                const char* total, const char* notTotal, const char* declared);
 
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
@@ -1307,13 +1311,16 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceRefundedAndPaidInAnotherHomeCurrencyLeav
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
-// A rate of 21 % of which 50 % is recoverable; three supplier invoices of
-// 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
-// the listing shows 4.68 on each line and 14.04 in all, and the period row
-// and the declaration file the same cents as the listing.
-TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLine)
+// Three supplier invoices of the amount at the rate "Half", of which 50 % is
+// recoverable, typed in the invoice sheet on the suppliers' page: the sheet
+// proposes `vat`; the listing shows `perLine` on each line and `total` in
+// all, nothing of `notTotal`, the period row the same total, and the
+// declaration file it as `declared`.
+void PaymentCentsWindowTest::expectPartlyRecoverableDeclaredPerLine(double rate, const char* amount, const char* vat,
+                                                                    const char* perLine, const char* total,
+                                                                    const char* notTotal, const char* declared)
 {
-    makeRate("Half", 21.0, 50.0);
+    makeRate("Half", rate, 50.0);
     ASSERT_NE(makeSupplier(), nullptr);
     Owners* page = nullptr;
     for (const char* name : {"Paper 1", "Paper 2", "Paper 3"}) {
@@ -1326,11 +1333,11 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLin
         ASSERT_TRUE(invoice && invoice->isVisible());
         typeInto(outlet(*invoice, "invoiceNameField"), name);
         typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
-        typeInto(outlet(*invoice, "invoiceAmountField"), "44.50");
-        auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText("Half", Qt::MatchStartsWith));
+        typeInto(outlet(*invoice, "invoiceAmountField"), amount);
+        auto* rates = outlet<QComboBox>(*invoice, "VATRate1Popup");
+        rates->setCurrentIndex(rates->findText("Half", Qt::MatchStartsWith));
         QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
-        EXPECT_EQ(outlet<QLineEdit>(*invoice, "VAT1AmountField")->text(), "9.35");
+        EXPECT_EQ(outlet<QLineEdit>(*invoice, "VAT1AmountField")->text(), vat);
         click(*invoice, "OKButton");
         settle();
         ASSERT_FALSE(invoice->isVisible()) << name;
@@ -1350,7 +1357,7 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLin
     std::set<std::string> row;
     for (int column = 4; column < periods.columnCount(); ++column)
         if (periods.item(selected, column)) row.insert(periods.item(selected, column)->text().toStdString());
-    EXPECT_TRUE(row.count("14.04")) << ::testing::PrintToString(row);
+    EXPECT_TRUE(row.count(total)) << ::testing::PrintToString(row);
 
     // The detail listing: each line, the per-rate and grand totals; then per VAT id.
     for (const auto listing : {business::GXBusinessSetupViewController::Listing::Detail,
@@ -1364,15 +1371,36 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLin
         for (std::size_t i = 0; i < contents->count(); ++i)
             for (std::size_t column = 0; column < contents->objectAtIndex(i).countOfReportColumns(); ++column)
                 listed.insert(contents->objectAtIndex(i).reportColumnAtIndex(column).mValue());
-        EXPECT_TRUE(listed.count("14.04")) << int(listing) << ": " << ::testing::PrintToString(listed);
-        EXPECT_FALSE(listed.count("14.03")) << int(listing) << ": " << ::testing::PrintToString(listed);
+        EXPECT_TRUE(listed.count(total)) << int(listing) << ": " << ::testing::PrintToString(listed);
+        EXPECT_FALSE(listed.count(notTotal)) << int(listing) << ": " << ::testing::PrintToString(listed);
         if (listing == business::GXBusinessSetupViewController::Listing::Detail) {
-            EXPECT_EQ(listed.count("4.68"), 3u) << ::testing::PrintToString(listed);
+            EXPECT_EQ(listed.count(perLine), 3u) << ::testing::PrintToString(listed);
         }
     }
 
     const std::string declaration = writtenVATDeclaration(*setup->controlledView(), QStringLiteral("q3"));
-    EXPECT_NE(declaration.find("<VATPAID>14.04</VATPAID>"), std::string::npos) << declaration;
+    EXPECT_NE(declaration.find("<VATPAID>" + std::string(declared) + "</VATPAID>"), std::string::npos) << declaration;
+}
+
+// A rate of 21 % of which 50 % is recoverable; three supplier invoices of
+// 44.50 + 9.35 of VAT. Each line's deductible VAT is 4.675, declared 4.68:
+// the listing shows 4.68 on each line and 14.04 in all, and the period row
+// and the declaration file the same cents as the listing.
+TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheCentsOfEachLine)
+{
+    expectPartlyRecoverableDeclaredPerLine(21.0, "44.50", "9.35", "4.68", "14.04", "14.03", "14.04");
+}
+
+// Books whose home currency has no decimals (as books from another program
+// may keep it): three supplier invoices of 4,250 + 935 of VAT at 22 %, half
+// of it recoverable. Each line's deductible VAT is 467.5, declared 468 as a
+// person declares it, 1,404 in all. Before, 467.50 three times and 1,402.50.
+TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysUnits)
+{
+    auto* home = dynamic_cast<CCurrency*>(books().getHomeCurrency()->getSourceItem());
+    ASSERT_NE(home, nullptr);
+    home->Put_mAllowDecimals(0);
+    expectPartlyRecoverableDeclaredPerLine(22.0, "4250", "935.00", "468.00", "1,404.00", "1,402.50", "1404.00");
 }
 
 } // namespace
