@@ -168,7 +168,7 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         // Back as it was booked, in its place: those after it release
         // their shares of what they settle with it again (its Cut had them
         // settle more).
-        if (paidInvoice && asBooked) paymentsReleaseTheirSharesInOrder(document, *paidInvoice);
+        if (paidInvoice && asBooked) paymentsReleaseTheirSharesInOrder(document, *paidInvoice, pasted);
         // Back as it was booked, it may settle an invoice that another
         // payment paid a part of meanwhile: the shares each released leave
         // a cent, or more, of what the invoice's VAT lines hold; the payment

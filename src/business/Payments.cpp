@@ -646,9 +646,11 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
 // linked, releasing its share of what it leaves open, the one that leaves
 // nothing open what is left. Invoices with refunds among their payments,
 // and after `aPaymentLeft` those whose lines or payments' are typed in
-// another currency than the home one, are left as they are.
+// another currency than the home one, are left as they are; so is `keep`, a
+// payment back as it was booked, which the others count as it is.
 void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
-                                     const std::vector<const CTransaction*>& referring, bool aPaymentLeft)
+                                     const std::vector<const CTransaction*>& referring, bool aPaymentLeft,
+                                     const CTrnSItem* keep = nullptr)
 {
     BridgeDocument& books = document.bridgeDocument();
     if (!extension.transactionId()) return;
@@ -705,13 +707,14 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                 if (CCurrency::RoundAmount(localAmountOf(line)) != 0.0) releasesAny = true;
             }
         for (const auto& [category, amount] : vat) share += shareOfAmount(-amount, settled, whole, decimals);
-        if (std::fabs(released - share) > rounding) missesItsShare = true;
+        if (payment.get() != keep && std::fabs(released - share) > rounding) missesItsShare = true;
     }
     if (aPaymentLeft ? !missesItsShare : releasesAny) return;
     // First none releases anything, so that the one that settles the
     // invoice counts only what those before it release: all it pays is on
     // its own category.
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        if (payment.get() == keep) continue;
         Array lines = paymentCategoryBookings(document, *invoice, payment->mForList().front()->account().value_or(0),
                                               0.0, nullptr);
         if (Dictionary* own = lines.empty() ? nullptr : lines.front().asDictionary())
@@ -721,7 +724,9 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     }
     open = whole;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
-        rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0), open);
+        if (payment.get() != keep)
+            rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0),
+                                open);
         open -= payment->mLocalAmount().value_or(0.0);
     }
     postLinkChange(document, *invoice);
@@ -767,7 +772,7 @@ void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
 }
 
-void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice)
+void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice, const CTrnSItem& back)
 {
     const std::set<ObjectIdT> only{invoice};
     const auto referring = referringTransactions(document, &only);
@@ -775,7 +780,7 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
     if (found == referring.end()) return;
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId() == std::optional<long>(invoice))
-            paymentsReleaseTheirSharesAgain(document, *extension, found->second, true);
+            paymentsReleaseTheirSharesAgain(document, *extension, found->second, true, &back);
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)

@@ -99,10 +99,11 @@ void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set
 // each of them releases its share of what it settles now, in the order
 // they were linked, so that the VAT category holds the VAT of what is open.
 void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
-// A payment of the customer invoice came back as it was booked, in its place
-// among its payments (a Paste): where the others miss their shares of what
-// they settle now, each releases its share, in the order they were linked.
-void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice);
+// The payment `back` of the customer invoice came back as it was booked, in
+// its place among its payments (a Paste): where the others miss their
+// shares of what they settle now, each of them releases its share, in the
+// order they were linked; `back` stays as it was booked.
+void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice, const CTrnSItem& back);
 // Tells the invoice's owner pages that its payments were linked or
 // unlinked (the notification of its kind: customer, supplier or other).
 void postLinkChange(BusinessDocument& document, CTrnSItem& invoice);

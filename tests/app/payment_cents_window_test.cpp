@@ -1212,7 +1212,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, PaymentLeavesInvoiceTest,
                          ::testing::Values(PaymentLeaving{"unlinked", "90.50", 1571, 7479, 3050, 529},
                                            PaymentLeaving{"deleted", "90.50", 1571, 7479, 3050, 529},
                                            PaymentLeaving{"cut", "90.50", 1571, 7479, 3050, 529},
-                                           PaymentLeaving{"unlinked", "75.63", 1313, 6250, 4537, 787}));
+                                           PaymentLeaving{"unlinked", "75.63", 1313, 6250, 4537, 787}),
+                         [](const ::testing::TestParamInfo<PaymentLeaving>& info) {
+                             std::string name = std::string(info.param.how) + "Beside" + info.param.rest;
+                             std::erase(name, '.');
+                             return name;
+                         });
 
 // Dollars home, a customer invoiced 100.00 + 21.00 in dollars and two
 // payments of 60.50 dollars received. Euros made home, both dropped onto the
