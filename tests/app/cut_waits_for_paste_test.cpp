@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -256,6 +257,44 @@ protected:
         settle();
     }
 
+    // Not in the books, the invoice is brought back whole by Paste: every
+    // figure, its number, due date and reference, its payment linked again.
+    void expectPastedBackWhole(const std::vector<std::string>& before, const std::string& invoice,
+                               const std::string& payment)
+    {
+        EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+        pasteBack();
+        EXPECT_EQ(booksFigures(), before);
+        EXPECT_EQ(seen("Ink sample"), invoice);
+        EXPECT_EQ(seen("Ink paid"), payment);
+    }
+
+    // The event loop run as the program runs it (the last window closed
+    // ends it, and so does Quit's answer): `act` on its first turn, `answer`
+    // every 0.2 seconds, and, still running after 2.5 seconds, ended here
+    // with kStillRunning. What it ended with.
+    static constexpr int kStillRunning = 7;
+    int runAsTheProgram(const std::function<void()>& act, const std::function<void()>& answer)
+    {
+        QApplication::setQuitOnLastWindowClosed(true);
+        const QMetaObject::Connection ends = QObject::connect(&controller, &DocumentController::quitAccepted, qApp,
+                                                              &QApplication::quit, Qt::QueuedConnection);
+        QTimer acting, answering, stillRunning;
+        acting.setSingleShot(true);
+        stillRunning.setSingleShot(true);
+        QObject::connect(&acting, &QTimer::timeout, qApp, act);
+        QObject::connect(&answering, &QTimer::timeout, qApp, answer);
+        QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kStillRunning); });
+        acting.start(0);
+        answering.start(200);
+        stillRunning.start(2500);
+        const int ended = QApplication::exec();
+        QObject::disconnect(ends);
+        QApplication::setQuitOnLastWindowClosed(false);
+        settle();
+        return ended;
+    }
+
     // File > Quit of the application's window, on screen once no books are.
     void quitFromTheApplicationsWindow()
     {
@@ -292,11 +331,7 @@ TEST_F(CutWaitsForPasteTest, ACutInvoiceWaitsOnTheClipboardWhileTheBooksAreClose
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
     closeBooks();
     openBooks();
-    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
-    pasteBack();
-    EXPECT_EQ(booksFigures(), before);
-    EXPECT_EQ(seen("Ink sample"), invoice);
-    EXPECT_EQ(seen("Ink paid"), payment);
+    expectPastedBackWhole(before, invoice, payment);
 
     // Pasted back, it is in the books: closed and opened again, nothing waits.
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
@@ -399,11 +434,7 @@ TEST_F(CutWaitsForPasteTest, AfterACrashTheReplayedCutPutsTheInvoiceOnTheClipboa
     settle();
     EXPECT_TRUE(books().commandExecutor().lastReplayReport().empty())
         << ::testing::PrintToString(books().commandExecutor().lastReplayReport());
-    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
-    pasteBack();
-    EXPECT_EQ(booksFigures(), before);
-    EXPECT_EQ(seen("Ink sample"), invoice);
-    EXPECT_EQ(seen("Ink paid"), payment);
+    expectPastedBackWhole(before, invoice, payment);
 }
 
 // File > Quit with a cut waiting, in the books' window and, once they are
@@ -468,38 +499,20 @@ TEST_F(CutWaitsForPasteTest, ClosingTheApplicationsWindowAsksAboutACutWaiting)
     QMainWindow* main = shell.mainWindow();
     ASSERT_TRUE(main && main->isVisible());
 
-    // As the program runs: the last window closed ends it, and Quit's
-    // answer ends its event loop.
-    QApplication::setQuitOnLastWindowClosed(true);
-    const QMetaObject::Connection ends =
-        QObject::connect(&controller, &DocumentController::quitAccepted, qApp, &QApplication::quit,
-                         Qt::QueuedConnection);
-    constexpr int kStillRunning = 7;
-    // The event loop runs as the program's: the window closed, the
-    // question answered, and, still running a moment later, ended here.
-    const auto runClosing = [&](const char* button) {
-        bool asked = false;
-        QTimer closing, answering, stillRunning;
-        for (QTimer* timer : {&closing, &answering, &stillRunning}) timer->setSingleShot(true);
-        QObject::connect(&closing, &QTimer::timeout, main, [&] { main->close(); });
-        QObject::connect(&answering, &QTimer::timeout, qApp, [&] {
-            asked = controller.openQuestion() != nullptr;
-            if (asked) answerQuit(button);
+    const auto closing = [&](const char* button) {
+        int asked = 0;
+        const int ended = runAsTheProgram([&] { main->close(); }, [&] {
+            if (controller.openQuestion()) {
+                ++asked;
+                answerQuit(button);
+            }
         });
-        QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kStillRunning); });
-        closing.start(0);
-        answering.start(300);
-        stillRunning.start(1500);
-        const int ended = QApplication::exec();
-        EXPECT_TRUE(asked) << "no question before the program ended";
+        EXPECT_EQ(asked, 1) << "asked before the program ended";
         return ended;
     };
-    EXPECT_EQ(runClosing("cancel"), kStillRunning);
+    EXPECT_EQ(closing("cancel"), kStillRunning);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(runClosing("quit"), 0);
-    QObject::disconnect(ends);
-    QApplication::setQuitOnLastWindowClosed(false);
-    settle();
+    EXPECT_EQ(closing("quit"), 0);
 }
 
 // File > Quit in the books' window with a cut saved out of them, while the
@@ -511,31 +524,17 @@ TEST_F(CutWaitsForPasteTest, QuitFromTheBooksWindowAsksOnceAndEndsTheProgram)
     ASSERT_FALSE(HasFailure());
     cut("Ink sample");
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    const QMetaObject::Connection ends = QObject::connect(&controller, &DocumentController::quitAccepted, qApp,
-                                                          &QApplication::quit, Qt::QueuedConnection);
     int asked = 0;
-    QTimer quitting, answering, stillRunning;
-    quitting.setSingleShot(true);
-    stillRunning.setSingleShot(true);
-    QObject::connect(&quitting, &QTimer::timeout, qApp, [&] { choose(localizedText("QUITMENUITEM")); });
-    QObject::connect(&answering, &QTimer::timeout, qApp, [&] {
-        if (QMessageBox* box = controller.openQuestion();
-            box && box->objectName() == QLatin1String("cutLostAtQuitQuestion")) {
-            ++asked;
-            QTest::mouseClick(box->findChild<QPushButton*>("quit"), Qt::LeftButton);
-        }
-    });
-    QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
-    quitting.start(0);
-    answering.start(200);
-    stillRunning.start(2500);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(runAsTheProgram([&] { choose(localizedText("QUITMENUITEM")); },
+                              [&] {
+                                  if (controller.openQuestion()) {
+                                      ++asked;
+                                      answerQuit("quit");
+                                  }
+                              }),
+              0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(controller.windows().empty());
-    QObject::disconnect(ends);
-    QApplication::setQuitOnLastWindowClosed(false);
-    settle();
 }
 
 // Killed after the save that took the invoice out of the file: opened
@@ -558,11 +557,7 @@ TEST_F(CutWaitsForPasteTest, ACutSavedOutOfTheBooksOutlivesACrash)
         '1');
 
     openBooks();
-    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
-    pasteBack();
-    EXPECT_EQ(booksFigures(), before);
-    EXPECT_EQ(seen("Ink sample"), invoice);
-    EXPECT_EQ(seen("Ink paid"), payment);
+    expectPastedBackWhole(before, invoice, payment);
 }
 
 // A run killed after a Cut and its Paste: both made again, the Paste ends
@@ -642,11 +637,7 @@ TEST_F(CutWaitsForPasteTest, AKeptCutGoesBackOnlyToTheSavedStateItWasCutOutOf)
     const QString moved = folder.filePath("Moved.books");
     writtenByAnotherProgram(moved, withoutIt);
     openBooks(moved);
-    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
-    pasteBack();
-    EXPECT_EQ(booksFigures(), before);
-    EXPECT_EQ(seen("Ink sample"), invoice);
-    EXPECT_EQ(seen("Ink paid"), payment);
+    expectPastedBackWhole(before, invoice, payment);
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
     closeBooks();
 
