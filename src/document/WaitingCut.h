@@ -1,8 +1,9 @@
 #pragma once
 // A cut transaction waiting on the clipboard for its Paste, in a form that
-// outlives the books it was cut from: closed and opened again while the
-// program runs (or read again by a revert), the books take it back onto
-// their clipboard, so that Paste still brings it back as it was.
+// outlives the books it was cut from: kept on the disk for the saved state
+// it was cut out of (document/app/KeptCuts.h), the books read again as that
+// state take it back onto their clipboard, so that Paste still brings it
+// back as it was.
 
 #include "platform/core/value.h"
 
