@@ -11,6 +11,7 @@
 #include "business/BusinessOfDocument.h"
 #include "business/InstallBusiness.h"
 #include "business/VATPeriods.h"
+#include "document/CutTransactionLinks.h"
 #include "document/DocumentBackgroundWork.h"
 #include "document/MyDocument.h"
 #include "document/arguments/BooksLinkArguments.h"
@@ -303,6 +304,11 @@ bool OpenDocument::isCutTransactionToPasteBack(const CTrnSItem& transaction) con
 void OpenDocument::prepareCopy(CTrnSItem& copy)
 {
     if (DocumentBusiness* business = mDocument->business()) business->prepareCopy(copy);
+}
+
+void OpenDocument::prepareCutPastedBack(CTrnSItem& shown)
+{
+    showAsPastedBack(*mDocument, shown, mDocument->cutTransactionLinks());
 }
 
 Dictionary OpenDocument::cutTransactionLinks() const

@@ -130,6 +130,7 @@ public:
     void completeBankImport() override;
     bool isCutTransactionToPasteBack(const CTrnSItem& transaction) const override;
     void prepareCopy(CTrnSItem& copy) override;
+    void prepareCutPastedBack(CTrnSItem& shown) override;
     Dictionary cutTransactionLinks() const override;
     long executeCommand(int command, const std::shared_ptr<CNonVisualDataItem>& target,
                         const CArgumentAncestor* arguments) override;

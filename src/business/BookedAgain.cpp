@@ -99,15 +99,60 @@ void bookCopyOfInvoice(BusinessDocument& document, CTrnSItem& copy)
                                                          copy.shared_from_this());
 }
 
-void bookAsPaymentOfNoInvoice(BusinessDocument& document, CTrnSItem& payment)
+namespace {
+
+// One category line, on the payment's own category (the first), for its
+// whole amount.
+void bookOnItsOwnCategory(BusinessDocument& document, CTrnSItem& payment)
 {
-    if (!unlinkThisPaymentFromInvoice(document, payment)) payment.setMReferenceObjectId(std::nullopt);
     const LineItemArray categories = payment.mForList();
     if (categories.size() < 2) return;
     const long own = categories.front()->account().value_or(0);
     const double amount = payment.mLocalAmount().value_or(payment.mTotalAmount().value_or(0.0));
     Array single{lineDictionary(kCategoryLine, own, homeCurrencyId(document), amount)};
     payment.updateDetailsWithDictionaries(payment.mForList(), &single);
+}
+
+// What settleWhatIsOpen finds: the invoice the pasted payment refers to
+// (null when gone), what is open on it without the payment, and what the
+// payment settled when it was cut.
+struct OpenAtPaste {
+    std::shared_ptr<CTrnSItem> invoice;
+    double open = 0.0;
+    double settledAtCut = 0.0;
+    double amount = 0.0;
+};
+
+OpenAtPaste openAtPaste(BusinessDocument& document, const CTrnSItem& pasted, const Dictionary& paid,
+                        std::optional<long> reference)
+{
+    OpenAtPaste found;
+    found.invoice =
+        reference ? document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(*reference)) : nullptr;
+    found.amount = std::fabs(pasted.mLocalAmount().value_or(0.0));
+    const Value* openAtCut = paid.find(kOpenBefore);
+    found.settledAtCut = std::min(found.amount, openAtCut ? std::fabs(openAtCut->toDouble()) : found.amount);
+    if (found.invoice) found.open = openAmountBeforePayment(document, *found.invoice, pasted);
+    return found;
+}
+
+} // namespace
+
+void bookAsPaymentOfNoInvoice(BusinessDocument& document, CTrnSItem& payment)
+{
+    if (!unlinkThisPaymentFromInvoice(document, payment)) payment.setMReferenceObjectId(std::nullopt);
+    bookOnItsOwnCategory(document, payment);
+}
+
+void showWhatIsOpenSettles(BusinessDocument& document, CTrnSItem& shown, const Dictionary& paid,
+                           std::optional<long> invoiceId)
+{
+    const OpenAtPaste at = openAtPaste(document, shown, paid, invoiceId);
+    if (at.invoice && at.open + 0.005 >= at.settledAtCut) return;
+    const LineItemArray categories = shown.mForList();
+    if (!at.invoice || at.open < 0.005) bookOnItsOwnCategory(document, shown);
+    else if (!categories.empty())
+        rebookLinkedPayment(document, *at.invoice, shown, categories.front()->account().value_or(0));
 }
 
 Dictionary paidInvoiceOf(BusinessDocument& document, CTrnSItem& payment, CTrnSItem& invoice)
@@ -128,18 +173,13 @@ bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dicti
 {
     if (asBooked) *asBooked = false;
     const std::string invoiceName = paid[kName].toString();
-    const std::optional<long> reference = pasted.referencedTransactionId();
-    std::shared_ptr<CTrnSItem> invoice =
-        reference ? document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(*reference)) : nullptr;
+    const auto [invoice, open, settledAtCut, amount] =
+        openAtPaste(document, pasted, paid, pasted.referencedTransactionId());
     if (!invoice) {
         bookAsPaymentOfNoInvoice(document, pasted);
         tellAboutBooking(kPaymentsInvoiceGone, {pasted.getName(), invoiceName});
         return false;
     }
-    const double amount = std::fabs(pasted.mLocalAmount().value_or(0.0));
-    const Value* openAtCut = paid.find(kOpenBefore);
-    const double settledAtCut = std::min(amount, openAtCut ? std::fabs(openAtCut->toDouble()) : amount);
-    const double open = openAmountBeforePayment(document, *invoice, pasted);
     // Still open as it was: it comes back as it was booked.
     if (open + 0.005 >= settledAtCut) {
         if (asBooked) *asBooked = true;

@@ -63,6 +63,12 @@ Dictionary paidInvoiceOf(BusinessDocument& document, CTrnSItem& payment, CTrnSIt
 // back as it was booked (all it settled is still open).
 bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dictionary& paid,
                       bool* asBooked = nullptr);
+// The sheet's copy of the cut payment before it is pasted back (the Paste
+// refers it to `invoiceId` again, when that invoice is still there): its
+// category lines as settleWhatIsOpen will book them, without telling anyone
+// or changing the invoice.
+void showWhatIsOpenSettles(BusinessDocument& document, CTrnSItem& shown, const Dictionary& paid,
+                           std::optional<long> invoiceId);
 // Whether the cut payment, of `amount` in home terms, left nothing open on
 // its invoice when it was cut (`paid` as paidInvoiceOf gave it).
 bool leftNothingOpenAtCut(const Dictionary& paid, double amount);

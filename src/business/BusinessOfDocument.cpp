@@ -155,6 +155,14 @@ void BusinessOfDocument::restoreCutLinks(CTrnSItem& pasted, long cutId, const Di
     business::restoreCutLinks(*this, pasted, cutId, links);
 }
 
+void BusinessOfDocument::prepareCutPastedBack(CTrnSItem& shown, const Dictionary& links, std::optional<long> invoiceId)
+{
+    const int type = shown.mTransactionType();
+    if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
+        paid && (type == transaction_types::kCustomerPayment || type == transaction_types::kSupplierPayment))
+        business::showWhatIsOpenSettles(*this, shown, *paid, invoiceId);
+}
+
 void BusinessOfDocument::prepareCopy(CTrnSItem& copy)
 {
     const int type = copy.mTransactionType();

@@ -49,6 +49,7 @@ public:
     void transactionsDeleted(const std::vector<ObjectIdT>& ids) override;
     Dictionary cutLinksOf(CTrnSItem& transaction) override;
     void restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links) override;
+    void prepareCutPastedBack(CTrnSItem& shown, const Dictionary& links, std::optional<long> invoiceId) override;
     // A payment copied is a payment of no invoice.
     void prepareCopy(CTrnSItem& copy) override;
     // An invoice copied is a new invoice.

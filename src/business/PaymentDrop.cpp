@@ -41,7 +41,7 @@ std::optional<std::string> whyPaymentCannotSettle(BusinessOfDocument& business, 
         return formatMessage(localized("PAYMENTDROPSETTLESOTHER"),
                              {payment.getName(), formerNumber && !formerNumber->empty() ? *formerNumber
                                                                                          : former->getName(),
-                              invoiceName});
+                              invoiceName, localized("OWNERSUNLINKPAYMENT")});
     }
     return formatMessage(localized("PAYMENTDROPSEVERALCATEGORIES"), {payment.getName(), invoiceName});
 }

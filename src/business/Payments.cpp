@@ -206,12 +206,17 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     return open;
 }
 
-// Adds what the transaction's category lines book on each category, in home
-// amounts.
+// Adds what the transaction's category lines book on each category of an
+// invoice's VAT, in home amounts: a credit note's lines, a payment's releases.
+// A payment's first line is its own (what it settles less the VAT it
+// releases): left out, so that a payment booked on the VAT's category itself
+// counts only what it released.
 void addCategoryLines(const CTransaction& transaction, std::map<long, double>& booked)
 {
     const CNamedListArray* lines = transaction.GetExpenseTypeList();
-    for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+    const int type = transaction.Get_mTransactionType();
+    const ArrayIndexT first = type == kCustomerPayment || type == kSupplierPayment ? 2 : 1;
+    for (ArrayIndexT row = first; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
         if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
             booked[static_cast<long>(line->Get_mAccountId())] += line->Get_mLocalAmount();
 }
@@ -271,6 +276,12 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
             CTrnSItem::getMostImportantDebetItem(asReceivable ? invoice->mFromList() : invoice->mToList()));
     }
     const double difference = gross - main;
+    // Paid from the invoice's sheet, an invoice already paid in part is paid
+    // what is still open on it: its whole total would pay the rest twice.
+    if (!values.amount && invoice && extensionOf(document, *invoice)) {
+        const double open = openAmountBeforePayment(document, *invoice, payment);
+        if (open + 0.005 < std::fabs(gross)) gross = main = std::copysign(open, gross);
+    }
 
     if (values.name) payment.setGetName(values.name);
     else if (invoice) {
@@ -292,13 +303,8 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
     payment.setMCurrencyId(currency);
     payment.setMTotalAmount(gross);
 
-    if (invoice) {
-        payment.setMReferenceObjectId(invoice->getId());
-        linkPaymentToInvoice(document, *invoice, payment);
-    }
-
     const long ownProperty = document.preferenceItem() ? document.preferenceItem()->mDefAccntOwnProperty() : 0;
-    Array from, to, categories;
+    Array from, to;
     if (asReceivable) {
         from.push_back(lineDictionary(kFromLine, owner.openDebitInvoiceAccount().value_or(0), currency, gross));
         to.push_back(lineDictionary(kToLine, ownProperty, currency, gross));
@@ -306,8 +312,20 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
         from.push_back(lineDictionary(kFromLine, ownProperty, currency, gross));
         to.push_back(lineDictionary(kToLine, owner.openCreditInvoiceAccount().value_or(0), currency, gross));
     }
-    categories.push_back(
-        lineDictionary(kCategoryLine, values.categoryId.value_or(0), currency, asReceivable ? main : gross));
+    payment.updateDetailsWithDictionaries(payment.mFromList(), &from);
+    payment.updateDetailsWithDictionaries(payment.mToList(), &to);
+    if (invoice) payment.setMReferenceObjectId(invoice->getId());
+    // An invoice of the business: linked once the payment's one category
+    // line is there, as a drop links it, which books that line as the share
+    // of what it settles and the VAT that share releases, and lists the
+    // payment among the invoice's.
+    if (invoice && extensionOf(document, *invoice)) {
+        Array single{lineDictionary(kCategoryLine, values.categoryId.value_or(0), currency, gross)};
+        payment.updateDetailsWithDictionaries(payment.mForList(), &single);
+        return linkPaymentToInvoice(document, *invoice, payment) >= 0;
+    }
+    Array categories{
+        lineDictionary(kCategoryLine, values.categoryId.value_or(0), currency, asReceivable ? main : gross)};
     if (asReceivable && invoice && difference != 0.0) {
         const LineItemArray invoiceCategories = invoice->mForList();
         if (invoiceCategories.empty()) {
@@ -323,13 +341,7 @@ bool bookPaymentFromOwner(BusinessDocument& document, CTrnSItem& payment, CAcoWI
                 categories.push_back(lineDictionary(kCategoryLine, category, currency, -localAmountOf(line)));
         }
     }
-    payment.updateDetailsWithDictionaries(payment.mFromList(), &from);
-    payment.updateDetailsWithDictionaries(payment.mToList(), &to);
     payment.updateDetailsWithDictionaries(payment.mForList(), &categories);
-    // Paid with an invoice that was partly paid before, the payment releases
-    // only the VAT the invoice still holds, as a payment linked to it does.
-    if (asReceivable && invoice && difference != 0.0 && extensionOf(document, *invoice))
-        rebookLinkedPayment(document, *invoice, payment, values.categoryId.value_or(0));
     return true;
 }
 

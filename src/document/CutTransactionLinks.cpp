@@ -85,6 +85,19 @@ bool linksKeepAnInvoice(const Dictionary& links)
     return business && business->contains(kCutInvoiceKey);
 }
 
+void showAsPastedBack(MyDocument& document, CTrnSItem& shown, const Dictionary& links)
+{
+    const Dictionary* business = links[kBusiness].asDictionary();
+    DocumentBusiness* books = document.business();
+    if (!business || !books) return;
+    // The Paste refers it again to what it referred to, when that is still
+    // there; the sheet's copy does not.
+    std::optional<long> reference;
+    if (const Value* id = links.find(kReferenceId); id && id->toLong() > 0)
+        if (document.getTransactionForId(static_cast<ObjectIdT>(id->toLong()))) reference = id->toLong();
+    books->prepareCutPastedBack(shown, *business, reference);
+}
+
 void restoreLinksOfPastedTransaction(MyDocument& document, CTrnSItem& pasted, const Dictionary& links)
 {
     const std::optional<ObjectIdT> pastedId = pasted.getId();

@@ -40,6 +40,11 @@ std::vector<std::string> namesOfLinkedTransactions(MyDocument& document, const D
 // reference go with it.
 bool linksKeepAnInvoice(const Dictionary& links);
 
+// The copy the transaction sheet shows of the cut transaction, before it
+// is pasted back: its lines as restoreLinksOfPastedTransaction will leave
+// them.
+void showAsPastedBack(MyDocument& document, CTrnSItem& shown, const Dictionary& links);
+
 // The cut transaction is back as `pasted` (a new number): it refers again to
 // what it referred to, those that referred to it and have not been linked
 // elsewhere since refer to it again, and the business objects hold it again.

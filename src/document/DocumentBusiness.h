@@ -95,6 +95,14 @@ public:
     // business objects hold of it again what cutLinksOf kept, bar what was
     // linked elsewhere or deleted in the meantime.
     virtual void restoreCutLinks(CTrnSItem& /*pasted*/, long /*cutId*/, const Dictionary& /*links*/) {}
+    // The transaction sheet's copy of a cut transaction about to be pasted
+    // back, before the sheet shows it: its lines as restoreCutLinks will
+    // book them (a payment whose invoice, `invoiceId` when it is still
+    // there, was paid or deleted meanwhile releases none of its VAT).
+    virtual void prepareCutPastedBack(CTrnSItem& /*shown*/, const Dictionary& /*links*/,
+                                      std::optional<long> /*invoiceId*/)
+    {
+    }
     // The transaction sheet's copy of a transaction (Duplicate, a Paste of
     // a copy), before the sheet shows it: what it must not take over from
     // the original is left out.

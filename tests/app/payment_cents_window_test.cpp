@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -31,6 +32,8 @@
 #include "bridge/CDebetItem.h"
 #include "business/BusinessOfDocument.h"
 #include "business/GXVATRate.h"
+#include "business/InvoiceNumbers.h"
+#include "business/PaymentArguments.h"
 #include "business/VATPeriods.h"
 #include "business/VATRateArguments.h"
 #include "business/views/GXBusinessSetupViewController.h"
@@ -1218,6 +1221,196 @@ INSTANTIATE_TEST_SUITE_P(Ways, PaymentLeavesInvoiceTest,
                              std::erase(name, '.');
                              return name;
                          });
+
+// "Garden" 121.00 paid 60.50 and 90.50 (30.00 beyond), then refunded 10.00
+// dropped onto it (-20.00 open) or 40.00 (10.00 open again, 1.74 of VAT
+// taken back). The refund cut (Edit > Cut) and pasted back comes back
+// linked as the drop linked it, untold: the invoice reads as it did and the
+// VAT category holds what it did, also after the journal's replay and when
+// the books are opened again. Before, Paste said 577 ("paid already") and
+// booked the refund as a payment of no invoice: -30.00 open.
+struct RefundBack {
+    const char* amount;
+    long open, held;
+};
+
+class RefundCutTest : public PaymentCentsWindowTest, public ::testing::WithParamInterface<RefundBack> {};
+
+TEST_P(RefundCutTest, PastedBackItIsLinkedAsItsDropLinkedIt)
+{
+    const RefundBack& refund = GetParam();
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", "90.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Refund", refund.amount, "Garden"));
+    ASSERT_EQ(openCents("Garden"), refund.open);
+    ASSERT_EQ(VATCents(), refund.held);
+    const auto released = releasedAndIncome(transaction("Refund", 6));
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    cut("Refund");
+    EXPECT_EQ(openCents("Garden"), -3000);
+    EXPECT_EQ(VATCents(), 0);
+    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
+    environment.alerts().clear();
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    const auto expectLinked = [&] {
+        ASSERT_NE(transaction("Refund", 6), nullptr);
+        EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)), released);
+        EXPECT_EQ(openCents("Garden"), refund.open);
+        EXPECT_EQ(VATCents(), refund.held);
+    };
+    expectLinked();
+    crashAndReplay();
+    expectLinked();
+    saveAndReopen();
+    expectLinked();
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, RefundCutTest,
+                         ::testing::Values(RefundBack{"-10.00", -2000, 0}, RefundBack{"-40.00", 1000, 174}),
+                         [](const ::testing::TestParamInfo<RefundBack>& info) {
+                             return info.param.open < 0 ? std::string("WithinWhatWasPaidBeyond")
+                                                        : std::string("BeyondWhatWasPaidBeyond");
+                         });
+
+// "Garden" 121.00 (100.00 + 21.00) paid 60.50 by a drop, then opened from its
+// row's menu and okayed with its payment registered: the payment booked pays
+// the 60.50 still open, is listed among the invoice's payments and releases
+// its 10.50, so that the invoice is paid and the VAT category reads 0.00;
+// unlinked again from its row's menu, the first payment releases its share
+// as before. Before, the payment was booked for the invoice's whole 121.00,
+// paid 60.50 beyond, and was missing from the invoice's list of payments.
+TEST_F(PaymentCentsWindowTest, APaymentRegisteredForAPartPaidInvoicePaysWhatIsOpen)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_EQ(VATCents(), 1050);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    auto* paid = outlet<QCheckBox>(*sheet, "registerPaymentCheckbox");
+    ASSERT_TRUE(paid->isEnabled());
+    QTest::mouseClick(paid, Qt::LeftButton);
+    auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+    categories->setCurrentIndex(categories->findText("Fees"));
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    std::shared_ptr<CTrnSItem> registered;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 6 && item->getName() != "Garden half") registered = item;
+    ASSERT_NE(registered, nullptr);
+    const auto expectPaid = [&] {
+        const std::shared_ptr<CTrnSItem> invoice = transaction("Garden", 4);
+        EXPECT_EQ(std::lround(registered->mLocalAmount().value_or(0) * 100), 6050);
+        EXPECT_EQ(registered->mReferenceObjectId(), invoice->getId());
+        const auto extension = business::invoiceForTransaction(business(), *invoice);
+        ASSERT_NE(extension, nullptr);
+        EXPECT_EQ(extension->paymentTransactionIdArray().size(), 2u);
+        EXPECT_EQ(releasedAndIncome(registered), std::make_pair(1050L, 5000L));
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    };
+    expectPaid();
+    EXPECT_TRUE(books().isDocumentEdited());
+    crashAndReplay();
+    registered = transaction(registered->getName(), 6);
+    expectPaid();
+
+    chooseOnRow(false, "Garden half", "OWNERSUNLINKPAYMENT", true);
+    EXPECT_EQ(openCents("Garden"), 6050);
+    EXPECT_EQ(VATCents(), 1050);
+}
+
+// "Garden" 121.00 paid in two halves whose own category is the rate's VAT
+// category itself (booked by their command, as the journal holds them, and
+// each dropped onto the invoice): each half books 50.00 there and releases
+// its 10.50, the second as the first. Before, the second counted the first's
+// 50.00 as VAT released already and booked -100.00 and +39.50.
+TEST_F(PaymentCentsWindowTest, PaymentsBookedOnTheVATCategoryEachReleaseTheirShare)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(VATCategories().size(), 1u);
+    const long vat = *VATCategories().begin();
+    const std::shared_ptr<CAcoWItem> customer = books().getAccountOwnerItemForName("Brightwater");
+    ASSERT_NE(customer, nullptr);
+    const auto lines = [&](const std::string& name) {
+        std::vector<long> cents;
+        for (const auto& line : transaction(name, 6)->mForList()) {
+            EXPECT_EQ(line->account(), vat);
+            cents.push_back(std::lround(line->getLocalAmount().value_or(0) * 100));
+        }
+        return cents;
+    };
+    for (const char* half : {"First half", "Second half"}) {
+        SCOPED_TRACE(half);
+        arguments::PaymentArguments payment;
+        payment.paymentName = half;
+        payment.thirdPartyId = long(customer->getId().value_or(-1));
+        payment.paymentAmount = 60.50;
+        payment.paymentCategoryId = vat;
+        payment.paymentDate = 20250910;
+        payment.paymentOwnerType = arguments::kOwnerTypeCustomer;
+        ASSERT_GT(books().commandExecutor().executeCommand(44, nullptr, payment), 0);
+        settle();
+        ASSERT_TRUE(dropOnto(half, "Garden"));
+        EXPECT_EQ(lines(half), (std::vector<long>{-5000, -1050}));
+    }
+    EXPECT_EQ(openCents("Garden"), 0);
+}
+
+// "Garden" 121.00 paid 60.50 ("Garden half") and 60.50; the half cut (Edit >
+// Cut) and the invoice paid by another 60.50 meanwhile. Edit > Paste: the
+// sheet it opens lists the lines the Paste books, one line of 60.50 on Fees
+// and no VAT release; okayed, 577 tells why, the payment books what the
+// sheet showed and the VAT category reads 0.00. Before, the sheet listed the
+// 50.00 and the 10.50 released of the VAT, which the Paste did not book.
+TEST_F(PaymentCentsWindowTest, ThePasteSheetOfAPaymentWhoseInvoiceWasPaidShowsWhatItBooks)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", "60.50", "Garden"));
+    cut("Garden half");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Paid meanwhile", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+
+    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractItemModel* lines = outlet<QTableView>(*sheet, "mForTable")->model();
+    std::vector<std::string> shown;
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        const QString category = lines->index(row, 0).data().toString();
+        if (!category.isEmpty())
+            shown.push_back(category.toStdString() + " " + lines->index(row, 1).data().toString().toStdString());
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Fees 60.50"});
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{577});
+    EXPECT_EQ(releasedAndIncome(transaction("Garden half", 6)), std::make_pair(0L, 6050L));
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
 
 // Dollars home, a customer invoiced 100.00 + 21.00 in dollars and two
 // payments of 60.50 dollars received. Euros made home, both dropped onto the

@@ -40,6 +40,9 @@ public:
     // A copy the sheet is about to show (Duplicate, a Paste of a copy) leaves
     // out what it must not take over: a payment's share of an invoice's VAT.
     virtual void prepareCopy(CTrnSItem&) {}
+    // The copy of a cut transaction about to be pasted back, before the
+    // sheet shows it: its lines as the Paste books them.
+    virtual void prepareCutPastedBack(CTrnSItem&) {}
 
     // The pages' booking-line lists are built again.
     virtual void refreshAnalysisArrays() {}

@@ -49,7 +49,10 @@ void TransactionEntryLogic::initialize(const SheetParameters& parameters)
         const bool sameKind = (std::dynamic_pointer_cast<CRcrTItem>(mTransaction) != nullptr) == mRecurring;
         mPastesCutBack =
             mDialogAction != kActionModify && sameKind && mDocument->isCutTransactionToPasteBack(*mTransaction);
-        if (mPastesCutBack) mTemporaryTransaction->takeShareReferenceOf(*mTransaction);
+        if (mPastesCutBack) {
+            mTemporaryTransaction->takeShareReferenceOf(*mTransaction);
+            mDocument->prepareCutPastedBack(*mTemporaryTransaction);
+        }
         if (mDialogAction != kActionModify && !mPastesCutBack) {
             // A copy is booked today, and its lines in another currency (a
             // share's, a foreign account's) are converted at today's rate when

@@ -1329,7 +1329,8 @@ bool dropPaymentOnInvoice(GXOwnerViewController& page, int paymentRow, int invoi
 // An invoice of 100 + 20 % VAT, paid in full by a payment dropped on it.
 // A second payment dropped on the paid invoice, and the first dropped on
 // another invoice (its categories carry the first one's VAT), are refused
-// and the person is told why; nothing changes.
+// and the person is told why, and for the second how to move it (unlinked
+// from its row's menu first); nothing changes.
 TEST_F(OwnersPageTest, APaymentDroppedWhereItCannotSettleSaysWhy)
 {
     const long rate = addRate("Twenty", 20.0);
@@ -1361,9 +1362,11 @@ TEST_F(OwnersPageTest, APaymentDroppedWhereItCannotSettleSaysWhy)
         std::shared_ptr<CTrnSItem> payment, invoice;
         const char* key;
         std::optional<long> reference;
+        std::string how;
     };
-    const Case cases[] = {{more, first, "PAYMENTDROPINVOICEPAID", std::nullopt},
-                          {payment, second, "PAYMENTDROPSETTLESOTHER", first->getId()}};
+    const Case cases[] = {{more, first, "PAYMENTDROPINVOICEPAID", std::nullopt, ""},
+                          {payment, second, "PAYMENTDROPSETTLESOTHER", first->getId(),
+                           "“" + localized("OWNERSUNLINKPAYMENT") + "”"}};
     for (const Case& c : cases) {
         environment.alerts().clear();
         document->clearChangeCount();
@@ -1374,6 +1377,7 @@ TEST_F(OwnersPageTest, APaymentDroppedWhereItCannotSettleSaysWhy)
         const std::string start = localized(c.key).substr(0, 12);
         EXPECT_EQ(told.alert.message.substr(0, 12), start) << told.alert.message;
         EXPECT_NE(told.alert.message.find(c.payment->getName()), std::string::npos) << told.alert.message;
+        EXPECT_NE(told.alert.message.find(c.how), std::string::npos) << told.alert.message;
         EXPECT_EQ(c.payment->mReferenceObjectId().value_or(-1) > 0 ? c.payment->mReferenceObjectId() : std::nullopt,
                   c.reference) << c.key;
         EXPECT_FALSE(document->isDocumentEdited()) << c.key;
