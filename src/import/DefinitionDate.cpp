@@ -195,9 +195,6 @@ bool opensAsPattern(std::string_view text, std::string_view pattern)
     return !text.empty() && isDigit(text.front());
 }
 
-// The places of the pattern's tokens, as the reading at places finds them:
-// the first "yyyy" (else "YYYY"), else the first "yy" (else "YY"), the first
-// "mm" (else "MM") and "dd" (else "DD").
 struct Place {
     std::size_t at;
     std::size_t length;
@@ -211,6 +208,9 @@ std::optional<std::size_t> tokenPlace(std::u16string_view pattern, std::u16strin
     return std::nullopt;
 }
 
+// The places of the pattern's tokens, as the reading at places finds them:
+// the first "yyyy" (else "YYYY"), else the first "yy" (else "YY"), the first
+// "mm" (else "MM") and "dd" (else "DD").
 std::vector<Place> tokenPlaces(std::u16string_view pattern)
 {
     std::vector<Place> places;
