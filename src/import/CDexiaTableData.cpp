@@ -135,10 +135,12 @@ std::vector<CImpTItem::Ptr> CDexiaTableData::Import()
         if (datesNamed) {
             const auto [booking, value] = dateTexts(fields);
             if (dateOf(booking) == 0 && dateOf(value) == 0) {
-                if (writesYearOutOfRange(booking) || writesYearOutOfRange(value))
-                    mSummary.yearOutOfRange.push_back(lineNumber);
-                else
-                    ++mSummary.withoutDate;
+                const std::optional<std::string> pattern = datePattern();
+                const UnreadDate why =
+                    std::max(whyNoDefinitionDate(booking, pattern), whyNoDefinitionDate(value, pattern));
+                if (why == UnreadDate::YearOutOfRange) mSummary.yearOutOfRange.push_back(lineNumber);
+                else if (why == UnreadDate::OtherThanPattern) mSummary.notAsPattern.push_back(lineNumber);
+                else ++mSummary.withoutDate;
                 continue;
             }
         }
@@ -212,10 +214,15 @@ std::pair<std::string, std::string> CDexiaTableData::dateTexts(const std::vector
     return {booking, value};
 }
 
-DateT CDexiaTableData::dateOf(std::string_view text) const
+std::optional<std::string> CDexiaTableData::datePattern() const
 {
     const Dictionary* own = definition();
-    return definitionDate(text, own ? definitionText(*own, definition_key::kDateFormat) : std::nullopt);
+    return own ? definitionText(*own, definition_key::kDateFormat) : std::nullopt;
+}
+
+DateT CDexiaTableData::dateOf(std::string_view text) const
+{
+    return definitionDate(text, datePattern());
 }
 
 CImpTItem::Ptr CDexiaTableData::ImportOneRecord(const std::vector<std::string>& fields)

@@ -14,7 +14,9 @@
 // line is counted, never dropped in silence: one whose field count lies
 // outside the range, one of fewer than 4 fields, and one whose date columns
 // give no date as a whole (a closing balance, a heading repeated), when the
-// definition names a date column at all. Of the first two kinds, those
+// definition names a date column at all. A row whose date is written, but
+// not as the definition's pattern writes one, is a line lost, told by its
+// line number. Of the first two kinds, those
 // before the first statement line and after the last are headings and
 // totals; those among the statement lines are lines lost, told by their
 // line numbers.
@@ -65,6 +67,8 @@ public:
         std::size_t withoutDate = 0;          // left out: their date columns give no date
         std::vector<std::size_t> yearOutOfRange; // left out: a date column writes a year the books
                                               // cannot hold; the line each begins at
+        std::vector<std::size_t> notAsPattern; // left out: a date column writes a date, but not as
+                                              // the definition's pattern does; the line each begins at
         std::size_t unreadAmounts = 0;        // lines whose amount text does not read
         std::string otherNotation;            // the decimal mark of the other notation the amounts
                                               // were read in; empty for the user's
@@ -122,6 +126,7 @@ private:
     // shorter than 2 characters.
     std::pair<std::string, std::string> dateTexts(const std::vector<std::string>& fields) const;
     DateT dateOf(std::string_view text) const;
+    std::optional<std::string> datePattern() const;
     bool hasDateColumn() const;
 
     Summary mSummary;

@@ -195,47 +195,120 @@ bool opensAsPattern(std::string_view text, std::string_view pattern)
     return !text.empty() && isDigit(text.front());
 }
 
+struct Place {
+    std::size_t at;
+    std::size_t length;
+};
+
+std::optional<std::size_t> tokenPlace(std::u16string_view pattern, std::u16string_view lower,
+                                      std::u16string_view upper)
+{
+    if (const std::size_t at = pattern.find(lower); at != std::u16string_view::npos) return at;
+    if (const std::size_t at = pattern.find(upper); at != std::u16string_view::npos) return at;
+    return std::nullopt;
+}
+
+// The places of the pattern's tokens, as the reading at places finds them:
+// the first "yyyy" (else "YYYY"), else the first "yy" (else "YY"), the first
+// "mm" (else "MM") and "dd" (else "DD").
+std::vector<Place> tokenPlaces(std::u16string_view pattern)
+{
+    std::vector<Place> places;
+    if (const auto at = tokenPlace(pattern, u"yyyy", u"YYYY")) places.push_back({*at, 4});
+    else if (const auto shortAt = tokenPlace(pattern, u"yy", u"YY")) places.push_back({*shortAt, 2});
+    if (const auto at = tokenPlace(pattern, u"mm", u"MM")) places.push_back({*at, 2});
+    if (const auto at = tokenPlace(pattern, u"dd", u"DD")) places.push_back({*at, 2});
+    return places;
+}
+
+// A pattern whose fields run together ("yyyymmdd") is read at its places:
+// each place must hold digits alone, and the text may go on after the
+// pattern only as a date does. "261112 10:00:00" under "yyyymmdd" holds a
+// blank where the day goes; taking " 1" for 1 would book 1 December 2611.
+DateT dateAtPlaces(std::string_view text, std::string_view pattern)
+{
+    const std::u16string units = toUtf16(text);
+    const std::u16string format = toUtf16(pattern);
+    for (const Place& place : tokenPlaces(format)) {
+        if (place.at + place.length > units.size()) return 0;
+        for (std::size_t i = place.at; i < place.at + place.length; ++i)
+            if (units[i] < u'0' || units[i] > u'9') return 0;
+    }
+    if (units.size() > format.size() && !isDateEnd(toUtf8(std::u16string_view(units).substr(format.size()))))
+        return 0;
+    return CNSStringDateTBridge::NSStringToDateT(text, pattern).value_or(0);
+}
+
+// Letters a date of the pattern may hold: a month's name, where the pattern
+// names it.
+bool lettersAsPattern(std::string_view text, std::string_view pattern)
+{
+    std::size_t letterRuns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (isLetter(text[i]) && (i == 0 || !isLetter(text[i - 1]))) ++letterRuns;
+    return letterRuns == 0 || (letterRuns == 1 && namesMonth(pattern));
+}
+
+bool hasPattern(const std::optional<std::string>& pattern)
+{
+    // An empty pattern asks for nothing: such a definition reads its dates
+    // as one without a pattern does.
+    return pattern && !trimmedText(*pattern).empty();
+}
+
 } // namespace
 
 DateT definitionDate(std::string_view text, const std::optional<std::string>& pattern)
 {
-    if (!pattern) return CNSStringDateTBridge::NSStringToDateT(text);
+    if (!hasPattern(pattern)) return CNSStringDateTBridge::NSStringToDateT(text);
     // The field is a date as a whole, or none: "Balance (15.01.2009):" holds one.
+    // The pattern alone reads it: a text it does not read is no date, never
+    // one read in the person's own order or at places it does not name.
     text = trimmedText(text);
-    if (!opensAsPattern(text, *pattern) || writesYearOutOfRange(text)) return 0;
-    if (namesMonth(*pattern)) return dateWithMonthName(text, *pattern);
-    if (const auto fields = separatedFields(*pattern)) {
-        const Runs found = digitRuns(text, 3);
-        const std::vector<Run>& runs = found.runs;
-        bool fits = runs.size() == 3;
-        long year = 0, month = 0, day = 0;
-        for (std::size_t i = 0; fits && i < 3; ++i) {
-            const Run& run = runs[i];
-            switch ((*fields)[i]) {
-            case Field::Year:
-                fits = run.digits == 2 || run.digits == 4;
-                year = run.digits == 2 ? (run.value < 51 ? 2000 + run.value : 1900 + run.value) : run.value;
-                break;
-            case Field::Month:
-                fits = run.digits == 1 || run.digits == 2;
-                month = run.value;
-                break;
-            case Field::Day:
-                fits = run.digits == 1 || run.digits == 2;
-                day = run.value;
-                break;
-            }
-        }
-        if (fits) {
-            if (found.lettersBetween || !isDateEnd(text.substr(found.end))) return 0;
-            if (year < kFirstBookYear || year > kLastBookYear || month < 1 || month > 12 || day < 1 || day > 31)
-                return 0;
-            const auto date = static_cast<DateT>(year * 10000 + month * 100 + day);
-            return CDate::IsValidDate(date) ? date : 0;
+    if (!opensAsPattern(text, *pattern)) return 0;
+    if (namesMonth(*pattern)) return writesYearOutOfRange(text) ? 0 : dateWithMonthName(text, *pattern);
+    const auto fields = separatedFields(*pattern);
+    if (!fields) return dateAtPlaces(text, *pattern);
+    if (writesYearOutOfRange(text)) return 0;
+    const Runs found = digitRuns(text, 3);
+    const std::vector<Run>& runs = found.runs;
+    if (runs.size() != 3) return 0;
+    long year = 0, month = 0, day = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Run& run = runs[i];
+        switch ((*fields)[i]) {
+        case Field::Year:
+            if (run.digits != 2 && run.digits != 4) return 0;
+            year = run.digits == 2 ? (run.value < 51 ? 2000 + run.value : 1900 + run.value) : run.value;
+            break;
+        case Field::Month:
+            if (run.digits != 1 && run.digits != 2) return 0;
+            month = run.value;
+            break;
+        case Field::Day:
+            if (run.digits != 1 && run.digits != 2) return 0;
+            day = run.value;
+            break;
         }
     }
-    if (const std::optional<DateT> date = CNSStringDateTBridge::NSStringToDateT(text, *pattern)) return *date;
-    return CNSStringDateTBridge::NSStringToDateT(text);
+    if (found.lettersBetween || !isDateEnd(text.substr(found.end))) return 0;
+    if (year < kFirstBookYear || year > kLastBookYear || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    const auto date = static_cast<DateT>(year * 10000 + month * 100 + day);
+    return CDate::IsValidDate(date) ? date : 0;
+}
+
+UnreadDate whyNoDefinitionDate(std::string_view text, const std::optional<std::string>& pattern)
+{
+    const bool placed = hasPattern(pattern) && !namesMonth(*pattern) && !separatedFields(*pattern);
+    // Three numbers say where a year goes only where the pattern separates
+    // its fields: "20261112 10:00" is no year 20261112.
+    if (!placed && writesYearOutOfRange(text)) return UnreadDate::YearOutOfRange;
+    if (!hasPattern(pattern)) return UnreadDate::NoDate;
+    text = trimmedText(text);
+    const bool digits = std::any_of(text.begin(), text.end(), isDigit);
+    if (digits && opensAsPattern(text, *pattern) && lettersAsPattern(text, *pattern))
+        return UnreadDate::OtherThanPattern;
+    return UnreadDate::NoDate;
 }
 
 } // namespace ch

@@ -71,6 +71,9 @@ StatementImportResult readDelimited(std::string_view bytes, ImportDocument& docu
     if (summary.withoutDate > 0) result.notes.push_back(message("314", {count(summary.withoutDate)}));
     if (!summary.yearOutOfRange.empty())
         result.notes.push_back(message("412", {lineNumberList(summary.yearOutOfRange)}));
+    if (!summary.notAsPattern.empty())
+        result.notes.push_back(message("605", {definitionText(*definition, definition_key::kDateFormat).value_or(""),
+                                               lineNumberList(summary.notAsPattern)}));
     if (summary.unmatchedSigns) {
         const auto& [expense, income] = *summary.unmatchedSigns;
         result.notes.push_back(income.empty() ? message("DELIMITEDSIGNUNMATCHED", {expense})

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "../ui/sheets/sheet_test_support.h"
@@ -25,6 +27,7 @@
 #include "document/arguments/CategoryParameters.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "import/CImpTItem.h"
+#include "import/ImportDefinition.h"
 #include "import/views/CImportedTransactionArrayController.h"
 #include "import/views/ImportPage.h"
 #include "model/CAccType.h"
@@ -35,6 +38,7 @@
 #include "model/CExpenseType.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
+#include "platform/core/plist.h"
 #include "ui/sheets/CPopupWindowAncestor.h"
 
 namespace ch {
@@ -424,6 +428,74 @@ TEST_F(ImportPageWindowTest, ALineAlreadyBookedIsUntickedAndNamesAreBookedOnce)
     clickButton(*page, "mImportButton");
     EXPECT_EQ(books().mTransactionArray().size(), 3u);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A bank's export read through its definition, chosen by its name in
+// File > Import: the row whose date the definition's pattern does not read
+// ("12.11.02026" under dd.mm.yyyy) is not among the page's lines, and the
+// message says at which line it was left out; the others book on the days
+// written, whatever order the person writes dates in.
+TEST_F(ImportPageWindowTest, ARowWhoseDateTheDefinitionDoesNotReadIsLeftOutAndToldByItsLine)
+{
+    environment.defaults().set("NSShortDateFormatString", "M/d/yy");
+    controller.makeNewDocument(false);
+    settle();
+    account("Checking", kOwnType, "111-2223334-55");
+    account("Bakery", kProfitAndLossType);
+    category("Bread");
+
+    using namespace definition_key;
+    auto column = [](int number) { return Value(Array{Value(number)}); };
+    const Dictionary definition{{std::string(kSeparatorCharacters), Value(";")},
+                                {std::string(kMinimumColumns), Value(5)},
+                                {std::string(kMaximumColumns), Value(5)},
+                                {std::string(kFirstLinesToSkip), Value(1)},
+                                {std::string(kDateFormat), Value("dd.mm.yyyy")},
+                                {std::string(kBookingDateColumn), column(0)},
+                                {std::string(kOwnAccountNumberColumn), column(1)},
+                                {std::string(kCounterpartyNameColumn), column(2)},
+                                {std::string(kAmountColumn), column(3)},
+                                {std::string(kCurrencyCodeColumn), column(4)}};
+    std::filesystem::create_directories(importDefinitionFolder());
+    std::ofstream(importDefinitionFolder() / "Bank.plist", std::ios::binary)
+        << writePlist(Value(definition), PlistFormat::Xml).bytes;
+    statementPath = folder.filePath("march.csv");
+    std::ofstream(statementPath.toStdString(), std::ios::binary)
+        << "Date;Account;Name;Amount;Currency\n"
+           "01.03.2026;111-2223334-55;Bakery;-5.00;EUR\n"
+           "12.11.02026;111-2223334-55;Bakery;-1.00;EUR\n"
+           "02.03.2026;111-2223334-55;Bakery;-6.00;EUR\n";
+    const std::string told = formatMessage(localized("605"), {"dd.mm.yyyy", "3"});
+
+    // Read twice: before booking, and again after, when the file's lines are booked already.
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        environment.alerts().clear();
+        choose("Bank");
+        ImportPage* page = importPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isVisible());
+        const std::string message = lastInfo() ? lastInfo()->alert.message : "(no message)";
+        EXPECT_NE(message.find(told), std::string::npos) << message;
+        Columns& model = page->model();
+        std::vector<std::pair<DateT, double>> shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.emplace_back(model.lineAt(row)->mValueDate(), model.lineAt(row)->mAmount());
+        std::sort(shown.begin(), shown.end());
+        ASSERT_EQ(shown, (std::vector<std::pair<DateT, double>>{{20260301, -5.0}, {20260302, -6.0}}));
+        if (reading == 1) {
+            for (int row = 0; row < 2; ++row) EXPECT_TRUE(model.lineAt(row)->hasDuplicate());
+            break;
+        }
+        for (int row = 0; row < 2; ++row) chooseInCell(page->table(), row, Columns::Category, "Bread");
+        clickButton(*page, "mImportButton");
+        EXPECT_EQ(model.rowCount(), 0);
+    }
+    std::vector<long> booked;
+    for (const auto& transaction : books().mTransactionArray()) booked.push_back(transaction->mDate().value_or(0));
+    std::sort(booked.begin(), booked.end());
+    EXPECT_EQ(booked, (std::vector<long>{20260301, 20260302}));
+    EXPECT_DOUBLE_EQ(accountNamed("Checking")->Get_mBalance(), -11.0);
 }
 
 } // namespace

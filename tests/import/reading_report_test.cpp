@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "import/CQuickenData.h"
 #include "import/DefinitionDate.h"
@@ -339,6 +340,58 @@ TEST_F(ReadingReportTest, RowsOfEveryYearTheBooksHoldAreReadUnderTheDefinitionsP
                            FourColumns(c.pattern));
         EXPECT_EQ(result.lines.size(), 1u);
         EXPECT_EQ(result.notes, std::vector<std::string>{"412:3, 4:::"});
+    }
+}
+
+// A definition's pattern alone reads its dates: a text it does not read is
+// left out and told with its line, whatever the person's own notation, never
+// booked on a day read at other places or in that notation.
+TEST_F(ReadingReportTest, ADefinitionsDatesAreReadByItsPatternAloneInEveryNotation)
+{
+    LocalizedStrings::shared().set("605", "605:%@:%@");
+    const struct {
+        const char* pattern;
+        const char* text;
+        DateT date;   // 0: left out and told with its line
+    } cases[] = {
+        {"dd.mm.yyyy", "12.11.02026", 0},
+        {"dd.mm.yyyy", "2.1.02026", 0},
+        {"dd.mm.yyyy", "12.11.0", 0},
+        {"dd.mm.yyyy", "20261112", 0},
+        {"mm/dd/yyyy", "2/29/02026", 0},
+        {"yyyymmdd", "261112 10:00:00", 0},
+        {"yyyymmdd", "2021112 10:00:00", 0},
+        {"yyyymmdd", "202611121", 0},
+        {"ddmmyyyy", "29020202", 0},
+        // A time of day after the date, with or without its seconds.
+        {"yyyymmdd", "20261112 10:00", 20261112},
+        {"yyyymmdd", "20261112 10:00:00", 20261112},
+        {"ddmmyyyy", "12112026", 20261112},
+        {"dd.mm.yyyy", "2.1.26", 20260102},
+        {"mm/dd/yyyy", "2/28/2026", 20260228},
+    };
+    // The row of the case lies between two rows of 1 March 2026.
+    const std::map<std::string, std::string> firstOfMarch = {
+        {"dd.mm.yyyy", "01.03.2026"}, {"mm/dd/yyyy", "03/01/2026"}, {"yyyymmdd", "20260301"}, {"ddmmyyyy", "01032026"}};
+    for (const char* notation : {"dd.MM.yyyy", "M/d/yy", "d/M/yy"}) {
+        env.defaults().set("NSShortDateFormatString", notation);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(notation) + " " + c.pattern + " " + c.text);
+            const std::string march = firstOfMarch.at(c.pattern);
+            const StatementImportResult result =
+                Delimited("Date;Name;Amount;Currency\n" + march + ";Shop;-5,00;EUR\n" + c.text +
+                              ";Bakery;-1,00;EUR\n" + march + ";Shop;-6,00;EUR\n",
+                          FourColumns(c.pattern));
+            std::vector<DateT> read;
+            for (const auto& line : result.lines) read.push_back(line->mValueDate());
+            if (c.date == 0) {
+                EXPECT_EQ(read, (std::vector<DateT>{20260301, 20260301}));
+                EXPECT_EQ(result.notes, std::vector<std::string>{std::string("605:") + c.pattern + ":3"});
+            } else {
+                EXPECT_EQ(read, (std::vector<DateT>{20260301, c.date, 20260301}));
+                EXPECT_EQ(result.notes, std::vector<std::string>{});
+            }
+        }
     }
 }
 
