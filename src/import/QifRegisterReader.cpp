@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "bridge/CNSNumberAmountTBridge.h"
 #include "bridge/CNSStringDateTBridge.h"
 #include "import/CQuickenData.h"
 #include "import/ImportDocument.h"
@@ -262,7 +263,17 @@ void QifRegisterReader::tellNotes()
     if (!unpairedTransfers.empty()) {
         std::string list;
         for (const std::string& transfer : unpairedTransfers) list += (list.empty() ? "" : "; ") + transfer;
-        notes.push_back(formatMessage(localized("596"), {list}));
+        // Which accounts the file's order left off their own registers, and by how much.
+        std::string accounts;
+        for (const auto& [id, amount] : leftOff) {
+            if (CCurrency::RoundAmount(amount) == 0.0) continue;
+            const CAccount* account = accountForId(books, id);
+            accounts += (accounts.empty() ? "" : "; ") +
+                        formatMessage(localized(amount > 0.0 ? "612" : "613"),
+                                      {account ? account->Get_StringRefNameOnly() : std::string(),
+                                       CNSNumberAmountTBridge::NSNumberToNSString(std::fabs(amount))});
+        }
+        notes.push_back(formatMessage(localized("596"), {list, accounts}));
     }
 }
 
@@ -679,7 +690,7 @@ bool QifRegisterReader::matchTransferHalf(const Record& done, std::size_t& waiti
         ++otherHalves;
     } else {
         transferHalves.push_back(
-            {done.date, ourAccountId, other, *done.amount, sameCurrency, nullptr, done.payee, dateText, amountText});
+            {done.date, ourAccountId, other, *done.amount, sameCurrency, nullptr, done.payee});
         waitingHalf = transferHalves.size();
     }
     return false;
@@ -695,10 +706,20 @@ bool QifRegisterReader::differingHalf(const Record& done, ObjectIdT other)
     });
     if (half == transferHalves.end()) return false;
     const CAccount* first = accountForId(books, other);
+    // In the books' own notation: the file's month-first date misreads
+    // where the day comes first.
     unpairedTransfers.push_back(formatMessage(
-        localized("597"), {done.payee, dateText, trimmedText(half->amountText),
-                           first ? first->Get_StringRefNameOnly() : std::string(), trimmedText(amountText),
+        localized("597"), {done.payee, CNSStringDateTBridge::dateTToNSString(done.date),
+                           CNSNumberAmountTBridge::NSNumberToNSString(half->amount),
+                           first ? first->Get_StringRefNameOnly() : std::string(),
+                           CNSNumberAmountTBridge::NSNumberToNSString(*done.amount),
                            ourAccount ? ourAccount->Get_StringRefNameOnly() : std::string()}));
+    // This account is booked with the first half's amount, turned, instead of its own.
+    const double shortBy = *done.amount + half->amount;
+    const auto known = std::find_if(leftOff.begin(), leftOff.end(),
+                                    [&](const auto& account) { return account.first == ourAccountId; });
+    if (known != leftOff.end()) known->second += shortBy;
+    else leftOff.emplace_back(ourAccountId, shortBy);
     transferHalves.erase(half);
     holdLineBack = true;
     return true;

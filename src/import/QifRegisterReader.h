@@ -94,10 +94,8 @@ private:
         // The line this half became: between accounts of two currencies the
         // other half gives it the other account's amount in its own currency.
         CImpTItem::Ptr line;
-        // As the file writes them, to name a transfer whose halves differ.
+        // To find the same transfer when its halves differ.
         std::string payee;
-        std::string dateText;
-        std::string amountText;
     };
 
     // Where a finished record's line goes, and whether a transfer is
@@ -192,6 +190,10 @@ private:
     std::size_t otherHalves = 0;
     // Transfers whose halves could not be paired, as the note names them.
     std::vector<std::string> unpairedTransfers;
+    // For each account whose half was not accepted, in the order met: by how
+    // much what it is booked with falls short of what its own register
+    // writes (negative: it takes more), so that the note can say so.
+    std::vector<std::pair<ObjectIdT, double>> leftOff;
     // The record's line is made not accepted (a half that could not be paired).
     bool holdLineBack = false;
     // Transfer targets by name, ignoring case as the books do: made from the

@@ -151,6 +151,8 @@ QuickEntryFields QuickEntryPane::fields() const
     if (const DateT date = mDate->getDateT()) fields.date = date;
     fields.otherAccount = mOtherAccount->objectValue();
     fields.ourAccount = mOurAccount->objectValue();
+    fields.otherAccountText = mOtherAccount->currentText().trimmed().toStdString();
+    fields.ourAccountText = mOurAccount->currentText().trimmed().toStdString();
     fields.amount = mAmount->value();
     fields.name = mName->text().toStdString();
     return fields;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +122,20 @@ inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
 inline void settleEvents()
 {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The file panel open over the window, the name typed into it, Save.
+inline void saveInPanel(QWidget& window, const QString& path)
+{
+    QFileDialog* panel = nullptr;
+    for (QFileDialog* dialog : window.findChildren<QFileDialog*>())
+        if (dialog->isVisible()) panel = dialog;
+    ASSERT_NE(panel, nullptr) << "no save panel";
+    QApplication::setActiveWindow(panel);   // as the desktop makes it when it opens
+    panel->setDirectory(QFileInfo(path).absolutePath());
+    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), QFileInfo(path).completeBaseName());
+    QMetaObject::invokeMethod(panel, "accept");
+    settleEvents();
 }
 
 // Typed into the side bar's Quick Entry (the date, the other and our

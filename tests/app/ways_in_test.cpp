@@ -142,20 +142,6 @@ void chooseInPopup(QComboBox* box, const QString& entry)
     settleEvents();
 }
 
-// The file panel open over the window, the name typed into it, Save.
-void saveInPanel(QWidget& window, const QString& path)
-{
-    QFileDialog* panel = nullptr;
-    for (QFileDialog* dialog : window.findChildren<QFileDialog*>())
-        if (dialog->isVisible()) panel = dialog;
-    ASSERT_NE(panel, nullptr) << "no save panel";
-    QApplication::setActiveWindow(panel);   // as the desktop makes it when it opens
-    panel->setDirectory(QFileInfo(path).absolutePath());
-    typeInto(panel->findChild<QLineEdit*>("fileNameEdit"), QFileInfo(path).completeBaseName());
-    QMetaObject::invokeMethod(panel, "accept");
-    settleEvents();
-}
-
 class WaysInTest : public ApplicationFixture {
 protected:
     WaysInTest() { environment.defaults().set("GXShowNewDocumentAssistant", Value(false)); }

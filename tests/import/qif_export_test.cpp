@@ -16,6 +16,7 @@
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
 #include "bridge/CAcnTItem.h"
+#include "bridge/CNSStringDateTBridge.h"
 #include "bridge/CCurRItem.h"
 #include "import/CImpTItem.h"
 #include "import/CQuickenData.h"
@@ -475,16 +476,17 @@ TEST_F(QifExportTest, TransferHalvesBetweenTwoCurrenciesThatNewBooksKeepInOneAre
         DateT from, to, transferDate;
         // (a later dollar interest puts the dollars' register first)
         bool interestFirst;
-        std::vector<std::string> transfer;   // as the note names it
+        std::vector<std::string> transfer;   // as the note names it, the date aside
+        const char* leftOff;                 // the account booked with the first half's amount
         double held;                         // the half left unaccepted
         const char* firstRegister;
         double firstBalance;   // what the first register's account holds once imported
     } cases[] = {
         {"the euro register first", 20090301, 20090315, 20090315, false,
-         {"To dollars", "03/15/2009", "-450.00", "Current Account", "500.00", "Dollars"}, 500.0, "Current Account",
+         {"To dollars", "-450.00", "Current Account", "500.00", "Dollars"}, "Dollars", 500.0, "Current Account",
          -12.5 - 1234.56 - 450.0},
         {"the dollars register first", 20090320, 20090321, 20090320, true,
-         {"To dollars", "03/20/2009", "500.00", "Dollars", "-450.00", "Current Account"}, -450.0, "Dollars",
+         {"To dollars", "500.00", "Dollars", "-450.00", "Current Account"}, "Current Account", -450.0, "Dollars",
          10.0 + 500.0},
     };
     for (const auto& c : cases) {
@@ -506,11 +508,16 @@ TEST_F(QifExportTest, TransferHalvesBetweenTwoCurrenciesThatNewBooksKeepInOneAre
         installStatementImport(*fresh);
         environment.alerts().clear();
         ASSERT_TRUE(fresh->statementImport().importFile(file, StatementKind::QIF));
-        const std::string transfer = formatMessage(
-            localized("597"), {c.transfer[0], c.transfer[1], c.transfer[2], c.transfer[3], c.transfer[4], c.transfer[5]});
+        // The day as the books write dates; each half's own amount falls 50.00
+        // short of the other's, so the account booked with the first's is
+        // told as 50.00 below its register.
+        const std::string transfer =
+            formatMessage(localized("597"), {c.transfer[0], CNSStringDateTBridge::dateTToNSString(c.transferDate),
+                                             c.transfer[1], c.transfer[2], c.transfer[3], c.transfer[4]});
+        const std::string leftOff = formatMessage(localized("612"), {std::string(c.leftOff), std::string("50.00")});
         ASSERT_EQ(environment.alerts().records().size(), 1u);
         const std::string& told = environment.alerts().records()[0].alert.message;
-        EXPECT_NE(told.find(formatMessage(localized("596"), {transfer})), std::string::npos) << told;
+        EXPECT_NE(told.find(formatMessage(localized("596"), {transfer, leftOff})), std::string::npos) << told;
         std::vector<std::pair<std::string, double>> held;
         for (const auto& pending : fresh->statementImport().mImportedTransactionArray())
             if (const auto line = std::dynamic_pointer_cast<CImpTItem>(pending); line && !line->mAccept())

@@ -29,6 +29,7 @@
 #include "model/CDocAccounting.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionArray.h"
+#include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
 #include "platform/gui/pasteboard_types.h"
 #include "ui/QuickEntryPane.h"
@@ -212,13 +213,19 @@ TEST_F(QuickEntryPaneTest, BadInputRaisesItsErrorKeepsTheTextAndBooksNothing)
         const char* name;
         long error;
         const char* focus;
+        std::string told;   // what the message says, when it names something
     };
     const std::string expenses = accountName(FixtureBooks::kExpenseAccount);
     const Case cases[] = {
-        {"03.09.2025", expenses.c_str(), "12.50", "", 202, "mTransactionNameField"},
-        {"03.09.2025", expenses.c_str(), "0", "Lunch", 238, "mTransactionAmountField"},
-        {"03.09.2025", "", "12.50", "Lunch", 129, "mOtherAccountPopup"},
-        {"", expenses.c_str(), "12.50", "Lunch", 129, "mTransactionDateField"},
+        {"03.09.2025", expenses.c_str(), "12.50", "", 202, "mTransactionNameField", ""},
+        {"03.09.2025", expenses.c_str(), "0", "Lunch", 238, "mTransactionAmountField", ""},
+        {"03.09.2025", "", "12.50", "Lunch", 615, "mOtherAccountPopup",
+         formatMessage(localized("615"), {std::string("Other account")})},
+        {"", expenses.c_str(), "12.50", "Lunch", 615, "mTransactionDateField",
+         formatMessage(localized("615"), {std::string("Date")})},
+        // A name no account bears yet: the message names it and its field.
+        {"03.09.2025", "Hardware Store", "12.50", "Lunch", 614, "mOtherAccountPopup",
+         formatMessage(localized("614"), {std::string("Hardware Store"), std::string("Other account")})},
     };
     for (const Case& c : cases) {
         environment.alerts().clear();
@@ -228,6 +235,8 @@ TEST_F(QuickEntryPaneTest, BadInputRaisesItsErrorKeepsTheTextAndBooksNothing)
         type("mTransactionNameField", c.name);
         QTest::mouseClick(field<QPushButton>("mFastTransactionButton"), Qt::LeftButton);
         EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{c.error}) << c.error << c.focus;
+        if (!c.told.empty() && !environment.alerts().records().empty())
+            EXPECT_EQ(environment.alerts().records().back().alert.message, c.told);
         EXPECT_TRUE(sent().empty()) << c.focus;
         EXPECT_EQ(field<QLineEdit>("mTransactionNameField")->text().toStdString(), c.name);
         EXPECT_EQ(field<QComboBox>("mOtherAccountPopup")->currentText().toStdString(), c.other);

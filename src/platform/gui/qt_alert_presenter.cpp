@@ -32,14 +32,33 @@ QPointer<QWidget>& scopedWindow()
     return window;
 }
 
+// Once the box is closed, however (a click, a key), its window is the
+// active one again with the focus where it was: a window manager may leave
+// the activation elsewhere after a click, and the window's keys (Ctrl+S,
+// Ctrl+V) then reach nothing.
+void handKeysBackWhenClosed(QMessageBox* box, QWidget* window)
+{
+    if (!window) return;
+    QPointer<QWidget> top = window->window();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && focus->window() != top) focus = nullptr;
+    QObject::connect(box, &QDialog::finished, box, [top, focus] {
+        if (!top || !top->isVisible()) return;
+        top->activateWindow();
+        if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::ActiveWindowFocusReason);
+    });
+}
+
 void showBox(const Alert& alert, QtAlertPresenter::Kind kind)
 {
     if (!onMainThread()) {
         QMetaObject::invokeMethod(qApp, [alert, kind] { showBox(alert, kind); }, Qt::QueuedConnection);
         return;
     }
-    QMessageBox* box = QtAlertPresenter::makeBox(alert, kind, QtAlertPresenter::alertWindow());
+    QWidget* window = QtAlertPresenter::alertWindow();
+    QMessageBox* box = QtAlertPresenter::makeBox(alert, kind, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    handKeysBackWhenClosed(box, window);
     box->show();
 }
 
@@ -113,7 +132,9 @@ AlertAnswer QtAlertPresenter::askQuestion(const Alert& alert)
         QMetaObject::invokeMethod(qApp, [&] { answer = askQuestion(alert); }, Qt::BlockingQueuedConnection);
         return answer;
     }
-    QMessageBox* box = makeBox(alert, Kind::Question, alertWindow());
+    QWidget* window = alertWindow();
+    QMessageBox* box = makeBox(alert, Kind::Question, window);
+    handKeysBackWhenClosed(box, window);
     box->exec();
     const bool alternate = box->clickedButton() && box->clickedButton()->objectName() == kAlternateButton;
     delete box;

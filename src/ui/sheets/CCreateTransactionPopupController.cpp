@@ -10,6 +10,8 @@
 #include "bridge/CDebetItem.h"
 #include "bridge/CNonVisualDataItem.h"
 #include "bridge/CTrnSItem.h"
+#include "model/CCurrency.h"
+#include "model/ModelCodes.h"
 #include "platform/core/notification_center.h"
 #include "platform/gui/localized_text.h"
 #include "ui/controls/CAmountField.h"
@@ -152,6 +154,14 @@ void CCreateTransactionPopupController::initialize(const SheetParameters& parame
     // The fields are filled from the new transaction, not the other way round.
     const QScopedValueRollback<bool> loading(mLoading, true);
     CDocAccounting* books = document->books();
+    // A transaction is kept in money: a share chosen here by mistake would
+    // put every line into the share. One kept in a share already still shows it.
+    const long heldCurrency = mLogic.temporaryTransaction()->mCurrencyId().value_or(0);
+    mCurrencyField->dataSource().setOffered([heldCurrency](const CNonVisual& object) {
+        if (object.Get_ObjectType() != type::kCurrency) return false;
+        const auto& currency = static_cast<const CCurrency&>(object);
+        return currency.Get_mCurrencyType() != currency_type::kShare || currency.Get_Id() == heldCurrency;
+    });
     mCurrencyField->setArray(book_lists::currencies(books));
     mFromTable->setLists(book_lists::accounts(books), fourCC("AcnT"), book_lists::currencies(books));
     mToTable->setLists(book_lists::accounts(books), fourCC("AcnT"), book_lists::currencies(books));

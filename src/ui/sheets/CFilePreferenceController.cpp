@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,8 @@ CFilePreferenceController::CFilePreferenceController(QWidget* parent) : CPopupWi
         const SettingsPopup* entry = &popup;
         connect(box, &QComboBox::currentIndexChanged, this, [this, entry] { popupChosen(*entry); });
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, entry] { popupChosen(*entry); });
+        if (std::string_view(popup.outlet) == "mPrefPortAcctPortfolio")
+            connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, entry] { showHeldChoice(*entry); });
     }
     QFormLayout* general = forms[settings_page::kGeneral];
     mYearStartPopup = addSheetRow(general, "PREFYEARSTART", new QComboBox(this), "mPrefYearStartPopup");
@@ -171,6 +174,18 @@ void CFilePreferenceController::popupChosen(const SettingsPopup& popup)
     if (!id || *id == popup.read(*mSettings))
         return;
     sendSetting(popup.setting, *id);
+}
+
+void CFilePreferenceController::showHeldChoice(const SettingsPopup& popup)
+{
+    if (mLoading || !mSettings)
+        return;
+    auto* box = findChild<CPopupList*>(QString::fromLatin1(popup.outlet));
+    if (box->objectValue())
+        return;
+    const QSignalBlocker quiet(box);
+    if (!box->setId(popup.read(*mSettings)))
+        box->clearValue();
 }
 
 void CFilePreferenceController::sendSetting(const char* setting, long value)

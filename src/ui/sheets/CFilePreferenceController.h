@@ -56,6 +56,9 @@ public:
 
 private:
     void popupChosen(const SettingsPopup& popup);
+    // Typed text that names none of the pop-up's entries gives way to the
+    // entry the books hold: the field never shows what is not the setting.
+    void showHeldChoice(const SettingsPopup& popup);
     // The month chosen starts the accounting year; the periods follow.
     void yearStartChosen();
     // Sends the books' setting command (journaled), which marks the books edited.
