@@ -128,7 +128,10 @@ BooksLockOutcome takeLockFile(const std::string& lockPath, bool& taken)
     }
     int fd = -1;
     BooksLockOutcome outcome = lockedFile(lockPath, fd);
-    if (outcome.kind != BooksLockOutcome::Kind::Held) return outcome;
+    if (outcome.openElsewhere()) return outcome;
+    // Where no lock can be made the books are held all the same, in this
+    // process's record alone (no file): its other windows must not write
+    // over them either.
     locks[lockPath] = Held{fd, 1};
     taken = true;
     return outcome;
@@ -139,6 +142,10 @@ void dropLockFile(const std::string& lockPath)
     auto& locks = heldLocks();
     auto found = locks.find(lockPath);
     if (found == locks.end() || --found->second.holders > 0) return;
+    if (found->second.fd < 0) {
+        locks.erase(found);
+        return;
+    }
     // Removed while still locked, and only when it is still ours: a newcomer
     // that opened it meanwhile finds it gone and makes another.
     struct stat opened {}, atPath {};
@@ -173,10 +180,14 @@ FileLock takeBooksFile(const std::string& resolvedBooks, BooksLock::FileIdentity
             ++found->second.holders;
             return FileLock::Held;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (lockFile(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
-            return error == EWOULDBLOCK ? FileLock::Elsewhere : FileLock::None;
+            if (error == EWOULDBLOCK) return FileLock::Elsewhere;
+            // No lock to be had: held in this process's record alone, so
+            // that another name of the file here is still these books.
+            files[identity] = Held{-1, 1};
+            return FileLock::Held;
         }
         struct stat atPath {};
         if (::stat(resolvedBooks.c_str(), &atPath) == 0 && sameFile(opened, atPath)) {
@@ -194,7 +205,7 @@ void dropBooksFile(const BooksLock::FileIdentity& identity)
     auto& files = heldFiles();
     auto found = files.find(identity);
     if (found == files.end() || --found->second.holders > 0) return;
-    ::close(found->second.fd);
+    if (found->second.fd >= 0) ::close(found->second.fd);
     files.erase(found);
 }
 
@@ -251,6 +262,18 @@ BooksLock::HeldBy BooksLock::heldBy(const std::string& booksPath)
     const BooksLockOutcome outcome = probe.hold(booksPath);
     if (outcome.openElsewhere()) return HeldBy::AnotherProcess;
     return outcome.heldHere ? HeldBy::ThisProcess : HeldBy::Nobody;
+}
+
+bool BooksLock::heldUnderName(const std::string& booksPath)
+{
+    const std::string lockPath = lockPathFor(booksPath);
+    if (heldLocks().count(lockPath)) return true;
+    const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    // A lock file a crash left behind is locked by nobody.
+    const bool held = lockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 void BooksLock::release()

@@ -25,7 +25,10 @@
 // Several holders in one process share the lock, so that one opening does
 // not lock itself out; what taking it came to says whether another holder
 // here held it already, so that the program can keep one writer per set of
-// books among its own windows too.
+// books among its own windows too. Where no lock can be made (a file system
+// without locks) the books are held in this process's record all the same:
+// its own windows still keep to one writer, though other instances are not
+// kept out.
 
 #include <sys/types.h>
 
@@ -36,8 +39,9 @@
 
 namespace ch {
 
-// How a lock file is locked: 0, or -1 with errno set, as flock(). A
-// process-wide seam, so that tests can make a file system without locks.
+// How a lock file, and then the books file, is locked: 0, or -1 with errno
+// set, as flock(). A process-wide seam, so that tests can make a file system
+// without locks.
 using LockCall = std::function<int(int fd, int operation)>;
 // Empty: flock(). Answers the call that was set before.
 LockCall setBooksLockCall(LockCall call);
@@ -70,21 +74,26 @@ public:
     // Holds the lock of the books at the path, and then lets go of one held
     // before (unless another process holds the new one: then the old one
     // stays held). A lock that cannot be made (a folder without write access,
-    // a file system without locks) holds nothing and says why. Called again
+    // a file system without locks) holds the books in this process's record
+    // only and says why. Called again
     // with the same books after a save, it moves the lock on the books file
     // to the file now there.
     BooksLockOutcome hold(const std::string& booksPath);
     void release();
-    // Whether a lock is held.
+    // Whether books are held (by a lock, or in this process's record only).
     bool holding() const { return !mLockPath.empty(); }
 
     // The hidden lock file beside the books at the path (links followed).
     static std::string lockPathFor(const std::string& booksPath);
     // Who holds the books at the path, looked at without holding them
-    // afterwards. Books that are not there, or that no lock can be made
-    // for, are held by nobody.
+    // afterwards. Books that are not there are held by nobody; so are books
+    // that no lock can be made for, unless this process holds them.
     enum class HeldBy { Nobody, ThisProcess, AnotherProcess };
     static HeldBy heldBy(const std::string& booksPath);
+    // Whether books are held by this name (links followed), here or in
+    // another instance: its lock file is held. The same file held under
+    // another name does not count; nothing is created.
+    static bool heldUnderName(const std::string& booksPath);
 
     // A file as the system knows it, whatever name reaches it.
     using FileIdentity = std::pair<dev_t, ino_t>;

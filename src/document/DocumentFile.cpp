@@ -212,9 +212,27 @@ FileOutcome openInAnotherWindow(const std::string& path)
     return {kBooksOpenInAnotherWindow, 0};
 }
 
+bool somethingAt(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Whether the books at the path (not held) still need the file beside them:
+// they are there, or a journal of theirs waits for its replay (when the file
+// is not that journal itself).
+bool booksNeedFileBeside(const std::string& books, const std::string& file)
+{
+    if (somethingAt(books)) return true;
+    const std::string journal = journalPathForDocument(books);
+    return file != journal && somethingAt(journal);
+}
+
 // Error 586 when the file at the path (or the file a symbolic link there
-// leads to, which a save writes) is one that held books keep beside them.
-FileOutcome keptByHeldBooks(const std::string& path)
+// leads to, which a save writes) is one that held books keep beside them;
+// error 600 when books that are not held keep it there for their next
+// opening (their journal waiting for its replay, their backup, ...).
+FileOutcome keptByOtherBooks(const std::string& path)
 {
     std::vector<std::string> targets{path};
     std::error_code error;
@@ -224,12 +242,15 @@ FileOutcome keptByHeldBooks(const std::string& path)
     }
     for (const std::string& target : targets)
         for (const std::string& books : booksKeepingFileBeside(target)) {
-            if (BooksLock::heldBy(books) == BooksLock::HeldBy::Nobody) continue;
-            developerLog("Saving over " + target + " refused: the open books " + books + " keep it");
-            showErrorWithDetails(kFileKeptByOpenBooks, {},
+            long refusal = 0;
+            if (BooksLock::heldBy(books) != BooksLock::HeldBy::Nobody) refusal = kFileKeptByOpenBooks;
+            else if (booksNeedFileBeside(books, target)) refusal = kFileKeptByBooksBeside;
+            if (!refusal) continue;
+            developerLog("Saving over " + target + " refused: the books " + books + " keep it");
+            showErrorWithDetails(refusal, {},
                                  {std::filesystem::path(target).filename().string(),
                                   std::filesystem::path(books).filename().string()});
-            return {kFileKeptByOpenBooks, 0};
+            return {refusal, 0};
         }
     return {};
 }
@@ -256,6 +277,20 @@ void tellOtherNamesKeptOldVersion(const std::string& path, nlink_t others)
     alertPresenter().showInfo({kOtherNamesKeepOldVersion, localized("INFO"),
                                formatMessage(localized(std::to_string(kOtherNamesKeepOldVersion)),
                                              {std::filesystem::path(path).filename().string()}),
+                               localized("OK"), ""});
+}
+
+// Message 601: saved, but no backup was kept, since books are held open
+// under the backup's name.
+void tellBackupHeld(const std::string& path)
+{
+    const std::string backup = backupPathForDocument(path);
+    developerLog("Saving " + path + " kept no backup: the books " + backup + " are open");
+    if (CErrorManager::GetMode()) return;
+    alertPresenter().showInfo({kBackupNameHeldByBooks, localized("INFO"),
+                               formatMessage(localized(std::to_string(kBackupNameHeldByBooks)),
+                                             {std::filesystem::path(path).filename().string(),
+                                              std::filesystem::path(backup).filename().string()}),
                                localized("OK"), ""});
 }
 
@@ -321,6 +356,10 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
     AtomicWriteOptions options;
     options.newFileMode = 0600; // the books are nobody else's business
     options.backupPath = backupPathForDocument(path);
+    // Books open under the backup's name are someone's work: the old version
+    // is not moved over them.
+    const bool backupHeld = BooksLock::heldUnderName(options.backupPath);
+    if (backupHeld) options.backupPath.clear();
     options.write = calls.write;
     options.sync = calls.sync;
     const ReplacedFile replaced(path);
@@ -339,6 +378,7 @@ FileOutcome writeTo(MyDocument& document, const std::string& path, const SaveCal
     // The journal started from now on follows these bytes.
     document.commandExecutor().setFileStamp(stamp);
     booksSavedAs(document, before, stamp, path, overTheirFile, cutNotKept);
+    if (backupHeld) tellBackupHeld(path);
     if (!written.backupProblem.empty()) {
         // Saved, but the previous version is not where the user would look for it.
         developerLog("Saving " + path + ": " + written.backupProblem);
@@ -449,7 +489,7 @@ FileOutcome saveDocumentAs(MyDocument& document, const std::string& path, const 
     if (!document.fileName().empty() && sameDocumentFile(path, document.fileName()))
         return saveDocument(document, calls);
     // Looked at before the path's own lock is tried: a lock file is locked.
-    if (FileOutcome kept = keptByHeldBooks(path); !kept.ok()) return kept;
+    if (FileOutcome kept = keptByOtherBooks(path); !kept.ok()) return kept;
     BooksLock taken;
     const BooksLockOutcome lock = taken.hold(path);
     if (lock.openElsewhere()) return openElsewhere(path);

@@ -32,7 +32,11 @@
 // them (BooksSideFiles.h: their journal, its backup, their backup, their
 // lock file), here or in another instance, is refused with error 586: the
 // holder would lose what it writes there. Books that cannot be locked open,
-// and message 400 says so.
+// and message 400 says so; this program's own windows still count as their
+// holders for 585 and 586. Save As onto one of the files beside books that
+// nobody holds, while those books (or a journal of theirs waiting for its
+// replay) are there, is refused with error 600: they need it at their next
+// opening.
 //
 // Saving first flushes the journal to the disk, then writes through
 // writeFileAtomically: a temporary file in the same folder, flushed, then
@@ -46,7 +50,9 @@
 // leaves the old file, its backup and the journal as they were; when only
 // the folder's flush failed, the message says that the file may hold either
 // version and that the journal keeps the changes. A backup that could not
-// be kept does not undo the save; error 294 says so. A file that had other
+// be kept does not undo the save; error 294 says so. Books held open (here
+// or elsewhere) under the backup's name are never replaced by it: the save
+// keeps no backup then, and message 601 says so. A file that had other
 // names (hard links) leaves them on the version before the save, since the
 // new file takes this name only; message 420 says so.
 //
@@ -97,6 +103,12 @@ inline constexpr long kOtherNamesKeepOldVersion = 420;
 inline constexpr long kBooksOpenInAnotherWindow = 585;
 // Save As onto a file that books held here or elsewhere keep beside them.
 inline constexpr long kFileKeptByOpenBooks = 586;
+// Save As onto a file that books beside it keep there, though nobody holds
+// them: their journal waiting for its replay, its backup, ...
+inline constexpr long kFileKeptByBooksBeside = 600;
+// Saved, but the previous version was not kept as the backup: books are
+// open under the backup's name.
+inline constexpr long kBackupNameHeldByBooks = 601;
 
 // Files beyond this size are not read (the model stream counts in 32 bits).
 inline constexpr std::size_t kLargestDocumentFile = 0x7FFFFFFF;

@@ -2,7 +2,8 @@
 // As in one window onto books another window holds, by their name, a
 // symbolic link or a hard link, is refused (585) and leaves those books and
 // that window's unsaved work as they were; onto the files those books keep
-// beside them (their journal, their backup) it is refused too (586). File >
+// beside them (their journal, their backup, their lock file) it is refused
+// too (586), on a file system without locks as well. File >
 // Open of books a window holds, by any name, brings that window forward
 // instead of opening them a second time.
 
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app_test_steps.h"
+#include "document/BooksLock.h"
 #include "document/DocumentFile.h"
 #include "document/MyDocument.h"
 #include "document/commands/JournalNames.h"
@@ -77,12 +80,17 @@ protected:
         std::filesystem::create_hard_link(books.toStdString(), hardLink.toStdString());
     }
 
+    void expectOneWriterPerBooks();
+
     const QString books = folder.filePath("Household.books");
     const QString link = folder.filePath("Link.books");
     const QString hardLink = folder.filePath("elsewhere/Hard.books");
 };
 
-TEST_F(OneWriterTest, SaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsRefused)
+// Window B's File > Save As onto the books window A holds, by any name, or
+// onto the files they keep beside them, is refused, and each window then
+// saves its own work.
+void OneWriterTest::expectOneWriterPerBooks()
 {
     DocumentWindow& first = holdingWindow();
     otherNames();
@@ -103,6 +111,7 @@ TEST_F(OneWriterTest, SaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsRefus
         {hardLink, kBooksOpenInAnotherWindow},
         {QString::fromStdString(journal), kFileKeptByOpenBooks},
         {QString::fromStdString(backupPathForDocument(books.toStdString())), kFileKeptByOpenBooks},
+        {QString::fromStdString(BooksLock::lockPathFor(books.toStdString())), kFileKeptByOpenBooks},
     };
     for (const auto& onto : ontos) {
         SCOPED_TRACE(onto.path.toStdString());
@@ -131,6 +140,25 @@ TEST_F(OneWriterTest, SaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsRefus
     EXPECT_TRUE(second.frame()->windowTitle().startsWith("Pond.books"));
     EXPECT_NE(first.document().getExpenseTypeForName("Garden"), nullptr);
     EXPECT_EQ(first.document().getExpenseTypeForName("Pond"), nullptr);
+}
+
+TEST_F(OneWriterTest, SaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsRefused)
+{
+    expectOneWriterPerBooks();
+}
+
+// On a file system without locks (every flock fails) no lock records the
+// holder, but the program still knows its own windows: the same refusals.
+TEST_F(OneWriterTest, WithoutLocksSaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsStillRefused)
+{
+    struct NoLocks {
+        LockCall before = setBooksLockCall([](int, int) {
+            errno = ENOLCK;
+            return -1;
+        });
+        ~NoLocks() { setBooksLockCall(std::move(before)); }
+    } noLocks;
+    expectOneWriterPerBooks();
 }
 
 TEST_F(OneWriterTest, OpeningBooksAWindowHoldsByAnyNameBringsThatWindowForward)

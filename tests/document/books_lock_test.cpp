@@ -19,11 +19,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "document/BooksLock.h"
 #include "document/DocumentFile.h"
 #include "document/arguments/CategoryParameters.h"
 #include "document/commands/JournalNames.h"
+#include "document/commands/RollForwardQuestion.h"
 #include "document_fixture.h"
 #include "model/CNamedListArray.h"
 
@@ -99,6 +102,15 @@ public:
 private:
     pid_t mPid = -1;
     int mOutput = -1;
+};
+
+// A file system without locks: every flock fails, as on a share without them.
+struct NoLocks {
+    LockCall before = setBooksLockCall([](int, int) {
+        errno = ENOLCK;
+        return -1;
+    });
+    ~NoLocks() { setBooksLockCall(std::move(before)); }
 };
 
 class BooksLockTest : public DocumentTest {
@@ -223,7 +235,8 @@ TEST_F(BooksLockTest, ALockFileLeftOrRemovedMeanwhileIsTakenOver)
     MyDocument here(dispatcher);
     ASSERT_TRUE(readFromFile(here, path).ok());
     EXPECT_TRUE(here.booksLock().holding());
-    EXPECT_EQ(locks, 2);
+    // The lock file twice, then the books file.
+    EXPECT_EQ(locks, 3);
     EXPECT_TRUE(std::filesystem::exists(lockPath));
     EXPECT_TRUE(environment.alerts().records().empty());
 }
@@ -397,6 +410,177 @@ TEST_F(BooksLockTest, SaveAsOntoTheFilesHeldBooksKeepBesideThemIsRefused)
     environment.alerts().clear();
     ASSERT_TRUE(saveDocumentAs(*mine, folder.file("Shared.books.copy")).ok());
     EXPECT_TRUE(environment.alerts().records().empty());
+}
+
+// A save moves the old books to their backup's name. Books held open under
+// that name (by another instance, by other books here, by other books here
+// where no lock can be made) are someone's work: the save keeps no backup,
+// says so (601), and those books stay as their holder saved them. Once they
+// are let go the backup is kept again.
+TEST_F(BooksLockTest, ASaveNeverPutsItsBackupOverBooksHeldUnderThatName)
+{
+    const std::string books = savedAndClosed("Home.books");
+    const std::string backup = backupPathForDocument(books);
+    enum class Holder { AnotherInstance, OtherBooksHere, OtherBooksHereWithoutLocks };
+    for (const Holder holder : {Holder::AnotherInstance, Holder::OtherBooksHere, Holder::OtherBooksHereWithoutLocks}) {
+        const std::string round = std::to_string(static_cast<int>(holder));
+        SCOPED_TRACE(round);
+        {
+            MyDocument saved(dispatcher);
+            ASSERT_TRUE(readFromFile(saved, books).ok());
+            ASSERT_TRUE(saveDocument(saved).ok());
+        }
+        ASSERT_TRUE(std::filesystem::exists(backup));
+        // The backup opened as books, worked on and saved by its holder.
+        std::optional<NoLocks> noLocks;
+        std::optional<SavingInstance> other;
+        std::unique_ptr<MyDocument> theirs;
+        if (holder == Holder::AnotherInstance) {
+            other.emplace(backup, 1, true);
+            ASSERT_EQ(other->next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+            ASSERT_EQ(other->next(std::chrono::seconds(60)), 'd') << "the other instance saved the books";
+        } else {
+            if (holder == Holder::OtherBooksHereWithoutLocks) noLocks.emplace();
+            theirs = std::make_unique<MyDocument>(dispatcher);
+            ASSERT_TRUE(readFromFile(*theirs, backup).ok());
+            makeGroup(*theirs, "Saved 0");
+            ASSERT_TRUE(saveDocument(*theirs).ok());
+        }
+        const std::string theirBooks = readFile(backup);
+
+        MyDocument mine(dispatcher);
+        ASSERT_TRUE(readFromFile(mine, books).ok());
+        environment.alerts().clear();
+        makeGroup(mine, ("Mine " + round).c_str());
+        ASSERT_TRUE(saveDocument(mine).ok());
+        EXPECT_TRUE(readFile(backup) == theirBooks) << "the books held under the backup's name were replaced";
+        ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kBackupNameHeldByBooks});
+        const std::string message = environment.alerts().records().front().alert.message;
+        EXPECT_NE(message.find("Home.books~"), std::string::npos) << message;
+
+        // Let go, they still hold what was saved; the next save keeps its backup.
+        other.reset();
+        theirs.reset();
+        noLocks.reset();
+        {
+            MyDocument reopened(dispatcher);
+            ASSERT_TRUE(readFromFile(reopened, backup).ok());
+            EXPECT_EQ(groupsNamed(reopened, "Saved 0"), 1u);
+            EXPECT_EQ(groupsNamed(reopened, "Mine " + round), 0u);
+        }
+        environment.alerts().clear();
+        makeGroup(mine, ("After " + round).c_str());
+        ASSERT_TRUE(saveDocument(mine).ok());
+        EXPECT_TRUE(environment.alerts().records().empty());
+        MyDocument keptBackup(dispatcher);
+        ASSERT_TRUE(readFromFile(keptBackup, backup).ok());
+        EXPECT_EQ(groupsNamed(keptBackup, "Mine " + round), 1u);
+        EXPECT_EQ(groupsNamed(keptBackup, "After " + round), 0u);
+    }
+}
+
+// Books nobody holds still need the files beside them at their next
+// opening: the journal a crash left, its backup, journals set aside, their
+// backup and their lock file. Save As onto any of them is refused (600)
+// while the books are there, and each stays as it was; the crash's journal
+// is then offered whole. Where no books need it, the name is free.
+TEST_F(BooksLockTest, SaveAsOntoTheFilesOfBooksNobodyHoldsIsRefusedWhileTheyNeedThem)
+{
+    const std::string books = savedAndClosed("Crashed.books");
+    const std::string journal = journalPathForDocument(books);
+    {
+        MyDocument crashed(dispatcher);
+        ASSERT_TRUE(readFromFile(crashed, books).ok());
+        for (const char* name : {"Lost 1", "Lost 2", "Lost 3"}) makeGroup(crashed, name);
+        // Gone without closing, as a crash leaves it.
+    }
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    writeFile(backupPathForJournal(journal), "an older journal");
+    writeFile(setAsidePathForJournal(journal), "set aside");
+    const std::vector<std::string> beside = {
+        journal,
+        backupPathForJournal(journal),
+        folder.file("Crashed.books.set-aside.~log"),
+        backupPathForDocument(books),
+        BooksLock::lockPathFor(books),
+    };
+    auto contents = [&beside] {
+        std::vector<std::string> held;
+        for (const std::string& file : beside)
+            held.push_back(std::filesystem::exists(file) ? "=" + readFile(file) : "absent");
+        return held;
+    };
+    const std::vector<std::string> before = contents();
+
+    std::unique_ptr<MyDocument> mine = newDocument();
+    makeGroup(*mine, "Mine");
+    for (const std::string& file : beside) {
+        SCOPED_TRACE(file);
+        environment.alerts().clear();
+        EXPECT_EQ(saveDocumentAs(*mine, file).error, kFileKeptByBooksBeside);
+        ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kFileKeptByBooksBeside});
+        const std::string message = environment.alerts().records().front().alert.message;
+        EXPECT_NE(message.find(std::filesystem::path(file).filename().string()), std::string::npos) << message;
+        EXPECT_NE(message.find("\u201CCrashed.books\u201D"), std::string::npos) << message;
+        EXPECT_TRUE(mine->fileName().empty());
+    }
+    EXPECT_EQ(contents(), before);
+
+    environment.alerts().clear();
+    ASSERT_TRUE(saveDocumentAs(*mine, folder.file("Nowhere.books.log")).ok());
+    EXPECT_TRUE(environment.alerts().records().empty());
+    MyDocument reopened(dispatcher);
+    ASSERT_TRUE(readFromFile(reopened, books).ok());
+    EXPECT_EQ(reopened.commandExecutor().commandsToRecover().size(), 3u);
+}
+
+// Books held open under the name of other books' journal, or of its backup,
+// are no journal: opening those other books leaves them where they are,
+// unread, and says so (602); nothing is journaled over them, no save moves
+// or removes them, and their holder's books stay as it saved them.
+TEST_F(BooksLockTest, BooksHeldUnderTheNameOfAJournalStayWhereTheyAre)
+{
+    const struct {
+        const char* books;
+        const char* held;
+    } cases[] = {
+        {"Journal.books", "Journal.books.log"},
+        {"Backup.books", "Backup.books.~log"},
+    };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(names.held);
+        const std::string heldPath = folder.file(names.held);
+        // Saved under that name while nothing was beside it.
+        {
+            std::unique_ptr<MyDocument> theirs = newDocument();
+            ASSERT_TRUE(saveDocumentAs(*theirs, heldPath).ok());
+        }
+        const std::string books = folder.file(names.books);
+        ASSERT_TRUE(saveDocumentAs(*newDocument(), books).ok());
+        SavingInstance other(heldPath, 1, true);
+        ASSERT_EQ(other.next(std::chrono::seconds(60)), 'o') << "the other instance opened the books";
+        ASSERT_EQ(other.next(std::chrono::seconds(60)), 'd') << "the other instance saved the books";
+        const std::string theirBooks = readFile(heldPath);
+
+        environment.alerts().clear();
+        MyDocument here(dispatcher);
+        ASSERT_TRUE(readFromFile(here, books).ok());
+        dispatcher.advance(std::chrono::milliseconds(200));
+        ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kJournalNameHeld});
+        const std::string message = environment.alerts().records().front().alert.message;
+        EXPECT_NE(message.find(names.held), std::string::npos) << message;
+        makeGroup(here, "Here");
+        ASSERT_TRUE(saveDocument(here).ok());
+        makeGroup(here, "After the save");
+        ASSERT_TRUE(saveDocument(here).ok());
+        EXPECT_TRUE(readFile(heldPath) == theirBooks) << "the held books were read, moved or written";
+        EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(names.books) + ".set-aside.~log")));
+
+        other.end();
+        MyDocument reopened(dispatcher);
+        ASSERT_TRUE(readFromFile(reopened, heldPath).ok());
+        EXPECT_EQ(groupsNamed(reopened, "Saved 0"), 1u);
+    }
 }
 
 // A save puts a new file in place under the one name saved to: a hard link

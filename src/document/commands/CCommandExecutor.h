@@ -143,7 +143,10 @@ public:
     // stands at the journal's name and is no regular file is neither read
     // nor written; the person is told once that the changes are not
     // journaled (message 299). A journal put aside that cannot be moved stays
-    // where it is, and nothing is journaled beside it (message 398).
+    // where it is, and nothing is journaled beside it (message 398). Books
+    // held open at the journal's name or its backup's are another's work:
+    // neither read, moved, written nor removed, and nothing is journaled
+    // (message 602).
     int fileOpened();
     // Before the document's file is written: the journal's entries are
     // flushed to the disk (through `sync`, fsync when empty). 0, or the
@@ -191,6 +194,9 @@ public:
 private:
     // The summary's lines for what the reader could not read.
     void addJournalDamage();
+    // The journal's name, or its backup's, where books are held open (here
+    // or in another instance); none when neither is.
+    std::optional<std::string> heldJournalName();
     // Message 299, once for the document: the journal's name is taken by
     // what is no regular file.
     void tellNotJournaled(const std::string& path);
@@ -215,8 +221,9 @@ private:
     bool mOfferPending = false;
     bool mToldNotJournaled = false;
     bool mToldWriteFailed = false;
-    // A journal not offered could not be put aside: nothing is journaled
-    // beside it and no save rotates it, until it is gone.
+    // A journal not offered could not be put aside, or books are held open
+    // at the journal's name or its backup's: nothing is journaled there and
+    // no save rotates it, until it is gone (and no books are held there).
     bool mJournalBlocked = false;
 };
 

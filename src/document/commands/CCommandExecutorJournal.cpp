@@ -13,6 +13,7 @@
 #include "bridge/CBuDxItem.h"
 #include "bridge/CNonVisualDataItem.h"
 #include "bridge/DeveloperLog.h"
+#include "document/BooksLock.h"
 #include "document/BudgetLineKey.h"
 #include "document/GXNonVisual.h"
 #include "document/MyDocument.h"
@@ -161,10 +162,29 @@ GXCommandLogger& CCommandExecutor::getCommandLogger()
     return *commandLogger;
 }
 
+std::optional<std::string> CCommandExecutor::heldJournalName()
+{
+    const std::string path = getCommandLogger().logFileName();
+    for (const std::string& name : {path, backupPathForJournal(path)})
+        if (!name.empty() && BooksLock::heldBy(name) != BooksLock::HeldBy::Nobody) return name;
+    return std::nullopt;
+}
+
 int CCommandExecutor::fileOpened()
 {
     if (!theDocument || !keepLogFile()) return 0;
     const std::string path = getCommandLogger().logFileName();
+    if (std::optional<std::string> held = heldJournalName()) {
+        // Another's open books, not a journal of these: reading, putting
+        // aside or rotating them would take them from their holder.
+        developerLog("Books are open at " + *held + ", a journal's name: the changes are not journaled");
+        mJournalBlocked = true;
+        commandLogger.reset();
+        mPendingOffer = theDocument->dispatcher().callAfter(std::chrono::milliseconds(100), [name = *held] {
+            showJournalNameHeld(name);
+        });
+        return 0;
+    }
     if (fileExists(path) && !journalFileExists(path)) {
         // A folder, a pipe or a device where the journal goes: neither read nor written.
         tellNotJournaled(path);
@@ -243,7 +263,7 @@ void CCommandExecutor::logSavePoint()
     if (!theDocument) return;
     // A journal that could not be put aside is never rotated away.
     if (mJournalBlocked) {
-        if (!fileExists(theDocument->journalFileName())) mJournalBlocked = false;
+        if (!fileExists(theDocument->journalFileName()) && !heldJournalName()) mJournalBlocked = false;
         commandLogger.reset();
         return;
     }

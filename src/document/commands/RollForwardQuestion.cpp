@@ -64,6 +64,11 @@ void showJournalNotSetAside(const std::string& path, const std::string& reason)
                                     localized("OK"), {}});
 }
 
+void showJournalNameHeld(const std::string& path)
+{
+    showJournalInfo(kJournalNameHeld, path);
+}
+
 void showJournalNotWritten(const std::string& path)
 {
     showJournalInfo(kNotJournaled, path);

@@ -26,10 +26,15 @@ void showJournalWriteFailed(const std::string& path, const std::string& reason);
 // the reason; it stays at the path, and nothing is journaled beside it.
 void showJournalNotSetAside(const std::string& path, const std::string& reason);
 
+// Message 602: books are held open at the path, the journal's name or its
+// backup's; they stay as they are and nothing is journaled.
+void showJournalNameHeld(const std::string& path);
+
 inline constexpr long kJournalSetAside = 298;
 inline constexpr long kNotJournaled = 299;
 inline constexpr long kJournalWriteFailed = 397;
 inline constexpr long kJournalNotSetAside = 398;
+inline constexpr long kJournalNameHeld = 602;
 // Message 401: a journal beside a saved file that does not name the saved
 // state it follows was not offered and lies at the path.
 void showJournalWithoutStamp(const std::string& path);
