@@ -67,6 +67,8 @@ bool Books::saveTheBooks(const std::string& failed)
     // File > Save where the books have a file; Save As the first time.
     mPath = doc().fileName().empty() ? mJournalFolder + "/Random.books" : doc().fileName();
     AnswersAsAPerson::shown().clear();
+    // Saved, the books count their edits afresh too.
+    ++mOpenings;
     const FileOutcome saved = saveDocumentAs(doc(), mPath);
     if (!saved.ok()) {
         mLedger.faults.push_back(failed + ": File > Save failed with " + std::to_string(saved.error));

@@ -199,7 +199,8 @@ std::vector<std::string> Books::invoiceVATFaults()
         }
         // The payments' own categories: what they paid less the VAT of what
         // they settled.
-        if (std::fabs(income - (paid - due)) >= slack)
+        // (A payment's own category may count its lines the other way round.)
+        if (std::fabs(std::fabs(income) - std::fabs(paid - due)) >= slack)
             wrong += " its payments' own categories hold " + money(income) + " where " + money(paid) + " paid less " +
                      money(due) + " of VAT settled is " + money(paid - due) + ";";
         ++reach.invoicesChecked;

@@ -740,7 +740,8 @@ private:
     Dispatcher& mDispatcher;
     std::string mJournalFolder;
     // The file the books were saved to, empty before the first save; the
-    // times they were opened again, which start their edit count afresh.
+    // times they were saved or opened again, which start their edit count
+    // afresh.
     std::string mPath;
     int mOpenings = 0;
     int mNames = 0;
