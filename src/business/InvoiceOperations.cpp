@@ -54,6 +54,10 @@ long modifyInvoiceWithArguments(BusinessDocument& document, CTrnSItem& invoice,
     centre.post(asReceivable ? GXCCustomerInvoiceModifiedNotification : GXCSupplierInvoiceModifiedNotification,
                 invoice.shared_from_this());
     invoice.setUnaccountedForAmount();
+    // Its payments settle another total now: each releases its share of
+    // what it settles of it, the one that leaves nothing open what is left.
+    if (asReceivable)
+        if (const std::optional<long> id = invoice.getId()) invoicesLostAReference(document, {static_cast<ObjectIdT>(*id)});
     if (arguments.generatePayment.value_or(false) && !invoice.isPaid() &&
         !isCancelledByCreditNotes(document, invoice))
         payInvoice(document, invoice, arguments, asReceivable);

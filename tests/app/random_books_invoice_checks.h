@@ -1,8 +1,11 @@
 #pragma once
 // What must hold of the invoices after every step, whatever the steps were:
-// one number names one invoice of a year, and an invoice paid in full has
-// left behind nothing of its VAT and income in the categories its payments
-// release them from. Included by random_books_steps.h after the class Books.
+// one number names one customer invoice of an accounting year, and every
+// customer invoice with payments linked holds, in the home currency of the
+// day, the VAT of what is still open on it, and its payments' own
+// categories what they settled less that VAT (an invoice paid in full holds
+// none, to the cent). An invoice not checked is counted with its reason.
+// Included by random_books_steps.h after the class Books.
 
 #include "random_books_steps.h"
 
@@ -58,75 +61,157 @@ std::vector<std::string> Books::invoiceFaults()
 {
     std::vector<std::string> out;
     // Customer invoices and credit notes are numbered by the books, one
-    // series a year.
+    // series an accounting year, which starts in the month the settings say.
+    long startMonth = 1;
+    if (auto* business = dynamic_cast<business::BusinessOfDocument*>(doc().business()))
+        if (CPrfRItem* settings = business->preferenceItem()) startMonth = settings->mCurrentYearStart();
+    if (startMonth < 1 || startMonth > 12) startMonth = 1;
+    // Named by the calendar year of its first day, one more when it starts
+    // in July or later.
+    auto accountingYear = [startMonth](long date) {
+        const long year = date / 10000 - (date / 100 % 100 < startMonth ? 1 : 0);
+        return year + (startMonth >= 7 ? 1 : 0);
+    };
     std::map<std::pair<long, std::string>, std::vector<std::string>> numbered;
     for (const auto& invoice : invoices(true))
         if (const auto number = invoice->mDocumentRef(); number && !number->empty())
-            numbered[{invoice->mDate().value_or(0) / 10000, *number}].push_back(invoice->getName());
+            numbered[{accountingYear(invoice->mDate().value_or(0)), *number}].push_back(invoice->getName());
     for (const auto& [key, names] : numbered)
         if (names.size() > 1) {
             std::string list;
             for (const std::string& name : names) list += " " + name;
-            out.push_back("invoices of " + std::to_string(key.first) + " carry one number " + key.second + ":" + list);
+            out.push_back("invoices of the accounting year " + std::to_string(key.first) + " carry one number " +
+                          key.second + ":" + list);
         }
-    // A customer invoice paid in full, in the home currency it became so in:
-    // its VAT is released by its payments to the cent.
-    const int epoch = mHomeChanges;
-    std::set<std::string> paidNow;
+    for (std::string& fault : invoiceVATFaults()) out.push_back(std::move(fault));
+    return out;
+}
+
+std::vector<std::string> Books::invoiceVATFaults()
+{
+    std::vector<std::string> out;
+    LedgerReach& reach = ledgerReach();
+    auto skipped = [&](const std::string& why) { ++reach.skipped["an invoice's VAT and income after a step: " + why]; };
+    const std::set<long> vat = vatCategories();
+    const std::optional<long> home = homeCurrencyId();
+    const auto currency = doc().getHomeCurrency();
+    const double unit = currency && !currency->mAllowDecimals().value_or(true) ? 1.0 : 0.01;
+    auto rounded = [unit](double amount) { return std::round(amount / unit) * unit; };
+    auto typedAtHome = [&](const CTrnSItem& transaction) {
+        for (const LineItemArray& side : {transaction.mFromList(), transaction.mToList()})
+            for (const auto& line : side)
+                if (line->currencyId() && line->currencyId() != home) return false;
+        return true;
+    };
+    const auto& all = doc().mTransactionArray();
     for (const auto& invoice : invoices(true)) {
-        if (invoice->mTotalAmount().value_or(0.0) <= 0.0) continue;
-        const std::optional<double> open = invoice->unaccountedForAmount();
-        if (!open || *open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker || money(*open) != "0.00")
-            continue;
-        const std::vector<std::shared_ptr<CTrnSItem>> payments = paymentsOf(doc(), *invoice);
+        const double whole = invoice->mLocalAmount().value_or(0.0);
+        if (whole <= 0.0 || !invoice->getId()) continue;
+        // Its payments in the order they were linked: each releases its
+        // share of what it settles, the one that leaves nothing open what
+        // is left.
+        std::vector<std::shared_ptr<CTrnSItem>> payments;
+        if (const std::shared_ptr<GXInvoice> extension = invoice->invoiceExtension())
+            for (long id : extension->paymentTransactionIdArray())
+                if (auto payment = doc().getTransactionForId(static_cast<ObjectIdT>(id));
+                    payment && payment->getSourceItem() && payment->mReferenceObjectId() == invoice->getId() &&
+                    payment->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+                    payments.push_back(payment);
         if (payments.empty()) continue;
-        // Its credit note, modified since it was made, no longer takes back
-        // what the invoice books: the invoice is cancelled, not paid.
-        const auto& all = doc().mTransactionArray();
-        if (std::any_of(all.begin(), all.end(), [&](const auto& note) {
-                return note->getSourceItem() && note != invoice && note->mReferenceObjectId() == invoice->getId() &&
-                       note->mTransactionType() == invoice->mTransactionType() &&
-                       money(std::fabs(note->mTotalAmount().value_or(0.0))) != money(invoice->mTotalAmount().value_or(0.0));
-            })) {
-            ++ledgerReach().skipped["paid invoice's VAT: its credit note modified to another amount"];
+        if (payments.size() != paymentsOf(doc(), *invoice).size()) {
+            skipped("a payment linked that its list of payments lacks");
             continue;
         }
         const std::string name = invoice->getName();
-        paidNow.insert(name);
-        const int since = mPaidInFullSince.try_emplace(name, epoch).first->second;
-        if (since != epoch) continue;
-        // Its lines on the categories of VAT invoiced, not yet received.
-        std::set<long> categories;
-        const std::set<long> vat = vatCategories();
+        if (std::any_of(all.begin(), all.end(), [&](const auto& note) {
+                return note->getSourceItem() && note != invoice && note->mReferenceObjectId() == invoice->getId() &&
+                       note->mTransactionType() == invoice->mTransactionType();
+            })) {
+            skipped("a credit note refers to it");
+            continue;
+        }
+        // Typed in another currency (the home one before a change), what a
+        // payment settles is what that currency says, which home amounts at
+        // other days' rates do not tell; paid in full, it holds nothing all
+        // the same.
+        const bool typedElsewhere =
+            !typedAtHome(*invoice) ||
+            !std::all_of(payments.begin(), payments.end(), [&](const auto& payment) { return typedAtHome(*payment); });
+        // What its lines hold on the categories of VAT invoiced, not yet
+        // received, and what its payments release there.
+        std::map<long, double> booked, held;
         for (const auto& line : invoice->mForList())
-            if (line->account() && vat.contains(*line->account())) categories.insert(*line->account());
-        for (long category : categories) {
-            // Where the settings have payments book their income on the VAT
-            // category itself, now or when a payment was booked, what they
-            // release cannot be told from it: such a payment has two lines
-            // there, or none on any other category.
-            const bool ownOnIt = std::any_of(payments.begin(), payments.end(), [&](const auto& payment) {
-                int there = 0, elsewhere = 0;
-                for (const auto& line : payment->mForList()) {
-                    if (line->account() == category) ++there;
-                    else if (!line->account() || !vat.contains(*line->account())) ++elsewhere;
-                }
-                return there > 1 || elsewhere == 0;
-            });
-            if (category == doc().get_mDefExpTUnspecifiedIncome() || ownOnIt) {
-                ++ledgerReach().skipped["paid invoice's VAT category, after a step: the payments' income category too"];
+            if (line->account() && vat.contains(*line->account())) booked[*line->account()] += line->getLocalAmount().value_or(0.0);
+        // Where the settings have payments book their income on the VAT
+        // category itself (or the invoice its VAT on the payments' income
+        // category), what they release cannot be told from it.
+        bool ownOnIt = std::any_of(booked.begin(), booked.end(), [&](const auto& category) {
+            return category.first == doc().get_mDefExpTUnspecifiedIncome();
+        });
+        double paid = 0.0, income = 0.0;
+        for (const auto& payment : payments) {
+            paid += payment->mLocalAmount().value_or(0.0);
+            const LineItemArray lines = payment->mForList();
+            if (!lines.empty() && lines.front()->account() && vat.contains(*lines.front()->account())) ownOnIt = true;
+            for (const auto& line : lines) {
+                const double amount = line->getLocalAmount().value_or(0.0);
+                if (line->account() && booked.contains(*line->account())) held[*line->account()] += amount;
+                else income += amount;
+            }
+        }
+        if (ownOnIt) {
+            skipped("a payment books its own income on a VAT category");
+            continue;
+        }
+        const double open = std::clamp(whole - paid, 0.0, whole);
+        const bool paidInFull = open < unit / 2.0;
+        if (typedElsewhere && !paidInFull) {
+            skipped("part paid, it or a payment typed in another currency than the home one");
+            continue;
+        }
+        // Made before the latest change of home currency, its lines and its
+        // payments' were converted each on its own.
+        const auto made = mInvoiceCurrency.find(name);
+        const bool converted = made == mInvoiceCurrency.end() || made->second != home;
+        double due = 0.0, slack = unit / 2.0;
+        std::string wrong;
+        for (const auto& [category, amount] : booked) {
+            const double now = amount + held[category];
+            const double owed = rounded(amount * open / whole);
+            // The VAT its payments settled, as the invoice booked it.
+            due += amount - owed;
+            if (money(now) == money(owed)) continue;
+            // Each payment's share is rounded on its own; after a change of
+            // home currency each line was converted on its own too: a cent
+            // a payment, one more for the invoice. Paid in full, none.
+            const double allowed =
+                paidInFull ? 0.0 : unit * static_cast<double>(payments.size() + (converted ? 1 : 0)) + unit / 2.0;
+            if (std::fabs(now - owed) < allowed) {
+                slack += std::fabs(now - owed);
+                ++reach.allowances[std::string("a part paid invoice's VAT, ") +
+                                   (converted ? "converted line by line at a change of home currency"
+                                              : "each payment's share rounded on its own") +
+                                   ", after " + mLedger.step];
                 continue;
             }
-            double released = 0.0;
-            for (const auto& payment : payments) released += onCategory(*payment, category);
-            const double booked = onCategory(*invoice, category);
-            if (money(booked + released) != "0.00")
-                out.push_back("invoice " + name + ", paid in full, leaves " + money(booked + released) +
-                              " on category " + std::to_string(category) + ": it booked " + money(booked) +
-                              ", its payments " + money(released));
+            wrong += " category " + std::to_string(category) + " holds " + money(now) + " where the VAT of what is open is " +
+                     money(owed) + " (it booked " + money(amount) + ");";
         }
+        // The payments' own categories: what they paid less the VAT of what
+        // they settled.
+        // (A payment's own category may count its lines the other way round.)
+        if (std::fabs(std::fabs(income) - std::fabs(paid - due)) >= slack)
+            wrong += " its payments' own categories hold " + money(income) + " where " + money(paid) + " paid less " +
+                     money(due) + " of VAT settled is " + money(paid - due) + ";";
+        ++reach.invoicesChecked;
+        if (booked.empty()) continue;
+        if (wrong.empty()) continue;
+        wrong.pop_back();
+        std::string paidBy;
+        for (const auto& payment : payments) paidBy += " " + money(payment->mLocalAmount().value_or(0.0));
+        out.push_back("invoice " + name + " of " + money(whole) + (paidInFull ? ", paid in full, leaves" : ", part paid,") +
+                      " open " + money(open) + " (paid" + paidBy + "):" + wrong);
     }
-    std::erase_if(mPaidInFullSince, [&](const auto& entry) { return !paidNow.contains(entry.first); });
     return out;
 }
 

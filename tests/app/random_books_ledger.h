@@ -101,7 +101,25 @@ struct Ledger {
         // (a cent, more where the home value is converted on to the
         // account's currency): double arithmetic through a chain of rates
         // may land a hair either side.
-        double halfCents = 0.0;
+        // Kept by the transaction that converted so, and gone with it.
+        // With the kind of step that booked it.
+        struct Allowed {
+            double cents = 0.0;
+            std::string step;
+        };
+        std::map<std::string, Allowed> halfCentsOf = {};
+        double halfCents() const
+        {
+            double sum = 0.0;
+            for (const auto& [transaction, allowed] : halfCentsOf) sum += allowed.cents;
+            return sum;
+        }
+        void allow(const std::string& transaction, double cents, const std::string& kind)
+        {
+            Allowed& allowed = halfCentsOf[transaction];
+            allowed.cents += cents;
+            allowed.step = kind;
+        }
     };
     std::map<ObjectIdT, Account> accounts;
     // The kind of step being made, and the own accounts a step took out of
@@ -221,10 +239,17 @@ struct Ledger {
     }
     // A new home currency (by its step or the settings window) converts the
     // home amounts open amounts are reckoned in.
+    // `worth`: what one unit of the new home currency was worth in the old
+    // one as the books priced it then, which they convert with where the
+    // steps gave it no rate.
     void homeCurrencyChanged(std::optional<long> from, std::optional<long> to,
-                             const std::function<bool(ObjectIdT)>& keptInTheNewHome)
+                             const std::function<bool(ObjectIdT)>& keptInTheNewHome,
+                             std::optional<double> worth = std::nullopt)
     {
         if (!to || from == to) return;
+        if (const auto given = rates.find(static_cast<ObjectIdT>(*to));
+            worth && *worth > 0.0 && (given == rates.end() || given->second.empty()))
+            rates[static_cast<ObjectIdT>(*to)][CDate::GetNowAsDateT()] = *worth;
         for (auto& [name, invoice] : invoices) {
             if (!invoice.openKnown) continue;
             // What the transaction put on the open-invoice account (or, with
@@ -238,7 +263,7 @@ struct Ledger {
                 if (!invoice.openAccount || lines == transactions.end()) return std::nullopt;
                 for (const auto& [account, amount] : lines->second)
                     if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account)) {
-                        if (const auto found = accounts.find(account); found != accounts.end() && found->second.halfCents > 0.0)
+                        if (const auto found = accounts.find(account); found != accounts.end() && found->second.halfCents() > 0.0)
                             halfCents += 0.01;
                         return amount;
                     }
@@ -357,6 +382,7 @@ struct Ledger {
         for (const auto& [account, amount] : found->second)
             if (auto own = accounts.find(account); own != accounts.end()) {
                 own->second.net -= amount;
+                own->second.halfCentsOf.erase(transaction);
                 if (twin) forget(account);
             }
         transactions.erase(found);
@@ -470,7 +496,12 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         const double wanted = item->isDebt() ? -account.net : account.net;
         const std::string expected = money(wanted);
         const double apart = std::fabs(item->getBalance().value_or(0.0) - wanted);
-        if (money(item->getBalance()) != expected && !(account.halfCents > 0.0 && apart <= account.halfCents + 1e-6))
+        if (money(item->getBalance()) == expected) continue;
+        if (account.halfCents() > 0.0 && apart <= account.halfCents() + 1e-6)
+            for (const auto& [transaction, allowed] : account.halfCentsOf)
+                ++reach.allowances["an own account's balance, a conversion that came to an exact half cent, in " +
+                                   allowed.step];
+        else
             out += "  account " + account.name + " holds " + money(item->getBalance()) + ", its steps give " + expected + "\n";
     }
     for (const auto& [symbol, held] : ledger.holdings) {
@@ -511,6 +542,8 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         // Converted, the open line may have taken the cent its lines differed by.
         const bool withinCents = !marker && left && !invoice.payments.empty() &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
+        if (invoice.openKnown && open != owed && withinCents)
+            ++reach.allowances["an invoice's open amount: its lines converted each on its own at a change of home currency"];
         if (invoice.openKnown && open != owed && !withinCents && !(marker && !invoice.payments.empty()))
             out += "  invoice " + name + " has " + open + " open, its total less its payments is " + owed + "\n";
         std::set<std::string> linked;

@@ -774,8 +774,9 @@ void Books::bookSetting(const Step& step)
     if (std::getenv("RANDOM_BOOKS_TRACE")) std::printf("  setting %s to %ld\n", name.c_str(), offered[step.b % offered.size()]);
     const std::optional<long> home = homeCurrencyId();
     const PastBalances past = name == "HomeCurrency" ? pastBalances() : PastBalances();
+    const std::map<long, double> worth = currencyWorths();
     this->setting(name.c_str(), offered[step.b % offered.size()]);
-    if (name == "HomeCurrency") homeCurrencyChanged(home, past, step);
+    if (name == "HomeCurrency") homeCurrencyChanged(home, past, step, worth);
     mReckoned = true;
 }
 
@@ -1099,8 +1100,6 @@ void Books::cutAndPaste(const Step& step)
     // What a person sees of it, and of the books around it, before the Cut.
     const std::string before = cutPicture(doc(), businessArrays(), *transaction);
     const std::vector<std::string> namesBefore = transactionNamesOf(doc());
-    std::set<long> idsBefore;
-    for (const auto& item : everyTransactionOf(doc())) idsBefore.insert(item->getId().value_or(0));
     const Ledger kept = mLedger;
     AnswersAsAPerson::lastShown() = 0;
     const std::optional<long> id = transaction->getId();
@@ -1121,6 +1120,19 @@ void Books::cutAndPaste(const Step& step)
     std::vector<std::string> itsPayments;
     if (!isTemplate)
         for (const auto& payment : paymentsOf(doc(), *transaction)) itsPayments.push_back(payment->getName());
+    // Now and then a step on what it is linked to comes between the Cut and
+    // its Paste: the books must then be as a person expects, no longer as
+    // they were before the Cut. Where none does, what a person does with
+    // the books themselves may: save, close, open, a crash, Quit, a file
+    // replaced, a Copy or a Cut in its place.
+    const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
+    const Crossing crossing = what == 5 || what >= 7 ? crossingDrawn(step.d >> 8) : Crossing::None;
+    std::string olderCopy;
+    if (savedBeforeTheCut(crossing)) {
+        if (!saveTheBooks(describe({step}) + "    the books saved before the Cut")) return;
+        std::ifstream in(mPath, std::ios::binary);
+        olderCopy.assign(std::istreambuf_iterator<char>(in), {});
+    }
     AnswersAsAPerson::lastAsked() = 0;
     bool refused = false;
     {
@@ -1141,7 +1153,7 @@ void Books::cutAndPaste(const Step& step)
         return;
     }
     if (mDeclined) return;
-    const std::string failed = describe({step}) + "    Cut and Paste of the " + kind + " " + name;
+    std::string failed = describe({step}) + "    Cut and Paste of the " + kind + " " + name;
     if (!isTemplate) forgetTransaction(name, id);
     // What was cut and cannot be pasted back is out of the books: a loss.
     std::shared_ptr<CTrnSItem> copied = mOpen->transactionToPaste();
@@ -1149,10 +1161,19 @@ void Books::cutAndPaste(const Step& step)
         mLedger.faults.push_back(failed + ": the Cut left nothing to paste");
         return;
     }
-    // Now and then a step on what it is linked to comes between the Cut and
-    // its Paste: the books must then be as a person expects, no longer as
-    // they were before the Cut.
-    const unsigned what = isTemplate ? 9 : (step.d >> 4) % 10;
+    if (crossing != Crossing::None) {
+        const Crossed crossed = crossTheCut(crossing, step, name, cutId, olderCopy, kept, before, isTemplate);
+        if (!crossed.pasteFollows) {
+            mReckoned = true;
+            return;
+        }
+        failed += " across " + crossed.said;
+        copied = mOpen->transactionToPaste();
+        if (!copied || !doc().waitingCut()) {
+            mLedger.faults.push_back(failed + ": the cut no longer waits for its Paste, and nobody was told");
+            return;
+        }
+    }
     // What is open on an invoice leaves out its credit notes; one they
     // cancel whole is settled whatever pays it.
     // A supplier's invoice reads no open amount at all, nor one with a credit
@@ -1198,6 +1219,10 @@ void Books::cutAndPaste(const Step& step)
     TransactionEntryLogic sheet(isTemplate);
     sheet.initialize(parameters);
     AnswersAsAPerson::lastShown() = 0;
+    // Opened again, the books may give the cut one's id to another: ids
+    // are not kept in the file.
+    std::set<long> idsBeforePaste;
+    for (const auto& item : everyTransactionOf(doc())) idsBeforePaste.insert(item->getId().value_or(0));
     if (!sheet.checkContents(name)) {
         mLedger.faults.push_back(failed + ": its Paste was refused with message " +
                                  std::to_string(AnswersAsAPerson::lastShown()) + ": it is out of the books");
@@ -1206,7 +1231,7 @@ void Books::cutAndPaste(const Step& step)
     sheet.dialogClosed(1);
     std::shared_ptr<CTrnSItem> pasted;
     for (const auto& item : everyTransactionOf(doc()))
-        if (!idsBefore.contains(item->getId().value_or(0)) && item->getName() == name) pasted = item;
+        if (!idsBeforePaste.contains(item->getId().value_or(0)) && item->getName() == name) pasted = item;
     if (!pasted) {
         mLedger.faults.push_back(failed + ": Paste booked nothing");
         return;
@@ -1255,6 +1280,7 @@ void Books::cutAndPaste(const Step& step)
         }
     }
     mReckoned = true;
+    if (crossing != Crossing::None) pastedOnlyOnce(failed);
     // Now and then Paste again: a second copy of an invoice takes a number
     // of its own (the check of every step sees two alike), and the ledger
     // books what it books again; a second copy of a deal is a deal too, and

@@ -112,7 +112,7 @@ bool Books::reckonCopies(const std::set<long>& before)
             else if (worth) {
                 mLedger.book(key, account, amount < 0.0 ? -*worth : *worth);
                 if (auto found = mLedger.accounts.find(account); found != mLedger.accounts.end())
-                    found->second.halfCents += cents;
+                    found->second.allow(key, cents, mLedger.step);
             }
             else
                 mLedger.forget(account);

@@ -571,6 +571,14 @@ struct LedgerReach {
     long markers = 0;
     // Invoices, templates and shares the ledger no longer reckons, by why.
     std::map<std::string, long> skipped;
+    // What came between a Cut and its Paste beyond the books' own steps.
+    std::map<std::string, long> crossings;
+    // A cent allowed where the books may round otherwise than the ledger,
+    // by the promise it covers.
+    std::map<std::string, long> allowances;
+    // Customer invoices with payments whose VAT and income were checked
+    // after a step, each time.
+    long invoicesChecked = 0;
     // Own accounts compared and held, by the length of the series.
     std::map<std::size_t, std::pair<long, long>> byLength;
 };
@@ -640,6 +648,7 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {"shows running balances", "running balances of the currency pages"},
         {" imported\n", "QIF balance"},
         {"the import into new books told nothing", "QIF into new books without accounts"},
+        {"the import into new books refused", "QIF into new books without accounts"},
         {"its lines give", "QIF balance"},
         {"lines not imported", "QIF lines"},
         {"the QIF file was not read", "QIF lines"},
@@ -654,6 +663,8 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {" in a foreign currency: ", "a foreign split adds up in its currency"},
         {" booked category lines of ", "a foreign split adds up in its currency"},
         {", paid in full, leaves ", "a paid invoice leaves its categories as booked and released"},
+        {", part paid, open ", "a part paid invoice holds the VAT of what is open"},
+        {" waiting, ", "a cut waits across what a person does with the books"},
         {"before the change of home currency", "balances of days past at a change of home currency"},
     };
     std::set<std::string> found;
@@ -748,6 +759,11 @@ void expectEveryKindOfStepTakesEffect()
     for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
+    table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked << "\n";
+    table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
+    for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
+    table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";
+    for (const auto& [what, count] : reach.crossings) table << "  " << what << ": " << count << "\n";
     std::printf("%s", table.str().c_str());
     // A kind never drawn says nothing of the step until the series are long
     // enough to draw every kind many times.

@@ -162,6 +162,12 @@ public:
         static long number = 0;
         return number;
     }
+    // Every message shown or asked, in turn, since the caller cleared it.
+    static std::vector<long>& shown()
+    {
+        static std::vector<long> numbers;
+        return numbers;
+    }
     // The number of the last question asked: a message shown after it is
     // no answer to it.
     static long& lastAsked()
@@ -174,6 +180,7 @@ private:
     static void show(const char* what, const Alert& alert)
     {
         lastShown() = alert.number;
+        shown().push_back(alert.number);
         if (std::getenv("RANDOM_BOOKS_SHOW_ALERTS")) std::printf("  %s %ld: %s\n", what, alert.number, alert.message.c_str());
     }
 
@@ -185,7 +192,7 @@ private:
 class Books {
 public:
     Books(Dispatcher& dispatcher, const std::string& journalFolder)
-        : mOpen(std::make_unique<OpenDocument>(dispatcher, false)), mJournalFolder(journalFolder)
+        : mOpen(std::make_unique<OpenDocument>(dispatcher, false)), mDispatcher(dispatcher), mJournalFolder(journalFolder)
     {
         doc().setUntitledJournalFolder(journalFolder);
     }
@@ -380,8 +387,50 @@ private:
     void deleteOther(const Step& step);
     void importStatement(const Step& step);
     void cutAndPaste(const Step& step);
+    // What a person does between a Cut and its Paste beyond the books'
+    // own steps (random_books_cut_crossing.h).
+    enum class Crossing {
+        None,
+        SaveCloseOpen,
+        CrashBeforeASave,
+        CrashAfterASave,
+        QuitAnsweredCancel,
+        ReplacedByACopyFromBefore,
+        ChangedByAnotherProgram,
+        CopyInItsPlace,
+        AnotherCut,
+    };
+    static Crossing crossingDrawn(unsigned pick);
+    static const char* crossingName(Crossing crossing);
+    // Whether the books' file must hold them as they were before the Cut.
+    static bool savedBeforeTheCut(Crossing crossing)
+    {
+        return crossing == Crossing::CrashBeforeASave || crossing == Crossing::ReplacedByACopyFromBefore;
+    }
+    struct Crossed {
+        // Whether the cut still waits for its Paste, as it must.
+        bool pasteFollows = false;
+        std::string said;
+    };
+    // The crossing made with the cut of `name` waiting: its faults go to the
+    // ledger. `olderCopy` is the file from before the Cut, when kept.
+    Crossed crossTheCut(Crossing crossing, const Step& step, const std::string& name, ObjectIdT cutId,
+                        const std::string& olderCopy, const Ledger& kept, const std::string& before, bool isTemplate);
+    // File > Save (Save As into the run's folder the first time); false, a
+    // fault noted, when it failed.
+    bool saveTheBooks(const std::string& failed);
+    // The books closed, or dropped as a crash drops them, and their file
+    // opened again as File > Open opens it (a journal offered is made
+    // again); what it told is in AnswersAsAPerson::shown().
+    bool closeAndOpen(const std::string& failed);
+    // Quit answered Cancel, through the application's windows.
+    bool quitAnsweredCancel(const std::string& failed);
+    // After the Paste: saved, closed and opened again, the books give the
+    // cut back no more.
+    void pastedOnlyOnce(const std::string& failed);
     // What random_books_invoice_checks.h finds wrong with the invoices.
     std::vector<std::string> invoiceFaults();
+    std::vector<std::string> invoiceVATFaults();
     // A step on what a cut transaction is linked to, made before its Paste:
     // what it did, empty when it did nothing.
     std::string betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
@@ -513,7 +562,7 @@ private:
                 mLedger.book(name, *account->getId(), *own);
                 if (mHalfCentsApart > 0.0)
                     if (auto found = mLedger.accounts.find(*account->getId()); found != mLedger.accounts.end())
-                        found->second.halfCents += mHalfCentsApart;
+                        found->second.allow(name, mHalfCentsApart, mLedger.step);
             }
             else
                 mLedger.forget(*account->getId());
@@ -567,14 +616,21 @@ private:
     }
     // A change of home currency: the ledger reckons on in the new one, and no
     // account's balance on a day past changes in its own currency.
-    void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step)
+    // `worth`: each currency's worth in the home currency before the change,
+    // as the books priced it then.
+    void homeCurrencyChanged(std::optional<long> before, const PastBalances& past, const Step& step,
+                             const std::map<long, double>& worth)
     {
         const std::optional<long> now = homeCurrencyId();
         if (before && now && before != now) waitingCopiesChangeHome(*before, *now);
-        mLedger.homeCurrencyChanged(before, now, [&](ObjectIdT id) {
-            const std::shared_ptr<CAcnTItem> account = accountWithId(id);
-            return account && now && account->getCurrencyId() == now;
-        });
+        const auto newHomeWorth = now ? worth.find(*now) : worth.end();
+        mLedger.homeCurrencyChanged(
+            before, now,
+            [&](ObjectIdT id) {
+                const std::shared_ptr<CAcnTItem> account = accountWithId(id);
+                return account && now && account->getCurrencyId() == now;
+            },
+            newHomeWorth == worth.end() ? std::nullopt : std::optional<double>(newHomeWorth->second));
         if (before == now) return;
         mFormerHome = before;
         ++mHomeChanges;
@@ -638,6 +694,16 @@ private:
             mLedger.worthFixedByARate.insert(id);
         }
     }
+    // Every currency's current worth of one unit in the home currency.
+    std::map<long, double> currencyWorths()
+    {
+        std::map<long, double> out;
+        for (const auto& currency : doc().mCurrencyArray())
+            if (currency->getSourceItem() && currency->getId() && currency->mConversionQuantity().value_or(1) != 0)
+                out[*currency->getId()] =
+                    currency->mConversionFactor().value_or(1.0) / currency->mConversionQuantity().value_or(1);
+        return out;
+    }
     std::optional<long> homeCurrencyId()
     {
         const auto home = doc().getHomeCurrency();
@@ -671,7 +737,13 @@ private:
     }
 
     std::unique_ptr<OpenDocument> mOpen;
+    Dispatcher& mDispatcher;
     std::string mJournalFolder;
+    // The file the books were saved to, empty before the first save; the
+    // times they were saved or opened again, which start their edit count
+    // afresh.
+    std::string mPath;
+    int mOpenings = 0;
     int mNames = 0;
     std::map<std::string, DateT> mLastDeal;
     // The home currency each invoice was made in, by its name.
@@ -679,10 +751,7 @@ private:
     // The home currency before the last change of it; the changes so far.
     std::optional<long> mFormerHome;
     int mHomeChanges = 0;
-    // The invoices paid in full, by name, with the number of changes of home
-    // currency made when they became so; and what the checks of the
-    // invoices found so far, told once.
-    std::map<std::string, int> mPaidInFullSince;
+    // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
     Ledger mLedger;
     bool mDeclined = false;
@@ -708,6 +777,8 @@ void Books::apply(const Step& step)
         if (attempt > 0) drawn = redrawn(step, attempt);
         const std::vector<std::uint8_t> start = dataRepresentation(doc()).bytes;
         const long edits = doc().changeCount();
+        // Books opened again count their edits afresh.
+        const int openings = mOpenings;
         const Ledger ledger = mLedger;
         mBefore = start;
         mBalancesBefore = ownBalances();
@@ -738,7 +809,7 @@ void Books::apply(const Step& step)
         }
         if (!changed) {
             // Closing books a step left as they were must not ask to save.
-            if (doc().changeCount() != edits)
+            if (mOpenings == openings && doc().changeCount() != edits)
                 mLedger.faults.push_back(describe({drawn}) + "    changed nothing and marked the books edited");
             // A fault the step found stays found, whatever it changed.
             std::vector<std::string> faults = std::move(mLedger.faults);
@@ -748,7 +819,7 @@ void Books::apply(const Step& step)
             continue;
         }
         if (tookEffect && !mDeclined) ++tally.tookEffect;
-        if (doc().changeCount() == edits)
+        if (mOpenings == openings && doc().changeCount() == edits)
             mLedger.faults.push_back(describe({drawn}) + "    changed the books without marking them edited");
         madeReady();
         namesSharedBecomeTwins();
@@ -1177,8 +1248,9 @@ void Books::applyOnce(const Step& step)
                 if (former->getSourceItem() && former->getId() == mFormerHome) currency = former;
         const std::optional<long> before = homeCurrencyId();
         const PastBalances past = pastBalances();
+        const std::map<long, double> worth = currencyWorths();
         if (currency && currency->getId()) setting("HomeCurrency", *currency->getId());
-        homeCurrencyChanged(before, past, step);
+        homeCurrencyChanged(before, past, step, worth);
         mReckoned = true;
         break;
     }
@@ -1363,4 +1435,5 @@ void Books::applyOnce(const Step& step)
 
 #include "random_books_invoice_checks.h"
 #include "random_books_more_steps.h"
+#include "random_books_cut_crossing.h"
 #include "random_books_reckoning.h"

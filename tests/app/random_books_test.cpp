@@ -75,15 +75,30 @@ protected:
         business::registerBusinessDefaults(environment.defaults());
         business::registerBusinessArgumentClasses(ArgumentClassRegistry::shared());
         UserDefaults::standard().set(std::string(CQuickenData::kDateFormatKey), 0);
+        // Cuts kept for books saved without them stay with this test.
+        if (const char* old = std::getenv("XDG_DATA_HOME")) mOldDataHome = old;
+        setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
+    }
+    ~RandomBooksTest() override
+    {
+        if (mOldDataHome) setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
     }
 
     // A folder of its own for every run of a series: journals of books
     // dropped earlier are never offered to later ones.
     std::string freshFolder()
     {
-        mRunFolder = folder.file("run" + std::to_string(++mRuns));
+        useRunFolder(folder.file("run" + std::to_string(++mRuns)));
         std::filesystem::create_directories(mRunFolder);
         return mRunFolder;
+    }
+    // Cuts kept for books saved without them stay with their run too: a
+    // series cut down runs again into books of the very same bytes.
+    void useRunFolder(const std::string& path)
+    {
+        mRunFolder = path;
+        setenv("XDG_DATA_HOME", (mRunFolder + "/data").c_str(), 1);
     }
     std::string file(const std::string& name) const { return mRunFolder + "/" + name; }
 
@@ -271,7 +286,8 @@ protected:
 
     // The QIF file read into new books as a person reads it, with no
     // account made first: every own account comes back with its balance, or
-    // the import tells what it could not book.
+    // the import tells what it could not book on it. A file it refuses is a
+    // fault: the program wrote it.
     std::string freshImportFaults(Books& books, const std::string& file)
     {
         std::unique_ptr<Books> fresh = std::make_unique<Books>(dispatcher, mRunFolder);
@@ -280,27 +296,58 @@ protected:
         settle();
         environment.alerts().clear();
         StatementImport& import = fresh->doc().statementImport();
-        if (!import.importFile(file, StatementKind::QIF)) return {};
+        if (!import.importFile(file, StatementKind::QIF)) {
+            std::string told;
+            for (long message : environment.alerts().numbers()) told += " " + std::to_string(message);
+            return "  the import into new books refused the QIF file" + (told.empty() ? "" : ", telling" + told) + "\n";
+        }
         import.doActualImport();
         settle();
-        std::string told;
+        // A line not booked excuses the accounts whose part of the file
+        // holds it (a transfer is in both), and its own account.
+        std::map<std::string, std::string> parts;
+        {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            for (std::size_t at = text.find("!Account"); at != std::string::npos;) {
+                const std::size_t next = text.find("!Account", at + 1);
+                const std::string part = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+                if (const std::size_t name = part.find("\nN"); name != std::string::npos)
+                    parts[part.substr(name + 2, part.find_first_of("\r\n", name + 2) - name - 2)] += part;
+                at = next;
+            }
+        }
+        std::vector<std::string> notes;
+        std::vector<std::string> titles;
+        std::set<ObjectIdT> noted;
         for (const auto& line : import.mImportedTransactionArray())
-            if (auto pending = std::dynamic_pointer_cast<CImpTItem>(line))
-                told += "    not booked: \"" + pending->mTitle() + "\" " + money(pending->mAmount()) + ": " +
-                        pending->mRemark() + "\n";
-        for (long message : environment.alerts().numbers()) told += "    told " + std::to_string(message) + "\n";
+            if (auto pending = std::dynamic_pointer_cast<CImpTItem>(line)) {
+                notes.push_back("\"" + pending->mTitle() + "\" " + money(pending->mAmount()) + ": " + pending->mRemark());
+                titles.push_back(pending->mTitle());
+                noted.insert(pending->mFromAccountId());
+            }
         std::string wrong;
         for (const auto& account : books.moneyAccounts()) {
             if (!account->hasTransactions()) continue;
             const std::string name = account->getNameOnly();
             std::shared_ptr<CAcnTItem> same = fresh->accountNamed(name);
             const std::string read = same ? money(same->getBalance()) : std::string("no account");
-            if (read != money(account->getBalance()))
+            if (read == money(account->getBalance())) continue;
+            const std::string& part = parts[name];
+            const bool excused = (same && same->getId() && noted.contains(static_cast<ObjectIdT>(*same->getId()))) ||
+                                 std::any_of(titles.begin(), titles.end(), [&](const std::string& title) {
+                                     return !title.empty() && (part.find(title + "\n") != std::string::npos ||
+                                                               part.find(title + "\r") != std::string::npos);
+                                 });
+            if (!excused)
                 wrong += "  " + name + ": " + money(account->getBalance()) + " in the books, " + read +
                          " imported into new books\n";
         }
-        if (wrong.empty() || !told.empty()) return {};
-        return wrong + "  and the import into new books told nothing\n";
+        if (wrong.empty()) return {};
+        std::string told;
+        for (const std::string& note : notes) told += "    not booked: " + note + "\n";
+        for (long message : environment.alerts().numbers()) told += "    told " + std::to_string(message) + "\n";
+        return wrong + "  and the import into new books told nothing of these accounts\n" + told;
     }
 
     // What the books hold that the steps' ledger does not say, told as a
@@ -312,6 +359,7 @@ protected:
     }
 
     DocumentEnvironment environment;
+    std::optional<std::string> mOldDataHome;
     ManualDispatcher dispatcher;
     unsigned mSeed = 0;
     ScratchFolder folder;
@@ -359,7 +407,7 @@ TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
             const std::string crashFolder = mRunFolder;
             std::unique_ptr<Books> same = build(steps, 0, nullptr, end);
             ledger = same->ledger();
-            mRunFolder = crashFolder;
+            useRunFolder(crashFolder);
         } else {
             std::unique_ptr<Books> books = build(steps, 0, nullptr, half);
             path = file("Crashed.books");
