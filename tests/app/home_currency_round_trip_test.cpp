@@ -1,7 +1,8 @@
 // A household's euro books with a dollar account, the home currency made
 // dollars and euros again through the settings window: every past month's
 // balance sheet, profit and loss and expense overview reads as before, the
-// corrections the first change booked go with the second.
+// corrections the first change booked go with the second, and the reports
+// tab follows each change without being asked.
 
 #include <QTest>
 
@@ -193,6 +194,30 @@ TEST_F(HomeCurrencyRoundTripTest, ARoundingErrorReadsOneAmountAndGoesWhenItCorre
     // Neither listed on the transactions page nor left in the books.
     EXPECT_TRUE(listed("Rounding Errors").empty());
     for (const std::string& line : figures()) EXPECT_EQ(line.find("Rounding"), std::string::npos) << line;
+}
+
+// The reports tab shows the expense overview while the home currency is
+// made dollars and euros again through the settings window: each time it
+// shows the figures of the books as they are then, without being chosen
+// again. Before, it kept the dollar figures after the change back.
+TEST_F(HomeCurrencyRoundTripTest, TheReportsTabFollowsEachChangeOfHomeCurrency)
+{
+    householdBooks();
+    const std::vector<DumpedLine> euros = monthlyReport(frame(), report_tag::kExpenseOverview);
+    auto* page = dynamic_cast<CReportingController*>(frame().mainTab("repo"));
+    ASSERT_NE(page, nullptr);
+    auto shown = [&] {
+        const auto& contents = page->reportView()->mReportContents();
+        return contents ? dump(*contents) : std::vector<DumpedLine>{};
+    };
+    ASSERT_EQ(lineOf(euros, "Books"), (std::vector<std::string>{"0.00", "0.00", "36.00", "0.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(lineOf(shown(), "Books"), (std::vector<std::string>{"0.00", "0.00", "40.00", "0.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(shown(), euros);
 }
 
 } // namespace
