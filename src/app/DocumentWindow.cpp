@@ -65,7 +65,7 @@ void DocumentWindow::dropFrame()
     // Closed as Cancel closes them, while what they show still exists.
     for (QDialog* sheet : mFrame->findChildren<QDialog*>())
         if (sheet->isVisible()) sheet->reject();
-    mPeriodsWatch = {};
+    mSettingsWatch = {};
     mBooks->setWindow(nullptr);
     mBooks->setImportLineSource(nullptr);
     mRecentMenu = nullptr;
@@ -130,9 +130,11 @@ void DocumentWindow::installPages()
                      &DocumentWindowFrame::setPageLayout);
     mFrame->setMainTab("repo", reports);
     if (const std::shared_ptr<CPrfRItem> settings = document.mPreference())
-        mPeriodsWatch = settings->observe("mCurrentPeriodStart", [reports = QPointer<CReportingController>(reports)](
-                                                                     Observable&, const std::string&) {
-            if (reports) reports->periodsChanged();
+        // Any setting may move the figures: the year's start the periods, the
+        // home currency every amount.
+        mSettingsWatch = settings->observe([reports = QPointer<CReportingController>(reports)](
+                                               Observable&, const std::string&) {
+            if (reports) reports->settingsChanged();
         });
 
     auto* budgets = new CBudgetPageController;

@@ -96,8 +96,8 @@ private:
     std::unique_ptr<OpenDocument> mBooks;
     ContactsProvider* mContacts;
     std::unique_ptr<DocumentWindowFrame> mFrame;
-    // The reports follow the accounting year the settings start.
-    Subscription mPeriodsWatch;
+    // The reports follow the settings: the accounting year, the home currency.
+    Subscription mSettingsWatch;
     QMenu* mRecentMenu = nullptr;
     StatementImportMenu* mImportMenu = nullptr;
     StatementImportMenu::FileChooser mStatementChooser;

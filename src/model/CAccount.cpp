@@ -22,6 +22,7 @@
 #include "model/SettledSum.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionDetailComparator.h"
+#include "model/HomeCurrencyRates.h"
 #include "model/ModelComparators.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CErrorManager.h"
@@ -730,29 +731,7 @@ bool CAccount::AdjustLocalBalance(double delta, QtyT quantityBefore, QtyT quanti
         group->AdjustLocalBalance(delta, quantityBefore, quantityAfter, factorBefore, factorAfter,
                                   currency, homeName, false, date);
     }
-    if (book && currency) {
-        std::string symbol(currency->Get_ShortStringRefName());
-        CCurrency* base = booking::FindCurrency(mDocument, currency->Get_mBaseCurrency());
-        std::string baseSymbol = base ? std::string(base->Get_ShortStringRefName()) : std::string();
-        std::string home = homeName ? std::string(*homeName) : baseSymbol;
-        auto number = [](const char* format, auto value) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, format, value);
-            return std::string(buffer);
-        };
-        char heading[kNameSize] = {};
-        std::string description = CLocalize::LocalizedName("CONVDESC", heading);
-        description += "\r " + number("%i", static_cast<int>(quantityBefore)) + " " + symbol + " = " +
-                       number("%f", factorBefore) + " " + home;
-        description += "\r After :  " + number("%i", static_cast<int>(quantityAfter)) + " " + symbol +
-                       " = " + number("%f", factorAfter) + " " + baseSymbol;
-        // Booked settled: the home balance it comes from carries the binary
-        // error of the order its lines were added in, and a fluctuation on a
-        // half cent would round one way live and the other on the books read
-        // again.
-        CTransaction::makeCurrencyAdjustmentTransaction(this, SettledSum(delta), mDocument, thisIsAPropretyAccount(),
-                                                        description, currency, date);
-    }
+    if (book) BookRateDifference(*this, delta, quantityBefore, quantityAfter, factorBefore, factorAfter, currency, homeName, date);
     BroadcastMessage(msg::kBalanceChanged);
     return true;
 }
@@ -767,6 +746,11 @@ bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double
         if (oldHome && newHome && mCurrency == oldHome->Get_Id()) Put_mCurrency(newHome->Get_Id());
         return true;
     }
+    // Kept in the former home currency, the account lost its rate differences
+    // when that currency became home: its value on each day since follows the
+    // rates of the currency's history again, not one remainder today.
+    if (oldHome && newHome && mCurrency == oldHome->Get_Id())
+        BookRateDifferencesOfTheirDays(*this, *oldHome, newHome->Get_Id());
     // Ten years ahead in DateT form: every line counts.
     DateT end = CDate::GetNowAsDateT() + 100000;
     double b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0;

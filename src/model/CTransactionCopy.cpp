@@ -15,6 +15,7 @@
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/ConversionCent.h"
+#include "model/HomeCurrencyRates.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
@@ -251,12 +252,25 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBu
     return counted;
 }
 
-// A rate difference with a value and no amount on an own account kept in
-// `home`. A remainder of an earlier change stays: the account counts it in
-// its own currency from now on.
+// Its sides hold values and no amount: a remainder of an earlier change,
+// a local balance brought to nothing. No person books such a transaction.
+bool SidesHoldNoAmount(const CTransaction& transaction)
+{
+    const double half = HalfAUnit();
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
+            if (std::fabs(LineAt(list, i)->Get_mAmount()) >= half) return false;
+    return CountOf(transaction.GetDebitList()) + CountOf(transaction.GetCreditList()) > 0;
+}
+
+// A rate difference or a remainder with a value and no amount on an own
+// account kept in `home`. That account counts its lines by their values
+// from then on: the correction would be money it never held. A remainder
+// kept there stood in the lists beside the one of the next change that
+// took it off again, one for each change.
 bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, ObjectIdT home)
 {
-    if (!transaction.IsRateDifference()) return false;
+    if (!transaction.IsRateDifference() && !SidesHoldNoAmount(transaction)) return false;
     for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             const CDebit* line = LineAt(list, i);
@@ -306,8 +320,9 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
         mTotalAmount = 0.0;
         return true;
     }
-    // One unit of the old home currency in the new one, at this transaction's date.
-    const double factor = newHome->ConvertToForeign(1.0, mDate, false);
+    // One unit of the old home currency in the new one, at this transaction's
+    // date: after a change there and back, the rate it was booked at.
+    const double factor = oldHome ? OldHomeInNewHome(*oldHome, *newHome, mDate) : newHome->ConvertToForeign(1.0, mDate, false);
     // Booked wholly in the new home currency, the transaction is worth what
     // its lines hold. Converted instead, their values would come back from
     // the old home currency at today's rate, not at the one of their date,
@@ -572,6 +587,10 @@ CTransaction* CTransaction::BookHomeCurrencyRemainder(CAccount* account, double 
     transaction->Put_mDescription("Rounding errors after the home currency was changed");
     transaction->Put_Name("Rounding Errors");
     transaction->mLocalAmount = m;
+    // Its amount is the value it corrects, in the home currency it is kept
+    // in: listed and opened in its sheet it reads the same. Set directly, for
+    // the setter would spread it over lines that hold no amount.
+    transaction->mTotalAmount = m;
 
     // A credit raises a property account, a debit any other.
     const bool accountOnCredit = (delta >= 0.0) == account->thisIsAPropretyAccount();

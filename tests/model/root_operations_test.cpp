@@ -626,18 +626,20 @@ TEST_F(RootOperationsTest, ARemainderAChangeOfHomeCurrencyMakesWorthNothingGoes)
 }
 
 // A remainder of rounding a change of home currency booked on a yen account
-// is worth a yen once yen are the home currency. Changed on to a currency
+// while yen are the home currency is worth a yen. Changed on to a currency
 // worth a thousand euros, the remainder is worth nothing at home, but its
 // line on the yen account still moves that yen: it stays, the account keeps
 // its balance, and the remainder validates as its sheet okays it unchanged.
+// (A remainder booked on the account before yen were home corrected its
+// value in euros only, and goes when yen are made home.)
 TEST_F(RootOperationsTest, ARemainderWorthNothingAtHomeThatStillMovesOwnAmountsStaysValid)
 {
     CCurrency* yen = AddCurrency("JPY", 0.01);
     CCurrency* gold = AddCurrency("XAU", 1000.0);
     CAccount* yenAccount = AddAccount("Yen", books::kOwnPropertyType, yen->Get_Id());
-    CTransaction* remainder = CTransaction::BookHomeCurrencyRemainder(yenAccount, 0.01, &root);
-    ASSERT_NE(remainder, nullptr);
     ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(yen->Get_Id()));
+    CTransaction* remainder = CTransaction::BookHomeCurrencyRemainder(yenAccount, 1.0, &root);
+    ASSERT_NE(remainder, nullptr);
     const double held = yenAccount->Get_mBalance();
 
     ASSERT_TRUE(root.mPreference->Put_mHomeCurrency(gold->Get_Id()));

@@ -171,7 +171,7 @@ void CReportingController::setDocument(CDocAccounting* books)
     if (books && isVisible()) rebuildReportContents();
 }
 
-void CReportingController::periodsChanged()
+void CReportingController::settingsChanged()
 {
     mNeedsBuild = true;
     if (mParentDocument && isVisible()) rebuildReportContents();

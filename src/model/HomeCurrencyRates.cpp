@@ -1,0 +1,121 @@
+#include "model/HomeCurrencyRates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/BookingLookups.h"
+#include "model/CAccount.h"
+#include "model/CCurrency.h"
+#include "model/CCurrencyRate.h"
+#include "model/CDebit.h"
+#include "model/CNamedListArray.h"
+#include "model/CTransaction.h"
+#include "model/SettledSum.h"
+#include "model/foundation/CDate.h"
+#include "model/foundation/CLocalize.h"
+
+namespace ch {
+namespace {
+
+// A difference of less than half a cent is the rounding of the lines.
+constexpr double kNoDifference = 0.005;
+
+// The rate of `currency` that applies at the date, when it is expressed in `in`.
+const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date)
+{
+    const CCurrencyRate* rate = currency.GetRate(date);
+    if (!rate || rate->Get_mCurrencyId() != in || rate->Get_mConversionQuantity() == 0 ||
+        rate->Get_mConversionFactor() <= 0.0)
+        return nullptr;
+    return rate;
+}
+
+} // namespace
+
+void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
+                        double factorBefore, double factorAfter, CCurrency* currency, TextRef homeName, DateT date)
+{
+    if (!currency) return;
+    CDocAccounting* document = account.Get_Document();
+    const std::string symbol(currency->Get_ShortStringRefName());
+    const CCurrency* base = booking::FindCurrency(document, currency->Get_mBaseCurrency());
+    const std::string baseSymbol = base ? std::string(base->Get_ShortStringRefName()) : std::string();
+    const std::string home = homeName ? std::string(*homeName) : baseSymbol;
+    auto number = [](const char* format, auto value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format, value);
+        return std::string(buffer);
+    };
+    char heading[kNameSize] = {};
+    std::string description = CLocalize::LocalizedName("CONVDESC", heading);
+    description += "\r " + number("%i", static_cast<int>(quantityBefore)) + " " + symbol + " = " +
+                   number("%f", factorBefore) + " " + home;
+    description += "\r After :  " + number("%i", static_cast<int>(quantityAfter)) + " " + symbol + " = " +
+                   number("%f", factorAfter) + " " + baseSymbol;
+    // Booked settled: the home balance it comes from carries the binary
+    // error of the order its lines were added in, and a fluctuation on a
+    // half cent would round one way live and the other on the books read
+    // again.
+    CTransaction::makeCurrencyAdjustmentTransaction(&account, SettledSum(delta), document,
+                                                    account.thisIsAPropretyAccount(), description, currency, date);
+}
+
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date)
+{
+    // The new home currency priced in the old one (entered while the old
+    // one was home), or the old one priced in the new (kept from the time
+    // the new one was home before): the later of the two is the day's.
+    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date);
+    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date);
+    if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
+        return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
+    if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
+    return newHome.ConvertToForeign(1.0, 0, false);
+}
+
+void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome)
+{
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    if (!history) return;
+    const DateT today = CDate::GetNowAsDateT();
+    std::vector<const CCurrencyRate*> rates;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        // Today's rate is the one the account's balance is worth now: what
+        // it differs by is today's remainder.
+        if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
+            rate->Get_mConversionQuantity() != 0)
+            rates.push_back(rate);
+    }
+    std::stable_sort(rates.begin(), rates.end(),
+                     [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
+    const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
+    const CCurrencyRate* before = nullptr;
+    for (const CCurrencyRate* rate : rates) {
+        // What the lines dated before the rate hold, and what they are worth;
+        // the differences booked for earlier rates are among them.
+        double held = 0.0, worth = 0.0;
+        for (const auto& [list, side] : {std::pair{account.Get_mDebitlist(), 1.0}, std::pair{account.Get_mCreditList(), -1.0}}) {
+            for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
+                auto* line = static_cast<CDebit*>(list->ObjectAt(i));
+                if (!line || line->Get_mDate() >= rate->Get_mValidFrom()) continue;
+                held += sign * side * account.LineAmountInOwnCurrency(*line);
+                worth += sign * side * line->Get_mLocalAmount();
+            }
+        }
+        const double value = CCurrency::RoundAmount(held * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
+        const double difference = CCurrency::RoundAmount(value - worth);
+        if (std::fabs(difference) > kNoDifference) {
+            const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
+            const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
+            BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
+                               rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
+        }
+        before = rate;
+    }
+}
+
+} // namespace ch

@@ -1,0 +1,33 @@
+#pragma once
+// The rates a change of home currency converts the books with. The old and
+// the new home currency each keep the rates they had against the other: the
+// new one while the old was home, the old one while the new was home before.
+// A change there and back converts each booking back at the rate of its day,
+// and an account kept in the former home currency gets back the rate
+// differences the first change took away, each on its own day.
+
+#include "model/CNonVisual.h"
+
+namespace ch {
+
+class CAccount;
+class CCurrency;
+
+// The currency-fluctuation transaction of a rate change of `currency`
+// on the account, `delta` in the home currency, dated `date`; the balances
+// stay as they are.
+void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
+                        double factorBefore, double factorAfter, CCurrency* currency, TextRef homeName, DateT date);
+
+// One unit of `oldHome` in `newHome` at the date: the newer of the two
+// currencies' rates of that day expressed in the other; without one, the
+// current rate.
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date);
+
+// Books on `account`, kept in `currency`, the rate difference of each rate
+// of that currency expressed in `newHome` and dated before today: what the
+// lines dated before the rate hold, at that rate, less what they are worth.
+// Its lines are converted already; the account's own balance is not moved.
+void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
+
+} // namespace ch

@@ -1,0 +1,224 @@
+// A household's euro books with a dollar account, the home currency made
+// dollars and euros again through the settings window: every past month's
+// balance sheet, profit and loss and expense overview reads as before, the
+// corrections the first change booked go with the second, and the reports
+// tab follows each change without being asked.
+
+#include <QTest>
+
+#include "analysis/ReportChoices.h"
+#include "bridge/CCurRItem.h"
+#include "cut_and_paste_steps.h"
+#include "document/MyDocument.h"
+#include "document/arguments/AccountArguments.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "model/CAccount.h"
+#include "platform/core/localized_strings.h"
+#include "platform/gui/localized_text.h"
+#include "ui/controls/CAmountField.h"
+#include "ui/lists/ItemTableModel.h"
+
+namespace ch {
+namespace test {
+
+// Report lines compared and printed whole.
+inline bool operator==(const DumpedLine& a, const DumpedLine& b)
+{
+    return a.style == b.style && a.level == b.level && a.title == b.title && a.values == b.values;
+}
+
+inline void PrintTo(const DumpedLine& line, std::ostream* out)
+{
+    *out << line.style << " " << line.title << ":";
+    for (const std::string& value : line.values) *out << " " << value;
+}
+
+} // namespace test
+
+namespace {
+
+using namespace ch::test;
+
+class HomeCurrencyRoundTripTest : public CutAndPasteSteps {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    // Euro books from 2 September 2024: a checking account of 15,000.00 EUR
+    // and a US account opened with 1,000.00 USD when a dollar cost 0.90
+    // euro; 500 USD bought for 450.00 EUR in October, books for 40 USD
+    // (36.00), a new rate of 0.92 from 15 November (a rate difference of
+    // +29.20), groceries for 10 USD (9.20); today is 20 December.
+    void householdBooks()
+    {
+        today(2024, 9, 2);
+        controller.makeNewDocument(false);
+        settle();
+        const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+        ASSERT_NE(usd, nullptr);
+        const long checking = makeAccount(books(), "Checking", 1, nullptr, 15000.0);
+        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+        dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+        ASSERT_GT(dollars, 0);
+        const long shop = makeAccount(books(), "Shop", 3);
+        const long reading = makeExpenseCategory(books(), "Books");
+        const long food = makeExpenseCategory(books(), "Groceries");
+        today(2024, 10, 5);
+        bookTransaction(books(), checking, dollars, 3, 450.0, "To dollars", 20241005);
+        today(2024, 10, 12);
+        bookTransaction(books(), dollars, shop, reading, 36.0, "Books", 20241012);
+        today(2024, 11, 15);
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = 0.92;
+        rate.dateStart = 20241115;
+        books().commandExecutor().executeCommand(18, usd, rate);
+        today(2024, 11, 20);
+        bookTransaction(books(), dollars, shop, food, 9.20, "Groceries", 20241120);
+        today(2024, 12, 20);
+        CAccount* account = books().getAccountForId(dollars);
+        ASSERT_NEAR(account->Get_mBalance(), 1450.0, 1e-9);
+        ASSERT_NEAR(account->Get_mLocalBalance(), 1334.0, 1e-9);
+    }
+
+    // The balance sheet, profit and loss and expense overview of December
+    // and the three months before, as the reports tab shows them.
+    std::vector<std::vector<DumpedLine>> reports()
+    {
+        std::vector<std::vector<DumpedLine>> all;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            all.push_back(monthlyReport(frame(), report));
+        return all;
+    }
+
+    static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
+    {
+        for (const DumpedLine& line : report)
+            if (line.title == title && line.style == "DETAIL") return line.values;
+        return {};
+    }
+
+    // The amount and currency of each row of the name on the transactions page.
+    std::vector<std::string> listed(const std::string& name)
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        auto* page = dynamic_cast<GXTransactionViewController*>(frame().sideBarController().currentController());
+        if (!page) return {};
+        ItemTableModel& rows = *page->tableModel(Tab::Transactions);
+        std::vector<std::string> found;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.itemAt(row) && rows.itemAt(row)->getName() == name)
+                found.push_back(rows.data(rows.index(row, rows.columnOf("amount"))).toString().toStdString() + " " +
+                                rows.data(rows.index(row, rows.columnOf("currency"))).toString().toStdString());
+        return found;
+    }
+
+    // The transaction's sheet, opened with Modify from the transactions page.
+    CCreateTransactionPopupController* modify(const std::string& name)
+    {
+        if (!selectTransaction(name)) return nullptr;
+        choose(localizedText("MODIFYMENUITEM"));
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
+
+    long dollars = 0;
+};
+
+// Dollars made home and euros again: the US account reads 900.00 on 30
+// September, 1,314.00 on 31 October and 1,334.00 since, and the profit and
+// loss of November keeps its rate difference of 29.20, dated 15 November as
+// before. So after a crash and the journal's replay, and saved and opened
+// again. Before, the dollar lines came back at today's rate (920.00,
+// 1,333.20, ...), the rate difference stayed gone and a "Rounding Errors"
+// put today's balance right.
+TEST_F(HomeCurrencyRoundTripTest, DollarsAndBackLeaveEveryPastReportAsItWas)
+{
+    householdBooks();
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"1,334.00", "1,334.00", "1,314.00", "900.00"}));
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    // Kept in dollars, the account reads the dollars it held on every month end.
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "US Account"),
+              (std::vector<std::string>{"1,450.00", "1,450.00", "1,460.00", "1,000.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    EXPECT_EQ(listed(localized("currencyFluctuations") + "USD"), std::vector<std::string>{"29.20 EUR"});
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// Dollars made home: the checking account, kept in euros, is worth its
+// euros at today's rate, and a "Rounding Errors" today says by how much its
+// lines converted at the rates of their days differ. Listed and opened in its
+// sheet it reads the same amount, and okayed as it came it changes nothing.
+// Euros home again, the checking account counts its euros as typed: the
+// correction corrects nothing there and goes, with nothing booked to cancel
+// it. Before, it stayed, listed with its dollars while its sheet read 0.00,
+// and a second "Rounding Errors" in euros cancelled it.
+TEST_F(HomeCurrencyRoundTripTest, ARoundingErrorReadsOneAmountAndGoesWhenItCorrectsNothing)
+{
+    householdBooks();
+    chooseHomeCurrency(frame(), "USD");
+    const std::vector<std::string> rows = listed("Rounding Errors");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows.front().substr(0, 5), "0.00 ") << rows.front();
+    CCreateTransactionPopupController* sheet = modify("Rounding Errors");
+    ASSERT_NE(sheet, nullptr);
+    // The pop-up names the currency by its code and its name.
+    EXPECT_EQ(outlet<CAmountField>(*sheet, "mAmountField")->text().toStdString() + " " +
+                  outlet<QComboBox>(*sheet, "mCurrencyField")->currentText().section(" : ", 0, 0).toStdString(),
+              rows.front());
+    const std::vector<std::string> before = figures();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    if (sheet->isVisible()) sheet->close();
+    settle();
+    EXPECT_EQ(figures(), before);
+
+    chooseHomeCurrency(frame(), "EUR");
+    // Neither listed on the transactions page nor left in the books.
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    for (const std::string& line : figures()) EXPECT_EQ(line.find("Rounding"), std::string::npos) << line;
+}
+
+// The reports tab shows the expense overview while the home currency is
+// made dollars and euros again through the settings window: each time it
+// shows the figures of the books as they are then, without being chosen
+// again. Before, it kept the dollar figures after the change back.
+TEST_F(HomeCurrencyRoundTripTest, TheReportsTabFollowsEachChangeOfHomeCurrency)
+{
+    householdBooks();
+    const std::vector<DumpedLine> euros = monthlyReport(frame(), report_tag::kExpenseOverview);
+    auto* page = dynamic_cast<CReportingController*>(frame().mainTab("repo"));
+    ASSERT_NE(page, nullptr);
+    auto shown = [&] {
+        const auto& contents = page->reportView()->mReportContents();
+        return contents ? dump(*contents) : std::vector<DumpedLine>{};
+    };
+    ASSERT_EQ(lineOf(euros, "Books"), (std::vector<std::string>{"0.00", "0.00", "36.00", "0.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(lineOf(shown(), "Books"), (std::vector<std::string>{"0.00", "0.00", "40.00", "0.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(shown(), euros);
+}
+
+} // namespace
+} // namespace ch
