@@ -70,6 +70,7 @@
 #include "ui/pages/CBudgetPageController.h"
 #include "ui/sheets/CNewAccountController.h"
 #include "ui/sheets/CNewOwnerController.h"
+#include "../document/no_locks.h"
 
 namespace ch {
 namespace {
@@ -518,13 +519,7 @@ TEST_F(ApplicationTest, BooksThatCannotBeLockedOpenAndThePersonIsToldOnce)
     settle();
     // The closed window goes on the event loop's next turn, and its lock with it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    struct NoLocks {
-        LockCall before = setBooksLockCall([](int, int) {
-            errno = ENOLCK;
-            return -1;
-        });
-        ~NoLocks() { setBooksLockCall(std::move(before)); }
-    } noLocks;
+    const test::NoLocks noLocks;
 
     environment.alerts().clear();
     ASSERT_TRUE(controller.openDocumentFile(path.toStdString()));

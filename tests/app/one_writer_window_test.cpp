@@ -27,6 +27,7 @@
 #include "document/commands/JournalNames.h"
 #include "platform/gui/localized_text.h"
 #include "ui/DocumentWindowFrame.h"
+#include "../document/no_locks.h"
 
 namespace ch {
 namespace {
@@ -151,13 +152,7 @@ TEST_F(OneWriterTest, SaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsRefus
 // holder, but the program still knows its own windows: the same refusals.
 TEST_F(OneWriterTest, WithoutLocksSaveAsOntoBooksAnotherWindowHoldsOrTheFilesTheyKeepIsStillRefused)
 {
-    struct NoLocks {
-        LockCall before = setBooksLockCall([](int, int) {
-            errno = ENOLCK;
-            return -1;
-        });
-        ~NoLocks() { setBooksLockCall(std::move(before)); }
-    } noLocks;
+    const test::NoLocks noLocks;
     expectOneWriterPerBooks();
 }
 

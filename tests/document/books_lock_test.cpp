@@ -28,6 +28,7 @@
 #include "document/commands/JournalNames.h"
 #include "document/commands/RollForwardQuestion.h"
 #include "document_fixture.h"
+#include "no_locks.h"
 #include "model/CNamedListArray.h"
 
 extern char** environ;
@@ -102,15 +103,6 @@ public:
 private:
     pid_t mPid = -1;
     int mOutput = -1;
-};
-
-// A file system without locks: every flock fails, as on a share without them.
-struct NoLocks {
-    LockCall before = setBooksLockCall([](int, int) {
-        errno = ENOLCK;
-        return -1;
-    });
-    ~NoLocks() { setBooksLockCall(std::move(before)); }
 };
 
 class BooksLockTest : public DocumentTest {
