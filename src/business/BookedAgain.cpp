@@ -136,6 +136,21 @@ OpenAtPaste openAtPaste(BusinessDocument& document, const CTrnSItem& pasted, con
     return found;
 }
 
+bool isRefund(const CTrnSItem& payment) { return payment.mLocalAmount().value_or(0.0) < 0.0; }
+
+// A refund takes back from its invoice whatever is open on it, paid in full
+// too, as its drop does: as it was booked where it still takes back that
+// share of the VAT, else the share of what it opens again now. True: as
+// booked.
+bool rebookRefundUnlessAsBooked(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& refund)
+{
+    if (releasesItsShareNow(document, invoice, refund)) return true;
+    const LineItemArray categories = refund.mForList();
+    if (!categories.empty())
+        rebookLinkedPayment(document, invoice, refund, categories.front()->account().value_or(0));
+    return false;
+}
+
 } // namespace
 
 void bookAsPaymentOfNoInvoice(BusinessDocument& document, CTrnSItem& payment)
@@ -148,6 +163,10 @@ void showWhatIsOpenSettles(BusinessDocument& document, CTrnSItem& shown, const D
                            std::optional<long> invoiceId)
 {
     const OpenAtPaste at = openAtPaste(document, shown, paid, invoiceId);
+    if (at.invoice && isRefund(shown)) {
+        rebookRefundUnlessAsBooked(document, *at.invoice, shown);
+        return;
+    }
     if (at.invoice && at.open + 0.005 >= at.settledAtCut) return;
     const LineItemArray categories = shown.mForList();
     if (!at.invoice || at.open < 0.005) bookOnItsOwnCategory(document, shown);
@@ -179,6 +198,13 @@ bool settleWhatIsOpen(BusinessDocument& document, CTrnSItem& pasted, const Dicti
         bookAsPaymentOfNoInvoice(document, pasted);
         tellAboutBooking(kPaymentsInvoiceGone, {pasted.getName(), invoiceName});
         return false;
+    }
+    if (isRefund(pasted)) {
+        const bool unchanged = rebookRefundUnlessAsBooked(document, *invoice, pasted);
+        if (asBooked) *asBooked = unchanged;
+        invoice->setUnaccountedForAmount();
+        invoice->setAmountOfDebtNotYetReplenishedByUs();
+        return true;
     }
     // Still open as it was: it comes back as it was booked.
     if (open + 0.005 >= settledAtCut) {

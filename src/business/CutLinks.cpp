@@ -174,7 +174,7 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         // a cent, or more, of what the invoice's VAT lines hold; the payment
         // that settled it releases that. One that settled it when cut, or an
         // invoice settled without it, stays as it was.
-        if (paidInvoice && !settledAtCut && openWithoutIt >= 0.005 &&
+        if (paidInvoice && !settledAtCut && openWithoutIt >= 0.005 && pasted.mLocalAmount().value_or(0.0) > 0.0 &&
             pasted.referencedTransactionId() == std::optional<long>(*paidInvoice) &&
             std::fabs(pasted.mLocalAmount().value_or(0.0)) > openWithoutIt - 0.005)
             invoicesLostOrRegainedAReference(document, {*paidInvoice});

@@ -206,6 +206,19 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     return open;
 }
 
+// What a payment of `paid` (below 0 for a refund) settles of an invoice of
+// `whole` that has `open` open before it (below 0 where it was paid beyond,
+// above `whole` where a refund came before any payment): only what is open of
+// the invoice itself counts, so a payment first makes good what a refund
+// took beyond it, and a refund first takes back what was paid beyond. What
+// the payments settle then adds up to what they paid of the invoice
+// together, whatever order they came in.
+double settledOfInvoice(double open, double paid, double whole, int decimals)
+{
+    const auto ofInvoice = [whole](double amount) { return std::clamp(amount, 0.0, whole); };
+    return roundedAmount(ofInvoice(open) - ofInvoice(open - paid), decimals) + 0.0;
+}
+
 // Adds what the transaction's category lines book on each category of an
 // invoice's VAT, in home amounts: a credit note's lines, a payment's releases.
 // A payment's first line is its own (what it settles less the VAT it
@@ -397,6 +410,29 @@ double openAmountBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     return std::max(0.0, signedOpenBeforePayment(document, invoice, payment));
 }
 
+bool releasesItsShareNow(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
+{
+    const double whole = invoice.mLocalAmount().value_or(0.0);
+    const int decimals = homeCurrencyDecimals(document);
+    const double settled = settledOfInvoice(signedOpenBeforePayment(document, invoice, payment),
+                                            payment.mLocalAmount().value_or(0.0), whole, decimals);
+    // By category: the VAT lines it would book now, less those it books.
+    std::map<long, double> missed;
+    const Array lines = paymentCategoryBookings(document, invoice, 0, settled, nullptr);
+    for (std::size_t row = 1; row < lines.size(); ++row)
+        if (const Dictionary* line = lines[row].asDictionary())
+            missed[static_cast<long>((*line)["AccountId"].toLong())] += (*line)["Amount"].toDouble();
+    const LineItemArray booked = payment.mForList();
+    for (std::size_t row = 1; row < booked.size(); ++row) {
+        const auto found = missed.find(booked[row]->account().value_or(0));
+        if (found == missed.end()) return false;
+        found->second -= localAmountOf(booked[row]);
+    }
+    const double unit = 1.0 / std::pow(10.0, decimals);
+    return std::all_of(missed.begin(), missed.end(),
+                       [unit](const auto& category) { return std::fabs(category.second) < unit * 1.5; });
+}
+
 std::optional<std::string> overpaymentNotice(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
 {
     if (invoice.mTransactionType() != kCustomerInvoice && invoice.mTransactionType() != kSupplierInvoice)
@@ -420,21 +456,14 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     const double paid = payment.mLocalAmount().value_or(0.0);
     // The payment settles at most what is still open on the invoice: only
     // that share releases the invoice's VAT; what is paid beyond stays on
-    // the payment's own category.
+    // the payment's own category. A refund takes back what was paid beyond
+    // first; only what it opens again takes back that share of the VAT.
     double settled = paid;
     bool leavesNothingOpen = false;
-    if (invoiceAmount > 0.0 && paid > 0.0) {
-        const double open =
-            openBefore ? std::max(0.0, *openBefore) : openAmountBeforePayment(document, invoice, payment);
-        settled = std::min(paid, open);
-        leavesNothingOpen = paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
-    } else if (invoiceAmount > 0.0 && paid < 0.0) {
-        // A refund first takes back what was paid beyond the invoice; only
-        // what it opens again takes back that share of the VAT released.
-        const double open = signedOpenBeforePayment(document, invoice, payment);
-        const double beyond = std::max(0.0, -open);
-        const double paidToIt = invoiceAmount - std::max(0.0, open);
-        settled = -std::clamp(-paid - beyond, 0.0, std::max(0.0, paidToIt));
+    if (invoiceAmount > 0.0 && paid != 0.0) {
+        const double open = openBefore ? *openBefore : signedOpenBeforePayment(document, invoice, payment);
+        settled = settledOfInvoice(open, paid, invoiceAmount, homeCurrencyDecimals(document));
+        leavesNothingOpen = paid > 0.0 && paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
     }
     Array lines =
         paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
@@ -656,9 +685,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
 // payment, one more for the invoice: a change of home currency converts
 // each line on its own). Each is booked again, in the order they were
 // linked, releasing its share of what it leaves open, the one that leaves
-// nothing open what is left. Invoices with refunds among their payments,
-// and after `aPaymentLeft` those whose lines or payments' are typed in
-// another currency than the home one, are left as they are; so is `keep`, a
+// nothing open what is left; a refund takes back the share of what it opens
+// again. After `aPaymentLeft`, invoices whose lines or payments' are typed in
+// another currency than the home one are left as they are; so is `keep`, a
 // payment back as it was booked, which the others count as it is.
 void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
                                      const std::vector<const CTransaction*>& referring, bool aPaymentLeft,
@@ -683,7 +712,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         if (!payment || payment->mTransactionType() != kCustomerPayment ||
             payment->mReferenceObjectId() != invoice->getId() || payment->mForList().empty())
             continue;
-        if (payment->mLocalAmount().value_or(0.0) <= 0.0) return;
+        if (payment->mLocalAmount().value_or(0.0) == 0.0) return;
         payments.push_back(payment);
     }
     if (payments.empty()) return;
@@ -710,7 +739,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     double open = whole;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
-        const double settled = std::min(payment->mLocalAmount().value_or(0.0), std::max(0.0, open));
+        const double settled = settledOfInvoice(open, payment->mLocalAmount().value_or(0.0), whole, decimals);
         open -= payment->mLocalAmount().value_or(0.0);
         double released = 0.0, share = 0.0;
         for (const std::shared_ptr<CDebetItem>& line : payment->mForList())

@@ -57,6 +57,10 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 // other payment and credit note that refers to it (a refund, a payment below
 // 0, adding back what it takes back); never below 0.
 double openAmountBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment);
+// Whether the payment linked to the invoice releases (a refund takes back)
+// the share of the invoice's VAT of what it settles there now, to a cent a
+// line: what converting each line at a change of home currency may leave.
+bool releasesItsShareNow(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment);
 // Whether the invoice's total holds VAT beside its main line.
 bool invoiceCarriesVAT(BusinessDocument& document, CTrnSItem& invoice);
 // The notice for a payment larger than what is open on the invoice it is

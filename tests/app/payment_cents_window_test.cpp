@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "analysis/CReportContents.h"
 #include "analysis/views/CReportView.h"
@@ -1280,6 +1281,119 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RefundCutTest,
                              return info.param.open < 0 ? std::string("WithinWhatWasPaidBeyond")
                                                         : std::string("BeyondWhatWasPaidBeyond");
                          });
+
+// "Garden" 121.00 (100.00 + 21.00): a refund of 10.00 and a payment of 60.50
+// dropped onto it, in either order, leave 70.50 open and its VAT, 12.24, in
+// the VAT category: the refund first takes back nothing (nothing was paid),
+// and the payment then releases the VAT of the 50.50 it pays of the invoice
+// itself. The payment unlinked from its row's menu: 131.00 open and all
+// 21.00 held; dropped again, 12.24; the rest paid, nothing; the refund cut
+// (Edit > Cut) and pasted back is linked, untold, the invoice paid in full;
+// the same after the journal's replay and when the books are opened again.
+// Before, a refund dropped first left the payment releasing 10.50, and the
+// category held 10.50 for 70.50 open.
+class RefundOrderTest : public PaymentCentsWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RefundOrderTest, ARefundAndAPaymentLeaveTheVATOfWhatIsOpenInEitherOrder)
+{
+    const bool refundFirst = GetParam();
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    // Below nothing, a payment is not offered Fees.
+    const std::tuple<const char*, const char*, const char*> refund{"Refund", "-10.00", "Other Income"},
+        half{"Garden half", "60.50", "Fees"};
+    for (const auto& [name, amount, category] : refundFirst ? std::vector{refund, half} : std::vector{half, refund}) {
+        newPayment(*page, name, amount, "10.09.2025", category);
+        ASSERT_TRUE(dropOnto(name, "Garden"));
+    }
+    EXPECT_EQ(openCents("Garden"), 7050);
+    EXPECT_EQ(VATCents(), 1224);
+    EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, refundFirst ? 0 : -174);
+    EXPECT_EQ(releasedAndIncome(transaction("Garden half", 6)).first, refundFirst ? 876 : 1050);
+
+    chooseOnRow(false, "Garden half", "OWNERSUNLINKPAYMENT", true);
+    EXPECT_EQ(openCents("Garden"), 13100);
+    EXPECT_EQ(VATCents(), 2100);
+    EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(dropOnto("Garden half", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 7050);
+    EXPECT_EQ(VATCents(), 1224);
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", "70.50", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    cut("Refund");
+    EXPECT_EQ(openCents("Garden"), -1000);
+    EXPECT_EQ(VATCents(), 0);
+    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
+    environment.alerts().clear();
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    const auto expectPaid = [&] {
+        ASSERT_NE(transaction("Refund", 6), nullptr);
+        EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    };
+    expectPaid();
+    crashAndReplay();
+    expectPaid();
+    saveAndReopen();
+    expectPaid();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, RefundOrderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("RefundFirst") : std::string("PaymentFirst");
+                         });
+
+// "Garden" 121.00 paid 60.50, then refunded 10.00 (70.50 open, 1.74 of VAT
+// taken back); the refund cut (Edit > Cut), and the invoice paid in full by
+// another 60.50 meanwhile. Edit > Paste: the refund is linked again, as a
+// drop onto the paid invoice links it, untold, and takes back 1.74 again:
+// 10.00 open and its VAT held. Before, Paste said 577 ("paid already") and
+// booked the refund as a payment of no invoice.
+TEST_F(PaymentCentsWindowTest, ARefundPastedOntoAnInvoicePaidMeanwhileTakesBackAsItsDropDoes)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_EQ(VATCents(), 1224);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+    cut("Refund");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Paid meanwhile", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    ASSERT_NE(selectTransaction("Paid meanwhile"), nullptr);
+    environment.alerts().clear();
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    const auto expectTakenBack = [&] {
+        ASSERT_NE(transaction("Refund", 6), nullptr);
+        EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, -174);
+        EXPECT_EQ(openCents("Garden"), 1000);
+        EXPECT_EQ(VATCents(), 174);
+    };
+    expectTakenBack();
+    crashAndReplay();
+    expectTakenBack();
+}
 
 // "Garden" 121.00 (100.00 + 21.00) paid 60.50 by a drop, then opened from its
 // row's menu and okayed with its payment registered: the payment booked pays
