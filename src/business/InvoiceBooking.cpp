@@ -21,6 +21,7 @@
 #include "business/GXVATRate.h"
 #include "business/InvoiceArguments.h"
 #include "business/InvoiceNumbers.h"
+#include "business/Payments.h"
 #include "business/VATRates.h"
 #include "document/DocumentNotifications.h"
 #include "model/CCurrency.h"
@@ -513,6 +514,10 @@ std::optional<ObjectIdT> makeCreditNoteForInvoice(BusinessDocument& document, CT
     for (const char* name : {GXCTransactionCreatedNotification, GXCCustomerInvoiceCreatedNotification,
                              GXCCustomerPaymentCreatedNotification})
         books.notificationCenter().post(name, note);
+    // The payments it had settle nothing of it now: the note took back all
+    // its VAT, and they release none.
+    if (invoice.mTransactionType() == transaction_types::kCustomerInvoice)
+        if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
     return note->getId();
 }
 

@@ -672,21 +672,28 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         if (std::fabs(amount) >= unit / 2.0) off = true;
         if (std::fabs(missed) > rounded) rounding = false;
     }
-    if (!off || (withinRounding && !rounding) || !own) return;
+    // Typed in another currency than the home one, the invoice's VAT line
+    // converts at the rate of its day and the payments' releases at theirs:
+    // paid in full in its own currency, it holds nothing all the same.
+    const LineItemArray totals = invoice->mToList();
+    const bool convertedAtItsDay = totals.size() == 1 && totals.front()->currencyId() &&
+                                   *totals.front()->currencyId() != homeCurrencyId(document);
+    if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     rebookLinkedPayment(document, *invoice, *settling, *own);
     postLinkChange(document, *invoice);
 }
 
-// A customer invoice with VAT that no credit note refers to, whose
-// payments release none of it (they were linked while a credit note
-// cancelled it, and settled nothing), or, after `aPaymentLeft` (one before
+// A customer invoice with VAT whose payments release none of it (they were
+// linked while a credit note cancelled it, and settled nothing; the note is
+// gone now), or, after `aPaymentLeft` (one before
 // them unlinked, deleted or cut, so that they settle more), miss their
 // shares of what they settle now by more than rounding leaves (a cent a
 // payment, one more for the invoice: a change of home currency converts
 // each line on its own). Each is booked again, in the order they were
 // linked, releasing its share of what it leaves open, the one that leaves
 // nothing open what is left; a refund takes back the share of what it opens
-// again. After `aPaymentLeft`, invoices whose lines or payments' are typed in
+// again. Its credit notes count before every payment: what they cancel,
+// their own lines took the VAT of. After `aPaymentLeft`, invoices whose lines or payments' are typed in
 // another currency than the home one are left as they are; so is `keep`, a
 // payment back as it was booked, which the others count as it is.
 void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
@@ -704,8 +711,11 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
         if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
             vat[category] += localAmountOf(line);
+    // Its credit notes cancel it before any payment settles it: what they
+    // cancel has its VAT taken back by their own lines.
+    double cancelled = 0.0;
     for (const CTransaction* other : referring)
-        if (other->Get_mTransactionType() == kCustomerInvoice) return;
+        if (other->Get_mTransactionType() == kCustomerInvoice) cancelled += paidToward(*other);
     std::vector<std::shared_ptr<CTrnSItem>> payments;
     for (long id : extension.paymentTransactionIdArray()) {
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(id));
@@ -736,7 +746,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     const double unit = 1.0 / std::pow(10.0, decimals);
     const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     const double whole = invoice->mLocalAmount().value_or(0.0);
-    double open = whole;
+    double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
         const double settled = settledOfInvoice(open, payment->mLocalAmount().value_or(0.0), whole, decimals);
@@ -763,7 +773,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                                                             payment->mLocalAmount().value_or(0.0))));
         if (!lines.empty()) payment->updateDetailsWithDictionaries(payment->mForList(), &lines);
     }
-    open = whole;
+    open = whole - cancelled;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
         if (payment.get() != keep)
             rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0),

@@ -99,7 +99,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // paid in full, whatever their home amounts.
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
 // A payment or credit note referring to the invoices went (unlinked, deleted,
-// cut): as above, and where a payment left an invoice others still pay,
+// cut), a credit note came, or the invoice changed: as above, and where a payment left an invoice others still pay,
 // each of them releases its share of what it settles now, in the order
 // they were linked, so that the VAT category holds the VAT of what is open.
 void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);

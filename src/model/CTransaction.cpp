@@ -1023,6 +1023,36 @@ bool CategoryLinesTakeCent(CTransaction& transaction, Put put)
     return false;
 }
 
+// A payment's category lines say what it settled and the VAT that released:
+// by their kinds they come to what it paid. Each converted on its own, they
+// may miss that by a cent a line; its own line (the first: what it settled
+// less the VAT) takes the difference, so that what it releases stays the
+// share of its invoice's VAT line. Invoices and credit notes keep theirs.
+template <typename Put>
+bool PaymentsOwnLineTakesCent(CTransaction& transaction, Put put)
+{
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    const CNamedListArray* lines = transaction.GetExpenseTypeList();
+    if ((type != transaction_type::kCustomerPayment && type != transaction_type::kSupplierPayment) ||
+        CountOf(lines) < 2)
+        return true;
+    const double paid = std::fabs(transaction.Get_mLocalAmount());
+    double fluctuation = 0.0;
+    transaction.Get_ExpenseTypeAmount(fluctuation);
+    const double difference = paid - std::fabs(fluctuation);
+    if (std::fabs(difference) <= 1e-9) return true;
+    if (std::fabs(difference) > RoundingOf(CountOf(lines))) return false;
+    CDebit* own = LineAt(lines, 1);
+    const double was = own->Get_mLocalAmount();
+    for (const double tried : {was + difference, was - difference}) {
+        put(own, CCurrency::RoundAmount(tried));
+        transaction.Get_ExpenseTypeAmount(fluctuation);
+        if (std::fabs(paid - std::fabs(fluctuation)) <= 1e-9) return true;
+    }
+    put(own, was);
+    return false;
+}
+
 } // namespace
 
 CDebit* LargestLine(const CNamedListArray* lines, ObjectIdT passedOver)
@@ -1083,8 +1113,9 @@ bool LinesTakeNewHomeCents(CTransaction& transaction)
     }
     // Each of these category lines is converted as the line it mirrors:
     // weighed against the property the lines move, a cent would land on the
-    // VAT invoiced and stay there once the invoice is paid.
-    if (CategoriesSayWhatItSettles(transaction)) return true;
+    // VAT invoiced and stay there once the invoice is paid. A payment's lines
+    // come to what it paid all the same: its own line takes the cent.
+    if (CategoriesSayWhatItSettles(transaction)) return PaymentsOwnLineTakesCent(transaction, put);
     return CountOf(transaction.GetExpenseTypeList()) == 0 || CategoryLinesTakeCent(transaction, put);
 }
 

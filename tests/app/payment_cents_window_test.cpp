@@ -1099,6 +1099,44 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesPaymentsInPartsReleasingT
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// "Garden" 121.00 paid 60.50 and 30.25 (10.50 and 5.25 of VAT released),
+// then cancelled by its credit note, made from its row's menu: the note takes
+// back all 21.00 of VAT, and the payments now settle nothing and release
+// none, so that the VAT category reads 0.00; also after a crash. The note
+// deleted, each releases its share again. Before, the payments went on
+// releasing their 15.75, and the category read -15.75.
+TEST_F(PaymentCentsWindowTest, ACreditNoteMadeAfterPaymentsLeavesThemReleasingNothing)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Quarter", "30.25", "Garden"));
+    ASSERT_EQ(VATCents(), 525);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
+    ASSERT_NE(note, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "made" : "made again after a crash");
+        EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(0L, 6050L));
+        EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(0L, 3025L));
+        EXPECT_EQ(VATCents(), 0);
+        if (run == 0) crashAndReplay();
+    }
+
+    std::shared_ptr<CTrnSItem> madeAgain;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 4 && item->mReferenceObjectId() == transaction("Garden", 4)->getId())
+            madeAgain = item;
+    ASSERT_NE(madeAgain, nullptr);
+    deleteOnTheCustomersPage(madeAgain);
+    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(1050L, 5000L));
+    EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(525L, 2500L));
+    EXPECT_EQ(VATCents(), 525);
+}
+
 // An invoice of 121.00 (100.00 + 21.00) cancelled by its credit note, then
 // paid 121.00 all the same: the payment settles nothing and releases no VAT.
 // The credit note deleted from the customers' page, the invoice is paid in
