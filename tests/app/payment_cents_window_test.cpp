@@ -746,6 +746,36 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullInTheFormerHomeCurrencyLeavesN
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// "Garden" 1.04 + 0.22 of VAT, paid 1.26 in euros; dollars made home in
+// Settings (1.2345 a euro): the payment is worth 1.56, its release 0.27 and
+// its own line 1.29, so that its lines come to what it paid; the VAT category
+// reads 0.00; the same when the books are opened again. Before, the own line
+// was converted on its own to 1.28, and the payment booked a cent less on its
+// category than it paid less the VAT it released.
+TEST_F(PaymentCentsWindowTest, APaymentConvertedToTheNewHomeCurrencyBooksWhatItPaidOnItsLines)
+{
+    makeRate("Standard", 21.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "1.04");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "1.26", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden paid", 6)), std::make_pair(22L, 104L));
+    makeDollars();
+    makeDollarsHome();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    const auto expectLinesComeToWhatItPaid = [&] {
+        const std::shared_ptr<CTrnSItem> paid = transaction("Garden paid", 6);
+        ASSERT_NE(paid, nullptr);
+        EXPECT_EQ(std::lround(paid->mLocalAmount().value_or(0) * 100), 156);
+        EXPECT_EQ(releasedAndIncome(paid), std::make_pair(27L, 129L));
+        EXPECT_EQ(VATCents(), 0);
+    };
+    expectLinesComeToWhatItPaid();
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    expectLinesComeToWhatItPaid();
+}
+
 // 0.86 + 0.18 of VAT invoiced on 1 September, when a dollar was worth 3.40
 // euros, and paid 0.52 that day, then 0.18, 0.16 and 0.18 on 10 September,
 // at 1.85: the payments release 0.09, 0.03, 0.03 and 0.03. Dollars made

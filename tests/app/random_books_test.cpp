@@ -58,8 +58,10 @@ std::vector<unsigned> seeds()
         return all;
     }
     // 30077 cuts and pastes the books' own "Opening Balance", which came back
-    // without its balancing status.
-    return {1, 2, 3, 4, 5, 30077};
+    // without its balancing status. 100162 pays an invoice in full at one
+    // rate and changes the home currency after a rate change: the VAT its
+    // payments released at their days' rates must still leave none behind.
+    return {1, 2, 3, 4, 5, 30077, 100162};
 }
 
 int stepCount()
