@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -105,6 +106,9 @@ inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
 {
     int ready[2];
     if (::pipe(ready) != 0) return {-1, 0};
+    // The toolkit hands painting to the pool's threads; a child forked while
+    // they live has them no more, and would wait for them forever.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);

@@ -27,8 +27,11 @@
 // printed it (with RANDOM_BOOKS_SEED for the seed's own choices).
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QThreadPool>
 
 #include "analysis/views/BudgetSheets.h"
 #include "business/views/AccountsReceivableInvoiceDialogController.h"
@@ -232,12 +235,16 @@ protected:
     // `end`, writes what the books then are and is killed with SIGKILL; their
     // figures come to `atKill`. Empty when all went so; the saved file is
     // "Crashed.books" in the run folder.
+    static constexpr int kChildAnswersWithinMs = 300000;
     std::string crashInChild(const std::vector<Step>& steps, std::size_t half, std::size_t end, Figures& atKill)
     {
         freshFolder();
         const std::string figuresFile = file("AtTheKill.txt");
         int ready[2];
         if (pipe(ready) != 0) return "no pipe to the child\n";
+        // The toolkit hands painting to the pool's threads; a child forked
+        // while they live has them no more, and would wait for them forever.
+        QThreadPool::globalInstance()->waitForDone();
         const pid_t child = fork();
         if (child < 0) return "no child process\n";
         if (child == 0) {
@@ -259,12 +266,16 @@ protected:
             for (;;) pause();
         }
         close(ready[1]);
+        // Not waited for forever, should it hang all the same.
+        pollfd told{ready[0], POLLIN, 0};
+        const bool answered = poll(&told, 1, kChildAnswersWithinMs) == 1;
         char byte = 0;
-        const bool waiting = read(ready[0], &byte, 1) == 1;
+        const bool waiting = answered && read(ready[0], &byte, 1) == 1;
         close(ready[0]);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        if (!answered) return "the child did not answer within " + std::to_string(kChildAnswersWithinMs / 1000) + " s\n";
         std::ifstream in(figuresFile, std::ios::binary);
         if (!waiting) {
             std::string said(std::istreambuf_iterator<char>(in), {});
