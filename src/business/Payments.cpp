@@ -676,7 +676,8 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // converts at the rate of its day and the payments' releases at theirs:
     // paid in full in its own currency, it holds nothing all the same.
     const LineItemArray totals = invoice->mToList();
-    const bool convertedAtItsDay = totals.size() == 1 && totals.front()->currencyId() &&
+    const bool convertedAtItsDay = invoice->mLocalAmount().value_or(0.0) > 0.0 && totals.size() == 1 &&
+                                   totals.front()->currencyId() &&
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     rebookLinkedPayment(document, *invoice, *settling, *own);

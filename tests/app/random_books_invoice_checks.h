@@ -123,13 +123,16 @@ std::vector<std::string> Books::invoiceVATFaults()
             continue;
         }
         const std::string name = invoice->getName();
-        if (std::any_of(all.begin(), all.end(), [&](const auto& note) {
-                return note->getSourceItem() && note != invoice && note->mReferenceObjectId() == invoice->getId() &&
-                       note->mTransactionType() == invoice->mTransactionType();
-            })) {
-            skipped("a credit note refers to it");
-            continue;
-        }
+        // Its credit notes cancel it before any payment settles it, and take
+        // back the VAT of what they cancel on their own lines.
+        std::vector<std::shared_ptr<CTrnSItem>> notes;
+        double cancelled = 0.0;
+        for (const auto& note : all)
+            if (note->getSourceItem() && note != invoice && note->mReferenceObjectId() == invoice->getId() &&
+                note->mTransactionType() == invoice->mTransactionType()) {
+                notes.push_back(note);
+                cancelled += std::fabs(note->mLocalAmount().value_or(0.0));
+            }
         // Typed in another currency (the home one before a change), what a
         // payment settles is what that currency says, which home amounts at
         // other days' rates do not tell; paid in full, it holds nothing all
@@ -139,9 +142,13 @@ std::vector<std::string> Books::invoiceVATFaults()
             !std::all_of(payments.begin(), payments.end(), [&](const auto& payment) { return typedAtHome(*payment); });
         // What its lines hold on the categories of VAT invoiced, not yet
         // received, and what its payments release there.
-        std::map<long, double> booked, held;
+        std::map<long, double> booked, held, takenBack;
         for (const auto& line : invoice->mForList())
             if (line->account() && vat.contains(*line->account())) booked[*line->account()] += line->getLocalAmount().value_or(0.0);
+        for (const auto& note : notes)
+            for (const auto& line : note->mForList())
+                if (line->account() && booked.contains(*line->account()))
+                    takenBack[*line->account()] += line->getLocalAmount().value_or(0.0);
         // Where the settings have payments book their income on the VAT
         // category itself (or the invoice its VAT on the payments' income
         // category), what they release cannot be told from it.
@@ -163,7 +170,7 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("a payment books its own income on a VAT category");
             continue;
         }
-        const double open = std::clamp(whole - paid, 0.0, whole);
+        const double open = std::clamp(whole - cancelled - paid, 0.0, whole);
         const bool paidInFull = open < unit / 2.0;
         if (typedElsewhere && !paidInFull) {
             skipped("part paid, it or a payment typed in another currency than the home one");
@@ -176,10 +183,11 @@ std::vector<std::string> Books::invoiceVATFaults()
         double due = 0.0, slack = unit / 2.0;
         std::string wrong;
         for (const auto& [category, amount] : booked) {
-            const double now = amount + held[category];
+            const double now = amount + takenBack[category] + held[category];
             const double owed = rounded(amount * open / whole);
-            // The VAT its payments settled, as the invoice booked it.
-            due += amount - owed;
+            // The VAT its payments settled, as the invoice booked it, less
+            // what its credit notes took back.
+            due += amount + takenBack[category] - owed;
             if (money(now) == money(owed)) continue;
             // Each payment's share is rounded on its own; after a change of
             // home currency each line was converted on its own too: a cent
