@@ -88,6 +88,9 @@ void rebookSplitOfLinkedPayment(BusinessDocument& document, CTrnSItem& payment, 
     leftover.updateDetailsWithDictionaries(leftover.mForList(), &single);
     rebookLinkedPayment(document, *invoice, payment, own);
     invoice->setUnaccountedForAmount();
+    // What it no longer pays, those linked after it (a refund, say) settle
+    // otherwise now.
+    invoicesLostAReference(document, {static_cast<ObjectIdT>(reference)});
 }
 
 // Each line's home value and amount, the from lines, then the to lines,
@@ -180,29 +183,41 @@ double paidToward(const CTransaction& other)
 }
 
 // The transactions other than the payment that refer to the invoice: its
-// other payments and its credit notes.
+// other payments and its credit notes; `beforeIt`: not those listed after it
+// among the invoice's payments (a refund linked later, say), which leave
+// what it settles as it was.
 std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, CTrnSItem& invoice,
-                                                   const CTrnSItem& payment)
+                                                   const CTrnSItem& payment, bool beforeIt = false)
 {
     std::vector<const CTransaction*> others;
     const std::optional<ObjectIdT> id = invoice.getId();
     if (!id) return others;
+    std::set<long> after;
+    if (std::shared_ptr<GXInvoice> extension = beforeIt ? extensionOf(document, invoice) : nullptr) {
+        const std::vector<long>& payments = extension->paymentTransactionIdArray();
+        const long own = static_cast<long>(payment.getId().value_or(-1));
+        if (const auto at = std::find(payments.begin(), payments.end(), own); at != payments.end())
+            after.insert(std::next(at), payments.end());
+    }
     const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
     for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
         if (other && other->Get_mReferenceObjectId() == *id && other->Get_Id() != payment.getId().value_or(-1) &&
-            !other->RefersToItsShare())
+            !other->RefersToItsShare() && !after.contains(static_cast<long>(other->Get_Id())))
             others.push_back(other);
     }
     return others;
 }
 
 // What is open on the invoice before the payment, below 0 where the others
-// paid beyond it.
-double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment)
+// paid beyond it; `inItsPlace`: before it in the order the invoice's payments
+// were linked.
+double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, const CTrnSItem& payment,
+                               bool inItsPlace = false)
 {
     double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
-    for (const CTransaction* other : othersReferringTo(document, invoice, payment)) open -= paidToward(*other);
+    for (const CTransaction* other : othersReferringTo(document, invoice, payment, inItsPlace))
+        open -= paidToward(*other);
     return open;
 }
 
@@ -234,13 +249,14 @@ void addCategoryLines(const CTransaction& transaction, std::map<long, double>& b
             booked[static_cast<long>(line->Get_mAccountId())] += line->Get_mLocalAmount();
 }
 
-// What the transactions other than the payment that refer to the invoice
-// booked on each category.
+// What the transactions other than the payment that refer to the invoice,
+// before it in the order they were linked, booked on each category.
 std::map<long, double> bookedByOthersOnCategories(BusinessDocument& document, CTrnSItem& invoice,
                                                   const CTrnSItem& payment)
 {
     std::map<long, double> booked;
-    for (const CTransaction* other : othersReferringTo(document, invoice, payment)) addCategoryLines(*other, booked);
+    for (const CTransaction* other : othersReferringTo(document, invoice, payment, true))
+        addCategoryLines(*other, booked);
     return booked;
 }
 
@@ -414,7 +430,7 @@ bool releasesItsShareNow(BusinessDocument& document, CTrnSItem& invoice, const C
 {
     const double whole = invoice.mLocalAmount().value_or(0.0);
     const int decimals = homeCurrencyDecimals(document);
-    const double settled = settledOfInvoice(signedOpenBeforePayment(document, invoice, payment),
+    const double settled = settledOfInvoice(signedOpenBeforePayment(document, invoice, payment, true),
                                             payment.mLocalAmount().value_or(0.0), whole, decimals);
     // By category: the VAT lines it would book now, less those it books.
     std::map<long, double> missed;
@@ -461,7 +477,7 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     double settled = paid;
     bool leavesNothingOpen = false;
     if (invoiceAmount > 0.0 && paid != 0.0) {
-        const double open = openBefore ? *openBefore : signedOpenBeforePayment(document, invoice, payment);
+        const double open = openBefore ? *openBefore : signedOpenBeforePayment(document, invoice, payment, true);
         settled = settledOfInvoice(open, paid, invoiceAmount, homeCurrencyDecimals(document));
         leavesNothingOpen = paid > 0.0 && paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
     }

@@ -1422,6 +1422,41 @@ INSTANTIATE_TEST_SUITE_P(Orders, RefundOrderTest, ::testing::Bool(),
                              return info.param ? std::string("RefundFirst") : std::string("PaymentFirst");
                          });
 
+// "Garden" 121.00 paid 60.50 ("Half"), then refunded 10.00 (70.50 open, 1.74
+// of VAT taken back). "Half" split from its row's menu into 30.25 and 30.25:
+// the part kept settles 30.25 and releases 5.25, the refund after it still
+// takes back 1.74, and the VAT category holds 17.49, the VAT of the 100.75
+// open; the same after the journal's replay. Before, the part kept counted
+// the refund linked after it as opened before it, released 3.51, and the
+// category held 19.23.
+TEST_F(PaymentCentsWindowTest, APaymentSplitBeforeARefundReleasesItsShareInTheOrderTheyWereLinked)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_EQ(VATCents(), 1224);
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+
+    split("Half", "30.25");
+    const auto expectShares = [&] {
+        std::shared_ptr<CTrnSItem> kept;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == "Half" && item->mReferenceObjectId() == transaction("Garden", 4)->getId())
+                kept = item;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(releasedAndIncome(kept).first, 525);
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, -174);
+        EXPECT_EQ(openCents("Garden"), 10075);
+        EXPECT_EQ(VATCents(), 1749);
+    };
+    expectShares();
+    crashAndReplay();
+    expectShares();
+}
+
 // "Garden" 121.00 paid 60.50, then refunded 10.00 (70.50 open, 1.74 of VAT
 // taken back); the refund cut (Edit > Cut), and the invoice paid in full by
 // another 60.50 meanwhile. Edit > Paste: the refund is linked again, as a
