@@ -313,6 +313,36 @@ protected:
         return page;
     }
 
+    void saveAsGarden()
+    {
+        booksPath = folder.filePath("Garden.books");
+        controller.saveAs(window());
+        settle();
+    }
+
+    // Edit > Paste with `selected` chosen, and its sheet okayed: nothing told.
+    void pasteUntoldWith(const std::string& selected)
+    {
+        ASSERT_NE(selectTransaction(selected), nullptr);
+        environment.alerts().clear();
+        CCreateTransactionPopupController* sheet = paste();
+        ASSERT_NE(sheet, nullptr);
+        ok(*sheet);
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
+    // "Garden" paid 60.50 by `half` and refunded 10.00 ("Refund"), each
+    // dropped onto it: 70.50 open, 12.24 of VAT held; saved as Garden.books.
+    bool paidHalfAndRefundedSaved(const char* half)
+    {
+        Owners* page = customerInvoicedForTheGarden();
+        if (!page || !payAndDrop(*page, half, "60.50", "Garden") || !payAndDrop(*page, "Refund", "-10.00", "Garden") ||
+            VATCents() != 1224)
+            return false;
+        saveAsGarden();
+        return true;
+    }
+
     // Saved as Garden.books, closed and opened again: the invoice "Garden"
     // is paid in full and the VAT categories hold nothing.
     void expectGardenPaidInFullWhenOpenedAgain()
@@ -826,9 +856,7 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
     for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
     ASSERT_EQ(openCents("Garden"), 0);
     ASSERT_EQ(VATCents(), 0);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 89);
@@ -872,9 +900,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
     newInvoice(*page, "Garden", "100.00");
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 3559);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     // The sheet of the invoice, its VAT rate chosen (none: as it came), then
     // OK or Cancel.
@@ -1101,9 +1127,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesPaymentsInPartsReleasingT
     ASSERT_EQ(releasedAndIncome(transaction("Half", 6)).first, 0);
     ASSERT_EQ(releasedAndIncome(transaction("Quarter", 6)).first, 0);
     ASSERT_EQ(VATCents(), 0);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     // Cancel at the question: the credit note stays, and nothing moves.
     chooseOnRow(false, {}, "OWNERSDELETEPAYMENT", false, note);
@@ -1142,9 +1166,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteMadeAfterPaymentsLeavesThemReleasingNo
     ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
     ASSERT_TRUE(payAndDrop(*page, "Quarter", "30.25", "Garden"));
     ASSERT_EQ(VATCents(), 525);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
     ASSERT_NE(note, nullptr);
@@ -1246,9 +1268,7 @@ TEST_P(PaymentLeavesInvoiceTest, TheOthersReleaseTheVATOfWhatTheySettleNow)
     const auto half = releasedAndIncome(transaction("Garden half", 6));
     const auto rest = releasedAndIncome(transaction("Garden rest", 6));
     const long open = openCents("Garden");
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     const std::string how = leaves.how;
     if (how == "unlinked") chooseOnRow(false, "Garden half", "OWNERSUNLINKPAYMENT", true);
@@ -1316,19 +1336,12 @@ TEST_P(RefundCutTest, PastedBackItIsLinkedAsItsDropLinkedIt)
     ASSERT_EQ(openCents("Garden"), refund.open);
     ASSERT_EQ(VATCents(), refund.held);
     const auto released = releasedAndIncome(transaction("Refund", 6));
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     cut("Refund");
     EXPECT_EQ(openCents("Garden"), -3000);
     EXPECT_EQ(VATCents(), 0);
-    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
-    environment.alerts().clear();
-    CCreateTransactionPopupController* sheet = paste();
-    ASSERT_NE(sheet, nullptr);
-    ok(*sheet);
-    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    pasteUntoldWith("Garden rest");
     const auto expectLinked = [&] {
         ASSERT_NE(transaction("Refund", 6), nullptr);
         EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
@@ -1391,19 +1404,12 @@ TEST_P(RefundOrderTest, ARefundAndAPaymentLeaveTheVATOfWhatIsOpenInEitherOrder)
     ASSERT_TRUE(payAndDrop(*page, "Garden rest", "70.50", "Garden"));
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     cut("Refund");
     EXPECT_EQ(openCents("Garden"), -1000);
     EXPECT_EQ(VATCents(), 0);
-    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
-    environment.alerts().clear();
-    CCreateTransactionPopupController* sheet = paste();
-    ASSERT_NE(sheet, nullptr);
-    ok(*sheet);
-    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    pasteUntoldWith("Garden rest");
     const auto expectPaid = [&] {
         ASSERT_NE(transaction("Refund", 6), nullptr);
         EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
@@ -1431,15 +1437,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, RefundOrderTest, ::testing::Bool(),
 // category held 19.23.
 TEST_F(PaymentCentsWindowTest, APaymentSplitBeforeARefundReleasesItsShareInTheOrderTheyWereLinked)
 {
-    Owners* page = customerInvoicedForTheGarden();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
-    ASSERT_EQ(VATCents(), 1224);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
-
+    ASSERT_TRUE(paidHalfAndRefundedSaved("Half"));
     split("Half", "30.25");
     const auto expectShares = [&] {
         std::shared_ptr<CTrnSItem> kept;
@@ -1465,27 +1463,15 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitBeforeARefundReleasesItsShareInTheOr
 // booked the refund as a payment of no invoice.
 TEST_F(PaymentCentsWindowTest, ARefundPastedOntoAnInvoicePaidMeanwhileTakesBackAsItsDropDoes)
 {
-    Owners* page = customerInvoicedForTheGarden();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
-    ASSERT_EQ(VATCents(), 1224);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    ASSERT_TRUE(paidHalfAndRefundedSaved("Garden half"));
     cut("Refund");
-    page = customersPage();
+    Owners* page = customersPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(payAndDrop(*page, "Paid meanwhile", "60.50", "Garden"));
     ASSERT_EQ(openCents("Garden"), 0);
     ASSERT_EQ(VATCents(), 0);
 
-    ASSERT_NE(selectTransaction("Paid meanwhile"), nullptr);
-    environment.alerts().clear();
-    CCreateTransactionPopupController* sheet = paste();
-    ASSERT_NE(sheet, nullptr);
-    ok(*sheet);
-    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    pasteUntoldWith("Paid meanwhile");
     const auto expectTakenBack = [&] {
         ASSERT_NE(transaction("Refund", 6), nullptr);
         EXPECT_EQ(transaction("Refund", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
@@ -1511,9 +1497,7 @@ TEST_F(PaymentCentsWindowTest, APaymentRegisteredForAPartPaidInvoicePaysWhatIsOp
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
     ASSERT_EQ(VATCents(), 1050);
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
     auto* sheet = page->invoiceSheet();
@@ -1691,9 +1675,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceRefundedAndPaidInAnotherHomeCurrencyLeav
     ASSERT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
     ASSERT_EQ(openCents("Garden"), 13115);
 
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    saveAsGarden();
 
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
