@@ -1164,6 +1164,13 @@ void Books::cutAndPaste(const Step& step)
     if (crossing != Crossing::None) {
         const Crossed crossed = crossTheCut(crossing, step, name, cutId, olderCopy, kept, before, isTemplate);
         if (!crossed.pasteFollows) {
+            // Gone for good, and told (the books another program wrote do
+            // not hold it): a template goes from the ledger too.
+            if (isTemplate && std::none_of(doc().mRecurringTransactionArray().begin(),
+                                           doc().mRecurringTransactionArray().end(), [&](const auto& item) {
+                                               return item->getSourceItem() && item->getName() == name;
+                                           }))
+                mLedger.templates.erase(name);
             mReckoned = true;
             return;
         }
