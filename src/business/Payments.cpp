@@ -221,17 +221,29 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     return open;
 }
 
-// What a payment of `paid` (below 0 for a refund) settles of an invoice of
-// `whole` that has `open` open before it (below 0 where it was paid beyond,
-// above `whole` where a refund came before any payment): only what is open of
-// the invoice itself counts, so a payment first makes good what a refund
-// took beyond it, and a refund first takes back what was paid beyond. What
-// the payments settle then adds up to what they paid of the invoice
-// together, whatever order they came in.
-double settledOfInvoice(double open, double paid, double whole, int decimals)
+// What a payment of `paid` (below 0 for a refund) settles of an invoice that
+// has `open` open before it (below 0 where it was paid beyond, above `left`
+// where a refund came before any payment), of the `left` of it its credit
+// notes leave: only what is open of the invoice itself counts, so a payment
+// first makes good what a refund took beyond it, and a refund first takes
+// back what was paid beyond; a refund of an invoice its notes cancel takes
+// back nothing. What the payments settle then adds up to what they paid of
+// the invoice together, whatever order they came in.
+double settledOfInvoice(double open, double paid, double left, int decimals)
 {
-    const auto ofInvoice = [whole](double amount) { return std::clamp(amount, 0.0, whole); };
+    const auto ofInvoice = [left](double amount) { return std::clamp(amount, 0.0, std::max(0.0, left)); };
     return roundedAmount(ofInvoice(open) - ofInvoice(open - paid), decimals) + 0.0;
+}
+
+// What the invoice's credit notes cancel of it.
+double cancelledByCreditNotes(BusinessDocument& document, CTrnSItem& invoice)
+{
+    double cancelled = 0.0;
+    for (const CTransaction* other : othersReferringTo(document, invoice, invoice)) {
+        const int type = other->Get_mTransactionType();
+        if (type == kCustomerInvoice || type == kSupplierInvoice) cancelled += paidToward(*other);
+    }
+    return cancelled;
 }
 
 // Adds what the transaction's category lines book on each category of an
@@ -431,7 +443,8 @@ bool releasesItsShareNow(BusinessDocument& document, CTrnSItem& invoice, const C
     const double whole = invoice.mLocalAmount().value_or(0.0);
     const int decimals = homeCurrencyDecimals(document);
     const double settled = settledOfInvoice(signedOpenBeforePayment(document, invoice, payment, true),
-                                            payment.mLocalAmount().value_or(0.0), whole, decimals);
+                                            payment.mLocalAmount().value_or(0.0),
+                                            whole - cancelledByCreditNotes(document, invoice), decimals);
     // By category: the VAT lines it would book now, less those it books.
     std::map<long, double> missed;
     const Array lines = paymentCategoryBookings(document, invoice, 0, settled, nullptr);
@@ -478,7 +491,8 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     bool leavesNothingOpen = false;
     if (invoiceAmount > 0.0 && paid != 0.0) {
         const double open = openBefore ? *openBefore : signedOpenBeforePayment(document, invoice, payment, true);
-        settled = settledOfInvoice(open, paid, invoiceAmount, homeCurrencyDecimals(document));
+        settled = settledOfInvoice(open, paid, invoiceAmount - cancelledByCreditNotes(document, invoice),
+                                   homeCurrencyDecimals(document));
         leavesNothingOpen = paid > 0.0 && paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
     }
     Array lines =
@@ -766,7 +780,8 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
-        const double settled = settledOfInvoice(open, payment->mLocalAmount().value_or(0.0), whole, decimals);
+        const double settled =
+            settledOfInvoice(open, payment->mLocalAmount().value_or(0.0), whole - cancelled, decimals);
         open -= payment->mLocalAmount().value_or(0.0);
         double released = 0.0, share = 0.0;
         for (const std::shared_ptr<CDebetItem>& line : payment->mForList())

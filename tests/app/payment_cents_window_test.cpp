@@ -1428,6 +1428,29 @@ INSTANTIATE_TEST_SUITE_P(Orders, RefundOrderTest, ::testing::Bool(),
                              return info.param ? std::string("RefundFirst") : std::string("PaymentFirst");
                          });
 
+// "Garden" 121.00 cancelled by its credit note, made from its row's menu,
+// and then a refund of 10.00 dropped onto it: the note took back all its VAT,
+// the refund takes back none, and the VAT category reads 0.00; also after a
+// crash. Before, the refund took back 1.74 of the VAT of an invoice no longer
+// owed, and the category held it.
+TEST_F(PaymentCentsWindowTest, ARefundOfAnInvoiceItsCreditNoteCancelsTakesBackNoVAT)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(creditNoteOfTheGarden(), nullptr);
+    saveAsGarden();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Refund", "-10.00", "10.09.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Refund", "Garden"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "dropped" : "made again after a crash");
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)), std::make_pair(0L, -1000L));
+        EXPECT_EQ(VATCents(), 0);
+        if (run == 0) crashAndReplay();
+    }
+}
+
 // "Garden" 121.00 paid 60.50 ("Half"), then refunded 10.00 (70.50 open, 1.74
 // of VAT taken back). "Half" split from its row's menu into 30.25 and 30.25:
 // the part kept settles 30.25 and releases 5.25, the refund after it still

@@ -170,7 +170,7 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("a payment books its own income on a VAT category");
             continue;
         }
-        const double open = std::clamp(whole - cancelled - paid, 0.0, whole);
+        const double open = std::clamp(whole - cancelled - paid, 0.0, std::max(0.0, whole - cancelled));
         const bool paidInFull = open < unit / 2.0;
         if (typedElsewhere && !paidInFull) {
             skipped("part paid, it or a payment typed in another currency than the home one");
