@@ -498,9 +498,13 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     Array lines =
         paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
     if (lines.empty()) return;
+    // What it pays beyond counts on its own category as what it settles
+    // does, by the category's kind.
     if (paid != settled)
         if (Dictionary* own = lines.front().asDictionary())
-            own->set("Amount", Value(CCurrency::RoundAmount((*own)["Amount"].toDouble() + (paid - settled))));
+            own->set("Amount", Value(CCurrency::RoundAmount((*own)["Amount"].toDouble() +
+                                                            (isExpenseCategory(document, categoryId) ? -1.0 : 1.0) *
+                                                                (paid - settled))));
     payment.updateDetailsWithDictionaries(payment.mForList(), &lines);
     payment.categoryLinesTakeRoundingCent();
 }

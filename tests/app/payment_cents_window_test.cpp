@@ -44,6 +44,7 @@
 #include "model/CCurrency.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
+#include "model/CMasterExpenseType.h"
 #include "home_currency_steps.h"
 #include "owner_page_steps.h"
 #include "ui/controls/CAmountField.h"
@@ -1596,6 +1597,45 @@ TEST_F(PaymentCentsWindowTest, PaymentsBookedOnTheVATCategoryEachReleaseTheirSha
         EXPECT_EQ(lines(half), (std::vector<long>{-5000, -1050}));
     }
     EXPECT_EQ(openCents("Garden"), 0);
+}
+
+// "Garden" 121.00 paid 150.00 on an expense category, "Charges" (booked by
+// its command, as the journal holds it) and dropped onto the invoice: it
+// settles 121.00, releases the 21.00 of VAT, and books what it settles less
+// that VAT and the 29.00 it pays beyond alike on its category, by its kind:
+// -129.00. Before, the 29.00 beyond was booked the other way round (-71.00),
+// and the payment's lines came to 92.00 for the 150.00 it paid.
+TEST_F(PaymentCentsWindowTest, WhatAPaymentPaysBeyondCountsOnItsExpenseCategoryAsWhatItSettles)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    arguments::CategoryParameters charges;
+    charges.name = "Charges";
+    for (ArrayIndexT i = 1; i <= ArrayIndexT(books().accounting()->mMasterExpenseTypeList->GetCount()); ++i)
+        if (auto* group = dynamic_cast<CMasterExpenseType*>(books().accounting()->mMasterExpenseTypeList->ObjectAt(i));
+            group && group->Get_mMasterExpenseType() == group_kind::kExpense) {
+            charges.mParentId = group->Get_Id();
+            charges.mMasterTypeId = group_kind::kExpense;
+        }
+    ASSERT_TRUE(charges.mParentId);
+    ASSERT_GT(books().commandExecutor().executeCommand(15, nullptr, charges), 0);
+    const std::shared_ptr<CAcoWItem> customer = books().getAccountOwnerItemForName("Brightwater");
+    ASSERT_NE(customer, nullptr);
+    arguments::PaymentArguments payment;
+    payment.paymentName = "Paid beyond";
+    payment.thirdPartyId = long(customer->getId().value_or(-1));
+    payment.paymentAmount = 150.00;
+    payment.paymentCategoryId = long(books().accounting()->GetExpenseTypeForName("Charges")->Get_Id());
+    payment.paymentDate = 20250910;
+    payment.paymentOwnerType = arguments::kOwnerTypeCustomer;
+    ASSERT_GT(books().commandExecutor().executeCommand(44, nullptr, payment), 0);
+    settle();
+    ASSERT_TRUE(dropOnto("Paid beyond", "Garden"));
+    std::vector<long> lines;
+    for (const auto& line : transaction("Paid beyond", 6)->mForList())
+        lines.push_back(std::lround(line->getLocalAmount().value_or(0) * 100));
+    EXPECT_EQ(lines, (std::vector<long>{-12900, -2100}));
+    EXPECT_EQ(VATCents(), 0);
 }
 
 // "Garden" 121.00 paid 60.50 ("Garden half") and 60.50; the half cut (Edit >
