@@ -1024,10 +1024,11 @@ bool CategoryLinesTakeCent(CTransaction& transaction, Put put)
 }
 
 // A payment's category lines say what it settled and the VAT that released:
-// by their kinds they come to what it paid. Each converted on its own, they
-// may miss that by a cent a line; its own line (the first: what it settled
-// less the VAT) takes the difference, so that what it releases stays the
-// share of its invoice's VAT line. Invoices and credit notes keep theirs.
+// each counted by its category's kind (an expense one the other way round),
+// they come to what it paid. Each converted on its own, they may miss that by
+// a cent a line; its own line (the first: what it settled less the VAT) takes
+// the difference, so that what it releases stays the share of its invoice's
+// VAT line. Invoices and credit notes keep theirs.
 template <typename Put>
 bool PaymentsOwnLineTakesCent(CTransaction& transaction, Put put)
 {
@@ -1036,21 +1037,19 @@ bool PaymentsOwnLineTakesCent(CTransaction& transaction, Put put)
     if ((type != transaction_type::kCustomerPayment && type != transaction_type::kSupplierPayment) ||
         CountOf(lines) < 2)
         return true;
-    const double paid = std::fabs(transaction.Get_mLocalAmount());
-    double fluctuation = 0.0;
-    transaction.Get_ExpenseTypeAmount(fluctuation);
-    const double difference = paid - std::fabs(fluctuation);
+    auto kind = [](CDebit* line) {
+        const auto* detail = dynamic_cast<CExptypeDetail*>(line);
+        const CExpenseType* category = detail ? detail->CategoryOf() : nullptr;
+        return category && category->IsExpense(true) ? -1.0 : 1.0;
+    };
+    double counted = 0.0;
+    for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) counted += kind(LineAt(lines, i)) * LineAt(lines, i)->Get_mLocalAmount();
+    const double difference = transaction.Get_mLocalAmount() - counted;
     if (std::fabs(difference) <= 1e-9) return true;
     if (std::fabs(difference) > RoundingOf(CountOf(lines))) return false;
     CDebit* own = LineAt(lines, 1);
-    const double was = own->Get_mLocalAmount();
-    for (const double tried : {was + difference, was - difference}) {
-        put(own, CCurrency::RoundAmount(tried));
-        transaction.Get_ExpenseTypeAmount(fluctuation);
-        if (std::fabs(paid - std::fabs(fluctuation)) <= 1e-9) return true;
-    }
-    put(own, was);
-    return false;
+    put(own, CCurrency::RoundAmount(own->Get_mLocalAmount() + kind(own) * difference));
+    return true;
 }
 
 } // namespace
