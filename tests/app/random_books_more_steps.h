@@ -1396,9 +1396,15 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
         if (paidAnInvoice && !invoiceNow && !vatReleaseLines(*pasted).empty())
             mLedger.faults.push_back(failed + ": it still releases the VAT of " + paidInvoice + ", which is gone:" +
                                      vatReleaseLines(*pasted));
-        if (paidBefore && linkedToIt)
+        // A refund takes back from an invoice paid in full too, as its drop
+        // does: it comes back linked, untold.
+        const bool refund = pasted->mLocalAmount().value_or(0.0) < 0.0;
+        if (paidBefore && linkedToIt && !refund)
             mLedger.faults.push_back(failed + ": it is linked again to " + paidInvoice + ", paid in full meanwhile");
-        if ((!invoiceNow || paidBefore) && told == 0)
+        if (paidBefore && invoiceNow && refund && !linkedToIt)
+            mLedger.faults.push_back(failed + ": the refund comes back unlinked from " + paidInvoice +
+                                     ", which its drop takes back from");
+        if ((!invoiceNow || (paidBefore && !refund)) && told == 0)
             mLedger.faults.push_back(failed + ": nobody was told that it comes back unlinked from " + paidInvoice);
     }
     if (!paymentsGone.empty() && told == 0)
