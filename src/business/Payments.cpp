@@ -772,7 +772,10 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                 if (line->currencyId().value_or(home) != home) return false;
         return true;
     };
-    if (aPaymentLeft) {
+    // Cancelled whole by its credit notes, it has nothing left for any of
+    // them to settle, whatever currency says so.
+    const bool cancelledWhole = cancelled >= invoice->mLocalAmount().value_or(0.0) - 0.005;
+    if (aPaymentLeft && !cancelledWhole) {
         if (!typedAtHome(*invoice)) return;
         for (const std::shared_ptr<CTrnSItem>& payment : payments)
             if (!typedAtHome(*payment)) return;

@@ -133,6 +133,12 @@ std::vector<std::string> Books::invoiceVATFaults()
                 notes.push_back(note);
                 cancelled += std::fabs(note->mLocalAmount().value_or(0.0));
             }
+        // Made smaller since its note, it owes the customer VAT back: what
+        // the note took back beyond it is the business's to say.
+        if (cancelled > whole + unit / 2.0) {
+            skipped("its credit notes cancel more than it invoices now");
+            continue;
+        }
         // Typed in another currency (the home one before a change), what a
         // payment settles is what that currency says, which home amounts at
         // other days' rates do not tell; paid in full, it holds nothing all
