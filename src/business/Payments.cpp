@@ -650,8 +650,11 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     if (!extension.transactionId() || referring.empty()) return;
     std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
     // An invoice whose VAT came to nothing in the new home currency may still
-    // have its payments releasing it: what it holds is looked at all the same.
-    if (!invoice || invoice->mTransactionType() != kCustomerInvoice) return;
+    // have its payments releasing it: what it holds is looked at all the
+    // same. A credit note of its own (below 0) is settled by what pays it
+    // out, and releases nothing.
+    if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) < 0.0)
+        return;
     std::shared_ptr<CTrnSItem> settling;
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
     for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
