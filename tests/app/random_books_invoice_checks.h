@@ -166,10 +166,19 @@ std::vector<std::string> Books::invoiceVATFaults()
             paid += payment->mLocalAmount().value_or(0.0);
             const LineItemArray lines = payment->mForList();
             if (!lines.empty() && lines.front()->account() && vat.contains(*lines.front()->account())) ownOnIt = true;
+            // One that releases VAT books its own line by its category's kind
+            // (an expense one the other way round); one of a single line, its
+            // amount as it is.
+            const bool releases = lines.size() >= 2;
             for (const auto& line : lines) {
                 const double amount = line->getLocalAmount().value_or(0.0);
-                if (line->account() && booked.contains(*line->account())) held[*line->account()] += amount;
-                else income += amount;
+                if (line->account() && booked.contains(*line->account())) {
+                    held[*line->account()] += amount;
+                    continue;
+                }
+                const CExpenseType* category =
+                    line->account() ? root().GetExpenseTypeForID(static_cast<ObjectIdT>(*line->account())) : nullptr;
+                income += releases && category && category->IsExpense(true) ? -amount : amount;
             }
         }
         if (ownOnIt) {
@@ -213,8 +222,7 @@ std::vector<std::string> Books::invoiceVATFaults()
         }
         // The payments' own categories: what they paid less the VAT of what
         // they settled.
-        // (A payment's own category may count its lines the other way round.)
-        if (std::fabs(std::fabs(income) - std::fabs(paid - due)) >= slack)
+        if (std::fabs(income - (paid - due)) >= slack)
             wrong += " its payments' own categories hold " + money(income) + " where " + money(paid) + " paid less " +
                      money(due) + " of VAT settled is " + money(paid - due) + ";";
         ++reach.invoicesChecked;
