@@ -180,11 +180,11 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
             invoicesLostOrRegainedAReference(document, {*paidInvoice});
     }
     if (links.contains(kVATPeriodId)) restoreVATPeriod(document, pasted, links);
-    // A credit note back: the payment that settled its invoice meanwhile
-    // settles what the note leaves of it.
+    // A credit note back: the payments of its invoice settle what the note
+    // leaves of it, nothing where it cancels it whole.
     if (type == kCustomerInvoice)
         if (const std::optional<long> invoice = pasted.referencedTransactionId(); invoice && *invoice > 0)
-            invoicesLostOrRegainedAReference(document, {static_cast<ObjectIdT>(*invoice)});
+            invoicesLostAReference(document, {static_cast<ObjectIdT>(*invoice)});
 }
 
 } // namespace ch::business

@@ -1158,8 +1158,10 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteDeletedLeavesPaymentsInPartsReleasingT
 // then cancelled by its credit note, made from its row's menu: the note takes
 // back all 21.00 of VAT, and the payments now settle nothing and release
 // none, so that the VAT category reads 0.00; also after a crash. The note
-// deleted, each releases its share again. Before, the payments went on
-// releasing their 15.75, and the category read -15.75.
+// cut, each releases its share again; pasted back, none again; deleted,
+// each releases its share. Before, the payments went on releasing their
+// 15.75 once the note was made, and again once it was pasted back, and the
+// category read -15.75.
 TEST_F(PaymentCentsWindowTest, ACreditNoteMadeAfterPaymentsLeavesThemReleasingNothing)
 {
     Owners* page = customerInvoicedForTheGarden();
@@ -1180,6 +1182,21 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteMadeAfterPaymentsLeavesThemReleasingNo
     }
 
     std::shared_ptr<CTrnSItem> madeAgain;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 4 && item->mReferenceObjectId() == transaction("Garden", 4)->getId())
+            madeAgain = item;
+    ASSERT_NE(madeAgain, nullptr);
+    // Cut (Edit > Cut), each releases its share again; pasted back, none.
+    const std::string noteName = madeAgain->getName();
+    cut(noteName);
+    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(1050L, 5000L));
+    EXPECT_EQ(VATCents(), 525);
+    pasteUntoldWith("Half");
+    EXPECT_EQ(releasedAndIncome(transaction("Half", 6)), std::make_pair(0L, 6050L));
+    EXPECT_EQ(releasedAndIncome(transaction("Quarter", 6)), std::make_pair(0L, 3025L));
+    EXPECT_EQ(VATCents(), 0);
+
+    madeAgain = nullptr;
     for (const auto& item : books().mTransactionArray())
         if (item->mTransactionType() == 4 && item->mReferenceObjectId() == transaction("Garden", 4)->getId())
             madeAgain = item;
