@@ -64,7 +64,10 @@ std::vector<unsigned> seeds()
     // without its balancing status. 100162 pays an invoice in full at one
     // rate and changes the home currency after a rate change: the VAT its
     // payments released at their days' rates must still leave none behind.
-    return {1, 2, 3, 4, 5, 30077, 100162};
+    // 100459 okays the sheet of a credit note of its own, paid, after a
+    // change of home currency; 100643 cancels an invoice paid in parts in
+    // the former home currency.
+    return {1, 2, 3, 4, 5, 30077, 100162, 100459, 100643};
 }
 
 int stepCount()
