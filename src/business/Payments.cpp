@@ -491,9 +491,12 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     bool leavesNothingOpen = false;
     if (invoiceAmount > 0.0 && paid != 0.0) {
         const double open = openBefore ? *openBefore : signedOpenBeforePayment(document, invoice, payment, true);
-        settled = settledOfInvoice(open, paid, invoiceAmount - cancelledByCreditNotes(document, invoice),
-                                   homeCurrencyDecimals(document));
-        leavesNothingOpen = paid > 0.0 && paid > open - 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+        const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+        const double left = invoiceAmount - cancelledByCreditNotes(document, invoice);
+        settled = settledOfInvoice(open, paid, left, homeCurrencyDecimals(document));
+        // Made smaller than its credit notes cancel, it owes the customer
+        // what they took back beyond it: no payment releases that.
+        leavesNothingOpen = paid > 0.0 && paid > open - half && left > -half;
     }
     Array lines =
         paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
@@ -668,6 +671,8 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
 
     // Paid in full: the settling payment covers what the others leave open.
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
+    if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
+        return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
         if (other->Get_Id() != settlingId) open -= paidToward(*other);
