@@ -191,6 +191,22 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("part paid, it or a payment typed in another currency than the home one");
             continue;
         }
+        // Paid in full in home amounts, each at its own day's rate, it may
+        // still be open in the currency it and its payments are typed in.
+        if (typedElsewhere) {
+            const auto currency = invoice->mCurrencyId();
+            double ownOpen = std::fabs(invoice->mTotalAmount().value_or(0.0));
+            bool oneCurrency = true;
+            for (const auto& note : notes) ownOpen -= std::fabs(note->mTotalAmount().value_or(0.0));
+            for (const auto& payment : payments) {
+                oneCurrency = oneCurrency && payment->mCurrencyId() == currency;
+                ownOpen -= payment->mTotalAmount().value_or(0.0);
+            }
+            if (!oneCurrency || ownOpen > unit / 2.0) {
+                skipped("paid in full in home amounts only, it or a payment typed in another currency than the home one");
+                continue;
+            }
+        }
         // Made before the latest change of home currency, its lines and its
         // payments' were converted each on its own.
         const auto made = mInvoiceCurrency.find(name);
