@@ -235,15 +235,21 @@ double settledOfInvoice(double open, double paid, double left, int decimals)
     return roundedAmount(ofInvoice(open) - ofInvoice(open - paid), decimals) + 0.0;
 }
 
-// What the invoice's credit notes cancel of it.
-double cancelledByCreditNotes(BusinessDocument& document, CTrnSItem& invoice)
+// What the invoice's credit notes among `referring` cancel of it.
+double cancelledAmong(const std::vector<const CTransaction*>& referring)
 {
     double cancelled = 0.0;
-    for (const CTransaction* other : othersReferringTo(document, invoice, invoice)) {
+    for (const CTransaction* other : referring) {
         const int type = other->Get_mTransactionType();
         if (type == kCustomerInvoice || type == kSupplierInvoice) cancelled += paidToward(*other);
     }
     return cancelled;
+}
+
+// What the invoice's credit notes cancel of it.
+double cancelledByCreditNotes(BusinessDocument& document, CTrnSItem& invoice)
+{
+    return cancelledAmong(othersReferringTo(document, invoice, invoice));
 }
 
 // Adds what the transaction's category lines book on each category of an
@@ -756,9 +762,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
             vat[category] += localAmountOf(line);
     // Its credit notes cancel it before any payment settles it: what they
     // cancel has its VAT taken back by their own lines.
-    double cancelled = 0.0;
-    for (const CTransaction* other : referring)
-        if (other->Get_mTransactionType() == kCustomerInvoice) cancelled += paidToward(*other);
+    const double cancelled = cancelledAmong(referring);
     std::vector<std::shared_ptr<CTrnSItem>> payments;
     for (long id : extension.paymentTransactionIdArray()) {
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(id));

@@ -23,16 +23,6 @@ std::vector<std::shared_ptr<CTrnSItem>> paymentsOf(MyDocument& doc, const CTrnSI
     return out;
 }
 
-// What the transaction's category lines put on the category, in the home
-// currency.
-double onCategory(const CTrnSItem& transaction, long category)
-{
-    double sum = 0.0;
-    for (const auto& line : transaction.mForList())
-        if (line->account() == category) sum += line->getAmount().value_or(0.0);
-    return sum;
-}
-
 std::set<long> Books::vatCategories()
 {
     std::set<long> categories;
