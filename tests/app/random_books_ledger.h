@@ -154,6 +154,14 @@ struct Ledger {
     // the rates they had. Unknown only where the ledger cannot tell the new
     // home currency's own rate.
     std::map<ObjectIdT, std::map<long, double>> rates;
+    // The currency each of those rates is expressed in: the home currency
+    // of the day it was given.
+    std::map<ObjectIdT, std::map<long, ObjectIdT>> pricedIn;
+    void price(ObjectIdT currency, long day, double factor, std::optional<long> in)
+    {
+        rates[currency][day] = factor;
+        pricedIn[currency][day] = static_cast<ObjectIdT>(in.value_or(0));
+    }
     bool ratesKnown = true;
     // Currencies made one to one, with no rate of their history yet: a
     // change of home currency prices them anew from today, as any other.
@@ -249,7 +257,7 @@ struct Ledger {
         if (!to || from == to) return;
         if (const auto given = rates.find(static_cast<ObjectIdT>(*to));
             worth && *worth > 0.0 && (given == rates.end() || given->second.empty()))
-            rates[static_cast<ObjectIdT>(*to)][CDate::GetNowAsDateT()] = *worth;
+            price(static_cast<ObjectIdT>(*to), CDate::GetNowAsDateT(), *worth, from);
         for (auto& [name, invoice] : invoices) {
             if (!invoice.openKnown) continue;
             // What the transaction put on the open-invoice account (or, with
@@ -271,9 +279,9 @@ struct Ledger {
             };
             const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
             auto converted = [&](double amount, long date) -> std::optional<double> {
-                const std::optional<double> rate = rateOn(static_cast<ObjectIdT>(*to), date);
-                if (!rate || *rate == 0.0) return std::nullopt;
-                return toTheCent(amount * (1.0 / *rate));
+                const std::optional<double> factor = oldHomeInNew(from, *to, date);
+                if (!factor) return std::nullopt;
+                return toTheCent(amount * *factor);
             };
             std::optional<double> line = counted(name, false);
             // The cents an earlier conversion may have missed by are
@@ -283,9 +291,9 @@ struct Ledger {
             else if (invoice.typedIn == to) line = invoice.total;
             else {
                 line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
-                const std::optional<double> rate = rateOn(static_cast<ObjectIdT>(*to), invoice.date);
-                if (invoice.openLine && rate && *rate != 0.0)
-                    carried = std::ceil(invoice.cents / *rate * 100.0 - 1e-6) / 100.0;
+                const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date);
+                if (invoice.openLine && factor)
+                    carried = std::ceil(invoice.cents * *factor * 100.0 - 1e-6) / 100.0;
             }
             invoice.openKnown = line.has_value();
             if (!line) invoice.why = "no rate of the new home currency on its day";
@@ -318,7 +326,7 @@ struct Ledger {
     {
         const long today = CDate::GetNowAsDateT();
         for (const ObjectIdT currency : atOne)
-            if (!rates.contains(currency)) rates[currency][today] = 1.0;
+            if (!rates.contains(currency)) price(currency, today, 1.0, oldHome);
         atOne.clear();
         const std::optional<double> newInOld = rateOn(newHome, today);
         if (!newInOld || *newInOld == 0.0) {
@@ -328,10 +336,44 @@ struct Ledger {
         const double oldInNew = 1.0 / *newInOld;
         for (auto& [currency, byDay] : rates) {
             if (currency == newHome || currency == oldHome) continue;
-            if (const std::optional<double> current = rateOn(currency, today)) byDay[today] = *current * oldInNew;
+            if (const std::optional<double> current = rateOn(currency, today)) {
+                byDay[today] = *current * oldInNew;
+                pricedIn[currency][today] = newHome;
+            }
         }
-        if (oldHome) rates[oldHome][today] = oldInNew;
-        rates[newHome][today] = 1.0;
+        if (oldHome) price(oldHome, today, oldInNew, newHome);
+        price(newHome, today, 1.0, newHome);
+    }
+    // What one unit of the old home currency is worth in the new one on a
+    // day, as the books convert a transaction of that day at the change: the
+    // new one's rate of the day given in the old one, or the old one's given
+    // in the new one while the new one was home before, whichever holds from
+    // the later day; without either, the new one's current rate.
+    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date) const
+    {
+        if (!ratesKnown) return std::nullopt;
+        struct Held { long from; double factor; };
+        auto heldOn = [&](ObjectIdT currency, ObjectIdT in) -> std::optional<Held> {
+            const auto byDay = rates.find(currency);
+            if (byDay == rates.end()) return std::nullopt;
+            const auto after = byDay->second.upper_bound(date);
+            if (after == byDay->second.begin()) return std::nullopt;
+            const auto entry = std::prev(after);
+            const auto priced = pricedIn.find(currency);
+            const bool inIt = priced != pricedIn.end() && priced->second.contains(entry->first) &&
+                              priced->second.at(entry->first) == in;
+            if (!inIt || entry->second <= 0.0) return std::nullopt;
+            return Held{entry->first, entry->second};
+        };
+        const auto newHome = static_cast<ObjectIdT>(to);
+        const auto oldHome = static_cast<ObjectIdT>(from.value_or(0));
+        const std::optional<Held> newInOld = from ? heldOn(newHome, oldHome) : std::nullopt;
+        const std::optional<Held> oldInNew = from ? heldOn(oldHome, newHome) : std::nullopt;
+        if (oldInNew && (!newInOld || oldInNew->from > newInOld->from)) return oldInNew->factor;
+        if (newInOld) return 1.0 / newInOld->factor;
+        const std::optional<double> current = rateOn(newHome, CDate::GetNowAsDateT());
+        if (!current || *current == 0.0) return std::nullopt;
+        return 1.0 / *current;
     }
     // What the invoice leaves open, in home amounts.
     static double owed(const Invoice& invoice)

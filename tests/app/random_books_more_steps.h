@@ -835,8 +835,8 @@ void Books::modifySheet(const Step& step)
         // A currency's new rate holds from today, as the books take it.
         if (model && !share && currency->getId() && model->Get_mConversionQuantity() != 0 &&
             (model->Get_mConversionQuantity() != was.first || model->Get_mConversionFactor() != was.second))
-            mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][CDate::GetNowAsDateT()] =
-                model->Get_mConversionFactor() / model->Get_mConversionQuantity();
+            mLedger.price(static_cast<ObjectIdT>(*currency->getId()), CDate::GetNowAsDateT(),
+                          model->Get_mConversionFactor() / model->Get_mConversionQuantity(), homeCurrencyId());
         break;
     }
     default: {

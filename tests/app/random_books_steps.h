@@ -1004,7 +1004,7 @@ void Books::newCurrency(const Step& step)
     for (const auto& currency : doc().mCurrencyArray()) {
         if (currency->mShortName() != symbol || !currency->getId()) continue;
         const auto id = static_cast<ObjectIdT>(*currency->getId());
-        if (*sheet.values().factor != 1.0) mLedger.rates[id][CDate::GetNowAsDateT()] = *sheet.values().factor;
+        if (*sheet.values().factor != 1.0) mLedger.price(id, CDate::GetNowAsDateT(), *sheet.values().factor, homeCurrencyId());
         else mLedger.atOne.insert(id);
     }
 }
@@ -1162,7 +1162,8 @@ void Books::applyOnce(const Step& step)
         const bool ignored = model && model->Get_mConversionQuantity() == 1 && model->Get_mConversionFactor() == *rate.factor;
         if (currency->getId() && !ignored) waitingCopiesKeepTheirWorth(static_cast<long>(*currency->getId()));
         run(18, currency, &rate);
-        if (currency->getId() && !ignored) mLedger.rates[static_cast<ObjectIdT>(*currency->getId())][date] = *rate.factor;
+        if (currency->getId() && !ignored)
+            mLedger.price(static_cast<ObjectIdT>(*currency->getId()), date, *rate.factor, homeCurrencyId());
         // A rate converts: what an account holds in its own currency stays.
         mReckoned = true;
         break;
