@@ -129,6 +129,10 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("its credit notes cancel more than it invoices now");
             continue;
         }
+        if (!notes.empty() && mModifiedSinceItsNotes.contains(name)) {
+            skipped("booked anew since its credit notes were made: they take back the VAT it booked then");
+            continue;
+        }
         // Typed in another currency (the home one before a change), what a
         // payment settles is what that currency says, which home amounts at
         // other days' rates do not tell; paid in full, it holds nothing all

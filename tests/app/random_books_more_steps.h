@@ -602,6 +602,13 @@ void Books::modifyInvoice(const Step& step)
     if (const auto half = halfCentNet(step.d, rate)) values.amountWithoutVAT = (creditNote ? -1.0 : 1.0) * *half;
     values.paymentReference = invoice->paymentReference();
     const long booked = run(customer ? 39 : 42, invoice, &values);
+    // Its credit notes keep the lines they were made with: they take back
+    // the VAT it booked then, not their share of what it books now.
+    if (booked > 0 && invoice->getId())
+        for (const auto& other : doc().mTransactionArray())
+            if (other != invoice && other->getSourceItem() && other->mReferenceObjectId() == invoice->getId() &&
+                other->mTransactionType() == invoice->mTransactionType())
+                mModifiedSinceItsNotes.insert(invoice->getName());
     if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
         reckoned->second.total = invoiceTotal(*values.amountWithoutVAT, rate);
         reckoned->second.date = *values.invoiceDate;

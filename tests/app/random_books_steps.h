@@ -748,6 +748,8 @@ private:
     std::map<std::string, DateT> mLastDeal;
     // The home currency each invoice was made in, by its name.
     std::map<std::string, std::optional<long>> mInvoiceCurrency;
+    // Invoices booked anew in their sheet while credit notes of them stood.
+    std::set<std::string> mModifiedSinceItsNotes;
     // The home currency before the last change of it; the changes so far.
     std::optional<long> mFormerHome;
     int mHomeChanges = 0;
