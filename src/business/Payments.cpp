@@ -861,7 +861,9 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
                 if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(
                         static_cast<ObjectIdT>(*extension->transactionId())))
                     homeTotalIsWhatItsTotalLineHolds(*invoice);
-    releaseWhatTheyStillHold(document, nullptr, true);
+    // Typed in the new home currency, an invoice booked anew while it was
+    // not could not have its payments share its VAT then: they do now.
+    releaseWhatTheyStillHold(document, nullptr, true, true, true);
 }
 
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)

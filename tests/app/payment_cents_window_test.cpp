@@ -1041,6 +1041,53 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedInItsFormerHomeCurrencyIsSettled
     EXPECT_EQ(totalCents("Garden"), 4904);
 }
 
+// An invoice of 100.00 without VAT, paid 50.00; dollars made home; the
+// invoice given 21 % of VAT in its sheet (121.00 in euros); euros home
+// again. Its payment, typed in euros like the invoice, then releases its
+// share of the VAT, 8.68, as it does had the invoice carried it from the
+// start. Before, it released nothing: booked anew while dollars were home,
+// the invoice could not have its payment share its VAT, and nothing did so
+// once euros were home again; the category kept all 21.00.
+TEST_F(PaymentCentsWindowTest, AnInvoiceGivenVATWhileAnotherCurrencyWasHomeHasItsPaymentReleaseItsShareBackHome)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00", "");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "50.00", "Garden"));
+    saveAsGarden();
+    makeDollarsHome();
+
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    ASSERT_EQ(transaction("Garden", 4)->mTotalAmount(), 121.0);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "EUR");
+    auto expectShared = [&](const char* when) {
+        EXPECT_EQ(releasedAndIncome(transaction("Garden paid", 6)), std::make_pair(868L, 4132L)) << when;
+        EXPECT_EQ(VATCents(), 1232) << when;
+        EXPECT_EQ(openCents("Garden"), 7100) << when;
+    };
+    expectShared("euros home again");
+    EXPECT_TRUE(books().isDocumentEdited());
+    crashAndReplay();
+    expectShared("after a crash");
+    saveAndReopen();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    expectShared("opened again");
+}
+
 // An invoice of 121.00 (100.00 + 21.00) paid 150.00: 29.00 beyond, the 21.00
 // of VAT released. A refund of 10.00 (a payment of -10.00 typed in the
 // payment sheet) dropped onto the invoice takes back part of what was paid
