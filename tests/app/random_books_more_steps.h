@@ -1178,7 +1178,12 @@ void Books::cutAndPaste(const Step& step)
                                                return item->getSourceItem() && item->getName() == name;
                                            }))
                 mLedger.templates.erase(name);
-            mReckoned = true;
+            // What the ledger booked of a transaction left with the Cut. An
+            // account's opening balance, which it took as the account's start
+            // and never booked, leaves the account it was on unknown, as when
+            // one is deleted. The copy from before the Cut holds it again: the
+            // ledger is as it was then.
+            mReckoned = isTemplate || crossing == Crossing::ReplacedByACopyFromBefore || kept.transactions.contains(key);
             return;
         }
         failed += " across " + crossed.said;

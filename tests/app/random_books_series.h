@@ -525,6 +525,15 @@ const std::vector<KeptSeries>& keptSeries()
          stepsFromReport("Invoice(414667666, 268962972, 1472453577, 791666605) "
                          "DeleteVATRate(4284136466, 3101909786, 2723847948, 903057339) "
                          "CutAndPaste(3141203980, 2531895599, 3500509989, 3593618437)")},
+        // A new account in a foreign currency with an opening balance of a
+        // cent; its opening balance cut, and a Copy put in its place with the
+        // person's OK: the cent is out of the books for good, and the account
+        // holds nothing (the ledger, which took the cent as the account's
+        // start, still gave it).
+        {"an opening balance cut and let go for a Copy",
+         stepsFromReport("SplitBooking(1053972383, 2540064591, 1130908569, 3319345949) "
+                         "ForeignSplit(2954650164, 1825402610, 2869094136, 1052880876) "
+                         "CutAndPaste(1486958502, 3150427519, 1008838690, 49745433)")},
     };
     return kept;
 }
