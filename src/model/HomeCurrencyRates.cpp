@@ -106,8 +106,12 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                 worth += sign * side * line->Get_mLocalAmount();
             }
         }
-        const double value = CCurrency::RoundAmount(held * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
-        const double difference = CCurrency::RoundAmount(value - worth);
+        // Settled: the lists hold their lines in another order once the
+        // books are read again, and a value on a half cent would round one
+        // way live and the other after a replay.
+        const double value =
+            CCurrency::RoundAmount(SettledSum(held) * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
+        const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
             const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
             const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();

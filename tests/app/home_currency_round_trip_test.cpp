@@ -161,6 +161,51 @@ TEST_F(HomeCurrencyRoundTripTest, DollarsAndBackLeaveEveryPastReportAsItWas)
     EXPECT_EQ(reports(), before);
 }
 
+// Euro books with a dollar account whose spendings, typed at a dollar for
+// a euro, come to a total whose value at the later rate lies on a half
+// cent: dollars made home and euros again give that account back its rate
+// difference, and after a crash the journal's replay books the same cent.
+// Before, the books read again held the account's lines in another order,
+// their sum differed in its last bit, and the replay booked a rate
+// difference of 10.51 where the live books had 10.50 and a "Rounding
+// Errors" of 0.01.
+TEST_F(HomeCurrencyRoundTripTest, ARateDifferenceOnAHalfCentIsTheSameAfterACrash)
+{
+    today(2024, 9, 2);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 1.0);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+    dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    ASSERT_GT(dollars, 0);
+    const long shop = makeAccount(books(), "Shop", 3);
+    const long food = makeExpenseCategory(books(), "Groceries");
+    // 1,000.00 - 210.10 = 789.90 dollars, worth 750.405 euros at 0.95.
+    for (auto [amount, date] :
+         {std::pair{81.21, 20241003L}, std::pair{51.23, 20241010L}, std::pair{71.08, 20241017L}, std::pair{6.58, 20241024L}})
+        bookTransaction(books(), dollars, shop, food, amount, "Groceries", date);
+    today(2024, 11, 15);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.95;
+    rate.dateStart = 20241115;
+    books().commandExecutor().executeCommand(18, usd, rate);
+    today(2024, 12, 20);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+}
+
 // Dollars made home: the checking account, kept in euros, is worth its
 // euros at today's rate, and a "Rounding Errors" today says by how much its
 // lines converted at the rates of their days differ. Listed and opened in its
