@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CTrnSItem.h"
@@ -164,7 +165,13 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         linked = settleWhatIsOpen(document, pasted, *paid, &asBooked);
     }
     if (const Value* index = links.find(kPaymentIndex); index && linked) {
-        restorePlaceAmongPayments(document, pasted, *index);
+        // A refund, or a payment booked anew for what is open now, was
+        // reckoned after the others, as a drop links it, and goes after
+        // them: in its former place it would come before payments booked
+        // for what it had left open.
+        const bool refund = pasted.mLocalAmount().value_or(0.0) < 0.0;
+        restorePlaceAmongPayments(document, pasted,
+                                  asBooked && !refund ? *index : Value(std::numeric_limits<long>::max()));
         // Back as it was booked, in its place: those after it release
         // their shares of what they settle with it again (its Cut had them
         // settle more).

@@ -1572,6 +1572,40 @@ TEST_F(PaymentCentsWindowTest, ARefundPastedOntoAnInvoicePaidMeanwhileTakesBackA
     expectTakenBack();
 }
 
+// "Garden" 121.00 refunded 10.00 before anything was paid: the refund takes
+// back no VAT, 131.00 open. The refund cut (Edit > Cut), 60.50 paid meanwhile
+// (10.50 of VAT released), the refund pasted: it opens 10.00 of what the
+// payment settled and takes back that share, 1.74, as its drop would now;
+// 70.50 open and 12.24 held, the VAT of what is open, also after a crash and
+// opened again.
+TEST_F(PaymentCentsWindowTest, ARefundCutBeforeAPaymentAndPastedAfterItTakesBackWhatItOpensAgain)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_EQ(VATCents(), 2100);
+    saveAsGarden();
+    cut("Refund");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
+    ASSERT_EQ(VATCents(), 1050);
+
+    pasteUntoldWith("Half");
+    const auto expectOpenVATHeld = [&](const char* when) {
+        EXPECT_EQ(openCents("Garden"), 7050) << when;
+        EXPECT_EQ(VATCents(), 1224) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first + releasedAndIncome(transaction("Half", 6)).first,
+                  2100 - 1224)
+            << when;
+    };
+    expectOpenVATHeld("pasted");
+    crashAndReplay();
+    expectOpenVATHeld("after a crash");
+    saveAndReopen();
+    expectOpenVATHeld("opened again");
+}
+
 // "Garden" 121.00 (100.00 + 21.00) paid 60.50 by a drop, then opened from its
 // row's menu and okayed with its payment registered: the payment booked pays
 // the 60.50 still open, is listed among the invoice's payments and releases
