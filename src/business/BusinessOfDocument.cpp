@@ -158,9 +158,8 @@ void BusinessOfDocument::restoreCutLinks(CTrnSItem& pasted, long cutId, const Di
 void BusinessOfDocument::prepareCutPastedBack(CTrnSItem& shown, const Dictionary& links, std::optional<long> invoiceId)
 {
     const int type = shown.mTransactionType();
-    if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
-        paid && (type == transaction_types::kCustomerPayment || type == transaction_types::kSupplierPayment))
-        business::showWhatIsOpenSettles(*this, shown, *paid, invoiceId);
+    if (type == transaction_types::kCustomerPayment || type == transaction_types::kSupplierPayment)
+        business::showCutPaymentPastedBack(*this, shown, links, invoiceId);
 }
 
 void BusinessOfDocument::prepareCopy(CTrnSItem& copy)

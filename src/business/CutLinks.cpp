@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CTrnSItem.h"
@@ -140,6 +139,30 @@ Dictionary cutLinksOf(BusinessDocument& document, CTrnSItem& transaction)
     return links;
 }
 
+void showCutPaymentPastedBack(BusinessDocument& document, CTrnSItem& shown, const Dictionary& links,
+                              std::optional<long> invoiceId)
+{
+    const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
+    if (!paid) return;
+    // A refund is reckoned where it stood among the payments, as its Paste
+    // reckons it: listed there for that moment.
+    std::vector<long>* payments = nullptr;
+    const long shownId = static_cast<long>(shown.getId().value_or(0));
+    if (const Value* index = links.find(kPaymentIndex);
+        index && invoiceId && shownId && shown.mLocalAmount().value_or(0.0) < 0.0)
+        if (std::shared_ptr<CTrnSItem> invoice = transactionWithId(document, *invoiceId))
+            if (std::shared_ptr<GXInvoice> extension = invoiceForTransaction(document, *invoice)) {
+                payments = &extension->paymentTransactionIdArray();
+                if (std::find(payments->begin(), payments->end(), shownId) != payments->end()) payments = nullptr;
+                else
+                    payments->insert(payments->begin() + std::clamp<std::ptrdiff_t>(index->toLong(), 0,
+                                                                                   std::ssize(*payments)),
+                                     shownId);
+            }
+    showWhatIsOpenSettles(document, shown, *paid, invoiceId);
+    if (payments) std::erase(*payments, shownId);
+}
+
 void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, const Dictionary& links)
 {
     if (!pasted.getId()) return;
@@ -159,23 +182,22 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
     bool linked = true;
     bool settledAtCut = true;
     bool asBooked = false;
+    const Value* index = links.find(kPaymentIndex);
+    const bool refund = pasted.mLocalAmount().value_or(0.0) < 0.0;
     if (const Dictionary* paid = links[kCutPaidInvoiceKey].asDictionary();
         paid && (type == kCustomerPayment || type == kSupplierPayment)) {
         settledAtCut = leftNothingOpenAtCut(*paid, pasted.mLocalAmount().value_or(0.0));
+        // A refund takes back what is open where it stood among the
+        // payments: it is back there before that is reckoned.
+        if (refund && index) restorePlaceAmongPayments(document, pasted, *index);
         linked = settleWhatIsOpen(document, pasted, *paid, &asBooked);
     }
-    if (const Value* index = links.find(kPaymentIndex); index && linked) {
-        // A refund, or a payment booked anew for what is open now, was
-        // reckoned after the others, as a drop links it, and goes after
-        // them: in its former place it would come before payments booked
-        // for what it had left open.
-        const bool refund = pasted.mLocalAmount().value_or(0.0) < 0.0;
-        restorePlaceAmongPayments(document, pasted,
-                                  asBooked && !refund ? *index : Value(std::numeric_limits<long>::max()));
-        // Back as it was booked, in its place: those after it release
-        // their shares of what they settle with it again (its Cut had them
-        // settle more).
-        if (paidInvoice && asBooked) paymentsReleaseTheirSharesInOrder(document, *paidInvoice, pasted);
+    if (index && linked) {
+        restorePlaceAmongPayments(document, pasted, *index);
+        // Back in its place, as it was booked or a refund booked anew there:
+        // those after it release their shares of what they settle with it
+        // again (its Cut had them settle more).
+        if (paidInvoice && (asBooked || refund)) paymentsReleaseTheirSharesInOrder(document, *paidInvoice, pasted);
         // Back as it was booked, it may settle an invoice that another
         // payment paid a part of meanwhile: the shares each released leave
         // a cent, or more, of what the invoice's VAT lines hold; the payment

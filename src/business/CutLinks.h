@@ -6,6 +6,8 @@
 // pays. The transaction links themselves are the document's
 // (document/CutTransactionLinks.h).
 
+#include <optional>
+
 #include "platform/core/value.h"
 
 namespace ch {
@@ -27,5 +29,11 @@ Dictionary cutLinksOf(BusinessDocument& document, CTrnSItem& transaction);
 // again unless another pays it now. Nothing is rebooked: the lines came back
 // as they were booked.
 void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, const Dictionary& links);
+
+// The sheet's copy of a cut payment before it is pasted back: its category
+// lines as restoreCutLinks will book them (a refund reckoned in the place it
+// had among the invoice's payments), without changing the invoice.
+void showCutPaymentPastedBack(BusinessDocument& document, CTrnSItem& shown, const Dictionary& links,
+                              std::optional<long> invoiceId);
 
 } // namespace ch::business

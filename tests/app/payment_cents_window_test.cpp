@@ -1574,11 +1574,13 @@ TEST_F(PaymentCentsWindowTest, ARefundPastedOntoAnInvoicePaidMeanwhileTakesBackA
 
 // "Garden" 121.00 refunded 10.00 before anything was paid: the refund takes
 // back no VAT, 131.00 open. The refund cut (Edit > Cut), 60.50 paid meanwhile
-// (10.50 of VAT released), the refund pasted: it opens 10.00 of what the
-// payment settled and takes back that share, 1.74, as its drop would now;
-// 70.50 open and 12.24 held, the VAT of what is open, also after a crash and
-// opened again.
-TEST_F(PaymentCentsWindowTest, ARefundCutBeforeAPaymentAndPastedAfterItTakesBackWhatItOpensAgain)
+// (10.50 of VAT released), the refund pasted: back where it stood, before the
+// payment, it takes back nothing, as its sheet shows, and the payment makes
+// good the 10.00 it took beyond and releases the share of the 50.50 it
+// settles, 8.76: 70.50 open and 12.24 held, the VAT of what is open, also
+// after a crash and opened again. Before, the refund took back 1.74 as if it
+// came last, the payment settled after it all the same, and 13.98 was held.
+TEST_F(PaymentCentsWindowTest, ARefundCutBeforeAPaymentAndPastedBackTakesBackWhatIsOpenWhereItStood)
 {
     Owners* page = customerInvoicedForTheGarden();
     ASSERT_NE(page, nullptr);
@@ -1591,7 +1593,20 @@ TEST_F(PaymentCentsWindowTest, ARefundCutBeforeAPaymentAndPastedAfterItTakesBack
     ASSERT_TRUE(payAndDrop(*page, "Half", "60.50", "Garden"));
     ASSERT_EQ(VATCents(), 1050);
 
-    pasteUntoldWith("Half");
+    // The Paste sheet shows what the Paste books.
+    ASSERT_NE(selectTransaction("Half"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractItemModel* lines = outlet<QTableView>(*sheet, "mForTable")->model();
+    std::vector<std::string> shown;
+    for (int row = 0; row < lines->rowCount(); ++row)
+        if (const QString category = lines->index(row, 0).data().toString(); !category.isEmpty())
+            shown.push_back(category.toStdString() + " " + lines->index(row, 1).data().toString().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Fees -10.00", "VAT Invoiced, Not Yet Received : Standard 0.00"}));
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     const auto expectOpenVATHeld = [&](const char* when) {
         EXPECT_EQ(openCents("Garden"), 7050) << when;
         EXPECT_EQ(VATCents(), 1224) << when;
