@@ -651,9 +651,10 @@ bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransacti
 // still hold, when the invoice is paid in full and its VAT categories do not
 // come back to where they were before it; `withinRounding`: only when they
 // miss by what converting each line on its own leaves, a cent for the
-// invoice's and each payment's. `referring`: what refers to the invoice.
+// invoice's and each payment's. `referring`: what refers to the invoice;
+// `keep`: a payment that stays as it is booked, never the one booked again.
 void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, bool withinRounding,
-                             const std::vector<const CTransaction*>& referring)
+                             const std::vector<const CTransaction*>& referring, const CTrnSItem* keep = nullptr)
 {
     BridgeDocument& books = document.bridgeDocument();
     if (!extension.transactionId() || referring.empty()) return;
@@ -668,7 +669,7 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
     for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
         if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
-            payment && payment->mTransactionType() == kCustomerPayment &&
+            payment && payment.get() != keep && payment->mTransactionType() == kCustomerPayment &&
             payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty() &&
             payment->mLocalAmount().value_or(0.0) > 0.0)
             settling = payment;
@@ -713,8 +714,11 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         if (const long category = line->account().value_or(0); held.contains(category))
             share[category] += shareOfAmount(-localAmountOf(line), settled, whole, decimals);
     bool off = false, rounding = true;
+    // What each category holds beside all but the settling payment.
+    std::map<long, double> beside;
     for (auto& [category, amount] : held) {
         amount += booked[category];
+        beside[category] = amount;
         const double missed = amount + share[category];
         amount += bySettling[category];
         if (std::fabs(amount) >= unit / 2.0) off = true;
@@ -728,7 +732,28 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                                    totals.front()->currencyId() &&
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
-    rebookLinkedPayment(document, *invoice, *settling, *own);
+    if (!keep) {
+        rebookLinkedPayment(document, *invoice, *settling, *own);
+    } else {
+        // Beside one kept as it was booked, whatever order they came in, it
+        // releases what the categories hold beside all the others; all else
+        // it paid is on its own category.
+        Array lines;
+        const long currency = homeCurrencyId(document);
+        double released = 0.0;
+        lines.push_back(lineDictionary(kCategoryLine, *own, currency, 0.0));
+        for (const auto& [category, amount] : beside) {
+            const double release = roundedAmount(-amount, decimals) + 0.0;
+            lines.push_back(lineDictionary(kCategoryLine, category, currency, release));
+            released += (isExpenseCategory(document, category) ? -1.0 : 1.0) * release;
+        }
+        const double paid = settling->mLocalAmount().value_or(0.0);
+        if (Dictionary* ownLine = lines.front().asDictionary())
+            ownLine->set("Amount", Value(roundedAmount((isExpenseCategory(document, *own) ? -1.0 : 1.0) * (paid - released),
+                                                       decimals)));
+        settling->updateDetailsWithDictionaries(settling->mForList(), &lines);
+        settling->categoryLinesTakeRoundingCent();
+    }
     postLinkChange(document, *invoice);
 }
 
@@ -883,8 +908,14 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
     const auto found = referring.find(invoice);
     if (found == referring.end()) return;
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
-        if (extension && extension->transactionId() == std::optional<long>(invoice))
+        if (extension && extension->transactionId() == std::optional<long>(invoice)) {
             paymentsReleaseTheirSharesAgain(document, *extension, found->second, true, &back);
+            // Typed in another currency than the home one, their shares stay
+            // as they are; paid in full, what its VAT lines hold beside them
+            // all the same goes back to the other that settles it (its Cut
+            // had that one release all of it): the one back stays as booked.
+            releaseWhatItStillHolds(document, *extension, false, found->second, &back);
+        }
 }
 
 int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)

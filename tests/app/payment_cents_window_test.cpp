@@ -1572,6 +1572,37 @@ TEST_F(PaymentCentsWindowTest, ARefundPastedOntoAnInvoicePaidMeanwhileTakesBackA
     expectTakenBack();
 }
 
+// "Garden" 121.00 paid 150.00 (releasing its 21.00 of VAT) and 130.00 beyond
+// (releasing none); dollars made home; the first payment cut: the second
+// settles the invoice and releases the VAT; pasted back, the first releases
+// it again and the second nothing: the category reads 0.00, also after a
+// crash. Before, typed in euros while dollars were home, the second kept
+// releasing it beside the first, and the category read minus the VAT.
+TEST_F(PaymentCentsWindowTest, APaymentCutAndPastedBackAfterAChangeOfHomeCurrencyReleasesTheVATOnce)
+{
+    makeDollars();
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "First", "150.00", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Second", "130.00", "Garden"));
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    const long open = openCents("Garden");
+    cut("First");
+    EXPECT_EQ(VATCents(), 0);
+    pasteUntoldWith("Second");
+    const auto expectReleasedOnce = [&](const char* when) {
+        EXPECT_EQ(VATCents(), 0) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 0) << when;
+        EXPECT_EQ(openCents("Garden"), open) << when;
+    };
+    expectReleasedOnce("pasted");
+    crashAndReplay();
+    expectReleasedOnce("after a crash");
+}
+
 // "Garden" 121.00 refunded 10.00 before anything was paid: the refund takes
 // back no VAT, 131.00 open. The refund cut (Edit > Cut), 60.50 paid meanwhile
 // (10.50 of VAT released), the refund pasted: back where it stood, before the
