@@ -1137,9 +1137,12 @@ bool CTransaction::AgreeCategoriesWithSides(double* moved, double* shown)
     Get_ExpenseTypeAmount(fE);
     if (CategoriesAgreeToTheUnit(fD, fC, fE, s)) return true;
     if (fD + fC == -fE) {
+        // Turned round, a line keeps the amount typed, of the other sign:
+        // derived again from its rounded home value, a line in another
+        // currency read a cent or more beside its account lines.
         for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i) {
             CDebit* line = LineAt(&mExpenseTypeList, i);
-            line->Put_mLocalAmount(-line->Get_mLocalAmount());
+            line->Put_mAmounts(-line->Get_mLocalAmount(), -line->Get_mAmount());
         }
         return true;
     }

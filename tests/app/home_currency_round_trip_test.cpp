@@ -8,6 +8,7 @@
 
 #include "analysis/ReportChoices.h"
 #include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
@@ -239,6 +240,75 @@ TEST_F(HomeCurrencyRoundTripTest, ARoundingErrorReadsOneAmountAndGoesWhenItCorre
     // Neither listed on the transactions page nor left in the books.
     EXPECT_TRUE(listed("Rounding Errors").empty());
     for (const std::string& line : figures()) EXPECT_EQ(line.find("Rounding"), std::string::npos) << line;
+}
+
+// Euro books with the dollar at 0.10 euro: 10.04 USD paid back from the
+// dollar account to the shop, booked on Other Income. Okayed in its sheet in
+// dollars, the category line is turned round, as the income it takes back:
+// -10.04 USD, -1.00 EUR, beside the 10.04 USD of its account lines, and
+// okayed unchanged again it stays so. With the dollar made home its lines
+// are the dollars typed, which its sheet okayed unchanged keeps. Before, the
+// line turned round took the dollars its 1.00 euro converts back to, -10.00:
+// with the dollar home the category line read 4 cents beside the account
+// lines, and its sheet okayed unchanged changed the books.
+TEST_F(HomeCurrencyRoundTripTest, ACategoryLineTurnedRoundKeepsTheDollarsTyped)
+{
+    today(2024, 9, 2);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.10);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 100.0);
+    dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    ASSERT_GT(dollars, 0);
+    const long shop = makeAccount(books(), "Shop", 3);
+    CExpenseType* income = books().getExpenseTypeForName(localized("incomeExpTName"));
+    ASSERT_NE(income, nullptr);
+    bookTransaction(books(), dollars, shop, income->Get_Id(), 10.04, "Paid back", 20240910);
+    // Each line: its amount and its value.
+    auto lines = [&] {
+        std::vector<std::string> shown;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == "Paid back")
+                for (const LineItemArray& side : {item->mFromList(), item->mToList(), item->mForList()})
+                    for (const auto& line : side)
+                        shown.push_back(QString::number(line->getForeignAmount().value_or(0.0), 'f', 2).toStdString() +
+                                        " / " + QString::number(line->getAmount().value_or(0.0), 'f', 2).toStdString());
+        return shown;
+    };
+    // Its sheet okayed, in dollars when `dollarsChosen` (picked in its
+    // currency pop-up).
+    auto okayed = [&](bool dollarsChosen) {
+        CCreateTransactionPopupController* sheet = modify("Paid back");
+        ASSERT_NE(sheet, nullptr);
+        if (dollarsChosen) {
+            auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
+            ASSERT_NE(currency, nullptr);
+            QString dollar;
+            for (int i = 0; i < currency->count(); ++i)
+                if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
+            clickPopupEntry(currency, dollar);
+        }
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+        if (sheet->isVisible()) sheet->close();
+        settle();
+    };
+    okayed(true);
+    const std::vector<std::string> inEuros{"10.04 / 1.00", "10.04 / 1.00", "-10.04 / -1.00"};
+    EXPECT_EQ(lines(), inEuros);
+    const std::vector<std::string> books = figures();
+    okayed(false);
+    EXPECT_EQ(figures(), books);
+
+    chooseHomeCurrency(frame(), "USD");
+    const std::vector<std::string> inDollars{"10.04 / 10.04", "10.04 / 10.04", "-10.04 / -10.04"};
+    EXPECT_EQ(lines(), inDollars);
+    const std::vector<std::string> dollarBooks = figures();
+    okayed(false);
+    EXPECT_EQ(figures(), dollarBooks);
 }
 
 // The reports tab shows the expense overview while the home currency is
