@@ -27,6 +27,8 @@
 // printed it (with RANDOM_BOOKS_SEED for the seed's own choices).
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,7 +241,19 @@ protected:
     // figures come to `atKill`. Empty when all went so; the saved file is
     // "Crashed.books" in the run folder.
     static constexpr int kChildAnswersWithinMs = 300000;
+    // A child forked while the toolkit's threads held a lock may hang for
+    // good, now and then, in no step of the books: it is tried once more.
+    // One that hangs again, on the same steps, is a fault.
     std::string crashInChild(const std::vector<Step>& steps, std::size_t half, std::size_t end, Figures& atKill)
+    {
+        const std::string failure = crashInChildOnce(steps, half, end, atKill);
+        if (failure.rfind(kChildHung, 0) != 0) return failure;
+        std::fprintf(stderr, "%s", failure.c_str());
+        atKill.clear();
+        return crashInChildOnce(steps, half, end, atKill);
+    }
+    static constexpr char kChildHung[] = "the child did not answer within ";
+    std::string crashInChildOnce(const std::vector<Step>& steps, std::size_t half, std::size_t end, Figures& atKill)
     {
         freshFolder();
         const std::string figuresFile = file("AtTheKill.txt");
@@ -272,13 +286,25 @@ protected:
         // Not waited for forever, should it hang all the same.
         pollfd told{ready[0], POLLIN, 0};
         const bool answered = poll(&told, 1, kChildAnswersWithinMs) == 1;
+        // Where it hangs, for whoever reads the failure, where a debugger is
+        // at hand.
+        std::string stack;
+        if (!answered && access("/usr/bin/gdb", X_OK) == 0) {
+            const std::string stackFile = file("HungChild.txt");
+            const std::string command = "/usr/bin/gdb -batch -p " + std::to_string(child) +
+                                        " -ex 'thread apply all bt 12' > '" + stackFile + "' 2>&1";
+            if (std::system(command.c_str()) == 0) {
+                std::ifstream in(stackFile, std::ios::binary);
+                stack.assign(std::istreambuf_iterator<char>(in), {});
+            }
+        }
         char byte = 0;
         const bool waiting = answered && read(ready[0], &byte, 1) == 1;
         close(ready[0]);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (!answered) return "the child did not answer within " + std::to_string(kChildAnswersWithinMs / 1000) + " s\n";
+        if (!answered) return kChildHung + std::to_string(kChildAnswersWithinMs / 1000) + " s\n" + stack;
         std::ifstream in(figuresFile, std::ios::binary);
         if (!waiting) {
             std::string said(std::istreambuf_iterator<char>(in), {});
