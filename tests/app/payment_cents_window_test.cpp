@@ -332,6 +332,17 @@ protected:
         EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
+    // The category lines a sheet shows, each "category amount".
+    std::vector<std::string> categoryLinesShown(CPopupWindowAncestor& sheet)
+    {
+        QAbstractItemModel* lines = outlet<QTableView>(sheet, "mForTable")->model();
+        std::vector<std::string> shown;
+        for (int row = 0; row < lines->rowCount(); ++row)
+            if (const QString category = lines->index(row, 0).data().toString(); !category.isEmpty())
+                shown.push_back(category.toStdString() + " " + lines->index(row, 1).data().toString().toStdString());
+        return shown;
+    }
+
     // "Garden" paid 60.50 by `half` and refunded 10.00 ("Refund"), each
     // dropped onto it: 70.50 open, 12.24 of VAT held; saved as Garden.books.
     bool paidHalfAndRefundedSaved(const char* half)
@@ -1628,12 +1639,8 @@ TEST_F(PaymentCentsWindowTest, ARefundCutBeforeAPaymentAndPastedBackTakesBackWha
     ASSERT_NE(selectTransaction("Half"), nullptr);
     CCreateTransactionPopupController* sheet = paste();
     ASSERT_NE(sheet, nullptr);
-    QAbstractItemModel* lines = outlet<QTableView>(*sheet, "mForTable")->model();
-    std::vector<std::string> shown;
-    for (int row = 0; row < lines->rowCount(); ++row)
-        if (const QString category = lines->index(row, 0).data().toString(); !category.isEmpty())
-            shown.push_back(category.toStdString() + " " + lines->index(row, 1).data().toString().toStdString());
-    EXPECT_EQ(shown, (std::vector<std::string>{"Fees -10.00", "VAT Invoiced, Not Yet Received : Standard 0.00"}));
+    EXPECT_EQ(categoryLinesShown(*sheet),
+              (std::vector<std::string>{"Fees -10.00", "VAT Invoiced, Not Yet Received : Standard 0.00"}));
     environment.alerts().clear();
     click(*sheet, "OKButton");
     settle();
@@ -1803,14 +1810,7 @@ TEST_F(PaymentCentsWindowTest, ThePasteSheetOfAPaymentWhoseInvoiceWasPaidShowsWh
     ASSERT_NE(selectTransaction("Garden rest"), nullptr);
     CCreateTransactionPopupController* sheet = paste();
     ASSERT_NE(sheet, nullptr);
-    QAbstractItemModel* lines = outlet<QTableView>(*sheet, "mForTable")->model();
-    std::vector<std::string> shown;
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        const QString category = lines->index(row, 0).data().toString();
-        if (!category.isEmpty())
-            shown.push_back(category.toStdString() + " " + lines->index(row, 1).data().toString().toStdString());
-    }
-    EXPECT_EQ(shown, std::vector<std::string>{"Fees 60.50"});
+    EXPECT_EQ(categoryLinesShown(*sheet), std::vector<std::string>{"Fees 60.50"});
     environment.alerts().clear();
     click(*sheet, "OKButton");
     settle();
