@@ -150,6 +150,13 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
     const double kept = toTheCent(whole * split / whole);
     const double rest = toTheCent(whole - kept);
     const std::vector<std::pair<ObjectIdT, double>> lines = mLedger.transactions.at(key);
+    // A cent the whole may be apart by (its conversion came to an exact half
+    // cent) stays apart: the books make the rest the whole less the part.
+    std::map<ObjectIdT, Ledger::Account::Allowed> wholeApart;
+    for (const auto& [account, amount] : lines)
+        if (auto own = mLedger.accounts.find(account); own != mLedger.accounts.end())
+            if (auto apart = own->second.halfCentsOf.find(key); apart != own->second.halfCentsOf.end())
+                wholeApart[account] = apart->second;
     mLedger.unbook(key);
     const std::string restKey = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
     // The currency each of the part's lines is typed in, by account.
@@ -176,6 +183,9 @@ void Books::reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole,
         mLedger.book(key, account, keptLine);
         mLedger.book(restKey, account, whole_ ? sign * rest : toTheCent(amount - keptLine));
     }
+    for (const auto& [account, apart] : wholeApart)
+        if (auto own = mLedger.accounts.find(account); own != mLedger.accounts.end())
+            own->second.allow(restKey, apart.cents, apart.step);
     mReckoned = true;
 }
 
