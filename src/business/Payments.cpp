@@ -448,9 +448,13 @@ bool releasesItsShareNow(BusinessDocument& document, CTrnSItem& invoice, const C
 {
     const double whole = invoice.mLocalAmount().value_or(0.0);
     const int decimals = homeCurrencyDecimals(document);
-    const double settled = settledOfInvoice(signedOpenBeforePayment(document, invoice, payment, true),
-                                            payment.mLocalAmount().value_or(0.0),
-                                            whole - cancelledByCreditNotes(document, invoice), decimals);
+    // As rebookLinkedPayment reckons it: what pays out a credit note (no
+    // invoice amount above nothing) settles all it pays.
+    const double paid = payment.mLocalAmount().value_or(0.0);
+    const double settled = whole > 0.0 && paid != 0.0
+                               ? settledOfInvoice(signedOpenBeforePayment(document, invoice, payment, true), paid,
+                                                  whole - cancelledByCreditNotes(document, invoice), decimals)
+                               : paid;
     // By category: the VAT lines it would book now, less those it books.
     std::map<long, double> missed;
     const Array lines = paymentCategoryBookings(document, invoice, 0, settled, nullptr);
