@@ -243,12 +243,15 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBu
         return std::nullopt;
     }
     // A line of a few cents may be worth nothing in the former home currency
-    // and still count a cent on the account: it keeps that cent too.
+    // and still count a cent on the account: it keeps that cent too. The
+    // other way round, a cent of a third currency worth a cent in the former
+    // home currency may count nothing on the account: it keeps counting
+    // nothing.
     const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
     if (amount == 0.0 || (local != 0.0 && (amount > 0.0) != (local > 0.0))) return std::nullopt;
     auto* account = static_cast<CAccount*>(line.Get_mAccountPtr());
     const double counted = CCurrency::RoundAmount(account->LineAmountInOwnCurrency(line));
-    if (counted == 0.0 || (counted > 0.0) != (amount > 0.0)) return std::nullopt;
+    if (counted != 0.0 && (counted > 0.0) != (amount > 0.0)) return std::nullopt;
     return counted;
 }
 

@@ -311,6 +311,61 @@ TEST_F(HomeCurrencyRoundTripTest, ACategoryLineTurnedRoundKeepsTheDollarsTyped)
     EXPECT_EQ(figures(), dollarBooks);
 }
 
+// Euro books with a cash box of 100.00 EUR, the peso at 0.05 euro, 0.60
+// from 1 October and 0.40 from 8 October, made home the day after, stamp
+// money typed in: a stamp of 0.01 dated 5 October, paid from the cash box,
+// is worth a cent in pesos and counts nothing in euros. Euros home again,
+// the cash box reads the 100.00 it held on every month end. Before, the line
+// came back worth a cent at the peso's rate of its day, the box read 99.99
+// from October on, and a "Rounding Errors" today put it right.
+TEST_F(HomeCurrencyRoundTripTest, ACentOfAThirdCurrencyThatCountedNothingStaysNothing)
+{
+    today(2024, 9, 2);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> pesos = makeCurrency(books(), "MXN", "Peso", 0.05);
+    ASSERT_NE(pesos, nullptr);
+    ASSERT_NE(makeCurrency(books(), "XTS", "Stamp Money", 0.4), nullptr);
+    const long cash = makeAccount(books(), "Cash", 1, nullptr, 100.0);
+    const long shop = makeAccount(books(), "Shop", 3);
+    const long post = makeExpenseCategory(books(), "Post");
+    for (auto [factor, date] : {std::pair{0.60, 20241001L}, std::pair{0.40, 20241008L}}) {
+        today(2024, 10, static_cast<int>(date % 100));
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = factor;
+        rate.dateStart = date;
+        books().commandExecutor().executeCommand(18, pesos, rate);
+    }
+    today(2024, 10, 9);
+    chooseHomeCurrency(frame(), "MXN");
+    // The stamp money chosen in the settings as the currency amounts are typed in.
+    clickToolbarItem(frame(), "settings");
+    CFilePreferenceController* settings = nullptr;
+    for (auto* shown : frame().findChildren<CFilePreferenceController*>())
+        if (shown->isVisible()) settings = shown;
+    ASSERT_NE(settings, nullptr);
+    auto* typedIn = outlet<QComboBox>(*settings, "mPrefInputCurrency");
+    ASSERT_NE(typedIn, nullptr);
+    QString stamps;
+    for (int i = 0; i < typedIn->count(); ++i)
+        if (typedIn->itemText(i).contains(QStringLiteral("XTS"))) stamps = typedIn->itemText(i);
+    clickPopupEntry(typedIn, stamps);
+    click(*settings, "OKButton");
+    settle();
+    bookTransaction(books(), cash, shop, post, 0.01, "Stamp", 20241005);
+    ASSERT_EQ(listed("Stamp"), std::vector<std::string>{"0.01 XTS"});
+    CAccount* box = books().getAccountForId(cash);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NEAR(box->Get_mBalance(), 100.0, 1e-9);
+    today(2024, 12, 20);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Cash"),
+              (std::vector<std::string>{"100.00", "100.00", "100.00", "100.00"}));
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
 // The reports tab shows the expense overview while the home currency is
 // made dollars and euros again through the settings window: each time it
 // shows the figures of the books as they are then, without being chosen
