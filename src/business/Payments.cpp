@@ -828,9 +828,16 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
-        const double settled =
-            settledOfInvoice(open, payment->mLocalAmount().value_or(0.0), whole - cancelled, decimals);
-        open -= payment->mLocalAmount().value_or(0.0);
+        const double paid = payment->mLocalAmount().value_or(0.0);
+        const double settled = settledOfInvoice(open, paid, whole - cancelled, decimals);
+        // Only the one that leaves nothing open takes what the others' shares
+        // leave, a cent each; any other releases its own share, a cent off at
+        // most where a change of home currency converted its line and the
+        // invoice's: one that settled it before and settles less of it now
+        // may miss by no more than that on a small invoice.
+        const bool leavesNothingOpen = paid > 0.0 && paid > open - unit / 2.0 && whole - cancelled > -unit / 2.0;
+        const double allowed = leavesNothingOpen ? rounding : unit + unit / 2.0;
+        open -= paid;
         double released = 0.0, share = 0.0;
         for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
             if (vat.contains(line->account().value_or(0))) {
@@ -838,7 +845,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                 if (CCurrency::RoundAmount(localAmountOf(line)) != 0.0) releasesAny = true;
             }
         for (const auto& [category, amount] : vat) share += shareOfAmount(-amount, settled, whole, decimals);
-        if (payment.get() != keep && std::fabs(released - share) > rounding) missesItsShare = true;
+        if (payment.get() != keep && std::fabs(released - share) > allowed) missesItsShare = true;
     }
     if (aPaymentLeft ? !missesItsShare : releasesAny) return;
     // First none releases anything, so that the one that settles the
