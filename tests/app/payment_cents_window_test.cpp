@@ -1322,7 +1322,10 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
 // journal's replay. Cut and pasted back in its place, both release what they
 // did before. The random test's shape too: 60.50 and 75.63, the first
 // unlinked, 45.37 open whose VAT is 7.87. Before, the second payment went on
-// releasing 10.50, and the category held 10.50.
+// releasing 10.50, and the category held 10.50. And 60.50 and 60.62, 0.12
+// beyond, the first unlinked: the second settles 60.62 and releases 10.52,
+// 10.48 held for 60.38 open; before, it went on releasing 10.50, two cents
+// it was let miss by.
 struct PaymentLeaving {
     const char* how;
     const char* rest;
@@ -1380,7 +1383,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, PaymentLeavesInvoiceTest,
                          ::testing::Values(PaymentLeaving{"unlinked", "90.50", 1571, 7479, 3050, 529},
                                            PaymentLeaving{"deleted", "90.50", 1571, 7479, 3050, 529},
                                            PaymentLeaving{"cut", "90.50", 1571, 7479, 3050, 529},
-                                           PaymentLeaving{"unlinked", "75.63", 1313, 6250, 4537, 787}),
+                                           PaymentLeaving{"unlinked", "75.63", 1313, 6250, 4537, 787},
+                                           PaymentLeaving{"unlinked", "60.62", 1052, 5010, 6038, 1048}),
                          [](const ::testing::TestParamInfo<PaymentLeaving>& info) {
                              std::string name = std::string(info.param.how) + "Beside" + info.param.rest;
                              std::erase(name, '.');
