@@ -340,18 +340,7 @@ TEST_F(HomeCurrencyRoundTripTest, ACentOfAThirdCurrencyThatCountedNothingStaysNo
     today(2024, 10, 9);
     chooseHomeCurrency(frame(), "MXN");
     // The stamp money chosen in the settings as the currency amounts are typed in.
-    clickToolbarItem(frame(), "settings");
-    CFilePreferenceController* settings = nullptr;
-    for (auto* shown : frame().findChildren<CFilePreferenceController*>())
-        if (shown->isVisible()) settings = shown;
-    ASSERT_NE(settings, nullptr);
-    auto* typedIn = outlet<QComboBox>(*settings, "mPrefInputCurrency");
-    ASSERT_NE(typedIn, nullptr);
-    QString stamps;
-    for (int i = 0; i < typedIn->count(); ++i)
-        if (typedIn->itemText(i).contains(QStringLiteral("XTS"))) stamps = typedIn->itemText(i);
-    clickPopupEntry(typedIn, stamps);
-    click(*settings, "OKButton");
+    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "XTS");
     settle();
     bookTransaction(books(), cash, shop, post, 0.01, "Stamp", 20241005);
     ASSERT_EQ(listed("Stamp"), std::vector<std::string>{"0.01 XTS"});

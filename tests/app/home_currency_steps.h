@@ -35,9 +35,9 @@ inline void clickToolbarItem(DocumentWindowFrame& frame, const char* identifier)
     QApplication::processEvents();
 }
 
-// Settings in the toolbar, the currency of the symbol picked as the home
-// currency, OK.
-inline void chooseHomeCurrency(DocumentWindowFrame& frame, const std::string& symbol)
+// Settings in the toolbar, the currency of the symbol picked in the pop-up
+// named (the home currency's, or the one amounts are typed in), OK.
+inline void chooseCurrencyInSettings(DocumentWindowFrame& frame, const char* popupName, const std::string& symbol)
 {
     clickToolbarItem(frame, "settings");
     // The window goes once closed.
@@ -45,7 +45,7 @@ inline void chooseHomeCurrency(DocumentWindowFrame& frame, const std::string& sy
     for (auto* shown : frame.findChildren<CFilePreferenceController*>())
         if (shown->isVisible()) settings = shown;
     ASSERT_NE(settings, nullptr);
-    auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
+    auto* popup = outlet<QComboBox>(*settings, popupName);
     ASSERT_NE(popup, nullptr);
     QString entry;
     for (int i = 0; i < popup->count(); ++i)
@@ -55,6 +55,12 @@ inline void chooseHomeCurrency(DocumentWindowFrame& frame, const std::string& sy
     click(*settings, "OKButton");
     QApplication::processEvents();
     ASSERT_TRUE(!settings || !settings->isVisible());
+}
+
+// The same for the home currency.
+inline void chooseHomeCurrency(DocumentWindowFrame& frame, const std::string& symbol)
+{
+    chooseCurrencyInSettings(frame, "mPrefHomeCurrency", symbol);
 }
 
 // The report of the tag, by month, as the reports tab shows it: each line
