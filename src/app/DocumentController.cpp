@@ -17,9 +17,11 @@
 #include "document/DocumentBackgroundWork.h"
 #include "document/DocumentFile.h"
 #include "document/FilePassword.h"
+#include "document/KeptCutOfBooks.h"
 #include "document/MyDocument.h"
 #include "document/app/ApplicationDefaults.h"
 #include "document/app/CommandNewDocumentTarget.h"
+#include "document/app/CutsKeptThisRun.h"
 #include "document/app/NewBooksCurrency.h"
 #include "platform/core/contacts_provider.h"
 #include "platform/core/held_alerts.h"
@@ -54,6 +56,13 @@ constexpr long kCutSavedOnClipboard = 581;
 // "“%@” was cut and has not been pasted back ... Quit now?"
 constexpr long kCutWaitsAtQuit = 582;
 
+// A cut saved out of the books that could not be kept for them lives only
+// as long as this run: the question at Close of books without other
+// changes, what the close question adds, and the Quit question.
+constexpr long kCutKeptThisRunAtClose = 603;
+constexpr long kCutKeptThisRunInformation = 604;
+constexpr long kCutKeptThisRunAtQuit = 606;
+
 // The recent documents, newest first.
 constexpr std::string_view kRecentDocumentsKey = "GXRecentDocuments";
 constexpr int kRecentDocumentsKept = 10;
@@ -65,12 +74,15 @@ QString message(std::string_view key, const QString& name)
 
 // What the close question adds: what becomes of a cut waiting on the
 // clipboard when there is one (580 before the books were saved without it,
-// 581 after), else that the changes are lost unsaved.
-QString saveChangesInformation(const MyDocument& document)
+// 581 after, 604 when it could not be kept for them), else that the changes
+// are lost unsaved.
+QString saveChangesInformation(MyDocument& document)
 {
     const std::shared_ptr<CTrnSItem> cut = document.waitingCut();
     if (!cut) return localizedText("SAVECHANGESINFO");
-    const long number = document.waitingCutSaved() ? kCutSavedOnClipboard : kCutNotSavedOnClipboard;
+    const long number = !document.waitingCutSaved()           ? kCutNotSavedOnClipboard
+                        : waitingCutKeptOnlyThisRun(document) ? kCutKeptThisRunInformation
+                                                              : kCutSavedOnClipboard;
     return QString::fromStdString(formatMessage(localized(std::to_string(number)), {cut->getName()}));
 }
 
@@ -308,6 +320,11 @@ void DocumentController::revert(DocumentWindow& window)
 void DocumentController::close(DocumentWindow& window)
 {
     MyDocument& document = window.document();
+    // Quitting has asked about it already.
+    if (!document.isDocumentEdited() && window.frame() && !mQuitting && waitingCutKeptOnlyThisRun(document)) {
+        askToCloseWithCutKeptThisRun(window);
+        return;
+    }
     if (!document.isDocumentEdited() || !window.frame()) {
         document.commandExecutor().documentClosing(document.isDocumentEdited());
         discard(window);
@@ -357,6 +374,35 @@ void DocumentController::close(DocumentWindow& window)
     box->open();
 }
 
+void DocumentController::askToCloseWithCutKeptThisRun(DocumentWindow& window)
+{
+    if (mQuestion) return;   // already asking
+    window.frame()->show();
+    window.frame()->raise();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"),
+                                message(std::to_string(kCutKeptThisRunAtClose),
+                                        QString::fromStdString(window.document().waitingCut()->getName())),
+                                QMessageBox::NoButton, window.frame());
+    box->setObjectName("cutKeptThisRunQuestion");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* closeButton = box->addButton(localizedText("CLOSEDOCUMENTMENUITEM"), QMessageBox::AcceptRole);
+    closeButton->setObjectName("close");
+    QPushButton* cancel = box->addButton(localizedText("CANCEL"), QMessageBox::RejectRole);
+    cancel->setObjectName("cancel");
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QPointer<DocumentWindow> guard(&window);
+    connect(box, &QMessageBox::buttonClicked, this, [this, guard, closeButton](QAbstractButton* button) {
+        mQuestion = nullptr;
+        if (!guard || button != closeButton) return;
+        guard->document().commandExecutor().documentClosing(guard->document().isDocumentEdited());
+        discard(*guard);
+    });
+    mQuestion = box;
+    box->open();
+}
+
 void DocumentController::discard(DocumentWindow& window)
 {
     remove(window);
@@ -364,13 +410,16 @@ void DocumentController::discard(DocumentWindow& window)
     if (mQuitting) closeNextForQuit();
 }
 
-std::vector<std::string> DocumentController::cutsToAskAboutAtQuit() const
+DocumentController::CutsAtQuit DocumentController::cutsToAskAboutAtQuit() const
 {
-    std::vector<std::string> cuts;
-    for (const auto& [state, name] : mCutsOfClosedBooks) cuts.push_back(name);
+    CutsAtQuit cuts;
+    for (const auto& [state, name] : mCutsOfClosedBooks)
+        (cutKeptOnlyThisRun(state) ? cuts.keptThisRun : cuts.kept).push_back(name);
     for (const auto& window : mWindows)
         // One not saved out of its books is the close question's (580).
-        if (window->document().waitingCutSaved()) cuts.push_back(window->document().waitingCut()->getName());
+        if (window->document().waitingCutSaved())
+            (waitingCutKeptOnlyThisRun(window->document()) ? cuts.keptThisRun : cuts.kept)
+                .push_back(window->document().waitingCut()->getName());
     return cuts;
 }
 
@@ -382,18 +431,27 @@ bool DocumentController::quitWouldAsk() const
 void DocumentController::quit()
 {
     if (mQuestion) return;   // already asking
-    const std::vector<std::string> cuts = cutsToAskAboutAtQuit();
+    const CutsAtQuit cuts = cutsToAskAboutAtQuit();
     if (cuts.empty()) {
         mQuitting = true;
         closeNextForQuit();
         return;
     }
-    QString names;
-    for (const std::string& name : cuts)
-        names += (names.isEmpty() ? QString() : QStringLiteral("”, “")) + QString::fromStdString(name);
+    const auto named = [](const std::vector<std::string>& some) {
+        QString names;
+        for (const std::string& name : some)
+            names += (names.isEmpty() ? QString() : QStringLiteral("”, “")) + QString::fromStdString(name);
+        return names;
+    };
+    // Those lost by quitting first, then those their books keep.
+    QString text;
+    if (!cuts.keptThisRun.empty()) text = message(std::to_string(kCutKeptThisRunAtQuit), named(cuts.keptThisRun));
+    if (!cuts.kept.empty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                message(std::to_string(kCutWaitsAtQuit), named(cuts.kept));
     QWidget* over = mWindows.empty() ? nullptr : mWindows.back()->frame();
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"),
-                                message(std::to_string(kCutWaitsAtQuit), names), QMessageBox::NoButton, over);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Countinghouse"), text, QMessageBox::NoButton,
+                                over);
     box->setObjectName("cutLostAtQuitQuestion");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(over ? Qt::WindowModal : Qt::ApplicationModal);
@@ -423,6 +481,8 @@ void DocumentController::closeNextForQuit()
 {
     if (mWindows.empty()) {
         mQuitting = false;
+        // Asked and answered: what was held for closed books ends with the run.
+        cuts_kept_this_run::forgetAll();
         emit quitAccepted();
         return;
     }

@@ -12,7 +12,9 @@
 // (KeptCutOfBooks.h), and opened again as that state they take it back onto
 // their clipboard. Closing books that hold other unsaved changes says what
 // becomes of it, and so does quitting, for the cuts of books open or closed
-// in this run.
+// in this run. One that could not be kept on the disk waits for its books
+// only while this run lasts: closing them asks even without other changes
+// (603; 604 in the close question), and quitting says that it is lost (606).
 //
 // Opening a file whose books ask for a password shows the password question
 // alone: the window, its pages, the background timers and the roll-forward
@@ -134,8 +136,17 @@ private:
     void tellOnWindow(DocumentWindow& window, HeldAlerts& held);
     void showAssistant(DocumentWindow& window);
     void remove(DocumentWindow& window);
-    // The names of the cuts the Quit question names.
-    std::vector<std::string> cutsToAskAboutAtQuit() const;
+    // The names of the cuts the Quit question names: those kept for their
+    // books, and those lost with this run.
+    struct CutsAtQuit {
+        std::vector<std::string> kept;
+        std::vector<std::string> keptThisRun;
+        bool empty() const { return kept.empty() && keptThisRun.empty(); }
+    };
+    CutsAtQuit cutsToAskAboutAtQuit() const;
+    // Closing books without other changes whose cut lives only in this run:
+    // asked first (603), Cancel keeping them open.
+    void askToCloseWithCutKeptThisRun(DocumentWindow& window);
     // While quitting: closes the next window, or announces the end.
     void closeNextForQuit();
     void noteRecent(const std::string& path);

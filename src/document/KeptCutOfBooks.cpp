@@ -6,6 +6,7 @@
 #include "bridge/DeveloperLog.h"
 #include "document/BookingNotice.h"
 #include "document/MyDocument.h"
+#include "document/app/CutsKeptThisRun.h"
 #include "document/app/KeptCuts.h"
 #include "document/commands/GXCommandLogger.h"
 
@@ -18,28 +19,57 @@ std::string fileNameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
+// The cut could not be kept on the disk: it waits for its books in this
+// run, closed and opened again, until the program ends.
+void holdForThisRun(const KeptCut& kept)
+{
+    cuts_kept_this_run::hold(kept);
+}
+
+bool takeBackCutKeptThisRun(MyDocument& books, const std::string& stamp)
+{
+    const std::optional<KeptCut> kept = cuts_kept_this_run::forState(stamp);
+    return kept && books.takeBackWaitingCut(kept->cut);
+}
+
+// A journal of changes made on the very state the file holds, offered now,
+// shows a save of them stopped before the file took them: a cut kept by
+// that save is in the journal, whose replay puts it back on the clipboard.
+// Told that it is not (583), the person would hear the opposite of what
+// happens next.
+bool journalOffersWhatWasKept(MyDocument& books)
+{
+    return !books.commandExecutor().commandsToRecover().empty();
+}
+
 } // namespace
 
 std::optional<std::string> keepWaitingCutFor(MyDocument& books, const std::string& stamp, const std::string& path)
 {
     const std::optional<WaitingCut> cut = books.waitingCutToKeep();
     if (!cut) return std::nullopt;
+    const KeptCut kept{stamp, path, GXCommandLogger::timeStamp(), *cut};
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
-    if (!store) return std::string("no home folder to keep it in");
-    std::optional<std::string> problem = store->keep({stamp, path, GXCommandLogger::timeStamp(), *cut});
-    if (problem) developerLog("The cut could not be kept for " + path + ": " + *problem);
+    std::optional<std::string> problem = store ? store->keep(kept) : std::string("no home folder to keep it in");
+    if (problem) {
+        developerLog("The cut could not be kept for " + path + ": " + *problem);
+        holdForThisRun(kept);
+    }
     return problem;
 }
 
 void forgetKeptFor(const std::string& before, const std::string& stamp)
 {
     if (stamp == before) return;
+    cuts_kept_this_run::release(stamp);
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) store->release(stamp);
 }
 
 void booksSavedAs(MyDocument& books, const std::string& before, const std::string& stamp, const std::string& path,
                   bool overTheirFile, const std::optional<std::string>& notKept)
 {
+    // Held for this run, a cut waits for the newest state saved only.
+    if (before != stamp) cuts_kept_this_run::release(before);
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
         // A cut still waiting was kept for the new state; one pasted back
         // or let go waits for nothing. Kept nowhere else, it stays where it
@@ -47,7 +77,7 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         if (before != stamp && !notKept) store->release(before);
         // What waited for other states of this file waited for what the
         // save has just replaced.
-        if (overTheirFile) store->releaseOtherStatesOf(path, stamp);
+        if (overTheirFile) store->releaseOtherStatesOf(path, stamp, notKept ? before : std::string());
     }
     if (notKept)
         if (const std::shared_ptr<CTrnSItem> cut = books.waitingCut())
@@ -56,9 +86,10 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
 
 void takeBackKeptCut(MyDocument& books)
 {
+    const std::string& stamp = books.commandExecutor().fileStamp();
+    if (takeBackCutKeptThisRun(books, stamp)) return;
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     if (!store) return;
-    const std::string& stamp = books.commandExecutor().fileStamp();
     const KeptCuts::Found found = store->forState(stamp);
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
@@ -71,14 +102,26 @@ void takeBackKeptCut(MyDocument& books)
         tellAboutBooking(kKeptCutUnreadable, {found.unreadable, found.why});
         return;
     }
+    if (journalOffersWhatWasKept(books)) return;
     for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp))
         tellAboutBooking(kCutKeptForOtherState, {other.name(), fileNameOf(books.fileName()), other.keptAt});
 }
 
 void releaseKeptCut(MyDocument& books)
 {
+    cuts_kept_this_run::release(books.commandExecutor().fileStamp());
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser())
         store->release(books.commandExecutor().fileStamp());
+}
+
+bool waitingCutKeptOnlyThisRun(MyDocument& books)
+{
+    return books.waitingCutSaved() && cutKeptOnlyThisRun(books.commandExecutor().fileStamp());
+}
+
+bool cutKeptOnlyThisRun(const std::string& stamp)
+{
+    return !stamp.empty() && cuts_kept_this_run::holds(stamp);
 }
 
 } // namespace ch

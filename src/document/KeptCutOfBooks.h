@@ -12,7 +12,9 @@
 // - the person letting the waiting cut go (Copy or Cut in its place) lets
 //   its kept state go too.
 // A kept cut that cannot be read back is told (587) and set aside, never
-// dropped unsaid; one that cannot be kept at a save is told (588).
+// dropped unsaid; one that cannot be kept at a save is told (588), held for
+// the rest of this run instead (CutsKeptThisRun.h), and the record kept for
+// the state before stays until a newer one is written.
 
 #include <optional>
 #include <string>
@@ -44,5 +46,11 @@ void takeBackKeptCut(MyDocument& books);
 
 // The waiting cut, saved out of the books, is let go.
 void releaseKeptCut(MyDocument& books);
+
+// Whether the books' waiting cut, saved out of them, could not be kept on
+// the disk: it lives only as long as this run, and closing and quitting ask.
+bool waitingCutKeptOnlyThisRun(MyDocument& books);
+// The same for the cut waiting for the saved state.
+bool cutKeptOnlyThisRun(const std::string& stamp);
 
 } // namespace ch

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,8 @@
 #include "business/views/GXBusinessSetupViewController.h"
 #include "cut_and_paste_steps.h"
 #include "document/DocumentFile.h"
+#include "document/app/CutsKeptThisRun.h"
+#include "document/commands/JournalStamp.h"
 #include "document/arguments/CategoryParameters.h"
 #include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
@@ -50,6 +53,36 @@ using namespace ch::test;
 
 class CutWaitsForPasteTest : public OwnerPageSteps<CutAndPasteSteps> {
 protected:
+    // What a run holds for books closed ends with it.
+    ~CutWaitsForPasteTest() override { cuts_kept_this_run::forgetAll(); }
+
+    // The data folder's "Kept Cuts".
+    std::filesystem::path keptCutsFolder() const
+    {
+        return folder.filePath("data/countinghouse/Kept Cuts").toStdString();
+    }
+
+    // The data folder's "Kept Cuts" replaced by a plain file.
+    void keptCutsFolderTakenByAFile() const
+    {
+        std::filesystem::remove_all(keptCutsFolder());
+        std::filesystem::create_directories(keptCutsFolder().parent_path());
+        std::ofstream(keptCutsFolder()) << "a file where the folder goes";
+    }
+
+    // The question open now, its text checked, answered with the button.
+    void answerQuestion(const char* name, const std::string& text, const char* button)
+    {
+        QMessageBox* box = controller.openQuestion();
+        if (!box || box->objectName() != QLatin1String(name)) {
+            ADD_FAILURE() << "no " << name;
+            return;
+        }
+        EXPECT_EQ(box->text().toStdString(), text);
+        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        settle();
+    }
+
     // Saved books of a customer with a VAT rate of 20 %, the invoice "Ink
     // sample" of 100.00 (20.00 of VAT) and the payment "Ink paid" of 50.00
     // dropped onto it.
@@ -737,6 +770,170 @@ TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptIsToldAtTheSave)
     EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
     EXPECT_FALSE(books().isDocumentEdited());
     EXPECT_NE(books().waitingCut(), nullptr);
+}
+
+// A cut that cannot be kept for the books saved without it ("Kept Cuts" is
+// a file) waits for them as long as the program runs, as 588 says: File >
+// Close asks (603), Cancel keeping the books open; closed and opened again,
+// they take it back. With other changes, the close question says the same
+// (604). File > Quit, in the books' window and once they are closed, says
+// that it is lost (606), Cancel keeping the program running, Quit ending it
+// without asking again.
+TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptWaitsThroughACloseAndIsAskedAboutAtEveryCloseAndQuit)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    keptCutsFolderTakenByAFile();
+    const std::string atClose = formatMessage(localized("603"), {"Ink sample"});
+    QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
+
+    cut("Ink sample");
+    environment.alerts().clear();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+    EXPECT_NE(environment.alerts().records().front().alert.message.find("closed and opened again"), std::string::npos);
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    answerQuestion("cutKeptThisRunQuestion", atClose, "cancel");
+    ASSERT_EQ(controller.windows().size(), 1u);
+    EXPECT_TRUE(pasteEnabled());
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    answerQuestion("cutKeptThisRunQuestion", atClose, "close");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(controller.windows().empty());
+    openBooks();
+    expectPastedBackWhole(before, invoice, payment);
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+
+    // Again, with another change: the close question says it; Don't Save
+    // keeps the cut for the books as saved.
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    otherChange();
+    EXPECT_EQ(closeBooks("dontSave"), formatMessage(localized("604"), {"Ink sample"}));
+    openBooks();
+    EXPECT_TRUE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Ink sample"), 0);
+
+    const std::string atQuit = formatMessage(localized("606"), {"Ink sample"});
+    choose(localizedText("QUITMENUITEM"));
+    answerQuestion("cutLostAtQuitQuestion", atQuit, "cancel");
+    ASSERT_EQ(controller.windows().size(), 1u);
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    answerQuestion("cutKeptThisRunQuestion", atClose, "close");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    quitFromTheApplicationsWindow();
+    answerQuestion("cutLostAtQuitQuestion", atQuit, "cancel");
+    EXPECT_EQ(quitting.count(), 0);
+    openBooks();
+    EXPECT_TRUE(pasteEnabled());
+    choose(localizedText("QUITMENUITEM"));
+    answerQuestion("cutLostAtQuitQuestion", atQuit, "quit");
+    EXPECT_EQ(controller.openQuestion(), nullptr);
+    EXPECT_EQ(quitting.count(), 1);
+    EXPECT_TRUE(controller.windows().empty());
+}
+
+// A cut kept for the books as saved, then a save whose keep fails (588):
+// the record of the state before stays until a newer one is written, so
+// the backup, which holds that state, still gets the cut back.
+TEST_F(CutWaitsForPasteTest, AKeepThatFailsLeavesTheEarlierRecordForTheBackup)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    cut("Ink sample");
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    otherChange();
+    // Where the next record goes stands a folder that is no record.
+    std::string next = journalStampOf(dataRepresentation(books()).bytes);
+    std::replace(next.begin(), next.end(), ':', '-');
+    std::filesystem::create_directories(keptCutsFolder() / (next + ".cut") / "in the way");
+
+    environment.alerts().clear();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+    EXPECT_FALSE(books().isDocumentEdited());
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    answerQuestion("cutKeptThisRunQuestion", formatMessage(localized("603"), {"Ink sample"}), "close");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The backup put back under a name of its own.
+    const QString restored = folder.filePath("Restored.books");
+    writtenByAnotherProgram(restored, bytesOf(booksPath + "~"));
+    environment.alerts().clear();
+    openBooks(restored);
+    EXPECT_TRUE(environment.alerts().numbers().empty());
+    expectPastedBackWhole(before, invoice, payment);
+}
+
+// A save killed at each of its file calls that a run can stop at (the
+// journal's flush, the new file's writes and flushes, its folder's flush),
+// the invoice cut before it: opened again, the cut waits on the clipboard
+// once, taken back or replayed from the journal, and Paste books it whole;
+// nothing told says that it is not on the clipboard (583).
+TEST_F(CutWaitsForPasteTest, ASaveKilledAtAnyOfItsFileCallsLeavesTheCutOnTheClipboardAndSaysNothingElse)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    const std::string withTheInvoice = bytesOf(booksPath);
+    closeBooks();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    int killedAt = 0;
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("killed at call " + std::to_string(call));
+        ASSERT_LT(call, 60) << "the save never ended";
+        booksPath = folder.filePath(QStringLiteral("Killed %1.books").arg(call));
+        writtenByAnotherProgram(booksPath, withTheInvoice);
+        std::filesystem::remove_all(keptCutsFolder());
+        const auto [child, answer] = childThatWaits([&] {
+            OpenDocument* killed = runThatCutTheInvoice();
+            if (!killed) return 'c';
+            int calls = 0;
+            const auto count = [&calls, call] {
+                if (++calls == call) ::kill(::getpid(), SIGKILL);
+            };
+            SaveCalls calling;
+            calling.write = [count](int fd, const void* data, std::size_t size) {
+                count();
+                return ::write(fd, data, size);
+            };
+            calling.sync = [count](int fd) {
+                count();
+                return ::fsync(fd);
+            };
+            return saveDocument(killed->document(), calling).ok() ? 'd' : 's';
+        });
+        ASSERT_GE(child, 0);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        if (answer == 'd') break;   // saved: every call before was a kill point
+        ASSERT_EQ(answer, 0) << "the run ended otherwise";
+        killedAt = call;
+
+        environment.alerts().clear();
+        openBooks();
+        if (!books().commandExecutor().commandsToRecover().empty()) {
+            QTRY_VERIFY(replaySheet() != nullptr);
+            click(*replaySheet(), "replayButton");
+            settle();
+        }
+        const std::vector<long> told = environment.alerts().numbers();
+        EXPECT_EQ(std::count(told.begin(), told.end(), 583L), 0) << ::testing::PrintToString(told);
+        ASSERT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(books().waitingCut()->getName(), "Ink sample");
+        expectPastedBackWhole(before, invoice, payment);
+        closeBooks("dontSave");
+    }
+    EXPECT_GE(killedAt, 3) << "the journal's flush, the file's write and its flush at least";
 }
 
 // A kept cut that cannot be read back is told, and set aside, not dropped.

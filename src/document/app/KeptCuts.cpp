@@ -1,8 +1,14 @@
 #include "document/app/KeptCuts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "bridge/CTrnSItem.h"
 #include "document/app/ApplicationSupportFolder.h"
@@ -81,6 +87,39 @@ std::optional<KeptCut> readRecord(const std::filesystem::path& path, std::string
     return kept;
 }
 
+// Whether the folder's entries reached the disk.
+bool flushFolder(const std::filesystem::path& folder, const SyncFile& sync)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = (sync ? sync(fd) : ::fsync(fd)) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+// Makes the folder and the missing ones above it, each flushed into the
+// folder that holds it: a new folder is an entry of its parent, and until
+// that reaches the disk a power cut loses it with what was written into it.
+// The reason when it could not be made.
+std::optional<std::string> makeFolderKept(const std::filesystem::path& folder, const SyncFile& sync)
+{
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (std::filesystem::path at = folder; !std::filesystem::exists(std::filesystem::symlink_status(at, error));
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+        if (::mkdir(made->c_str(), 0777) != 0 && errno != EEXIST) return std::string(std::strerror(errno));
+        if (!flushFolder(made->parent_path(), sync)) return std::string(std::strerror(errno));
+    }
+    if (!std::filesystem::is_directory(folder, error)) return error ? error.message() : std::string("not a folder");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string KeptCut::name() const
@@ -127,9 +166,7 @@ std::optional<std::string> KeptCuts::keep(const KeptCut& kept) const
     record.set(std::string(key::kRecurring), Value(kept.cut.recurring));
     const PlistOutput bytes = writePlist(Value(std::move(record)), PlistFormat::Binary);
     if (!bytes.ok()) return bytes.error;
-    std::error_code made;
-    std::filesystem::create_directories(mFolder, made);
-    if (made) return made.message();
+    if (std::optional<std::string> problem = makeFolderKept(mFolder, mSync)) return problem;
     std::string error;
     // The books' own business: readable by their owner only.
     if (!writeFileAtomically(recordPath(kept.stamp), bytes.bytes, &error, 0600)) return error;
@@ -178,9 +215,11 @@ std::vector<KeptCut> KeptCuts::forOtherStatesOf(const std::string& booksPath, co
     return found;
 }
 
-void KeptCuts::releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp) const
+void KeptCuts::releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp,
+                                    const std::string& spared) const
 {
-    for (const KeptCut& kept : forOtherStatesOf(booksPath, stamp)) release(kept.stamp);
+    for (const KeptCut& kept : forOtherStatesOf(booksPath, stamp))
+        if (spared.empty() || kept.stamp != spared) release(kept.stamp);
 }
 
 } // namespace ch

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "document/WaitingCut.h"
+#include "platform/core/atomic_file.h"
 
 namespace ch {
 
@@ -35,13 +36,19 @@ struct KeptCut {
 
 class KeptCuts {
 public:
-    explicit KeptCuts(std::filesystem::path folder) : mFolder(std::move(folder)) {}
+    // `sync` flushes the folders made for the records (fsync when empty).
+    explicit KeptCuts(std::filesystem::path folder, SyncFile sync = {})
+        : mFolder(std::move(folder)), mSync(std::move(sync))
+    {
+    }
     // The folder "Kept Cuts" of the application's own files; none where the
     // environment gives no home.
     static std::optional<KeptCuts> ofThisUser();
 
     // Writes (through a flushed temporary file) the cut kept for the saved
-    // state; the reason when it could not be.
+    // state, making the folder first (flushed into its parent, so that a
+    // power cut does not lose it with its first record); the reason when it
+    // could not be.
     std::optional<std::string> keep(const KeptCut& kept) const;
     // The cut kept for the saved state is gone; nothing when there is none.
     void release(const std::string& stamp) const;
@@ -60,8 +67,10 @@ public:
     // The cuts kept for other states of the books at the path (by the path
     // they were saved under).
     std::vector<KeptCut> forOtherStatesOf(const std::string& booksPath, const std::string& stamp) const;
-    // Releases the cuts kept for other states of the books at the path.
-    void releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp) const;
+    // Releases the cuts kept for other states of the books at the path, but
+    // the one kept for `spared` when given.
+    void releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp,
+                              const std::string& spared = {}) const;
 
     const std::filesystem::path& folder() const { return mFolder; }
 
@@ -70,6 +79,7 @@ private:
     std::vector<std::filesystem::path> records() const;
 
     std::filesystem::path mFolder;
+    SyncFile mSync;
 };
 
 } // namespace ch
