@@ -223,7 +223,15 @@ bool somethingAt(const std::string& path)
 // is not that journal itself).
 bool booksNeedFileBeside(const std::string& books, const std::string& file)
 {
-    if (somethingAt(books)) return true;
+    // Books are a file (a link to one counts): a folder, a pipe or a
+    // dangling link of their name is none.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(books, error)) return true;
+    // Where such a thing takes their name there are no books, and no
+    // journal beside it is theirs; a link may lead to books out of reach
+    // for now, whose journal still waits.
+    const std::filesystem::file_status taken = std::filesystem::symlink_status(books, error);
+    if (std::filesystem::exists(taken) && !std::filesystem::is_symlink(taken)) return false;
     const std::string journal = journalPathForDocument(books);
     return file != journal && somethingAt(journal);
 }

@@ -526,6 +526,37 @@ TEST_F(BooksLockTest, SaveAsOntoTheFilesOfBooksNobodyHoldsIsRefusedWhileTheyNeed
     EXPECT_EQ(reopened.commandExecutor().commandsToRecover().size(), 3u);
 }
 
+// Only books keep files beside them: beside a folder or a dangling link of
+// the name books would have, Save As may take the name of their journal or
+// backup (and beside the folder, books saved as its journal's name do not
+// keep its backup's); beside a link to books it may not.
+TEST_F(BooksLockTest, OnlyBooksKeepTheNamesBesideThem)
+{
+    std::filesystem::create_directory(folder.file("2027"));
+    std::filesystem::create_symlink(folder.file("nothing"), folder.file("Gone"));
+    savedAndClosed("Real.books");
+    std::filesystem::create_symlink(folder.file("Real.books"), folder.file("Linked"));
+    const struct {
+        const char* name;
+        long refusal;
+    } cases[] = {
+        {"2027.log", 0},
+        {"2027~", 0},
+        {"Gone~", 0},
+        {"Gone.log", 0},
+        {"Linked.log", kFileKeptByBooksBeside},
+        {"Linked~", kFileKeptByBooksBeside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment.alerts().clear();
+        std::unique_ptr<MyDocument> mine = newDocument();
+        EXPECT_EQ(saveDocumentAs(*mine, folder.file(c.name)).error, c.refusal);
+        EXPECT_EQ(environment.alerts().numbers(), c.refusal ? std::vector<long>{c.refusal} : std::vector<long>{});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("2027")));
+}
+
 // Books held open under the name of other books' journal, or of its backup,
 // are no journal: opening those other books leaves them where they are,
 // unread, and says so (602); nothing is journaled over them, no save moves
