@@ -606,6 +606,60 @@ TEST_F(BooksLockTest, BooksHeldUnderTheNameOfAJournalStayWhereTheyAre)
     }
 }
 
+// Books saved under the name of other books' journal, or of its backup,
+// while those were elsewhere, whose holder then stopped with two changes
+// journaled: opening the other books leaves them where they are, unread,
+// and says so (607); nothing is journaled over them, and opened by their
+// own name they offer their two changes.
+TEST_F(BooksLockTest, BooksWhoseJournalWaitsUnderTheNameOfAJournalStayAndOfferTheirChanges)
+{
+    const struct {
+        const char* books;
+        const char* theirs;
+    } cases[] = {
+        {"Journal.books", "Journal.books.log"},
+        {"Backup.books", "Backup.books.~log"},
+    };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(names.theirs);
+        const std::string books = folder.file(names.books);
+        const std::string theirsPath = folder.file(names.theirs);
+        ASSERT_TRUE(saveDocumentAs(*newDocument(), books).ok());
+        // Saved under that name while the books were elsewhere.
+        const std::string away = folder.file(std::string(names.books) + " elsewhere");
+        std::filesystem::rename(books, away);
+        ASSERT_TRUE(saveDocumentAs(*newDocument(), theirsPath).ok());
+        std::filesystem::rename(away, books);
+        {
+            MyDocument crashed(dispatcher);
+            ASSERT_TRUE(readFromFile(crashed, theirsPath).ok());
+            makeGroup(crashed, "Lost 1");
+            makeGroup(crashed, "Lost 2");
+            // Gone without closing, as a crash leaves it.
+        }
+        const std::string theirBooks = readFile(theirsPath);
+
+        environment.alerts().clear();
+        {
+            MyDocument here(dispatcher);
+            ASSERT_TRUE(readFromFile(here, books).ok());
+            dispatcher.advance(std::chrono::milliseconds(200));
+            ASSERT_EQ(environment.alerts().numbers(), std::vector<long>{kJournalNameTakenByBooks});
+            const std::string message = environment.alerts().records().front().alert.message;
+            EXPECT_NE(message.find(names.theirs), std::string::npos) << message;
+            makeGroup(here, "Here");
+            ASSERT_TRUE(saveDocument(here).ok());
+            makeGroup(here, "After the save");
+        }
+        EXPECT_TRUE(readFile(theirsPath) == theirBooks) << "their books were read, moved or written";
+        EXPECT_FALSE(std::filesystem::exists(folder.file(std::string(names.books) + ".set-aside.~log")));
+
+        MyDocument reopened(dispatcher);
+        ASSERT_TRUE(readFromFile(reopened, theirsPath).ok());
+        EXPECT_EQ(reopened.commandExecutor().commandsToRecover().size(), 2u);
+    }
+}
+
 // A save puts a new file in place under the one name saved to: a hard link
 // to the books keeps the version before it, and the person is told so, once.
 TEST_F(BooksLockTest, SavingBooksThatHaveAnotherNameSaysThatItKeepsTheVersionBefore)

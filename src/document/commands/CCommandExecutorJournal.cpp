@@ -94,6 +94,16 @@ bool journalFileExists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+// The journal's name, or its backup's, where books stand whose own journal
+// waits beside them (a journal has no journal of its own); none when not.
+std::optional<std::string> journalNameTakenByBooks(const std::string& path)
+{
+    if (path.empty()) return std::nullopt;
+    for (const std::string& name : {path, backupPathForJournal(path)})
+        if (journalFileExists(name) && journalFileExists(journalPathForDocument(name))) return name;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::uintmax_t> CCommandExecutor::logCommand(int command, const CommandTarget& target,
@@ -185,6 +195,18 @@ int CCommandExecutor::fileOpened()
         });
         return 0;
     }
+    if (std::optional<std::string> books = journalNameTakenByBooks(path)) {
+        // Their holder stopped with changes journaled: read, set aside or
+        // rotated as a journal, the books would leave the name their own
+        // journal follows, and its changes would be offered nowhere.
+        developerLog("Books whose journal waits are at " + *books + ", a journal's name: the changes are not journaled");
+        mJournalBlocked = true;
+        commandLogger.reset();
+        mPendingOffer = theDocument->dispatcher().callAfter(std::chrono::milliseconds(100), [name = *books] {
+            showJournalNameTakenByBooks(name);
+        });
+        return 0;
+    }
     if (fileExists(path) && !journalFileExists(path)) {
         // A folder, a pipe or a device where the journal goes: neither read nor written.
         tellNotJournaled(path);
@@ -263,7 +285,9 @@ void CCommandExecutor::logSavePoint()
     if (!theDocument) return;
     // A journal that could not be put aside is never rotated away.
     if (mJournalBlocked) {
-        if (!fileExists(theDocument->journalFileName()) && !heldJournalName()) mJournalBlocked = false;
+        if (!fileExists(theDocument->journalFileName()) && !heldJournalName() &&
+            !journalNameTakenByBooks(theDocument->journalFileName()))
+            mJournalBlocked = false;
         commandLogger.reset();
         return;
     }

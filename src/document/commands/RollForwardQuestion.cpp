@@ -69,6 +69,11 @@ void showJournalNameHeld(const std::string& path)
     showJournalInfo(kJournalNameHeld, path);
 }
 
+void showJournalNameTakenByBooks(const std::string& path)
+{
+    showJournalInfo(kJournalNameTakenByBooks, path);
+}
+
 void showJournalNotWritten(const std::string& path)
 {
     showJournalInfo(kNotJournaled, path);

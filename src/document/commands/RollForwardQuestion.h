@@ -35,6 +35,10 @@ inline constexpr long kNotJournaled = 299;
 inline constexpr long kJournalWriteFailed = 397;
 inline constexpr long kJournalNotSetAside = 398;
 inline constexpr long kJournalNameHeld = 602;
+// Message 607: at the journal's name (or its backup's) stand other books,
+// whose own journal waits beside them; left where they are, unread.
+void showJournalNameTakenByBooks(const std::string& path);
+inline constexpr long kJournalNameTakenByBooks = 607;
 // Message 401: a journal beside a saved file that does not name the saved
 // state it follows was not offered and lies at the path.
 void showJournalWithoutStamp(const std::string& path);
