@@ -7,6 +7,10 @@
 // replaced by an older copy is told and gets nothing to paste twice, the
 // state reached by another name gets it back, a crash after the save keeps
 // it, a replayed Paste ends the wait, and every way the program ends asks.
+// One that cannot be kept on the disk waits through a Close while the
+// program runs, and every Close and Quit asks; a keep that fails leaves the
+// record of the state before; a save killed at any of its file calls never
+// says that the cut is not on the clipboard while it is.
 
 #include <QAction>
 #include <QCheckBox>
