@@ -465,8 +465,9 @@ void DocumentController::quit()
         mQuestion = nullptr;
         if (button != quitButton) return;
         // Told and answered: the cuts of books closed wait for them, and
-        // the application may end without asking again.
-        mCutsOfClosedBooks.clear();
+        // the application may end without asking again. Those that live
+        // only in this run are asked about again if quitting stops short.
+        std::erase_if(mCutsOfClosedBooks, [](const auto& cut) { return !cutKeptOnlyThisRun(cut.first); });
         // On the next turn: the close questions that follow are boxes of their own.
         QTimer::singleShot(0, this, [this] {
             mQuitting = true;

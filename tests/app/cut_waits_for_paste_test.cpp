@@ -790,6 +790,7 @@ TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptWaitsThroughACloseAndIsAskedAbo
     const std::vector<std::string> before = booksFigures();
     const std::string invoice = seen("Ink sample");
     const std::string payment = seen("Ink paid");
+    const std::string withTheInvoice = bytesOf(booksPath);
     keptCutsFolderTakenByAFile();
     const std::string atClose = formatMessage(localized("603"), {"Ink sample"});
     QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
@@ -831,12 +832,25 @@ TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptWaitsThroughACloseAndIsAskedAbo
     quitFromTheApplicationsWindow();
     answerQuestion("cutLostAtQuitQuestion", atQuit, "cancel");
     EXPECT_EQ(quitting.count(), 0);
-    openBooks();
-    EXPECT_TRUE(pasteEnabled());
-    choose(localizedText("QUITMENUITEM"));
-    answerQuestion("cutLostAtQuitQuestion", atQuit, "quit");
+
+    // Quit answered, then stopped short by Cancel in the next close
+    // question (other books with changes): the next Quit asks again.
+    const QString other = folder.filePath("Other.books");
+    writtenByAnotherProgram(other, withTheInvoice);
+    openBooks(other);
+    otherChange();
+    for (const char* button : {"cancel", "dontSave"}) {
+        SCOPED_TRACE(button);
+        choose(localizedText("QUITMENUITEM"));
+        answerQuestion("cutLostAtQuitQuestion", atQuit, "quit");
+        QMessageBox* box = controller.openQuestion();
+        ASSERT_TRUE(box && box->objectName() == QLatin1String("saveChangesQuestion"));
+        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        settle();
+    }
     EXPECT_EQ(controller.openQuestion(), nullptr);
     EXPECT_EQ(quitting.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(controller.windows().empty());
 }
 
