@@ -905,7 +905,7 @@ TEST_F(CutWaitsForPasteTest, ASaveKilledAtAnyOfItsFileCallsLeavesTheCutOnTheClip
     closeBooks();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    int killedAt = 0;
+    int offeredAt = 0, takenBackAt = 0;
     for (int call = 1;; ++call) {
         SCOPED_TRACE("killed at call " + std::to_string(call));
         ASSERT_LT(call, 60) << "the save never ended";
@@ -935,23 +935,32 @@ TEST_F(CutWaitsForPasteTest, ASaveKilledAtAnyOfItsFileCallsLeavesTheCutOnTheClip
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         if (answer == 'd') break;   // saved: every call before was a kill point
         ASSERT_EQ(answer, 0) << "the run ended otherwise";
-        killedAt = call;
 
         environment.alerts().clear();
         openBooks();
-        if (!books().commandExecutor().commandsToRecover().empty()) {
+        // Offered the journal, and told nothing else; or, the file replaced
+        // before the run stopped, the cut taken back and the journal of the
+        // file before set aside (298).
+        const bool offered = !books().commandExecutor().commandsToRecover().empty();
+        ++(offered ? offeredAt : takenBackAt);
+        if (offered) {
             QTRY_VERIFY(replaySheet() != nullptr);
             click(*replaySheet(), "replayButton");
             settle();
+        } else {
+            QTRY_VERIFY(!environment.alerts().numbers().empty());
         }
         const std::vector<long> told = environment.alerts().numbers();
-        EXPECT_EQ(std::count(told.begin(), told.end(), 583L), 0) << ::testing::PrintToString(told);
+        EXPECT_EQ(told, offered ? std::vector<long>{} : std::vector<long>{298}) << ::testing::PrintToString(told);
         ASSERT_NE(books().waitingCut(), nullptr);
         EXPECT_EQ(books().waitingCut()->getName(), "Ink sample");
         expectPastedBackWhole(before, invoice, payment);
         closeBooks("dontSave");
     }
-    EXPECT_GE(killedAt, 3) << "the journal's flush, the file's write and its flush at least";
+    // Killed before the file was replaced (the journal's flush, the new
+    // file's write and flush) and after (its folder's flush).
+    EXPECT_GE(offeredAt, 3);
+    EXPECT_GE(takenBackAt, 1);
 }
 
 // A kept cut that cannot be read back is told, and set aside, not dropped.
