@@ -854,6 +854,43 @@ TEST_F(CutWaitsForPasteTest, ACutThatCannotBeKeptWaitsThroughACloseAndIsAskedAbo
     EXPECT_TRUE(controller.windows().empty());
 }
 
+// Whatever keeps "Kept Cuts" from being a folder (a plain file, a link to
+// nowhere), the cut is told at the save (588) and waits through a Close
+// and an Open in the same run.
+TEST_F(CutWaitsForPasteTest, WhateverTakesTheKeptCutsFolderTheCutWaitsThroughACloseAndAnOpen)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> before = booksFigures();
+    const std::string invoice = seen("Ink sample");
+    const std::string payment = seen("Ink paid");
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> take;
+    } cases[] = {
+        {"a plain file", [](const std::filesystem::path& at) { std::ofstream(at) << "a file where the folder goes"; }},
+        {"a link to nowhere",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink(at.parent_path() / "gone", at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(keptCutsFolder());
+        std::filesystem::create_directories(keptCutsFolder().parent_path());
+        c.take(keptCutsFolder());
+        cut("Ink sample");
+        environment.alerts().clear();
+        choose(localizedText("SAVEDOCUMENTMENUITEM"));
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+        choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+        answerQuestion("cutKeptThisRunQuestion", formatMessage(localized("603"), {"Ink sample"}), "close");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openBooks();
+        expectPastedBackWhole(before, invoice, payment);
+        choose(localizedText("SAVEDOCUMENTMENUITEM"));
+        EXPECT_FALSE(books().isDocumentEdited());
+    }
+}
+
 // A cut kept for the books as saved, then a save whose keep fails (588):
 // the record of the state before stays until a newer one is written, so
 // the backup, which holds that state, still gets the cut back.
