@@ -5,6 +5,7 @@
 #include "bridge/CTrnSItem.h"
 #include "bridge/DeveloperLog.h"
 #include "document/BookingNotice.h"
+#include "document/KeptCutCheck.h"
 #include "document/MyDocument.h"
 #include "document/app/KeptCuts.h"
 #include "document/commands/GXCommandLogger.h"
@@ -60,6 +61,12 @@ void takeBackKeptCut(MyDocument& books)
     if (!store) return;
     const std::string& stamp = books.commandExecutor().fileStamp();
     const KeptCuts::Found found = store->forState(stamp);
+    // What no sheet would book is not booked from the disk either.
+    if (found.kept)
+        if (const std::optional<std::string> why = whyKeptCutCannotBeBooked(books, found.kept->cut)) {
+            tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), *why});
+            return;
+        }
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.

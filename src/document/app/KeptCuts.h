@@ -13,7 +13,8 @@
 // still waits), or the person replacing it on the clipboard.
 //
 // A record is a binary property list: {Stamp, Books, Kept, Transaction,
-// Links, Recurring}; the transaction's reals come back bit for bit.
+// Links, Recurring}; the transaction's reals come back bit for bit. It is
+// written with a check around it (KeptCutSeal.h).
 
 #include <filesystem>
 #include <optional>
