@@ -6,6 +6,7 @@
 #include "bridge/DeveloperLog.h"
 #include "document/BookingNotice.h"
 #include "document/KeptCutCheck.h"
+#include "document/KeptCutTaker.h"
 #include "document/MyDocument.h"
 #include "document/app/KeptCuts.h"
 #include "document/commands/GXCommandLogger.h"
@@ -46,6 +47,7 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // or let go waits for nothing. Kept nowhere else, it stays where it
         // was kept last.
         if (before != stamp && !notKept) store->release(before);
+        if (before != stamp && !notKept) passKeptCutClaim(books, *store, stamp, path);
         // What waited for other states of this file waited for what the
         // save has just replaced.
         if (overTheirFile) store->releaseOtherStatesOf(path, stamp);
@@ -60,10 +62,14 @@ void takeBackKeptCut(MyDocument& books)
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     if (!store) return;
     const std::string& stamp = books.commandExecutor().fileStamp();
+    keepKeptCutClaimOnlyFor(books, *store, stamp);
     const KeptCuts::Found found = store->forState(stamp);
+    // One cut, one taker: held by other books, it is theirs.
+    if (found.kept && !claimKeptCut(books, *store, *found.kept)) return;
     // What no sheet would book is not booked from the disk either.
     if (found.kept)
         if (const std::optional<std::string> why = whyKeptCutCannotBeBooked(books, found.kept->cut)) {
+            forgetKeptCutClaim(books);
             tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), *why});
             return;
         }
@@ -78,6 +84,7 @@ void takeBackKeptCut(MyDocument& books)
         tellAboutBooking(kKeptCutUnreadable, {found.unreadable, found.why});
         return;
     }
+    if (tellWhereKeptCutWent(books, *store, stamp)) return;
     for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp))
         tellAboutBooking(kCutKeptForOtherState, {other.name(), fileNameOf(books.fileName()), other.keptAt});
 }
@@ -86,6 +93,7 @@ void releaseKeptCut(MyDocument& books)
 {
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser())
         store->release(books.commandExecutor().fileStamp());
+    forgetKeptCutClaim(books);
 }
 
 } // namespace ch

@@ -109,6 +109,11 @@ std::filesystem::path KeptCuts::recordPath(const std::string& stamp) const
     return mFolder / (name + std::string(kSuffix));
 }
 
+std::filesystem::path KeptCuts::claimFile(const std::string& stamp) const
+{
+    return recordPath(stamp).string() + ".taken";
+}
+
 std::vector<std::filesystem::path> KeptCuts::records() const
 {
     std::vector<std::filesystem::path> found;

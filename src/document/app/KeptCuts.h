@@ -65,6 +65,9 @@ public:
     void releaseOtherStatesOf(const std::string& booksPath, const std::string& stamp) const;
 
     const std::filesystem::path& folder() const { return mFolder; }
+    // The file beside the record that names the books holding the cut kept
+    // for the saved state (KeptCutClaim.h).
+    std::filesystem::path claimFile(const std::string& stamp) const;
 
 private:
     std::filesystem::path recordPath(const std::string& stamp) const;
