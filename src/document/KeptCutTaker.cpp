@@ -26,8 +26,8 @@ bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept)
     // Read again as the state they hold it for (a revert), the books keep it.
     if (held) return true;
     std::optional<KeptCutClaim::Taker> heldBy;
-    std::optional<KeptCutClaim> claim = KeptCutClaim::take(
-        store.claimFile(kept.stamp), {books.fileName(), GXCommandLogger::timeStamp(), kept.name(), kept.keptAt}, heldBy);
+    const KeptCutClaim::Taker these{books.fileName(), GXCommandLogger::timeStamp(), kept.name(), kept.keptAt};
+    std::optional<KeptCutClaim> claim = KeptCutClaim::take(store.claimFile(kept.stamp), these, heldBy);
     if (heldBy) {
         tellTaken(*heldBy);
         return false;
@@ -69,8 +69,8 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
     }
     if (!cut) return;
     std::optional<KeptCutClaim::Taker> heldBy;
-    std::optional<KeptCutClaim> claim =
-        KeptCutClaim::take(file, {path, GXCommandLogger::timeStamp(), cut->getName(), GXCommandLogger::timeStamp()}, heldBy);
+    const std::string now = GXCommandLogger::timeStamp();
+    std::optional<KeptCutClaim> claim = KeptCutClaim::take(file, {path, now, cut->getName(), now}, heldBy);
     if (claim) held = std::make_unique<KeptCutClaim>(std::move(*claim));
 }
 

@@ -106,7 +106,8 @@ struct Alteration {
 const std::vector<Alteration>& alterations()
 {
     static const std::vector<Alteration> all = {
-        {"a date past every year", [](Dictionary& t) { t.set(std::string(transaction_key::kDate), Value(2147483647L)); }},
+        {"a date past every year",
+         [](Dictionary& t) { t.set(std::string(transaction_key::kDate), Value(2147483647L)); }},
         {"a date of the year 99", [](Dictionary& t) { t.set(std::string(transaction_key::kDate), Value(999999L)); }},
         {"an amount of 1e300", [](Dictionary& t) { everyAmount(t, 1e300); }},
         {"an amount of 0.00", [](Dictionary& t) { everyAmount(t, 0.0); }},
