@@ -5,6 +5,8 @@
 #include "bridge/CTrnSItem.h"
 #include "bridge/DeveloperLog.h"
 #include "document/BookingNotice.h"
+#include "document/KeptCutCheck.h"
+#include "document/KeptCutTaker.h"
 #include "document/MyDocument.h"
 #include "document/app/CutsKeptThisRun.h"
 #include "document/app/KeptCuts.h"
@@ -75,6 +77,7 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // or let go waits for nothing. Kept nowhere else, it stays where it
         // was kept last.
         if (before != stamp && !notKept) store->release(before);
+        if (before != stamp && !notKept) passKeptCutClaim(books, *store, stamp, path);
         // What waited for other states of this file waited for what the
         // save has just replaced.
         if (overTheirFile) store->releaseOtherStatesOf(path, stamp, notKept ? before : std::string());
@@ -90,7 +93,17 @@ void takeBackKeptCut(MyDocument& books)
     if (takeBackCutKeptThisRun(books, stamp)) return;
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     if (!store) return;
+    keepKeptCutClaimOnlyFor(books, *store, stamp);
     const KeptCuts::Found found = store->forState(stamp);
+    // One cut, one taker: held by other books, it is theirs.
+    if (found.kept && !claimKeptCut(books, *store, *found.kept)) return;
+    // What no sheet would book is not booked from the disk either.
+    if (found.kept)
+        if (const std::optional<std::string> why = whyKeptCutCannotBeBooked(books, found.kept->cut)) {
+            forgetKeptCutClaim(books);
+            tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), *why});
+            return;
+        }
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.
@@ -103,6 +116,7 @@ void takeBackKeptCut(MyDocument& books)
         return;
     }
     if (journalOffersWhatWasKept(books)) return;
+    if (tellWhereKeptCutWent(books, *store, stamp)) return;
     for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp))
         tellAboutBooking(kCutKeptForOtherState, {other.name(), fileNameOf(books.fileName()), other.keptAt});
 }
@@ -112,6 +126,7 @@ void releaseKeptCut(MyDocument& books)
     cuts_kept_this_run::release(books.commandExecutor().fileStamp());
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser())
         store->release(books.commandExecutor().fileStamp());
+    forgetKeptCutClaim(books);
 }
 
 bool waitingCutKeptOnlyThisRun(MyDocument& books)

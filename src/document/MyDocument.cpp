@@ -22,6 +22,7 @@
 #include "document/DocumentNotifications.h"
 #include "document/GXNonVisual.h"
 #include "document/KeptCutOfBooks.h"
+#include "document/app/KeptCutClaim.h"
 #include "document/RateOperationsOfDocument.h"
 #include "document/TransactionOperationsOfDocument.h"
 #include "document/arguments/CDeleteObjectParms.h"

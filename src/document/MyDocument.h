@@ -62,6 +62,7 @@ class CPrfRItem;
 class CRcrTItem;
 class Dispatcher;
 class GXNonVisual;
+class KeptCutClaim;
 class LStream;
 
 class MyDocument : public BridgeDocument {
@@ -315,6 +316,9 @@ public:
     // its Paste; their file no longer holds it. False, the clipboard as it
     // was, when its transaction cannot be read back.
     bool takeBackWaitingCut(const WaitingCut& cut);
+    // The claim these books hold on the kept record of their waiting cut
+    // (document/app/KeptCutClaim.h); null when they hold none.
+    std::unique_ptr<KeptCutClaim>& keptCutClaim() { return mKeptCutClaim; }
     // The links of the cut transaction on the clipboard, for its Paste to
     // give back (document/CutTransactionLinks.h); empty after a Copy.
     const Dictionary& cutTransactionLinks() const;
@@ -458,6 +462,7 @@ private:
     bool mCutWaiting = false;
     // The books were saved since that cut.
     bool mCutSaved = false;
+    std::unique_ptr<KeptCutClaim> mKeptCutClaim;
     // Joined the posted list and not yet announced; see announceNewTransactions.
     std::vector<std::weak_ptr<CTrnSItem>> mUnannounced;
     std::vector<Subscription> mAnnouncements;

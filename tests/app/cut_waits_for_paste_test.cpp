@@ -678,14 +678,16 @@ TEST_F(CutWaitsForPasteTest, AKeptCutGoesBackOnlyToTheSavedStateItWasCutOutOf)
     choose(localizedText("SAVEDOCUMENTMENUITEM"));
     closeBooks();
 
-    // Pasted back and saved, it waits for nothing any more.
+    // Pasted back and saved, it waits for nothing any more: that state
+    // reached by a third name is told where it went (618).
     const QString again = folder.filePath("Again.books");
     writtenByAnotherProgram(again, withoutIt);
     environment.alerts().clear();
     openBooks(again);
     EXPECT_EQ(books().waitingCut(), nullptr);
-    EXPECT_TRUE(environment.alerts().numbers().empty());
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{618});
     closeBooks();
+    environment.alerts().clear();
     openBooks();
     EXPECT_TRUE(environment.alerts().numbers().empty());
     EXPECT_EQ(transactionsNamed("Ink sample"), 1);

@@ -12,6 +12,7 @@
 
 #include "bridge/CTrnSItem.h"
 #include "document/app/ApplicationSupportFolder.h"
+#include "document/app/KeptCutSeal.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/plist.h"
 #include "platform/core/whole_file.h"
@@ -69,8 +70,10 @@ std::optional<KeptCut> readRecord(const std::filesystem::path& path, std::string
         why = contents.error;
         return std::nullopt;
     }
-    ParseResult parsed = readPlist(std::string_view(reinterpret_cast<const char*>(contents.bytes.data()),
-                                                    contents.bytes.size()));
+    const std::optional<std::string> recordBytes = unsealedKeptCut(
+        std::string_view(reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size()), why);
+    if (!recordBytes) return std::nullopt;
+    ParseResult parsed = readPlist(*recordBytes);
     const Dictionary* record = parsed.ok() ? parsed.value.asDictionary() : nullptr;
     const Dictionary* transaction = record ? (*record)[key::kTransaction].asDictionary() : nullptr;
     if (!record || !transaction || text(*record, key::kStamp).empty()) {
@@ -145,6 +148,11 @@ std::filesystem::path KeptCuts::recordPath(const std::string& stamp) const
     return mFolder / (name + std::string(kSuffix));
 }
 
+std::filesystem::path KeptCuts::claimFile(const std::string& stamp) const
+{
+    return recordPath(stamp).string() + ".taken";
+}
+
 std::vector<std::filesystem::path> KeptCuts::records() const
 {
     std::vector<std::filesystem::path> found;
@@ -169,7 +177,7 @@ std::optional<std::string> KeptCuts::keep(const KeptCut& kept) const
     if (std::optional<std::string> problem = makeFolderKept(mFolder, mSync)) return problem;
     std::string error;
     // The books' own business: readable by their owner only.
-    if (!writeFileAtomically(recordPath(kept.stamp), bytes.bytes, &error, 0600)) return error;
+    if (!writeFileAtomically(recordPath(kept.stamp), sealedKeptCut(bytes.bytes), &error, 0600)) return error;
     return std::nullopt;
 }
 

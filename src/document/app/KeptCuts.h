@@ -13,7 +13,8 @@
 // still waits), or the person replacing it on the clipboard.
 //
 // A record is a binary property list: {Stamp, Books, Kept, Transaction,
-// Links, Recurring}; the transaction's reals come back bit for bit.
+// Links, Recurring}; the transaction's reals come back bit for bit. It is
+// written with a check around it (KeptCutSeal.h).
 
 #include <filesystem>
 #include <optional>
@@ -73,6 +74,9 @@ public:
                               const std::string& spared = {}) const;
 
     const std::filesystem::path& folder() const { return mFolder; }
+    // The file beside the record that names the books holding the cut kept
+    // for the saved state (KeptCutClaim.h).
+    std::filesystem::path claimFile(const std::string& stamp) const;
 
 private:
     std::filesystem::path recordPath(const std::string& stamp) const;

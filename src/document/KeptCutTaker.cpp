@@ -1,0 +1,85 @@
+#include "document/KeptCutTaker.h"
+
+#include <optional>
+
+#include "bridge/CTrnSItem.h"
+#include "document/BookingNotice.h"
+#include "document/MyDocument.h"
+#include "document/app/KeptCutClaim.h"
+#include "document/app/KeptCuts.h"
+#include "document/commands/GXCommandLogger.h"
+
+namespace ch {
+
+namespace {
+
+void tellTaken(const KeptCutClaim::Taker& taker)
+{
+    tellAboutBooking(kKeptCutTakenElsewhere, {taker.cut, taker.keptAt, taker.books, taker.since});
+}
+
+} // namespace
+
+bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept)
+{
+    std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
+    // Read again as the state they hold it for (a revert), the books keep it.
+    if (held) return true;
+    std::optional<KeptCutClaim::Taker> heldBy;
+    const KeptCutClaim::Taker these{books.fileName(), GXCommandLogger::timeStamp(), kept.name(), kept.keptAt};
+    std::optional<KeptCutClaim> claim = KeptCutClaim::take(store.claimFile(kept.stamp), these, heldBy);
+    if (heldBy) {
+        tellTaken(*heldBy);
+        return false;
+    }
+    // A claim that cannot be written (the folder read-only) stops no one:
+    // the cut goes to these books as it did before claims.
+    if (claim) {
+        claim->takenBack = true;
+        held = std::make_unique<KeptCutClaim>(std::move(*claim));
+    }
+    return true;
+}
+
+void keepKeptCutClaimOnlyFor(MyDocument& books, const KeptCuts& store, const std::string& stamp)
+{
+    std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
+    if (held && held->file() != store.claimFile(stamp)) held.reset();
+}
+
+bool tellWhereKeptCutWent(MyDocument& books, const KeptCuts& store, const std::string& stamp)
+{
+    if (books.keptCutClaim() && books.keptCutClaim()->file() == store.claimFile(stamp)) return false;
+    const std::optional<KeptCutClaim::Taker> taker = KeptCutClaim::namedIn(store.claimFile(stamp));
+    if (!taker) return false;
+    tellTaken(*taker);
+    return true;
+}
+
+void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path)
+{
+    std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
+    const std::shared_ptr<CTrnSItem> cut = books.waitingCut();
+    const std::filesystem::path file = store.claimFile(stamp);
+    if (held && held->file() == file) return;
+    if (held) {
+        if (held->takenBack) held->leaveNote();
+        else held->forget();
+        held.reset();
+    }
+    if (!cut) return;
+    std::optional<KeptCutClaim::Taker> heldBy;
+    const std::string now = GXCommandLogger::timeStamp();
+    std::optional<KeptCutClaim> claim = KeptCutClaim::take(file, {path, now, cut->getName(), now}, heldBy);
+    if (claim) held = std::make_unique<KeptCutClaim>(std::move(*claim));
+}
+
+void forgetKeptCutClaim(MyDocument& books)
+{
+    if (std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim()) {
+        held->forget();
+        held.reset();
+    }
+}
+
+} // namespace ch

@@ -1,0 +1,122 @@
+#include "document/app/KeptCutClaim.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ch {
+
+namespace {
+
+// A removed file can still be locked through a descriptor opened before
+// the removal: a lock counts only on the file the name reaches now.
+bool stillNamed(int descriptor, const std::filesystem::path& file)
+{
+    struct stat held{};
+    struct stat named{};
+    return ::fstat(descriptor, &held) == 0 && ::stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+bool writeTaker(int descriptor, const std::string& text)
+{
+    if (::ftruncate(descriptor, 0) != 0) return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t now = ::pwrite(descriptor, text.data() + written, text.size() - written, off_t(written));
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0) return false;
+        written += std::size_t(now);
+    }
+    // Told to books opened after a power cut too.
+    return ::fdatasync(descriptor) == 0;
+}
+
+} // namespace
+
+std::optional<KeptCutClaim> KeptCutClaim::take(const std::filesystem::path& file, const Taker& taker,
+                                               std::optional<Taker>& heldBy)
+{
+    heldBy.reset();
+    // A few tries: the file may be removed between its opening and its lock.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (descriptor < 0) return std::nullopt;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(descriptor);
+            if (held) heldBy = namedIn(file).value_or(Taker{});
+            return std::nullopt;
+        }
+        if (!stillNamed(descriptor, file)) {
+            ::close(descriptor);
+            continue;
+        }
+        if (!writeTaker(descriptor, taker.books + "\n" + taker.since + "\n" + taker.cut + "\n" + taker.keptAt + "\n")) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        return KeptCutClaim(file, descriptor);
+    }
+    return std::nullopt;
+}
+
+std::optional<KeptCutClaim::Taker> KeptCutClaim::namedIn(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    Taker taker;
+    std::getline(in, taker.books);
+    std::getline(in, taker.since);
+    std::getline(in, taker.cut);
+    std::getline(in, taker.keptAt);
+    return taker;
+}
+
+KeptCutClaim::KeptCutClaim(KeptCutClaim&& other) noexcept
+    : takenBack(other.takenBack), mFile(std::move(other.mFile)), mDescriptor(std::exchange(other.mDescriptor, -1))
+{
+}
+
+KeptCutClaim& KeptCutClaim::operator=(KeptCutClaim&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        takenBack = other.takenBack;
+        mFile = std::move(other.mFile);
+        mDescriptor = std::exchange(other.mDescriptor, -1);
+    }
+    return *this;
+}
+
+KeptCutClaim::~KeptCutClaim()
+{
+    forget();
+}
+
+void KeptCutClaim::forget()
+{
+    if (mDescriptor < 0) return;
+    // Removed while locked, so that no one takes what is going.
+    std::error_code ignored;
+    std::filesystem::remove(mFile, ignored);
+    close();
+}
+
+void KeptCutClaim::leaveNote()
+{
+    close();
+}
+
+void KeptCutClaim::close()
+{
+    if (mDescriptor >= 0) ::close(std::exchange(mDescriptor, -1));
+}
+
+} // namespace ch
