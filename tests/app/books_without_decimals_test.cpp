@@ -172,10 +172,41 @@ protected:
             }
             return -1;
         };
-        std::unique_ptr<QMimeData> dragged(pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
         const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
         settle();
         return taken;
+    }
+
+    // The invoice's row on the customers' page selected, Modify Invoice
+    // chosen from its menu, and its sheet okayed as it opens: the VAT and
+    // total it shows.
+    std::pair<std::string, std::string> modifyUnchanged(const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page) return {};
+        auto& pair = page->pair(true);
+        CNonVisualDataItemArrayController& rows = pair.leftTableArrayController();
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == invoice)
+                pair.leftTable()->selectRow(int(i));
+        }
+        settle();
+        contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        if (!sheet || !sheet->isVisible()) {
+            ADD_FAILURE() << "no invoice sheet";
+            return {};
+        }
+        const std::pair<std::string, std::string> shown{
+            outlet<QLineEdit>(*sheet, "VAT1AmountField")->text().toStdString(),
+            outlet<QLineEdit>(*sheet, "TotalAmountField")->text().toStdString()};
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << invoice;
+        return shown;
     }
 
     std::shared_ptr<CTrnSItem> transaction(const std::string& name)
@@ -257,6 +288,10 @@ protected:
 // one of 2,455 was told "the 1 beyond stays on the payment's own category",
 // -0.5 left open; the listings showed 1,403 (three lines of 467.5), the
 // period row 1,403 and a saldo of 517, the declaration 1402.50 and 885.50.
+// Now 4,911 held, 2,455 open and then nothing, untold; 468 a line, 1,404 in
+// every listing and the row, a saldo of 518, declared 1404.00 and 886.00;
+// the same after the invoice's sheet is okayed unchanged, after the
+// journal's replay and when the books are opened again.
 TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
 {
     decimalsInPreferences("0");
@@ -315,7 +350,10 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
     };
     expectDeclaredInUnits("q3");
 
+    // Its sheet opened again and okayed unchanged changes nothing.
     const std::vector<std::string> booked = figures();
+    EXPECT_EQ(modifyUnchanged("Lamp"), std::make_pair(std::string("886"), std::string("4,911")));
+    EXPECT_EQ(figures(), booked);
     crashAndReplay();
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(open("Lamp"), 0.0);
