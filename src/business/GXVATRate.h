@@ -86,8 +86,9 @@ public:
     // the whole of it, or with a recoverable percentage other than 100 its
     // share rounded to the home currency's decimals as VAT is (its decimal
     // value, an exact half away from zero): to the cent, or to the unit in
-    // books whose home currency has no decimals. Each line is declared so, and its rounded cents are
-    // what the listings, the period row and the declaration add up.
+    // books kept without decimals (or a home currency kept so). Each line is
+    // declared so, and its rounded amounts are what the listings, the period
+    // row and the declaration add up.
     double recoverableAmount(double local) const;
 
     // Have the document make the account or category; its id, none when the

@@ -28,6 +28,7 @@
 #include "model/CDebit.h"
 #include "model/CDocAccounting.h"
 #include "model/foundation/AmountRounding.h"
+#include "model/foundation/CDecimal.h"
 #include "model/foundation/CDate.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/notification_center.h"
@@ -53,14 +54,21 @@ int currencyDecimals(BusinessDocument& document, long currencyId)
 {
     BridgeDocument& books = document.bridgeDocument();
     if (const CCurrency* currency = books.accounting()->GetCurrencyForId(static_cast<ObjectIdT>(currencyId)))
-        return currency->AreDecimalsAllowed() ? 2 : 0;
+        return currency->AreDecimalsAllowed() ? booksDecimals() : 0;
     return homeCurrencyDecimals(document);
 }
 
 int homeCurrencyDecimals(BusinessDocument& document)
 {
     std::shared_ptr<CCurRItem> home = document.bridgeDocument().getHomeCurrency();
-    return home && !home->mAllowDecimals().value_or(true) ? 0 : 2;
+    return home && !home->mAllowDecimals().value_or(true) ? 0 : booksDecimals();
+}
+
+int booksDecimals()
+{
+    // The decimals the books were made with (Edit > Preferences) and show
+    // their amounts in; conversions round to them too.
+    return static_cast<int>(CDecimal::getNrOfDecimals());
 }
 
 double invoiceVATAmount(BusinessDocument& document, const GXVATRate* rate, double net, std::optional<long> currencyId)
@@ -150,11 +158,11 @@ std::optional<long> bookedNetCategory(CTrnSItem& invoice, const InvoiceReading& 
     return categories.back()->account();
 }
 
-// What converting lines one by one to the home cent may leave between an
-// invoice's two sides: half a cent a line, and one more.
+// What converting lines one by one to the home cent (the books' unit) may
+// leave between an invoice's two sides: half a cent a line, and one more.
 double conversionCents(std::size_t lines)
 {
-    return 0.005 * static_cast<double>(lines + 1) + 1e-9;
+    return 0.5 / std::pow(10.0, booksDecimals()) * static_cast<double>(lines + 1) + 1e-9;
 }
 
 // The rate an invoice in another currency than the home one was booked at,
@@ -189,7 +197,7 @@ void changedLinesTakeRate(CTrnSItem& invoice, long currency, double rate,
             const auto kept = before.find(line);
             const std::pair<long, double> now{static_cast<long>(line->Get_mAccountId()), line->Get_mAmount()};
             if (kept != before.end() && kept->second == now) continue;
-            line->Put_mAmounts(bookedAmount(line->Get_mAmount() * rate, 2), line->Get_mAmount());
+            line->Put_mAmounts(bookedAmount(line->Get_mAmount() * rate, booksDecimals()), line->Get_mAmount());
         }
 }
 
@@ -226,7 +234,7 @@ void totalLineTakesConversionCents(CTrnSItem& invoice)
     auto* line = largest ? dynamic_cast<CDebit*>(largest->getSourceItem()) : nullptr;
     if (!line || std::fabs(difference) > conversionCents(total.size() + parts.size())) return;
     if (std::fabs(difference) >= 1e-9)
-        line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, 2), line->Get_mAmount());
+        line->Put_mAmounts(bookedAmount(line->Get_mLocalAmount() + difference, booksDecimals()), line->Get_mAmount());
     homeTotalIsWhatItsTotalLineHolds(invoice);
 }
 
@@ -266,7 +274,7 @@ void homeTotalIsWhatItsTotalLineHolds(CTrnSItem& invoice)
     double sum = 0.0;
     for (const std::shared_ptr<CDebetItem>& line : totalIsTo ? invoice.mToList() : invoice.mFromList())
         if (line) sum += line->getLocalAmount().value_or(0.0);
-    const double total = bookedAmount(sum, 2);
+    const double total = bookedAmount(sum, booksDecimals());
     if (invoice.mLocalAmount() != std::optional<double>(total)) invoice.setMLocalAmount(total);
 }
 

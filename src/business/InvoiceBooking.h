@@ -27,10 +27,14 @@ namespace ch::business {
 class BusinessDocument;
 class GXVATRate;
 
-// The places of the currency's cents: 2, or 0 for a currency kept in whole
-// units; the home currency's when the id names no currency.
+// The places of the currency's cents: the books' decimals, or 0 for a
+// currency kept in whole units; the home currency's when the id names no
+// currency.
 int currencyDecimals(BusinessDocument& document, long currencyId);
 int homeCurrencyDecimals(BusinessDocument& document);
+// The decimals of the amounts the books show, chosen in the preferences
+// (0 to 4, 2 unless changed): every amount they hold is rounded to them.
+int booksDecimals();
 // The VAT of an invoice line at the rate (0 without one): the rate's amount
 // of the net amount rounded to the cents of the invoice's currency (the
 // home currency when none is given) on its decimal value, an exact half

@@ -1,0 +1,369 @@
+// Books without decimals, made as a person makes them: "Decimals in amounts"
+// set to 0 in Edit > Preferences…, File > New, the yen made the home
+// currency and the currency of new entries in Books > Settings. Every amount
+// the books hold and write then comes in whole units, as they show it: an
+// invoice's VAT and total, what is open on it, its payments' shares, the VAT
+// listings, the period row and the declaration file, also after the journal's
+// replay and when the books are opened again.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/CReportContents.h"
+#include "analysis/views/CReportView.h"
+#include "bridge/CAcoWItem.h"
+#include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
+#include "business/BusinessOfDocument.h"
+#include "business/GXVATRate.h"
+#include "business/VATPeriods.h"
+#include "business/views/CVATRateDialog.h"
+#include "business/views/GXBusinessSetupViewController.h"
+#include "cut_and_paste_steps.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "model/CDocAccounting.h"
+#include "model/CExpenseType.h"
+#include "model/foundation/CDecimal.h"
+#include "owner_page_steps.h"
+#include "ui/ApplicationPreferencesWindow.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+using Listing = business::GXBusinessSetupViewController::Listing;
+
+class BooksWithoutDecimalsTest : public OwnerPageSteps<CutAndPasteSteps> {
+protected:
+    BooksWithoutDecimalsTest() { environment.clock().set(CalendarDate{2025, 9, 15}, 0); }
+
+    // The item of the program's own window's menus of that title, chosen.
+    void chooseInProgramWindow(const QString& title)
+    {
+        for (QAction* action : shell.mainWindow()->findChildren<QAction*>())
+            if (action->text() == title) {
+                action->trigger();
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << title.toStdString();
+    }
+
+    // Edit > Preferences…, "Decimals in amounts" typed on its page, Return.
+    void decimalsInPreferences(const char* decimals)
+    {
+        chooseInProgramWindow(localizedText("PREFERENCESMENUITEM"));
+        ApplicationPreferencesWindow* window = shell.preferencesWindow();
+        ASSERT_TRUE(window && window->isVisible());
+        auto* spin = window->findChild<QSpinBox*>("GXNumberOfDecimals");
+        ASSERT_NE(spin, nullptr);
+        auto* pages = window->findChild<QStackedWidget*>("preferenceTab");
+        for (QAction* item : window->findChild<QToolBar*>("GlobalPreferenceToolbarTest")->actions())
+            if (pages->widget(item->property("tag").toInt()) &&
+                pages->widget(item->property("tag").toInt())->isAncestorOf(spin))
+                item->trigger();
+        settle();
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, decimals);
+        QTest::keyClick(spin, Qt::Key_Return);
+        settle();
+        window->close();
+        settle();
+    }
+
+    // The yen at 6 euros for 1,000, as its sheet sends it.
+    void makeYen()
+    {
+        arguments::CurrencyArguments yen;
+        yen.symbol = "JPY";
+        yen.description = "Japanese Yen";
+        yen.baseCurrencyId = books().getHomeCurrency()->getId();
+        yen.conversionQuantity = 1000;
+        yen.conversionFactor = 6;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, yen), 0);
+    }
+
+    // A VAT rate of 22 % with the share recoverable, made in its sheet.
+    void makeRate(const char* name, const char* recoverable)
+    {
+        auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Rates", 2);
+        ASSERT_NE(setup, nullptr);
+        choose("NEWOBJECTMENUITEM");
+        ASSERT_TRUE(setup->VATRateSheet() && setup->VATRateSheet()->isVisible());
+        QWidget& sheet = *setup->VATRateSheet();
+        typeInto(outlet(sheet, "nameField"), name);
+        typeInto(outlet(sheet, "rateField"), "22");
+        typeInto(outlet(sheet, "fiscalField"), recoverable);
+        click(sheet, "OKButton");
+        settle();
+    }
+
+    // An owner made in its sheet on the page of its tab, with its accounts.
+    void makeOwner(const char* tab, const char* name, const char* accountsCheck)
+    {
+        showPage(localized(tab), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "nameField"), name);
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, accountsCheck), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_NE(books().getAccountOwnerItemForName(name), nullptr);
+    }
+
+    // An invoice of the net amount at the rate typed in the invoice sheet of
+    // the owner's page; the VAT and total the sheet shows.
+    std::pair<std::string, std::string> invoice(bool customer, const char* name, const char* net, const char* rate)
+    {
+        auto* page = showPage<Owners>(localized(customer ? "OWNERSTABCUSTOMERS" : "OWNERSTABSUPPLIERS"), 2);
+        if (!page) return {};
+        page->selectOwner(customer ? Owners::Tab::Customers : Owners::Tab::Suppliers,
+                          (customer ? books().customerArray() : books().supplierArray()).front().get());
+        settle();
+        contextItem(page->pair(customer).leftTable(), "OWNERSNEWINVOICE");
+        auto* sheet = page->invoiceSheet();
+        if (!sheet || !sheet->isVisible()) {
+            ADD_FAILURE() << "no invoice sheet";
+            return {};
+        }
+        typeInto(outlet(*sheet, "invoiceNameField"), name);
+        typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
+        typeInto(outlet(*sheet, "invoiceAmountField"), net);
+        auto* rates = outlet<QComboBox>(*sheet, "VATRate1Popup");
+        rates->setCurrentIndex(rates->findText(rate, Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        const std::pair<std::string, std::string> shown{
+            outlet<QLineEdit>(*sheet, "VAT1AmountField")->text().toStdString(),
+            outlet<QLineEdit>(*sheet, "TotalAmountField")->text().toStdString()};
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << name;
+        return shown;
+    }
+
+    // The payment's row dragged onto the invoice's row on the customers'
+    // page; whether it was taken.
+    bool dropOnto(const std::string& payment, const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page) return false;
+        auto& pair = page->pair(true);
+        auto rowOf = [](CNonVisualDataItemArrayController& rows, const std::string& name) {
+            for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+                auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+                if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
+            }
+            return -1;
+        };
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
+        const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
+        settle();
+        return taken;
+    }
+
+    // The invoice's row on the customers' page selected, Modify Invoice
+    // chosen from its menu, and its sheet okayed as it opens: the VAT and
+    // total it shows.
+    std::pair<std::string, std::string> modifyUnchanged(const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page) return {};
+        auto& pair = page->pair(true);
+        CNonVisualDataItemArrayController& rows = pair.leftTableArrayController();
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == invoice)
+                pair.leftTable()->selectRow(int(i));
+        }
+        settle();
+        contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        if (!sheet || !sheet->isVisible()) {
+            ADD_FAILURE() << "no invoice sheet";
+            return {};
+        }
+        const std::pair<std::string, std::string> shown{
+            outlet<QLineEdit>(*sheet, "VAT1AmountField")->text().toStdString(),
+            outlet<QLineEdit>(*sheet, "TotalAmountField")->text().toStdString()};
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << invoice;
+        return shown;
+    }
+
+    std::shared_ptr<CTrnSItem> transaction(const std::string& name)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name) return item;
+        return nullptr;
+    }
+    // What the invoice holds as its total, and what it leaves open.
+    double heldTotal(const std::string& invoice)
+    {
+        const auto item = transaction(invoice);
+        return item ? item->mLocalAmount().value_or(NAN) : NAN;
+    }
+    double open(const std::string& invoice)
+    {
+        const auto item = transaction(invoice);
+        if (!item) return NAN;
+        item->setUnaccountedForAmount();
+        return item->unaccountedForAmount().value_or(NAN);
+    }
+    // What the rate's category of VAT invoiced, not yet received, holds.
+    double VATNotYetReceived(const std::string& rateName)
+    {
+        auto& business = *dynamic_cast<business::BusinessOfDocument*>(books().business());
+        for (const auto& rate : business.businessArrays().VATRateArray)
+            if (rate->name() == rateName)
+                if (const CExpenseType* category = books().accounting()->GetExpenseTypeForID(
+                        static_cast<ObjectIdT>(rate->categoryInvoicedNotYetReceived().value_or(0))))
+                    return category->Get_Amount();
+        ADD_FAILURE() << "no category of VAT for " << rateName;
+        return NAN;
+    }
+
+    // The VAT Periods page showing the third quarter of 2025: its row's
+    // figures, each listing's texts, and the declaration file written.
+    struct VATPeriodShown {
+        std::set<std::string> row;
+        std::map<Listing, std::multiset<std::string>> listings;
+        std::string declaration;
+    };
+    VATPeriodShown thirdQuarter(const QString& declarationName)
+    {
+        VATPeriodShown shown;
+        auto* setup = showPage<business::GXBusinessSetupViewController>("VAT Periods", 2);
+        if (!setup) return shown;
+        setup->selectSubPage(fourCC("VatP"));
+        settle();
+        auto& business = *dynamic_cast<business::BusinessOfDocument*>(books().business());
+        const auto quarter = business::VATPeriodAtDate(business, 20250901);
+        if (!quarter) {
+            ADD_FAILURE() << "no period";
+            return shown;
+        }
+        setup->selectVATPeriod(quarter.get());
+        settle();
+        QTableWidget& periods = *setup->VATPeriodTable();
+        for (int column = 4; column < periods.columnCount(); ++column)
+            if (periods.currentRow() >= 0 && periods.item(periods.currentRow(), column))
+                shown.row.insert(periods.item(periods.currentRow(), column)->text().toStdString());
+        for (const Listing listing : {Listing::Detail, Listing::PerRate, Listing::PerVATId}) {
+            setup->setListing(listing);
+            settle();
+            const auto contents = setup->VATReportView()->mReportContents();
+            if (!contents) continue;
+            for (std::size_t i = 0; i < contents->count(); ++i)
+                for (std::size_t column = 0; column < contents->objectAtIndex(i).countOfReportColumns(); ++column)
+                    shown.listings[listing].insert(contents->objectAtIndex(i).reportColumnAtIndex(column).mValue());
+        }
+        shown.declaration = writtenVATDeclaration(*setup->controlledView(), declarationName);
+        return shown;
+    }
+};
+
+// 1,000 JPY = 6 EUR; a rate of 22 %, 50 % recoverable; three supplier
+// invoices of 4,250 at it (935 of VAT, 467.5 recoverable) and a customer
+// invoice of 4,025 at a rate of 22 % (885.5 of VAT). Before, the customer invoice was held as 4,910.5
+// though its sheet showed 4,911: a payment of 2,456 left 2,454.5 open and
+// one of 2,455 was told "the 1 beyond stays on the payment's own category",
+// -0.5 left open; the listings showed 1,403 (three lines of 467.5), the
+// period row 1,403 and a saldo of 517, the declaration 1402.50 and 885.50.
+// Now 4,911 held, 2,455 open and then nothing, untold; 468 a line, 1,404 in
+// every listing and the row, a saldo of 518, declared 1404.00 and 886.00;
+// the same after the invoice's sheet is okayed unchanged, after the
+// journal's replay and when the books are opened again.
+TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
+{
+    decimalsInPreferences("0");
+    EXPECT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    addFeesCategory();
+    makeYen();
+    chooseHomeCurrency(frame(), "JPY");
+    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    makeRate("Half", "50");
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABSUPPLIERS", "Paper & Co", "createSupplierAccountsCheck");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    booksPath = folder.filePath("Yen.books");
+    controller.saveAs(window());
+    settle();
+
+    for (const char* name : {"Paper 1", "Paper 2", "Paper 3"})
+        EXPECT_EQ(invoice(false, name, "4250", "Half"), std::make_pair(std::string("935"), std::string("5,185")))
+            << name;
+    // The suppliers' VAT, booked on the same category, stays as it is.
+    const double suppliersVAT = VATNotYetReceived("Standard");
+    EXPECT_EQ(invoice(true, "Lamp", "4025", "Standard"), std::make_pair(std::string("886"), std::string("4,911")));
+    EXPECT_EQ(heldTotal("Lamp"), 4911.0);
+    EXPECT_EQ(VATNotYetReceived("Standard") - suppliersVAT, 886.0);
+
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Lamp first", "2456");
+    ASSERT_TRUE(dropOnto("Lamp first", "Lamp"));
+    EXPECT_EQ(open("Lamp"), 2455.0);
+    environment.alerts().clear();
+    newPayment(*page, "Lamp rest", "2455");
+    ASSERT_TRUE(dropOnto("Lamp rest", "Lamp"));
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(open("Lamp"), 0.0);
+    // Paid in full, the invoice's VAT is all released.
+    EXPECT_EQ(VATNotYetReceived("Standard"), suppliersVAT);
+
+    const auto expectDeclaredInUnits = [this](const char* declarationName) {
+        const VATPeriodShown shown = thirdQuarter(QString::fromUtf8(declarationName));
+        // VAT paid 1,404 (468 a line), received 886, 518 to be given back.
+        EXPECT_TRUE(shown.row.count("1,404") && shown.row.count("886") && shown.row.count("518"))
+            << ::testing::PrintToString(shown.row);
+        for (const auto& [listing, texts] : shown.listings) {
+            EXPECT_TRUE(texts.count("1,404")) << int(listing) << ": " << ::testing::PrintToString(texts);
+            EXPECT_FALSE(texts.count("1,403")) << int(listing) << ": " << ::testing::PrintToString(texts);
+        }
+        EXPECT_EQ(shown.listings.size(), 3u);
+        EXPECT_EQ(shown.listings.count(Listing::Detail) ? shown.listings.at(Listing::Detail).count("468") : 0, 3u);
+        EXPECT_NE(shown.declaration.find("<VATPAID>1404.00</VATPAID>"), std::string::npos) << shown.declaration;
+        EXPECT_NE(shown.declaration.find("<VATRECEIVED>886.00</VATRECEIVED>"), std::string::npos)
+            << shown.declaration;
+    };
+    expectDeclaredInUnits("q3");
+
+    // Its sheet opened again and okayed unchanged changes nothing.
+    const std::vector<std::string> booked = figures();
+    EXPECT_EQ(modifyUnchanged("Lamp"), std::make_pair(std::string("886"), std::string("4,911")));
+    EXPECT_EQ(figures(), booked);
+    crashAndReplay();
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(open("Lamp"), 0.0);
+    saveAndReopen();
+    EXPECT_EQ(CDecimal::getNrOfDecimals(), 0);
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(open("Lamp"), 0.0);
+    EXPECT_EQ(VATNotYetReceived("Standard"), suppliersVAT);
+    expectDeclaredInUnits("q3again");
+}
+
+} // namespace
+} // namespace ch
