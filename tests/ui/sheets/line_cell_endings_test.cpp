@@ -93,7 +93,10 @@ protected:
         clickInWindow(popup->mapTo(sheet.get(), arrow.center()));
         QAbstractItemView* list = popup->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << "the list does not open";
-        const int at = popup->findText(entry);
+        // A currency is listed as "symbol : name".
+        int at = popup->findText(entry);
+        if (at < 0)
+            at = popup->findText(entry + " :", Qt::MatchStartsWith);
         ASSERT_GE(at, 0) << entry.toStdString();
         const QModelIndex item = list->model()->index(at, popup->modelColumn());
         list->scrollTo(item);
@@ -104,7 +107,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000)) << "the list stays open";
         ASSERT_EQ(view->editor(), popup) << "the pick ended the editing";
-        EXPECT_EQ(popup->currentText(), entry);
+        EXPECT_TRUE(popup->currentText().startsWith(entry)) << popup->currentText().toStdString();
     }
     static QString shown(CTransactionDetailTableView* view, int row, int column)
     {
@@ -183,6 +186,27 @@ TEST_F(LineCellEndingsTest, APickFromACellsPopUpStaysWhereverTheNextClickLands)
             EXPECT_EQ(made->mToList()[0]->getForeignAmount(), std::optional<double>(10.0));
         }
     }
+}
+
+// A line's currency picked from its pop-up stays when the amount cell is
+// clicked next, and OK books the line in it.
+TEST_F(LineCellEndingsTest, ALineCurrencyPickedFromItsPopUpStaysWhenTheAmountIsClickedNext)
+{
+    constexpr long kUSD = 8;
+    doc.addCurrency(kUSD, "USD", 1, 0.92);
+    open(false);
+    auto* forTable = table("mForTable");
+    pickInCell(forTable, 0, Column::kCurrencyColumn, "USD");
+    clickCell(forTable, 0, Column::kAmountColumn);
+    EXPECT_EQ(forTable->editedColumn(), Column::kAmountColumn);
+    EXPECT_EQ(shown(forTable, 0, Column::kCurrencyColumn), "USD");
+    ASSERT_NE(forTable->linesModel()->lineAt(0), nullptr);
+    EXPECT_EQ(forTable->linesModel()->lineAt(0)->currencyId(), std::optional<long>(kUSD));
+    click(*sheet, "OKButton");
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(env.alerts().numbers());
+    const auto made = booked(false);
+    ASSERT_EQ(made->mForList().size(), 1u);
+    EXPECT_EQ(made->mForList()[0]->currencyId(), std::optional<long>(kUSD));
 }
 
 // Typed rather than picked, and left by a click rather than Tab: the cell
