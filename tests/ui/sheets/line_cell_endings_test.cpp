@@ -90,7 +90,12 @@ protected:
         option.editable = true;
         option.frame = popup->hasFrame();
         const QRect arrow = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, popup);
+        // The list ignores a release within a double-click time of opening
+        // (the release of the opening click): a person's next click comes later.
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(0);
         clickInWindow(popup->mapTo(sheet.get(), arrow.center()));
+        QApplication::setDoubleClickInterval(interval);
         QAbstractItemView* list = popup->view();
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << "the list does not open";
         // A currency is listed as "symbol : name".
@@ -100,10 +105,6 @@ protected:
         ASSERT_GE(at, 0) << entry.toStdString();
         const QModelIndex item = list->model()->index(at, popup->modelColumn());
         list->scrollTo(item);
-        // The list takes no release as a choice within a double-click's time
-        // of opening (the release of the click that opened it); a person's
-        // click on the entry comes later.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000)) << "the list stays open";
         ASSERT_EQ(view->editor(), popup) << "the pick ended the editing";
