@@ -33,18 +33,23 @@ QPointer<QWidget>& scopedWindow()
 }
 
 // Once the box is closed, however (a click, a key), its window is the
-// active one again with the focus where it was: a window manager may leave
-// the activation elsewhere after a click, and the window's keys (Ctrl+S,
-// Ctrl+V) then reach nothing.
+// active one again with the focus where the window holds it by then: a
+// window manager may leave the activation elsewhere after a click, and the
+// window's keys (Ctrl+S, Ctrl+V) then reach nothing. A field that refused
+// its text takes the focus back after the box was shown; the focus as it
+// was at the showing (a button pressed, say) counts only when the window
+// names none.
 void handKeysBackWhenClosed(QMessageBox* box, QWidget* window)
 {
     if (!window) return;
     QPointer<QWidget> top = window->window();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    if (focus && focus->window() != top) focus = nullptr;
-    QObject::connect(box, &QDialog::finished, box, [top, focus] {
+    QPointer<QWidget> shownFrom = QApplication::focusWidget();
+    if (shownFrom && shownFrom->window() != top) shownFrom = nullptr;
+    QObject::connect(box, &QDialog::finished, box, [top, shownFrom] {
         if (!top || !top->isVisible()) return;
         top->activateWindow();
+        QWidget* focus = top->focusWidget();
+        if (!focus || !focus->isVisible() || !focus->isEnabled()) focus = shownFrom;
         if (focus && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::ActiveWindowFocusReason);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -67,6 +68,7 @@ CCreateTransactionPopupController::CCreateTransactionPopupController(QWidget* pa
     mControlOkButton = new QPushButton(localizedText("OKANDNEXT"), this);
     mControlOkButton->setObjectName(QStringLiteral("controlOkButton"));
     mControlOkButton->setAutoDefault(false);
+    mControlOkButton->setFocusPolicy(Qt::TabFocus);
     buttons->insertWidget(2, mControlOkButton);
     layout->addLayout(buttons);
     connect(mControlOkButton, &QPushButton::clicked, this, &CCreateTransactionPopupController::controlOkClicked);
@@ -129,7 +131,14 @@ CTransactionDetailTableView* CCreateTransactionPopupController::makeTable(const 
                                                              : QModelIndexList();
         if (rows.isEmpty() || !mLogic.temporaryTransaction())
             return;
-        if (const auto line = table->linesModel()->lineAt(rows.first().row())) {
+        const int removed = rows.first().row();
+        // The line going needs no check; another line being typed is
+        // taken first. Either way no editor is left over a line gone.
+        if (table->editedRow() == removed)
+            table->discardEditing();
+        else if (!table->endEditing())
+            return;
+        if (const auto line = table->linesModel()->lineAt(removed)) {
             mNameField->setFocus(Qt::OtherFocusReason);
             mLogic.temporaryTransaction()->removeDetail(*line);
             reloadTables();
@@ -255,8 +264,14 @@ bool CCreateTransactionPopupController::checkContents()
     storeFields();
     if (mLogic.checkContents(mNameField->text().toStdString()))
         return true;
-    if (!mLogic.temporaryTransaction()->mCurrencyId().value_or(0))
+    // The keys go to the field the refusal names: the name, the currency,
+    // the amount of a transaction of nothing.
+    if (mNameField->text().isEmpty())
+        mNameField->setFocus(Qt::OtherFocusReason);
+    else if (!mLogic.temporaryTransaction()->mCurrencyId().value_or(0))
         mCurrencyField->setFocus(Qt::OtherFocusReason);
+    else if (mLogic.temporaryTransaction()->mTotalAmount().value_or(0.0) == 0.0)
+        mAmountField->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
@@ -274,9 +289,12 @@ void CCreateTransactionPopupController::dialogClosed(int returnCode, const Sheet
 
 void CCreateTransactionPopupController::controlOkClicked()
 {
+    const QPointer<QWidget> typing = focusWidget();
     mControlOkButton->setFocus(Qt::OtherFocusReason);
-    if (!endEditingOfFields() || !checkContents())
+    if (!endEditingOfFields() || !checkContents()) {
+        giveKeysToRefusedField(typing);
         return;
+    }
     const bool held = booksHoldTexts();
     dialogClosed(kConfirmed, theDictionary());
     if (!held) tellTextsNotHeld();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "document/app/CharacterSetNotice.h"
@@ -41,6 +42,7 @@ void CPopupWindowAncestor::openSheet(QWidget* window, const SheetParameters& par
     initialize(parameters);
     const SheetParameters context = parameters;
     mToldTextsNotHeld = false;
+    mRefusedField = nullptr;
     begin(window, [this, context](int code) { dialogClosed(code, context); });
     initialize(parameters);
     mOpeningValues = fieldValues();
@@ -87,15 +89,60 @@ void CPopupWindowAncestor::okClicked()
 {
     if (mHandlingKey && dateComboboxSelectionChanged && mClock() - *dateComboboxSelectionChanged < kReturnGuard)
         return;
+    // The field that had the focus gets it back after a refusal that names
+    // no other.
+    const QPointer<QWidget> typing = focusWidget();
+    mRefusedField = nullptr;
     if (OKButton)
         OKButton->setFocus(Qt::OtherFocusReason);
-    if (!endEditingOfFields())
+    if (!endEditingOfFields() || !checkContents()) {
+        giveKeysToRefusedField(typing);
         return;
-    if (!checkContents())
-        return;
+    }
     const bool held = booksHoldTexts();
     endSheet(kConfirmed);
     if (!held) tellTextsNotHeld();
+}
+
+void CPopupWindowAncestor::giveKeysToRefusedField(QWidget* typing)
+{
+    // A button (OK, or a sheet's own "OK and Next") is no field.
+    auto isField = [](QWidget* widget) { return widget && !qobject_cast<QAbstractButton*>(widget); };
+    QWidget* field = focusWidget();
+    if (!isField(field) && isField(typing) && typing->isVisible() && typing->isEnabled()) {
+        typing->setFocus(Qt::OtherFocusReason);
+        field = typing;
+    }
+    if (!isField(field))
+        return;
+    // What is typed next replaces the refused text, also once the message
+    // is closed: the field loses its selection while the message stands.
+    QLineEdit* line = qobject_cast<QLineEdit*>(field);
+    if (auto* box = qobject_cast<QComboBox*>(field))
+        line = box->lineEdit();
+    if (!line)
+        return;
+    line->selectAll();
+    mRefusedField = line;
+    mRefusedText = line->text();
+}
+
+void CPopupWindowAncestor::changeEvent(QEvent* event)
+{
+    Sheet::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !mRefusedField)
+        return;
+    // The refused text, untouched since, is selected again whenever the
+    // sheet is active again (a window that goes inactive loses it); once
+    // the person changed it, it is theirs.
+    QLineEdit* line = mRefusedField;
+    if (line->text() != mRefusedText) {
+        mRefusedField = nullptr;
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (focus && (focus == line || focus->isAncestorOf(line) || line->isAncestorOf(focus)))
+        line->selectAll();
 }
 
 bool CPopupWindowAncestor::booksHoldTexts() const
@@ -170,6 +217,9 @@ QHBoxLayout* CPopupWindowAncestor::makeButtonRow(int helpTag)
     OKButton = new QPushButton(localizedText("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
+    // A click on OK leaves the focus in the field typed in, so that a
+    // refusal gives the keys back there; Tab still reaches the button.
+    OKButton->setFocusPolicy(Qt::TabFocus);
     OKButton->setMinimumWidth(90);
     CancelButton->setMinimumWidth(90);
     row->addWidget(HelpButton);

@@ -7,7 +7,8 @@
 // without checking. The end call-back dialogClosed receives the code and the
 // dictionary of that opening and runs the sheet's command. A sheet that ends
 // drops whatever its fields still edit (OK has taken it by then), so that
-// the next opening starts clean.
+// the next opening starts clean. A refusal through OK leaves the focus, its
+// text selected, in the field it names (giveKeysToRefusedField).
 //
 // A Return that only closed a pop-up's list (less than 0.1 seconds earlier)
 // does not confirm the sheet. Escape cancels as the Cancel button does, but
@@ -21,12 +22,14 @@
 #include <optional>
 #include <string>
 
+#include <QPointer>
 #include <QStringList>
 
 #include "platform/gui/sheet.h"
 #include "ui/sheets/SheetParameters.h"
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace ch {
@@ -84,6 +87,10 @@ protected:
     bool endEditingOfFields();
     // Every entry field drops what it still edits.
     void discardEditingOfFields();
+    // After a refusal through OK the keys go to the field refused, its text
+    // selected: the one a check gave the focus, else the one typed in
+    // before OK (`typing`), not a button.
+    void giveKeysToRefusedField(QWidget* typing);
     // Whether the books' character set holds every text of textsForBooks().
     bool booksHoldTexts() const;
     // Once while the sheet is open: some text just stored could not be kept
@@ -97,6 +104,7 @@ protected:
     void swallowReturnIn(QWidget* popup);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPushButton* OKButton = nullptr;
@@ -112,6 +120,10 @@ private:
     // The fields' values as the sheet opened; none for a sheet not opened
     // through openSheet.
     std::optional<QStringList> mOpeningValues;
+    // The field whose text a refusal through OK selected, and that text:
+    // selected again whenever the sheet is active again, until changed.
+    QPointer<QLineEdit> mRefusedField;
+    QString mRefusedText;
     QStringList fieldValues() const;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/sheets/CTransactionDetailTableView.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -312,6 +314,10 @@ void CTransactionDetailTableView::balanceTransactionDetail()
     const int column = editedColumn() >= 0 ? editedColumn() : 0;
     if (row < 0 || !mDelegate)
         return;
+    // An account or currency picked in the line counts in its balance; an
+    // amount being typed is what the balance replaces.
+    if (column != TransactionLinesModel::kAmountColumn && !finishEditing(kNoMovement))
+        return;
     mDelegate->balanceTransactionDetailFromTable(this, row);
     mLeaving = true;
     editCell(row, column);
@@ -326,6 +332,9 @@ void CTransactionDetailTableView::newObject()
     const int row = editor() ? editedRow() : currentIndex().row();
     if (row < 0 || !mDelegate)
         return;
+    // The new object fills the cell: what was typed there (a name not yet
+    // listed, as a rule) is not checked first.
+    discardEditing();
     mNewObjectCreationAsked = true;
     mDelegate->createNewObjectForTable(this, row);
 }
@@ -348,8 +357,33 @@ void CTransactionDetailTableView::mousePressEvent(QMouseEvent* event)
 {
     if (mDelegate)
         mDelegate->tableGotFocus(this);
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && addImageRect(index).adjusted(-2, -2, 2, 2).contains(event->position().toPoint())) {
+    if (cellOfAnotherTableKeepsTheFocus()) {
+        // That cell refused its text as the click took the focus: the click
+        // is not taken, so that one cell edits at a time.
+        event->accept();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    QModelIndex index = indexAt(at);
+    const bool onAddImage =
+        event->button() == Qt::LeftButton && addImageRect(index).adjusted(-2, -2, 2, 2).contains(at);
+    if (editor()) {
+        if (index == mEditedIndex && !onAddImage) {
+            focusWithTextSelected(editor());
+            event->accept();
+            return;
+        }
+        // A click elsewhere ends the editing as Tab does, without moving:
+        // the cell's text is checked and written, or the cell stays.
+        const bool newObjectForEditedCell = onAddImage && index.row() == mEditedIndex.row() &&
+                                            mEditedIndex.column() == TransactionLinesModel::kAccountColumn;
+        if (!newObjectForEditedCell && !finishEditing(kNoMovement)) {
+            event->accept();
+            return;
+        }
+        index = indexAt(at);
+    }
+    if (onAddImage && index.isValid()) {
         // The add image: a new account or category for this row, no editing.
         closeOpenEditor(QAbstractItemDelegate::RevertModelCache);
         selectRow(index.row());
@@ -374,8 +408,42 @@ void CTransactionDetailTableView::mousePressEvent(QMouseEvent* event)
     mLeaving = false;
 }
 
+bool CTransactionDetailTableView::cellOfAnotherTableKeepsTheFocus() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || isAncestorOf(focus))
+        return false;
+    for (QWidget* up = focus->parentWidget(); up; up = up->parentWidget())
+        if (auto* other = qobject_cast<CTransactionDetailTableView*>(up))
+            return other->editor() && other->editor()->isAncestorOf(focus);
+    return false;
+}
+
+void CTransactionDetailTableView::focusLeftEditor(const QFocusEvent& event)
+{
+    // The pop-up's own list, a message or another window take the focus
+    // for a while: the cell goes on editing.
+    const Qt::FocusReason reason = event.reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::MenuBarFocusReason)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now == this || isAncestorOf(now) || now->window() != window())
+        return;
+    // A button of the sheet takes the cell its own way: OK writes it,
+    // Cancel throws the whole entry away.
+    if (qobject_cast<QAbstractButton*>(now))
+        return;
+    finishEditing(kNoMovement);
+}
+
 bool CTransactionDetailTableView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && editor()) {
+        QWidget* open = editor();
+        if (watched == open || open->isAncestorOf(qobject_cast<QWidget*>(watched)))
+            focusLeftEditor(*static_cast<QFocusEvent*>(event));
+        return QTableView::eventFilter(watched, event);
+    }
     // The second click of a double click lands on the editor the first one
     // opened: the cell is edited as F2 does, its whole text selected.
     if (event->type() == QEvent::MouseButtonDblClick && editor()) {
@@ -417,7 +485,8 @@ bool CTransactionDetailTableView::eventFilter(QObject* watched, QEvent* event)
 
 void CTransactionDetailTableView::closeEditor(QWidget* closing, QAbstractItemDelegate::EndEditHint hint)
 {
-    // The view's own endings (focus moving elsewhere) close without writing.
+    // Every ending of a person's (a click, the focus moving on) has written
+    // the cell by now; what closes here is dropped.
     if (closing == editor()) {
         mEditedIndex = QPersistentModelIndex();
         mRefusedText.reset();

@@ -9,6 +9,12 @@
 // the clicked cell, a double click too, with its whole text selected as F2
 // does.
 //
+// Every end of editing a person makes writes the cell, with the same checks
+// and messages as Tab: a click on another cell or line, and the focus moving
+// to another field of the sheet. A refused text keeps the cell in editing
+// (the click is not taken). Only Escape, and Cancel with the whole entry,
+// throw the text away; the sheet's buttons write it as OK does.
+//
 // The account (or category) cells show an add image at their left edge: a
 // click on it asks the sheet for a new account or category for that row,
 // through the cells' list (its creation handler). The same request and the
@@ -117,6 +123,10 @@ private:
     void closeOpenEditor(QAbstractItemDelegate::EndEditHint hint);
     // The editor takes the focus with its whole text selected.
     void focusWithTextSelected(QWidget* editor);
+    // The focus left the open editor: another field of the window writes it.
+    void focusLeftEditor(const QFocusEvent& event);
+    // A cell of another detail table holds the focus: it refused its text.
+    bool cellOfAnotherTableKeepsTheFocus() const;
 
     TransactionLinesModel* mModel = nullptr;
     TransactionDetailTableDelegate* mDelegate = nullptr;

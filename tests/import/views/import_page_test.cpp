@@ -396,6 +396,38 @@ TEST_F(ImportPageTest, ALineWhoseAmountDidNotReadIsGivenItsAmountInTheTableAndBo
     EXPECT_EQ(booked, (std::vector<double>{12.30, 30.0}));
 }
 
+// An amount typed in a line's cell and left by a click on another line,
+// rather than Return, is the line's amount: the page's table writes every
+// end of editing.
+TEST_F(ImportPageTest, AnAmountTypedInACellIsKeptWhenAClickOnAnotherLineEndsTheEditing)
+{
+    install({{"111-1111111-11", 20090302, 0.0}, {"111-1111111-11", 20090303, -30.0}});
+    const auto unread = std::dynamic_pointer_cast<CImpTItem>(document->statementImport().mImportedTransactionArray()[0]);
+    unread->setAmountUnread("12,3O");
+    unread->autoComplete();
+    ImportPage page(*document);
+    page.resize(1200, 400);
+    page.show();
+    CImportedTransactionArrayController& model = page.model();
+    QTableView* table = page.table();
+    const QModelIndex amount = model.index(0, CImportedTransactionArrayController::Amount);
+    const QPoint at = table->visualRect(amount).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(amount));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "-12.30");
+    const QModelIndex other = model.index(1, CImportedTransactionArrayController::Date);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(other).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->indexWidget(amount), nullptr);
+    EXPECT_FALSE(unread->amountUnread());
+    EXPECT_DOUBLE_EQ(unread->mAmount(), -12.30);
+    EXPECT_EQ(model.data(amount).toString(), "-12.30");
+}
+
 // Default Category says what it did, and the lines of that counter account
 // without a category of their own show the new default at once; a line that
 // lacks a counter account is told what to choose.

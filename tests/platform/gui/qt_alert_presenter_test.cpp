@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +102,33 @@ TEST_F(QtAlertPresenterTest, AnErrorOpensModalForTheActiveWindowWithoutWaiting)
     QPointer<QMessageBox> alive(box);
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); })); // closed and deleted
+}
+
+// Closed, the box hands the keys to where its window holds the focus by
+// then: the field that had it, or the one a refusal gave it to after the
+// box was shown, not the button pressed to get there.
+TEST_F(QtAlertPresenterTest, AClosedBoxGivesTheKeysToTheFieldItsWindowHoldsTheFocusIn)
+{
+    auto* form = new QWidget(&mWindow);
+    auto* typed = new QLineEdit(form);
+    auto* refused = new QLineEdit(form);
+    refused->move(0, 40);
+    mWindow.setCentralWidget(form);
+    showActiveWindow();
+    for (const bool movedWhileShown : {false, true}) {
+        SCOPED_TRACE(movedWhileShown ? "the refused field took the focus" : "nothing moved the focus");
+        typed->setFocus(Qt::OtherFocusReason);
+        mPresenter.showError({166, "", "", "", ""});
+        if (movedWhileShown) refused->setFocus(Qt::OtherFocusReason);
+        auto* box = mWindow.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(box);   // as the desktop makes it when it opens
+        QPointer<QMessageBox> alive(box);
+        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &mWindow; }));
+        EXPECT_EQ(QApplication::focusWidget(), movedWhileShown ? refused : typed);
+    }
 }
 
 TEST_F(QtAlertPresenterTest, WithoutAnActiveWindowTheBoxIsModalForTheApplication)
