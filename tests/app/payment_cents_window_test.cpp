@@ -2011,6 +2011,80 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysU
     expectPartlyRecoverableDeclaredPerLine(22.0, "4250", "935.00", "468.00", "1,404.00", "1,402.50", "1404.00");
 }
 
+
+// Books in euros, a dollar worth 0.80 EUR; "Garden" 121.00 (100.00 + 21 %)
+// paid by two payments of 60.50 dropped onto it; dollars made home in
+// Settings. Garden is worth 151.25 and each payment 75.625: the one that
+// settled it is worth 75.63, so that Garden stays paid (0.00 open), the
+// receivable and the VAT category read 0.00 and no "Rounding Errors" is
+// booked; the invoice's Modify sheet offers no payment to register, and a
+// payment of 1.00 dropped onto it is told the invoice is paid (and stays on
+// the receivable, unlinked). So after euros
+// home and dollars again, a crash and its replay, and a save and reopen.
+// Before, each payment was 75.62, Garden 0.01 open and its receivable -0.01,
+// and a "Rounding Errors" of 0.01 was booked on Cash, kept in euros.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    const auto receivable =
+        static_cast<ObjectIdT>(books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount().value_or(0));
+    saveAsGarden();
+
+    // `unlinked`: the cents of payments on the receivable not linked to Garden.
+    const auto expectPaid = [&](const char* when, long unlinked = 0) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 15125);
+        EXPECT_EQ(openCents("Garden"), 0);
+        std::multiset<long> payments;
+        for (const char* name : {"Garden paid 1", "Garden paid 2"})
+            if (const auto payment = transaction(name, 6))
+                payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
+        EXPECT_EQ(payments, (std::multiset<long>{7562, 7563}));
+        const CAccount* account = books().accounting()->GetAccountForID(receivable);
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(std::lround(account->Get_mLocalBalance() * 100), unlinked);
+        EXPECT_EQ(VATCents(), 0);
+        EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_FALSE(outlet<QCheckBox>(*sheet, "registerPaymentCheckbox")->isEnabled());
+        click(*sheet, "CancelButton");
+        settle();
+    };
+    makeDollarsHome();
+    expectPaid("dollars home");
+
+    newPayment(*customersPage(), "Garden again", "1.00", "12.09.2025");
+    environment.alerts().clear();
+    EXPECT_FALSE(dropOnto("Garden again", "Garden"));
+    ASSERT_EQ(environment.alerts().records().size(), 1u);
+    EXPECT_NE(environment.alerts().records()[0].alert.message.find("paid already"), std::string::npos)
+        << environment.alerts().records()[0].alert.message;
+    EXPECT_LE(transaction("Garden again", 6)->mReferenceObjectId().value_or(0), 0);
+    expectPaid("a payment dropped onto it", 100);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome();
+    expectPaid("euros home and dollars again", 100);
+    crashAndReplay();
+    expectPaid("replayed", 100);
+    saveAndReopen();
+    expectPaid("opened again", 100);
+}
+
 } // namespace
 } // namespace ch
 
