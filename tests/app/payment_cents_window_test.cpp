@@ -2085,6 +2085,77 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
     expectPaid("opened again", 100);
 }
 
+
+// The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
+// two payments of 60.50 typed in the payment sheet and dropped onto it;
+// dollars made home. The invoice stays paid and its payable reads 0.00, with
+// no "Rounding Errors"; so after a save and reopen.
+TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    const std::shared_ptr<CAcoWItem> supplier = makeSupplier();
+    ASSERT_NE(supplier, nullptr);
+    const auto payable = static_cast<ObjectIdT>(supplier->openCreditInvoiceAccount().value_or(0));
+    const auto suppliersPage = [&] {
+        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        return page;
+    };
+    Owners* page = suppliersPage();
+    ASSERT_NE(page, nullptr);
+    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+    auto* invoice = page->invoiceSheet();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
+    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
+    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+    click(*invoice, "OKButton");
+    settle();
+    ASSERT_FALSE(invoice->isVisible());
+    for (const char* name : {"Paper paid 1", "Paper paid 2"}) {
+        page = suppliersPage();
+        ASSERT_NE(page, nullptr);
+        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), "60.50");
+        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+        categories->setCurrentIndex(categories->findText("Other Expenses"));
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+        auto& pair = page->pair(false);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), {}, transaction(name, 7))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), "Paper")));
+        settle();
+    }
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        ASSERT_NE(paper, nullptr);
+        paper->setAmountOfDebtNotYetReplenishedByUs();
+        EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
+        EXPECT_EQ(std::lround(books().accounting()->GetAccountForID(payable)->Get_mLocalBalance() * 100), 0);
+        EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+    };
+    expectPaid("in euros");
+    booksPath = folder.filePath("Paper.books");
+    controller.saveAs(window());
+    settle();
+    makeDollarsHome();
+    expectPaid("dollars home");
+    saveAndReopen();
+    expectPaid("opened again");
+}
+
 } // namespace
 } // namespace ch
 
