@@ -2015,12 +2015,13 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysU
 // Books in euros, a dollar worth 0.80 EUR; "Garden" 121.00 (100.00 + 21 %)
 // paid by two payments of 60.50 dropped onto it; dollars made home in
 // Settings. Garden is worth 151.25 and each payment 75.625: the one that
-// settled it is worth 75.63, so that Garden stays paid (0.00 open), the
-// receivable and the VAT category read 0.00 and no "Rounding Errors" is
-// booked; the invoice's Modify sheet offers no payment to register, and a
-// payment of 1.00 dropped onto it is told the invoice is paid (and stays on
-// the receivable, unlinked). So after euros
-// home and dollars again, a crash and its replay, and a save and reopen.
+// settled it is worth 75.63, so that Garden stays paid (0.00 open), its
+// payments release its 26.25 of VAT, the receivable reads only the 27.50 USD
+// (22.00 EUR) "Shed" holds open, and no "Rounding Errors" is booked; the
+// invoice's Modify sheet offers no payment to register, and a payment of 1.00
+// dropped onto it is told the invoice is paid (and stays on the receivable,
+// unlinked). So after euros home and dollars again, a crash and its replay,
+// and a save and reopen.
 // Before, each payment was 75.62, Garden 0.01 open and its receivable -0.01,
 // and a "Rounding Errors" of 0.01 was booked on Cash, kept in euros.
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
@@ -2033,10 +2034,18 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
     ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
     ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
     ASSERT_EQ(openCents("Garden"), 0);
+    newInvoice(*page, "Shed", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Shed paid", "99.00", "Shed"));
+    ASSERT_EQ(openCents("Shed"), 2200);
     const auto receivable =
         static_cast<ObjectIdT>(books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount().value_or(0));
     saveAsGarden();
 
+    // What Garden's payments release of its VAT, in cents.
+    const auto releasedOfGarden = [&] {
+        return releasedAndIncome(transaction("Garden paid 1", 6)).first +
+               releasedAndIncome(transaction("Garden paid 2", 6)).first;
+    };
     // `unlinked`: the cents of payments on the receivable not linked to Garden.
     const auto expectPaid = [&](const char* when, long unlinked = 0) {
         SCOPED_TRACE(when);
@@ -2049,8 +2058,10 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
         EXPECT_EQ(payments, (std::multiset<long>{7562, 7563}));
         const CAccount* account = books().accounting()->GetAccountForID(receivable);
         ASSERT_NE(account, nullptr);
-        EXPECT_EQ(std::lround(account->Get_mLocalBalance() * 100), unlinked);
-        EXPECT_EQ(VATCents(), 0);
+        // What Shed holds open, 22.00 EUR, is 27.50 USD.
+        EXPECT_EQ(openCents("Shed"), 2750);
+        EXPECT_EQ(std::lround(account->Get_mLocalBalance() * 100), unlinked - 2750);
+        EXPECT_EQ(releasedOfGarden(), 2625);
         EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
 
         page = customersPage();
@@ -2076,7 +2087,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
 
     makeDollarsHome("EUR");
     EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(openCents("Shed"), 2200);
+    EXPECT_EQ(releasedOfGarden(), 2100);
     makeDollarsHome();
     expectPaid("euros home and dollars again", 100);
     crashAndReplay();
