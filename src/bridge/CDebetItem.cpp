@@ -207,6 +207,15 @@ std::optional<double> CDebetItem::getForeignAmount() const
     return line ? std::optional<double>(line->Get_mAmount()) : std::nullopt;
 }
 
+std::optional<double> CDebetItem::amountShown() const
+{
+    const CDebit* line = lineOf(*this);
+    if (!line) return std::nullopt;
+    if (line->Get_mAmount() == 0.0 && line->Get_ForeingCurrency() == line->Get_LocalCurrency())
+        return line->Get_mLocalAmount();
+    return line->Get_mAmount();
+}
+
 std::optional<double> CDebetItem::getLocalAmount() const
 {
     const CDebit* line = lineOf(*this);

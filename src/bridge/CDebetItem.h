@@ -73,6 +73,11 @@ public:
     std::optional<double> getAmount() const;
     // Line currency.
     std::optional<double> getForeignAmount() const;
+    // What a person reads as the line's amount in its currency: its amount;
+    // a line in the home currency that moves a value and no amount (the
+    // correction of a change of home currency books such lines) reads that
+    // value, which is what it moves in the home currency.
+    std::optional<double> amountShown() const;
     std::optional<double> getLocalAmount() const;
     std::optional<double> getLocalBalance() const override;
     std::optional<double> getForeignBalance() const;

@@ -24,6 +24,7 @@
 #include "model/SettingsAccounts.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
+#include "model/InvoicesPaidInFull.h"
 #include "model/LineConversionKeeper.h"
 #include "model/CTransactionDetailComparator.h"
 #include "model/foundation/CErrorManager.h"
@@ -471,6 +472,9 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     // through the home currency: what it was booked for stays. The keeper
     // ends before the lines are posted again, so that they post that.
     std::optional<LineConversionKeeper> keeper(std::in_place, this, true);
+    // Paid in full before, an invoice is paid in full after: noted before
+    // any line is converted.
+    const InvoicesPaidInFull paidInFull(*mTransactionList);
 
     // The lines on profit-and-loss accounts and on categories count after the
     // change for what each converts to at the rate of its own date, as
@@ -508,6 +512,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
                 transaction->SetNewHomeCurrency(oldHome, newHome);
         }
     }
+    paidInFull.StayPaid(newHome->Get_Id());
     auto each = [](CNamedListArray& list, auto convert) {
         for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(list.GetCount()); ++i) convert(list.ObjectAt(i));
     };

@@ -4,6 +4,7 @@
 // corrections the first change booked go with the second, and the reports
 // tab follows each change without being asked.
 
+#include <QTableView>
 #include <QTest>
 
 #include "analysis/ReportChoices.h"
@@ -240,6 +241,58 @@ TEST_F(HomeCurrencyRoundTripTest, ARoundingErrorReadsOneAmountAndGoesWhenItCorre
     // Neither listed on the transactions page nor left in the books.
     EXPECT_TRUE(listed("Rounding Errors").empty());
     for (const std::string& line : figures()) EXPECT_EQ(line.find("Rounding"), std::string::npos) << line;
+}
+
+// Dollars made home, the "Rounding Errors" of the checking account, kept in
+// euros, listed as 351.45 USD: opened in its sheet, the Amount field reads
+// 351.45 and so do its lines in dollars: from the correction account, and
+// on the Corrections category as the loss it counts (-351.45); its line on
+// the checking account moves a value and no euro (0.00 EUR). Okayed unchanged it changes nothing; the same after
+// a crash and the journal's replay and a save and reopen. Before, its three
+// lines read 0.00 and none carried the amount.
+TEST_F(HomeCurrencyRoundTripTest, ARoundingErrorsLinesCarryItsAmount)
+{
+    householdBooks();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    chooseHomeCurrency(frame(), "USD");
+    // Each line as its sheet shows it: "account amount currency".
+    const auto linesShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<std::string> shown;
+        EXPECT_EQ(listed("Rounding Errors"), std::vector<std::string>{"351.45 USD"});
+        CCreateTransactionPopupController* sheet = modify("Rounding Errors");
+        if (!sheet) {
+            ADD_FAILURE() << "no sheet";
+            return shown;
+        }
+        EXPECT_EQ(outlet<CAmountField>(*sheet, "mAmountField")->text().toStdString(), "351.45");
+        for (const char* table : {"mFromTable", "mToTable", "mForTable"}) {
+            QAbstractItemModel* lines = outlet<QTableView>(*sheet, table)->model();
+            for (int row = 0; row < lines->rowCount(); ++row)
+                if (const QString account = lines->index(row, 0).data().toString(); !account.isEmpty())
+                    shown.push_back(account.toStdString() + " " + lines->index(row, 1).data().toString().toStdString() +
+                                    " " + lines->index(row, 2).data().toString().toStdString());
+        }
+        const std::vector<std::string> before = figures();
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+        if (sheet->isVisible()) sheet->close();
+        settle();
+        EXPECT_EQ(figures(), before);
+        return shown;
+    };
+    const std::vector<std::string> expected{"Checking 0.00 EUR", "Corrections 351.45 USD", "Corrections -351.45 USD"};
+    EXPECT_EQ(linesShown("dollars home"), expected);
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(linesShown("replayed"), expected);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(linesShown("opened again"), expected);
 }
 
 // Euro books with the dollar at 0.10 euro: 10.04 USD paid back from the

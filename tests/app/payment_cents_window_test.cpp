@@ -2011,6 +2011,163 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysU
     expectPartlyRecoverableDeclaredPerLine(22.0, "4250", "935.00", "468.00", "1,404.00", "1,402.50", "1404.00");
 }
 
+
+// Books in euros, a dollar worth 0.80 EUR; "Garden" 121.00 (100.00 + 21 %)
+// paid by two payments of 60.50 dropped onto it; dollars made home in
+// Settings. Garden is worth 151.25 and each payment 75.625: the one that
+// settled it is worth 75.63, so that Garden stays paid (0.00 open), its
+// payments release its 26.25 of VAT, the receivable reads only the 27.50 USD
+// (22.00 EUR) "Shed" holds open, and no "Rounding Errors" is booked; the
+// invoice's Modify sheet offers no payment to register, and a payment of 1.00
+// dropped onto it is told the invoice is paid (and stays on the receivable,
+// unlinked). So after euros home and dollars again, a crash and its replay,
+// and a save and reopen.
+// Before, each payment was 75.62, Garden 0.01 open and its receivable -0.01,
+// and a "Rounding Errors" of 0.01 was booked on Cash, kept in euros.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    newInvoice(*page, "Shed", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Shed paid", "99.00", "Shed"));
+    ASSERT_EQ(openCents("Shed"), 2200);
+    const auto receivable =
+        static_cast<ObjectIdT>(books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount().value_or(0));
+    saveAsGarden();
+
+    // What Garden's payments release of its VAT, in cents.
+    const auto releasedOfGarden = [&] {
+        return releasedAndIncome(transaction("Garden paid 1", 6)).first +
+               releasedAndIncome(transaction("Garden paid 2", 6)).first;
+    };
+    // `unlinked`: the cents of payments on the receivable not linked to Garden.
+    const auto expectPaid = [&](const char* when, long unlinked = 0) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 15125);
+        EXPECT_EQ(openCents("Garden"), 0);
+        std::multiset<long> payments;
+        for (const char* name : {"Garden paid 1", "Garden paid 2"})
+            if (const auto payment = transaction(name, 6))
+                payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
+        EXPECT_EQ(payments, (std::multiset<long>{7562, 7563}));
+        const CAccount* account = books().accounting()->GetAccountForID(receivable);
+        ASSERT_NE(account, nullptr);
+        // What Shed holds open, 22.00 EUR, is 27.50 USD.
+        EXPECT_EQ(openCents("Shed"), 2750);
+        EXPECT_EQ(std::lround(account->Get_mLocalBalance() * 100), unlinked - 2750);
+        EXPECT_EQ(releasedOfGarden(), 2625);
+        EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_FALSE(outlet<QCheckBox>(*sheet, "registerPaymentCheckbox")->isEnabled());
+        click(*sheet, "CancelButton");
+        settle();
+    };
+    makeDollarsHome();
+    expectPaid("dollars home");
+
+    newPayment(*customersPage(), "Garden again", "1.00", "12.09.2025");
+    environment.alerts().clear();
+    EXPECT_FALSE(dropOnto("Garden again", "Garden"));
+    ASSERT_EQ(environment.alerts().records().size(), 1u);
+    EXPECT_NE(environment.alerts().records()[0].alert.message.find("paid already"), std::string::npos)
+        << environment.alerts().records()[0].alert.message;
+    EXPECT_LE(transaction("Garden again", 6)->mReferenceObjectId().value_or(0), 0);
+    expectPaid("a payment dropped onto it", 100);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(openCents("Shed"), 2200);
+    EXPECT_EQ(releasedOfGarden(), 2100);
+    makeDollarsHome();
+    expectPaid("euros home and dollars again", 100);
+    crashAndReplay();
+    expectPaid("replayed", 100);
+    saveAndReopen();
+    expectPaid("opened again", 100);
+}
+
+
+// The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
+// two payments of 60.50 typed in the payment sheet and dropped onto it;
+// dollars made home. The invoice stays paid and its payable reads 0.00, with
+// no "Rounding Errors"; so after a save and reopen.
+TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    const std::shared_ptr<CAcoWItem> supplier = makeSupplier();
+    ASSERT_NE(supplier, nullptr);
+    const auto payable = static_cast<ObjectIdT>(supplier->openCreditInvoiceAccount().value_or(0));
+    const auto suppliersPage = [&] {
+        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        return page;
+    };
+    Owners* page = suppliersPage();
+    ASSERT_NE(page, nullptr);
+    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+    auto* invoice = page->invoiceSheet();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
+    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
+    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+    click(*invoice, "OKButton");
+    settle();
+    ASSERT_FALSE(invoice->isVisible());
+    for (const char* name : {"Paper paid 1", "Paper paid 2"}) {
+        page = suppliersPage();
+        ASSERT_NE(page, nullptr);
+        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), "60.50");
+        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+        categories->setCurrentIndex(categories->findText("Other Expenses"));
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+        auto& pair = page->pair(false);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), {}, transaction(name, 7))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), "Paper")));
+        settle();
+    }
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        ASSERT_NE(paper, nullptr);
+        paper->setAmountOfDebtNotYetReplenishedByUs();
+        EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
+        EXPECT_EQ(std::lround(books().accounting()->GetAccountForID(payable)->Get_mLocalBalance() * 100), 0);
+        EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+    };
+    expectPaid("in euros");
+    booksPath = folder.filePath("Paper.books");
+    controller.saveAs(window());
+    settle();
+    makeDollarsHome();
+    expectPaid("dollars home");
+    saveAndReopen();
+    expectPaid("opened again");
+}
+
 } // namespace
 } // namespace ch
 

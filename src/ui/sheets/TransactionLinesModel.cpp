@@ -65,7 +65,7 @@ QVariant TransactionLinesModel::data(const QModelIndex& index, int role) const
     }
     case kAmountColumn:
         return QString::fromStdString(
-            CNumericTransformer().stringForObjectValue(line->getForeignAmount().value_or(0.0)));
+            CNumericTransformer().stringForObjectValue(line->amountShown().value_or(0.0)));
     case kCurrencyColumn:
         return QString::fromStdString(line->getForeignCurrency());
     default:

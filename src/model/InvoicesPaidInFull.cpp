@@ -1,0 +1,162 @@
+#include "model/InvoicesPaidInFull.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "model/CAccount.h"
+#include "model/CCurrency.h"
+#include "model/CDebit.h"
+#include "model/CNamedListArray.h"
+#include "model/ConversionCent.h"
+#include "model/CTransaction.h"
+#include "model/foundation/CDecimal.h"
+
+namespace ch {
+
+namespace {
+
+double HalfAUnit()
+{
+    return 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+}
+
+bool IsInvoice(const CTransaction& transaction)
+{
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    return type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice;
+}
+
+bool IsPayment(const CTransaction& transaction)
+{
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    return type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment;
+}
+
+// What the transaction's lines put on the account, in home values: a credit
+// adds, a debit takes off.
+double OnAccount(const CTransaction& transaction, ObjectIdT account, int* lines = nullptr)
+{
+    double sum = 0.0;
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (line->Get_mAccountId() != account) continue;
+            sum += list == transaction.GetCreditList() ? line->Get_mLocalAmount() : -line->Get_mLocalAmount();
+            if (lines) ++*lines;
+        }
+    return sum;
+}
+
+bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
+{
+    const CNonVisual* object = line.Get_mAccountPtr();
+    if (!object || object->Get_ObjectType() != type::kAccount) return false;
+    const auto* account = static_cast<const CAccount*>(object);
+    return account->Get_mCurrency() == home && !account->thisIsAProfitAndLossAccount();
+}
+
+// The line of the list on the account; null when there is none or more than one.
+CDebit* OnlyLineOn(const CNamedListArray* list, ObjectIdT account)
+{
+    CDebit* found = nullptr;
+    for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+        CDebit* line = LineAt(list, i);
+        if (line->Get_mAccountId() != account) continue;
+        if (found) return nullptr;
+        found = line;
+    }
+    return found;
+}
+
+// Moves the payment's value on the account by `change` (a credit adds);
+// false, with nothing moved, where it has no single line there or no line
+// of the other side that may take it.
+bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, ObjectIdT home)
+{
+    CNamedListArray* debits = payment.GetDebitList();
+    CNamedListArray* credits = payment.GetCreditList();
+    CDebit* onDebit = OnlyLineOn(debits, account);
+    CDebit* onCredit = OnlyLineOn(credits, account);
+    if ((onDebit == nullptr) == (onCredit == nullptr)) return false;
+    CDebit* line = onCredit ? onCredit : onDebit;
+    const double local = CCurrency::RoundAmount(line->Get_mLocalAmount() + (onCredit ? change : -change));
+    // A payment worth the other sign would pay what it received.
+    if (local != 0.0 && (local > 0.0) != (line->Get_mLocalAmount() > 0.0)) return false;
+    CNamedListArray* other = onCredit ? debits : credits;
+    CDebit* taker = nullptr;
+    for (ArrayIndexT i = 1; i <= CountOf(other); ++i) {
+        CDebit* candidate = LineAt(other, i);
+        if (OnOwnAccountKeptIn(*candidate, home)) continue;
+        if (!taker || std::fabs(candidate->Get_mLocalAmount()) > std::fabs(taker->Get_mLocalAmount()))
+            taker = candidate;
+    }
+    if (!taker) return false;
+
+    double ignored = 0.0;
+    const bool totalIsDebits = std::fabs(payment.Get_mLocalAmount() - payment.Get_DebitAmount(ignored)) < HalfAUnit();
+    const double moved = local - line->Get_mLocalAmount();
+    line->PutNewHomeAmount(local);
+    taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + moved));
+    if (totalIsDebits) payment.Put_mLocalAmount(CCurrency::RoundAmount(payment.Get_DebitAmount(ignored)));
+    // Its category lines come to what it paid again: its own line takes it.
+    LinesTakeNewHomeCents(payment);
+    return true;
+}
+
+} // namespace
+
+InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
+{
+    std::map<ObjectIdT, std::vector<CTransaction*>> referring;
+    std::vector<CTransaction*> invoices;
+    for (ArrayIndexT i = 1; i <= CountOf(&transactions); ++i) {
+        auto* transaction = dynamic_cast<CTransaction*>(transactions.ObjectAt(i));
+        if (!transaction) continue;
+        if (transaction->Get_mReferenceObjectId() > 0 && !transaction->RefersToItsShare())
+            referring[transaction->Get_mReferenceObjectId()].push_back(transaction);
+        if (IsInvoice(*transaction)) invoices.push_back(transaction);
+    }
+    const double half = HalfAUnit();
+    for (CTransaction* invoice : invoices) {
+        const auto found = referring.find(invoice->Get_Id());
+        if (found == referring.end()) continue;
+        std::set<ObjectIdT> accounts;
+        for (const CNamedListArray* list : {invoice->GetDebitList(), invoice->GetCreditList()})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+                const CDebit* line = LineAt(list, i);
+                const CNonVisual* object = line->Get_mAccountPtr();
+                if (object && object->Get_ObjectType() == type::kAccount) accounts.insert(line->Get_mAccountId());
+            }
+        for (ObjectIdT account : accounts) {
+            int lines = 0;
+            double sum = OnAccount(*invoice, account);
+            for (const CTransaction* other : found->second) sum += OnAccount(*other, account, &lines);
+            if (lines > 0 && std::fabs(sum) < half) mPaid.push_back({invoice, account, found->second});
+        }
+    }
+}
+
+void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
+{
+    const double half = HalfAUnit();
+    for (const Paid& paid : mPaid) {
+        int lines = 0;
+        double sum = OnAccount(*paid.invoice, paid.account, &lines);
+        for (const CTransaction* other : paid.referring) sum += OnAccount(*other, paid.account, &lines);
+        // More than rounding each line leaves is no rounding: it stays to be seen.
+        if (std::fabs(sum) < half || std::fabs(sum) > half * (lines + 1) + 1e-9) continue;
+        // The payment that settled it last: the latest, of one day the last made.
+        std::vector<CTransaction*> payments;
+        for (CTransaction* other : paid.referring)
+            if (IsPayment(*other) && OnAccount(*other, paid.account) != 0.0) payments.push_back(other);
+        std::sort(payments.begin(), payments.end(), [](const CTransaction* a, const CTransaction* b) {
+            return a->Get_mDate() != b->Get_mDate() ? a->Get_mDate() > b->Get_mDate() : a->Get_Id() > b->Get_Id();
+        });
+        for (CTransaction* payment : payments)
+            if (TakeOnAccount(*payment, paid.account, -sum, home)) break;
+    }
+}
+
+} // namespace ch

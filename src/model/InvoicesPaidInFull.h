@@ -1,0 +1,43 @@
+#pragma once
+// At a change of home currency every line is converted and rounded on its
+// own: the payments of an invoice paid in full may then come to a cent more
+// or less than the invoice on the account they settle it on (two payments of
+// 60.50 EUR at 1.25 are 75.62 USD each, the invoice of 121.00 is 151.25).
+// The invoice would read a cent open, and the account a cent beside what it
+// holds. What the invoices paid in full were is noted before the change;
+// afterwards the payment that settled each one last takes the cent.
+
+#include <vector>
+
+#include "model/foundation/ModelTypes.h"
+
+namespace ch {
+
+class CNamedListArray;
+class CTransaction;
+
+class InvoicesPaidInFull {
+public:
+    // Notes, among the transactions, each invoice (or credit note) and each
+    // account on which the transactions that refer to it bring its lines to
+    // nothing.
+    explicit InvoicesPaidInFull(const CNamedListArray& transactions);
+
+    // After the lines were converted: where such an account now holds what
+    // rounding each line can leave, the latest payment with a line there
+    // takes it on that line and on its largest line of the other side (not
+    // one on an own account kept in `home`, which counts lines by their
+    // values), its total and its own category line following. Only home
+    // values move; the balances are posted again by the caller.
+    void StayPaid(ObjectIdT home) const;
+
+private:
+    struct Paid {
+        CTransaction* invoice;
+        ObjectIdT account;
+        std::vector<CTransaction*> referring;
+    };
+    std::vector<Paid> mPaid;
+};
+
+} // namespace ch
