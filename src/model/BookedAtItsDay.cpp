@@ -79,13 +79,24 @@ void BookLaterRateDifferences(CTransaction& booked)
             auto* account = static_cast<CAccount*>(object);
             if (account->thisIsAProfitAndLossAccount() || account->Get_mCurrency() == home) continue;
             CCurrency* currency = account->Get_mCurrencyPtr();
-            if (!currency || currency->Get_mCurrencyType() != currency_type::kCurrency) continue;
+            // A line typed in the account's currency and valued at its day:
+            // one typed in another currency keeps the value it was typed
+            // with, as it always did.
+            if (!currency || line->Get_mCurrency() != account->Get_mCurrency() || currency->BookingRateDate(date) == 0)
+                continue;
             // Signed as the account counts it: a property account's debit lowers it.
             const double sign = (account->thisIsAPropretyAccount() ? -1.0 : 1.0) * side;
             const double held = sign * account->LineAmountInOwnCurrency(*line);
             double worth = sign * line->Get_mLocalAmount();
             const CCurrencyRate* before = currency->GetRate(date);
-            for (const CCurrencyRate* rate : RatesSince(*currency, home, date)) {
+            const std::vector<const CCurrencyRate*> rates = RatesSince(*currency, home, date);
+            // Only where the history's rate of today is the current one: a
+            // rate entered for a past day after today's changed the history
+            // alone, and the account is worth its balance at the current rate.
+            if (rates.empty() || rates.back()->Get_mConversionQuantity() != currency->Get_mConversionQuantity() ||
+                rates.back()->Get_mConversionFactor() != currency->Get_mConversionFactor())
+                continue;
+            for (const CCurrencyRate* rate : rates) {
                 const double value =
                     CCurrency::RoundAmount(held * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
                 const double difference = CCurrency::RoundAmount(value - worth);
