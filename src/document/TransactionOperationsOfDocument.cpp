@@ -46,7 +46,9 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
         unlinked.insert(unlinked.begin(), item);
     }
     const bool pastedBack = transaction[transaction_key::kCutPastedBack].toBool();
-    // A cut pasted back comes back to the rate differences it left standing.
+    // A booking dated before rates already in force puts their differences
+    // on its foreign accounts; a cut pasted back finds those it had still
+    // standing, and books none again.
     if (linked && !links && !pastedBack) BookLaterRateDifferences(*made);
     if (pastedBack) mDocument.cutPastedBack();
     mDocument.notificationCenter().post(GXCTransactionCreatedNotification, item);

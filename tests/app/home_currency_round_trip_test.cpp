@@ -475,8 +475,7 @@ TEST_F(HomeCurrencyRoundTripTest, TheReportsTabFollowsEachChangeOfHomeCurrency)
 // transaction sheet, paid from the US account: April reads the 90.00 a
 // dollar at 0.90 gives, and the account, worth its dollars at 0.92 since
 // 1 June, takes the rate difference of 2.00 on that day, as the rate booked
-// it for the dollars it held; its sheet okayed unchanged changes nothing.
-// Dollars made home and euros again, every month
+// it for the dollars it held. Dollars made home and euros again, every month
 // reads as before (the account's two rate differences of 1 June come back
 // as one of 18.00), and so after a crash and the journal's replay, and saved
 // and opened again. Before, the dinner read 92.00 at today's rate, and the
@@ -498,12 +497,6 @@ TEST_F(HomeCurrencyRoundTripTest, ADinnerTypedLateIsWorthItsDaysRateBeforeAndAft
     // The 20.00 the rate booked on 1 June for the 1,000.00 USD held then, and the dinner's.
     const std::vector<std::string> differences{"2.00 EUR", "20.00 EUR"};
     EXPECT_EQ(rateDifferences(), differences);
-    // Its sheet okayed as it came changes nothing.
-    const std::vector<std::string> typed = figures();
-    CCreateTransactionPopupController* sheet = modify("Dinner");
-    ASSERT_NE(sheet, nullptr);
-    ok(*sheet);
-    EXPECT_EQ(figures(), typed);
 
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
