@@ -13,6 +13,7 @@
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "document/StoredRecord.h"
+#include "model/BookedAtItsDay.h"
 #include "model/CDocAccounting.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
@@ -31,7 +32,8 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
     item->initWithDictionaryRepresentation(transaction);
     item->setNewThisSession(true);
     // A cut transaction pasted back is linked again as it was.
-    if (const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary())
+    const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary();
+    if (links)
         restoreLinksOfPastedTransaction(mDocument, *item, *links);
     // Any other invoice or payment booked here is a copy (Duplicate, Paste
     // of a copy): a new one of its kind.
@@ -43,7 +45,12 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
         auto& unlinked = mDocument.mUnlinkedTransactionArray();
         unlinked.insert(unlinked.begin(), item);
     }
-    if (transaction[transaction_key::kCutPastedBack].toBool()) mDocument.cutPastedBack();
+    const bool pastedBack = transaction[transaction_key::kCutPastedBack].toBool();
+    // A booking dated before rates already in force puts their differences
+    // on its foreign accounts; a cut pasted back finds those it had still
+    // standing, and books none again.
+    if (linked && !links && !pastedBack) BookLaterRateDifferences(*made);
+    if (pastedBack) mDocument.cutPastedBack();
     mDocument.notificationCenter().post(GXCTransactionCreatedNotification, item);
     return CommandOutcome::changed(-1);
 }

@@ -568,6 +568,18 @@ bool CCurrency::didRateChangeAfter(DateT date) const
     return rate && rate->Get_mValidFrom() > date;
 }
 
+DateT CCurrency::BookingRateDate(DateT date) const
+{
+    // A share's price goes through its base currency, whose rates the
+    // history does not hold: it keeps the current one.
+    if (date <= 0 || mCurrencyType != currency_type::kCurrency || Get_Id() == HomeCurrencyId()) return 0;
+    const CCurrencyRate* rate = GetRate(date);
+    if (!rate || rate->Get_mCurrencyId() != HomeCurrencyId() || rate->Get_mConversionQuantity() == 0 ||
+        rate->Get_mConversionFactor() <= 0.0)
+        return 0;
+    return date;
+}
+
 bool CCurrency::LinkRate(CCurrencyRate* rate)
 {
     if (rate) mHistoryList->InsertObjectAt(rate, 1);

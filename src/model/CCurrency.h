@@ -143,6 +143,12 @@ public:
     bool didRateChangeAfter(DateT date) const;
     // A rate read from the stream joins the front of the history.
     bool LinkRate(CCurrencyRate* rate);
+    // The date to convert at when a line dated `date` is booked: that date
+    // when the history prices this currency in the home currency on that day,
+    // so that the line is worth what a change of home currency, which
+    // reckons each line at the rate of its day, will find it worth; else 0,
+    // the current rate (no rate of the day, or one in another currency).
+    DateT BookingRateDate(DateT date) const;
 
     // --- conversion
     // An amount of this currency in the home currency at the date (0: the

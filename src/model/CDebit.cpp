@@ -150,17 +150,20 @@ CCurrency* CDebit::Get_mCurrencyptr() const
     return booking::FindCurrency(mDocument, mCurrency);
 }
 
+// A line is valued at the rate of its transaction's day: converted at
+// today's, a line dated before a later rate would be worth another amount
+// than a change of home currency finds it worth, and its month would move.
 double CDebit::ToLocal(double amount, CCurrency* currency) const
 {
     if (!currency || IsHomeCurrency(currency->Get_Id())) return amount;
-    return currency->ConvertToLocal(amount, 0, true);
+    return currency->ConvertToLocal(amount, currency->BookingRateDate(Get_mDate()), true);
 }
 
 double CDebit::ToLineCurrency(double local) const
 {
     if (IsHomeCurrency(mCurrency)) return local;
     CCurrency* currency = Get_mCurrencyptr();
-    return currency ? currency->ConvertToForeign(local, 0, true) : local;
+    return currency ? currency->ConvertToForeign(local, currency->BookingRateDate(Get_mDate()), true) : local;
 }
 
 // --- the transaction

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/BookedAtItsDay.h"
 #include "model/CDocAccounting.h"
 #include "model/foundation/LStream.h"
 
@@ -227,7 +228,10 @@ long CRecurringTransaction::GenerateAtMost(long maxCopies, std::vector<CTransact
         CTransaction* copy = mDocument->CreateTransactionFromCopy(this);
         if (!copy) break;
         copy->Put_mDate(next);
-        if (mAutomaticApproval != 0) mDocument->LinkTrans(copy);
+        // Made late, a copy is worth what it converts to on its own day,
+        // not what its template was worth when typed.
+        ValueAtItsDay(*copy);
+        if (mAutomaticApproval != 0 && mDocument->LinkTrans(copy)) BookLaterRateDifferences(*copy);
         mLastGeneratedOn = next;
         Put_mDate(next);
         ++count;

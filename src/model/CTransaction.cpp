@@ -364,8 +364,9 @@ bool CTransaction::Put_mTotalAmount(double amount)
     if (amount == mTotalAmount) return true;
     mTotalAmount = amount;
     CCurrency* currency = Get_mCurrencyPtr();
-    mLocalAmount = IsHomeCurrency(mCurrencyId) || !currency ? amount
-                                                            : currency->ConvertToLocal(amount, 0, true);
+    mLocalAmount = IsHomeCurrency(mCurrencyId) || !currency
+                       ? amount
+                       : currency->ConvertToLocal(amount, currency->BookingRateDate(mDate), true);
     if (CountOf(&mDebitList) == 1) LineAt(&mDebitList, 1)->Put_mAmount(amount, currency);
     if (CountOf(&mCreditList) == 1) LineAt(&mCreditList, 1)->Put_mAmount(amount, currency);
     if (CountOf(&mExpenseTypeList) == 1) BalanceExpenseTypes();
@@ -376,7 +377,7 @@ bool CTransaction::Put_mCurrencyId(ObjectIdT id, CCurrency* currency)
 {
     mCurrencyId = id;
     if (!currency) currency = booking::FindCurrency(mDocument, id);
-    if (currency) mLocalAmount = currency->ConvertToLocal(mTotalAmount, 0, true);
+    if (currency) mLocalAmount = currency->ConvertToLocal(mTotalAmount, currency->BookingRateDate(mDate), true);
     else if (IsHomeCurrency(id)) mLocalAmount = mTotalAmount;
 
     // A single line that carries the whole amount follows the currency.
@@ -944,8 +945,9 @@ long CTransaction::BalanceExpenseTypes()
     // foreign opening balance's line read a few cents beside what was typed.
     if (std::fabs(line->Get_mAmount()) != mTotalAmount && line->Get_mCurrency() == mCurrencyId) {
         CCurrency* currency = Get_mCurrencyPtr();
-        if (currency && currency->ConvertToLocal(mTotalAmount, 0, true) ==
-                            currency->ConvertToLocal(std::fabs(line->Get_mAmount()), 0, true))
+        const DateT day = currency ? currency->BookingRateDate(mDate) : 0;
+        if (currency && currency->ConvertToLocal(mTotalAmount, day, true) ==
+                            currency->ConvertToLocal(std::fabs(line->Get_mAmount()), day, true))
             line->Put_mAmount(line->Get_mAmount() < 0.0 ? -mTotalAmount : mTotalAmount, currency);
     }
     return 0;

@@ -19,6 +19,8 @@
 #include "platform/core/localized_strings.h"
 #include "platform/gui/localized_text.h"
 #include "ui/controls/CAmountField.h"
+#include "ui/sheets/CCreateRecurringTrnsPopupController.h"
+#include "ui/sheets/CTransactionDetailTableView.h"
 #include "ui/lists/ItemTableModel.h"
 
 namespace ch {
@@ -126,7 +128,97 @@ protected:
         return sheet && sheet->isVisible() ? sheet : nullptr;
     }
 
+    // Euro books of 2026 with the dollar at 0.90 euro from 1 January and
+    // 0.92 from 1 June, entered in the rate table on their days: a checking
+    // account of 5,000.00 EUR, a US account opened with 1,000.00 USD (900.00
+    // EUR), a restaurant and an employer; today is 20 June.
+    void booksOf2026()
+    {
+        today(2026, 1, 1);
+        controller.makeNewDocument(false);
+        settle();
+        usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+        ASSERT_NE(usd, nullptr);
+        makeAccount(books(), "Checking", 1, nullptr, 5000.0);
+        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+        dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+        ASSERT_GT(dollars, 0);
+        makeAccount(books(), "Diner", 3);
+        makeAccount(books(), "Employer", 3);
+        makeExpenseCategory(books(), "Restaurant");
+        today(2026, 6, 1);
+        rateFrom(0.92, 20260601);
+        today(2026, 6, 20);
+    }
+
+    void rateFrom(double factor, long date)
+    {
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = factor;
+        rate.dateStart = date;
+        books().commandExecutor().executeCommand(18, usd, rate);
+    }
+
+    // Types into the cell the table's focus opens and leaves it with Tab.
+    static void typeCell(QWidget& sheet, const char* table, const QString& text)
+    {
+        auto* view = outlet<CTransactionDetailTableView>(sheet, table);
+        ASSERT_NE(view, nullptr) << table;
+        view->setFocus(Qt::TabFocusReason);
+        QWidget* editor = view->editor();
+        ASSERT_NE(editor, nullptr) << table;
+        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
+
+    // Name, date, dollars picked in the currency pop-up, amount, and the
+    // three tables, typed into the sheet as a person fills it.
+    static void fill(QWidget& sheet, const char* name, const char* date, const char* amount, const char* from,
+                     const char* to, const std::string& category)
+    {
+        typeInto(outlet(sheet, "mNameField"), name);
+        typeInto(outlet(sheet, "mDateField"), date);
+        QTest::keyClick(outlet(sheet, "mDateField"), Qt::Key_Tab);
+        auto* currency = outlet<QComboBox>(sheet, "mCurrencyField");
+        ASSERT_NE(currency, nullptr);
+        QString dollar;
+        for (int i = 0; i < currency->count(); ++i)
+            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
+        clickPopupEntry(currency, dollar);
+        typeInto(outlet(sheet, "mAmountField"), amount);
+        QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
+        typeCell(sheet, "mFromTable", QString::fromUtf8(from));
+        typeCell(sheet, "mToTable", QString::fromUtf8(to));
+        typeCell(sheet, "mForTable", QString::fromStdString(category));
+    }
+
+    // The transactions page, File > New…, the sheet filled and okayed.
+    void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
+                                   const char* to, const std::string& category)
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        choose(localizedText("NEWOBJECTMENUITEM"));
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        fill(*sheet, name, date, amount, from, to, category);
+        ok(*sheet);
+    }
+
+    // The dollar's rate differences listed on the transactions page, in order.
+    std::vector<std::string> rateDifferences()
+    {
+        std::vector<std::string> rows = listed(localized("currencyFluctuations") + "USD");
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
     long dollars = 0;
+    std::shared_ptr<CCurRItem> usd;
 };
 
 // Dollars made home and euros again: the US account reads 900.00 on 30
@@ -430,6 +522,125 @@ TEST_F(HomeCurrencyRoundTripTest, TheReportsTabFollowsEachChangeOfHomeCurrency)
     chooseHomeCurrency(frame(), "EUR");
     ASSERT_TRUE(page->isVisible());
     EXPECT_EQ(shown(), euros);
+}
+
+// On 20 June a dinner of 100.00 USD dated 10 April is typed in the
+// transaction sheet, paid from the US account: April reads the 90.00 a
+// dollar at 0.90 gives, and the account, worth its dollars at 0.92 since
+// 1 June, takes the rate difference of 2.00 on that day, as the rate booked
+// it for the dollars it held. Dollars made home and euros again, every month
+// reads as before (the account's two rate differences of 1 June come back
+// as one of 18.00), and so after a crash and the journal's replay, and saved
+// and opened again. Before, the dinner read 92.00 at today's rate, and the
+// change and back turned April into 90.00 and put a rate difference of 2.00
+// on 1 June without a word.
+TEST_F(HomeCurrencyRoundTripTest, ADinnerTypedLateIsWorthItsDaysRateBeforeAndAfterAChangeAndBack)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "90.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "810.00", "810.00", "900.00"}));
+    // The 20.00 the rate booked on 1 June for the 1,000.00 USD held then, and the dinner's.
+    const std::vector<std::string> differences{"2.00 EUR", "20.00 EUR"};
+    EXPECT_EQ(rateDifferences(), differences);
+
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    // The account's rate differences of 1 June come back as one.
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"18.00 EUR"});
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// A monthly income of 400.00 USD on the 15th from the employer into the US
+// account, counted from 15 March and made in the recurring sheet on 20
+// June: its copies of April and May read 360.00 each, at 0.90, and June's
+// 368.00; the account takes the rate difference of the 400.00 USD of each
+// on 1 June, 8.00 each, beside the 20.00 of the 1,000.00 USD it held when
+// the rate came (Corrections reads 36.00 in June). Dollars made home and
+// euros again, every month reads as before, and so after a crash and the
+// journal's replay, and saved and opened again. Before, every copy read
+// 368.00 at today's rate, and the change and back turned April and May into
+// 360.00 and put 16.00 more on June.
+TEST_F(HomeCurrencyRoundTripTest, RecurringCopiesMadeLateAreWorthTheirDaysRate)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    auto* page = showPage<GXTransactionViewController>(localized("RECURRINGBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    QPushButton* add = nullptr;
+    for (QPushButton* button : page->table(Tab::Recurring)->parentWidget()->findChildren<QPushButton*>())
+        if (button->text() == QString::fromStdString(localized("PAGEADD"))) add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    auto* sheet = dynamic_cast<CCreateRecurringTrnsPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    fill(*sheet, "Wages", "15.03.2026", "400.00", "Employer", "US Account", localized("incomeExpTName"));
+    clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized("TypeMonthly")));
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(transactionsNamed("Wages"), 3);
+
+    const auto before = reports();
+    // June, May, April and March; the rate differences of 1 June on Corrections.
+    EXPECT_EQ(lineOf(before[1], "Employer"), (std::vector<std::string>{"368.00", "360.00", "360.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[1], "Corrections"), (std::vector<std::string>{"36.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR", "8.00 EUR", "8.00 EUR"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// A rate of 0.95 entered on 20 June for 1 July, in advance of its day, is
+// the current rate at once. On 25 June a dinner of 50.00 USD dated 22 June,
+// paid from the checking account, is typed in the transaction sheet: June
+// reads 46.00, at the 0.92 of its day; on 10 July another dated 5 July reads
+// 47.50, at 0.95. Each reads so before dollars are made home and after euros
+// are home again. Before, the June dinner read 47.50 at the rate current
+// when it was typed, and 46.00 after the change and back.
+TEST_F(HomeCurrencyRoundTripTest, ALineTakesTheRateOfItsDayWhenARateIsEnteredInAdvance)
+{
+    booksOf2026();
+    rateFrom(0.95, 20260701);
+    today(2026, 6, 25);
+    typeInTheTransactionSheet("Dinner", "22.06.2026", "50.00", "Checking", "Diner", "Restaurant");
+    today(2026, 7, 10);
+    typeInTheTransactionSheet("Dinner", "05.07.2026", "50.00", "Checking", "Diner", "Restaurant");
+    // July, June, May and April.
+    const std::vector<std::string> months{"47.50", "46.00", "0.00", "0.00"};
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"), months);
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"), months);
 }
 
 } // namespace

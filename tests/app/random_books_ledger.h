@@ -393,6 +393,24 @@ struct Ledger {
         const auto after = found->second.upper_bound(date);
         return after == found->second.begin() ? found->second.rbegin()->second : std::prev(after)->second;
     }
+    // The rate a line of the currency dated so is booked at: the rate of
+    // its day where the books priced the currency in the home currency on
+    // that day, else today's, as the books take it then.
+    std::optional<double> bookingRate(ObjectIdT currency, long date, ObjectIdT home) const
+    {
+        const auto found = rates.find(currency);
+        if (ratesKnown && found != rates.end() && !found->second.empty()) {
+            const auto after = found->second.upper_bound(date);
+            if (after != found->second.begin()) {
+                const auto entry = std::prev(after);
+                const auto priced = pricedIn.find(currency);
+                if (priced != pricedIn.end() && priced->second.contains(entry->first) &&
+                    priced->second.at(entry->first) == home && entry->second > 0.0)
+                    return entry->second;
+            }
+        }
+        return rateOn(currency, CDate::GetNowAsDateT());
+    }
     void forget(ObjectIdT account)
     {
         if (auto found = accounts.find(account); found != accounts.end() && found->second.known) {

@@ -528,8 +528,11 @@ private:
         if (kept == currency) return amount;
         double inHome = amount;
         if (currency != home) {
-            const DateT on = kept == home ? CDate::GetNowAsDateT() : date;
-            const std::optional<double> rate = mLedger.rateOn(static_cast<ObjectIdT>(currency), on);
+            // Kept in the home currency, the account counts the line's value,
+            // booked at the rate of its day.
+            const std::optional<double> rate =
+                kept == home ? mLedger.bookingRate(static_cast<ObjectIdT>(currency), date, static_cast<ObjectIdT>(home))
+                             : mLedger.rateOn(static_cast<ObjectIdT>(currency), date);
             if (!rate) return std::nullopt;
             const double cents = std::fabs(amount * *rate * 100.0);
             mHalfCentsApart = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6 ? 0.01 : 0.0;

@@ -1,0 +1,117 @@
+#include "model/BookedAtItsDay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/BookingLookups.h"
+#include "model/CAccount.h"
+#include "model/CCurrency.h"
+#include "model/CCurrencyRate.h"
+#include "model/CDebit.h"
+#include "model/CNamedListArray.h"
+#include "model/CTransaction.h"
+#include "model/ConversionCent.h"
+#include "model/foundation/CDate.h"
+
+namespace ch {
+namespace {
+
+// A difference of less than half a cent is the rounding of the lines.
+constexpr double kNoDifference = 0.005;
+
+// The rates of `currency` in the home currency valid from after `after` up
+// to today, oldest first.
+std::vector<const CCurrencyRate*> RatesSince(const CCurrency& currency, ObjectIdT home, DateT after)
+{
+    std::vector<const CCurrencyRate*> rates;
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    const DateT today = CDate::GetNowAsDateT();
+    for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        if (rate && rate->Get_mCurrencyId() == home && rate->Get_mValidFrom() > after &&
+            rate->Get_mValidFrom() <= today && rate->Get_mConversionQuantity() != 0 &&
+            rate->Get_mConversionFactor() > 0.0)
+            rates.push_back(rate);
+    }
+    std::stable_sort(rates.begin(), rates.end(),
+                     [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
+    return rates;
+}
+
+} // namespace
+
+void ValueAtItsDay(CTransaction& copy)
+{
+    CDocAccounting* document = copy.Get_Document();
+    const ObjectIdT home = booking::HomeCurrencyId(document);
+    const DateT date = copy.Get_mDate();
+    bool revalued = false;
+    for (CNamedListArray* list : {copy.GetDebitList(), copy.GetCreditList(), copy.GetExpenseTypeList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            CDebit* line = LineAt(list, i);
+            CCurrency* currency = line->Get_mCurrency() == home ? nullptr : line->Get_mCurrencyptr();
+            if (!currency || currency->BookingRateDate(date) == 0) continue;
+            line->Put_mAmount(line->Get_mAmount(), currency);
+            revalued = true;
+        }
+    if (!revalued) return;
+    if (CCurrency* currency = copy.Get_mCurrencyId() == home ? nullptr : copy.Get_mCurrencyPtr();
+        currency && currency->BookingRateDate(date) != 0)
+        copy.Put_mLocalAmount(currency->ConvertToLocal(copy.Get_mTotalAmount(), date, true));
+    if (!CategoriesSayWhatItSettles(copy)) CategoryLinesTakeConversionCent(copy);
+}
+
+void BookLaterRateDifferences(CTransaction& booked)
+{
+    CDocAccounting* document = booked.Get_Document();
+    const ObjectIdT home = booking::HomeCurrencyId(document);
+    const DateT date = booked.Get_mDate();
+    if (date <= 0 || date >= CDate::GetNowAsDateT()) return;
+    for (const auto& [list, side] : {std::pair{booked.GetDebitList(), 1.0}, std::pair{booked.GetCreditList(), -1.0}}) {
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            CDebit* line = LineAt(list, i);
+            if (!line->IsPosted()) continue;
+            CNonVisual* object = line->Get_mAccountPtr();
+            if (!object || object->Get_ObjectType() != type::kAccount) continue;
+            auto* account = static_cast<CAccount*>(object);
+            if (account->thisIsAProfitAndLossAccount() || account->Get_mCurrency() == home) continue;
+            CCurrency* currency = account->Get_mCurrencyPtr();
+            // A line typed in the account's currency and valued at its day:
+            // one typed in another currency keeps the value it was typed
+            // with, as it always did.
+            if (!currency || line->Get_mCurrency() != account->Get_mCurrency() || currency->BookingRateDate(date) == 0)
+                continue;
+            // Signed as the account counts it: a property account's debit lowers it.
+            const double sign = (account->thisIsAPropretyAccount() ? -1.0 : 1.0) * side;
+            const double held = sign * account->LineAmountInOwnCurrency(*line);
+            double worth = sign * line->Get_mLocalAmount();
+            const CCurrencyRate* before = currency->GetRate(date);
+            const std::vector<const CCurrencyRate*> rates = RatesSince(*currency, home, date);
+            // Only where the history's rate of today is the current one: a
+            // rate entered for a past day after today's changed the history
+            // alone, and the account is worth its balance at the current rate.
+            if (rates.empty() || rates.back()->Get_mConversionQuantity() != currency->Get_mConversionQuantity() ||
+                rates.back()->Get_mConversionFactor() != currency->Get_mConversionFactor())
+                continue;
+            for (const CCurrencyRate* rate : rates) {
+                const double value =
+                    CCurrency::RoundAmount(held * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
+                const double difference = CCurrency::RoundAmount(value - worth);
+                if (std::fabs(difference) > kNoDifference) {
+                    const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
+                    const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
+                    account->AdjustLocalBalance(difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
+                                                rate->Get_mConversionFactor(), currency, std::nullopt, true,
+                                                rate->Get_mValidFrom());
+                }
+                worth = value;
+                before = rate;
+            }
+        }
+    }
+}
+
+} // namespace ch
