@@ -4,7 +4,7 @@
 // loss (categories and profit-and-loss accounts) and every month-end
 // balance of an own account, read in that home currency, are what they were
 // before the first change, but where a step in between moved them (read
-// before and after that step in the home currency of its day). The month
+// after the step before it and after it, in the home currency of its day). The month
 // of today is left out: a correction of the change lands there by design.
 // Included by random_books_steps.h after the class Books.
 
@@ -65,22 +65,29 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
     LedgerReach& reach = ledgerReach();
     if (!mAwayFrom) {
         if (homeAfter == homeBefore) return;
-        // The first change: the months as they read before it.
+        // The first change: the months as they read before it, and as they
+        // read after it, for the steps that follow.
         mAwayFrom = homeBefore;
         mPastAtHome = before;
         mMovedAway.clear();
+        mPastAway = pastMonths();
         return;
     }
     if (homeAfter == homeBefore) {
-        // A step while away: what it moved is its own doing.
-        const PastMonths after = pastMonths();
-        for (const auto& [key, was] : before)
+        // A step while away: what it moved since the last step is its own
+        // doing (read once a step, after it).
+        PastMonths after = pastMonths();
+        for (const auto& [key, was] : mPastAway)
             if (const auto is = after.find(key); is == after.end() || is->second != was) mMovedAway.insert(key);
         for (const auto& [key, is] : after)
-            if (!before.contains(key)) mMovedAway.insert(key);
+            if (!mPastAway.contains(key)) mMovedAway.insert(key);
+        mPastAway = std::move(after);
         return;
     }
-    if (homeAfter != mAwayFrom) return;
+    if (homeAfter != mAwayFrom) {
+        mPastAway = pastMonths();
+        return;
+    }
     // Back in the home currency the books had before the first change.
     ++reach.backHome;
     const PastMonths now = pastMonths();
@@ -108,6 +115,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
                                                      "before the first change of home currency:\n" + moved);
     mAwayFrom.reset();
     mPastAtHome.clear();
+    mPastAway.clear();
     mMovedAway.clear();
 }
 

@@ -59,6 +59,9 @@ std::map<long, std::string> Books::invoiceBookings()
 void Books::invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long, std::string>& beforeTheStep)
 {
     const std::map<long, std::string> now = invoiceBookings();
+    mBookingsAfter = now;
+    mBookingsKnown = true;
+    bool opened = false;
     for (const OwnedInvoice& owned : ownedInvoices()) {
         const long id = *owned.invoice->getId();
         const auto was = beforeTheStep.find(id);
@@ -68,6 +71,7 @@ void Books::invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long,
         const std::map<ObjectIdT, std::string> balances = ownBalances();
         const std::string name = owned.invoice->getName();
         ++sheetsOpenedTallies()["invoice after a step"];
+        opened = true;
         {
             AnswersAsAPerson person(true);
             const std::vector<long> shownBefore = std::exchange(AnswersAsAPerson::shown(), {});
@@ -100,6 +104,7 @@ void Books::invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long,
             mLedger.faults.push_back(describe({drawn}) + "    after it the invoice sheet of " + name +
                                      " okayed unchanged changed the books:\n" + moved);
     }
+    if (opened) mBookingsAfter = invoiceBookings();
 }
 
 } // namespace

@@ -781,6 +781,10 @@ private:
     // one, the past months as they read then, and those a step moved since.
     std::optional<long> mAwayFrom;
     PastMonths mPastAtHome;
+    PastMonths mPastAway;
+    // The invoices' bookings as the last step left them, once read.
+    std::map<long, std::string> mBookingsAfter;
+    bool mBookingsKnown = false;
     std::set<std::string> mMovedAway;
     // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
@@ -813,12 +817,13 @@ void Books::apply(const Step& step)
         const Ledger ledger = mLedger;
         mBefore = start;
         mBalancesBefore = ownBalances();
-        const std::map<long, std::string> invoicesBefore = invoiceBookings();
-        // The past months are read around a step that may change the home
-        // currency, and around every step while away from it.
+        // As the last step left them, or read afresh for the first.
+        const std::map<long, std::string> invoicesBefore = mBookingsKnown ? mBookingsAfter : invoiceBookings();
+        // The past months are read before a step that may change the home
+        // currency, and after every step while away from it.
         const std::optional<long> homeBefore = homeCurrencyId();
         const bool mayChangeHome = drawn.op == Op::HomeCurrency || drawn.op == Op::Setting;
-        const PastMonths monthsBefore = mAwayFrom || mayChangeHome ? pastMonths() : PastMonths();
+        const PastMonths monthsBefore = !mAwayFrom && mayChangeHome ? pastMonths() : PastMonths();
         mDeclined = false;
         mOutOfReach = false;
         mReckoned = false;

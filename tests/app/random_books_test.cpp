@@ -187,7 +187,7 @@ protected:
             if (!awaits.empty() && !std::getenv("RANDOM_BOOKS_AWAITED")) {
                 const std::set<std::string> failed = failure.empty() ? std::set<std::string>() : checksFailedIn(failure);
                 if (failure.empty())
-                    std::printf("%s awaited %s and passes: it is mended\n", name.c_str(), awaits.c_str());
+                    std::printf("%s awaits %s, and passes this check\n", name.c_str(), awaits.c_str());
                 else if (std::includes(failsToday.begin(), failsToday.end(), failed.begin(), failed.end())) {
                     ++failureTallies().awaiting[awaits];
                     std::printf("%s awaits %s, and fails as it does today:\n%s", name.c_str(), awaits.c_str(),
