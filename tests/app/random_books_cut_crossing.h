@@ -247,6 +247,10 @@ Books::Crossed Books::crossTheCut(Crossing crossing, const Step& step, const std
             if (item->getSourceItem()) others.push_back(item);
         std::shared_ptr<CTrnSItem> other = pick(others, step.c);
         if (!other) {
+            // Nothing came between: counted apart, not as the crossing.
+            auto& crossings = ledgerReach().crossings;
+            if (--crossings[crossingName(crossing)] == 0) crossings.erase(crossingName(crossing));
+            ++crossings[std::string("nothing, no other transaction for ") + crossingName(crossing)];
             out.pasteFollows = true;
             out.said += " (no other transaction)";
             return out;

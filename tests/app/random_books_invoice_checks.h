@@ -84,8 +84,8 @@ std::vector<std::string> Books::invoiceVATFaults()
     auto skipped = [&](const std::string& why) { ++reach.skipped["an invoice's VAT and income after a step: " + why]; };
     const std::set<long> vat = vatCategories();
     const std::optional<long> home = homeCurrencyId();
-    const auto currency = doc().getHomeCurrency();
-    const double unit = currency && !currency->mAllowDecimals().value_or(true) ? 1.0 : 0.01;
+    // In whole units where the books are made and read without decimals.
+    const double unit = unitOfBooks();
     auto rounded = [unit](double amount) { return std::round(amount / unit) * unit; };
     auto typedAtHome = [&](const CTrnSItem& transaction) {
         for (const LineItemArray& side : {transaction.mFromList(), transaction.mToList()})
@@ -235,8 +235,9 @@ std::vector<std::string> Books::invoiceVATFaults()
         if (std::fabs(income - (paid - due)) >= slack)
             wrong += " its payments' own categories hold " + money(income) + " where " + money(paid) + " paid less " +
                      money(due) + " of VAT settled is " + money(paid - due) + ";";
-        ++reach.invoicesChecked;
-        if (booked.empty()) continue;
+        // One with no line on a category of VAT has its income compared all
+        // the same: its payments' own categories hold what they paid.
+        ++(booked.empty() ? reach.invoicesIncomeOnly : reach.invoicesChecked);
         if (wrong.empty()) continue;
         wrong.pop_back();
         std::string paidBy;

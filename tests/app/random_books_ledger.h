@@ -22,6 +22,7 @@
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/CDecimal.h"
 #include "random_books_series.h"
 
 namespace ch::test {
@@ -38,50 +39,63 @@ std::string money(std::optional<double> value)
     return text;
 }
 
-// An amount to the cent by the books' rule, worked out here rather than
-// taken from the program: the magnitude in cents is cut toward zero and
-// raised only when more than half a cent was cut, so an exact half goes
+// The books' unit: a cent, or a whole unit where "Decimals in amounts" was 0
+// when they were made and read (the yen). Every amount the steps type and
+// the ledger reckons is in it.
+double unitOfBooks() { return CDecimal::getNrOfDecimals() == 0 ? 1.0 : 0.01; }
+// Units in one of the currency (100 cents, or 1).
+double unitsInOne() { return 1.0 / unitOfBooks(); }
+// An amount typed in the books' unit.
+double roundedToUnit(double amount) { return std::round(amount * unitsInOne()) / unitsInOne(); }
+
+// An amount to the unit by the books' rule, worked out here rather than
+// taken from the program: the magnitude in units is cut toward zero and
+// raised only when more than half a unit was cut, so an exact half goes
 // toward zero.
 double toTheCent(double amount)
 {
-    const double cents = std::fabs(amount * 100.0);
-    double whole = std::trunc(cents);
-    if (cents - whole > 0.5) whole += 1.0;
-    return amount < 0.0 ? -whole / 100.0 : whole / 100.0;
+    const double units = std::fabs(amount * unitsInOne());
+    double whole = std::trunc(units);
+    if (units - whole > 0.5) whole += 1.0;
+    return (amount < 0.0 ? -whole : whole) / unitsInOne();
 }
 
 // An invoice's VAT as the person and the tax office work it out on paper:
-// rate x net / 100 on the decimal values, a half cent away from zero (2.50
-// at 19 % is 0.475, so 0.48). Worked out in whole numbers (the net in cents,
-// the rate in hundredths of a percent), so that no binary product decides.
+// rate x net / 100 on the decimal values, a half unit away from zero (2.50
+// at 19 % is 0.475, so 0.48; 4,250 yen at 11 % is 467.5, so 468). Worked out
+// in whole numbers (the net in cents, the rate in hundredths of a percent),
+// so that no binary product decides.
 double invoiceVAT(double net, double rate)
 {
     const long long cents = std::llround(net * 100.0);
     const long long hundredths = std::llround(rate * 100.0);
-    // The VAT in ten-thousandths of a cent.
+    // The VAT in ten-thousandths of a cent, rounded to the unit.
     const long long exact = cents * hundredths;
-    const long long magnitude = (std::llabs(exact) + 5000) / 10000;
-    return static_cast<double>(exact < 0 ? -magnitude : magnitude) / 100.0;
+    const long long per = unitOfBooks() >= 1.0 ? 1000000 : 10000;
+    const long long magnitude = (std::llabs(exact) + per / 2) / per;
+    return static_cast<double>(exact < 0 ? -magnitude : magnitude) * unitOfBooks();
 }
 
 // An invoice's total: its net and its VAT.
 double invoiceTotal(double net, double rate) { return net + invoiceVAT(net, rate); }
 
-// Net amounts whose VAT falls on a half cent at some rate: 2.50 at 19 or 21 %,
-// 97.50, 190.50 and 1,012.50 at 21 %, 134.75, 80.25 and 345.25 at 6 %.
-// One invoice in four is drawn among those that do at its rate, or else the
-// first amount from the drawn one on that does; none at a rate no amount
-// does (12 %, 100 %).
+// Net amounts whose VAT falls on a half unit at some rate: 2.50 at 19 or 21 %,
+// 97.50, 190.50 and 1,012.50 at 21 %, 134.75, 80.25 and 345.25 at 6 %; in
+// whole units 50 at 19 or 21 %, 250 at 6 %. One invoice in four is drawn
+// among those that do at its rate, or else the first amount from the drawn
+// one on that does; none at a rate no amount does (12 %, 100 %).
 std::optional<double> halfCentNet(unsigned pick, double rate)
 {
     if (pick % 4 != 0) return std::nullopt;
-    auto halfCent = [rate](long long cents) { return cents * std::llround(rate * 100.0) % 10000 == 5000; };
+    const long long step = unitOfBooks() >= 1.0 ? 100 : 1;
+    const long long half = step * 10000 / 2;
+    auto halfUnit = [&](long long cents) { return cents * std::llround(rate * 100.0) % (step * 10000) == half; };
     std::vector<long long> fitting;
-    for (long long cents : {250LL, 9750LL, 13475LL, 19050LL, 8025LL, 101250LL, 34525LL})
-        if (halfCent(cents)) fitting.push_back(cents);
+    for (long long cents : {250LL, 9750LL, 13475LL, 19050LL, 8025LL, 101250LL, 34525LL, 5000LL, 25000LL})
+        if (cents % step == 0 && halfUnit(cents)) fitting.push_back(cents);
     if (!fitting.empty()) return static_cast<double>(fitting[pick / 4 % fitting.size()]) / 100.0;
-    for (long long cents = pick / 4 % 50000 + 1, tried = 0; tried < 10000; ++cents, ++tried)
-        if (halfCent(cents)) return static_cast<double>(cents) / 100.0;
+    for (long long cents = (pick / 4 % 50000 + 1) * step, tried = 0; tried < 10000; cents += step, ++tried)
+        if (halfUnit(cents)) return static_cast<double>(cents) / 100.0;
     return std::nullopt;
 }
 
@@ -385,6 +399,24 @@ struct Ledger {
         }
         return open;
     }
+    // Paid in full as it and its payments were typed, all in one currency,
+    // to the cent:
+    // the books must then read nothing open, whatever the changes of home
+    // currency since, which convert the invoice and each payment apart.
+    static bool paidInFullAsTyped(const Invoice& invoice)
+    {
+        // A credit note's refunds are left to the comparison with its total.
+        if (invoice.payments.empty() || !invoice.typedIn || invoice.total <= 0.0) return false;
+        double paid = 0.0;
+        for (const auto& [payment, amount] : invoice.payments) {
+            const auto typed = invoice.paidIn.find(payment);
+            if (typed == invoice.paidIn.end() || typed->second != invoice.typedIn) return false;
+            if (amount <= 0.0) return false;
+            paid += amount;
+        }
+        // Overpaid, what is beyond is converted as any amount is.
+        return std::fabs(paid - invoice.total) < 0.005;
+    }
     // The currency's rate on the day, home currency for one of it.
     std::optional<double> rateOn(ObjectIdT currency, long date) const
     {
@@ -599,12 +631,24 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             invoice.payments.empty() ? money(kNoLinkedTransactionMarker) : money(Ledger::owed(invoice));
         const bool marker = left && (*left == kNoLinkedTransactionMarker || *left == kCreditNoteLinkedMarker);
         if (invoice.openKnown && marker && !invoice.payments.empty()) ++reach.markers;
-        // Converted, the open line may have taken the cent its lines differed by.
-        const bool withinCents = !marker && left && !invoice.payments.empty() &&
+        // Converted, the open line of an invoice still open may have taken
+        // the cent its lines differed by (each line converted on its own, to
+        // the cent, is the books' rule at a change of home currency). One
+        // paid in full as typed has nothing to take it from: it reads 0.00.
+        // Held so where the ledger too finds it paid, in home amounts, but
+        // for the cents of its conversions.
+        const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice) &&
+                                 std::fabs(Ledger::owed(invoice)) <= invoice.cents + 1e-6;
+        const bool withinCents = !marker && left && !invoice.payments.empty() && !paidAsTyped &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
         if (invoice.openKnown && open != owed && withinCents)
             ++reach.allowances["an invoice's open amount: its lines converted each on its own at a change of home currency"];
-        if (invoice.openKnown && open != owed && !withinCents && !(marker && !invoice.payments.empty()))
+        if (paidAsTyped && !marker && left) {
+            ++reach.paidHeldToNothing;
+            if (money(left) != "0.00" && money(left) != "-0.00")
+                out += "  invoice " + name + ", paid in full as typed, has " + open + " open\n";
+        }
+        if (invoice.openKnown && open != owed && !withinCents && !paidAsTyped && !(marker && !invoice.payments.empty()))
             out += "  invoice " + name + " has " + open + " open, its total less its payments is " + owed + "\n";
         std::set<std::string> linked;
         for (const auto& transaction : doc.mTransactionArray())

@@ -322,7 +322,7 @@ void Books::payment(const Step& step, bool supplier)
     const double due = openNow.value_or(0.0);
     // The whole, a part, more than is open, nothing, less than nothing.
     const double share[] = {1.0, 0.5, 1.25, 0.3, 1.0, 0.0, -0.5};
-    double amount = std::round(std::fabs(due) * share[step.b % 7] * 100.0) / 100.0;
+    double amount = roundedToUnit(std::fabs(due) * share[step.b % 7]);
     if (due == 0.0 && step.b % 7 < 5) amount = amountOf(step.c);
     payInvoice(invoice, *owner, customerId, supplier, amount, dayOf(step.d), step.c % 5 != 0);
 }
@@ -401,12 +401,12 @@ void Books::paymentInParts(const Step& step)
     std::optional<double> openNow = invoice->unaccountedForAmount();
     if (!openNow || *openNow == kNoLinkedTransactionMarker || *openNow == kCreditNoteLinkedMarker)
         openNow = invoice->mTotalAmount();
-    const double due = std::round(openNow.value_or(0.0) * 100.0) / 100.0;
+    const double due = roundedToUnit(openNow.value_or(0.0));
     if (due < 0.03) return;
     const int parts = 2 + static_cast<int>(step.b % 2);
-    const double part = std::round(due / parts * 100.0) / 100.0;
+    const double part = roundedToUnit(due / parts);
     for (int k = 0; k < parts; ++k) {
-        const double amount = k + 1 < parts ? part : std::round((due - part * (parts - 1)) * 100.0) / 100.0;
+        const double amount = k + 1 < parts ? part : roundedToUnit((due - part * (parts - 1)));
         if (!payInvoice(invoice, *owner, ownerId, supplier, amount, dayOf(step.d + 23u * static_cast<unsigned>(k)), true))
             return;
     }
@@ -430,7 +430,7 @@ void Books::splitPayment(const Step& step)
     arguments::SplitPaymentArguments values;
     values.paymentName = "Rest of " + payment->getName();
     values.originalAmount = whole;
-    values.splitAmount = std::round(whole * (step.b % 8 + 1) * 10.0) / 100.0;
+    values.splitAmount = roundedToUnit(whole * (step.b % 8 + 1) / 10.0);
     values.leftOverAmount = whole - *values.splitAmount;
     // The split sheet refuses a part of nothing before it sends anything.
     if (business::checkSplitAmount(values.splitAmount, whole) != 0) return;
@@ -988,7 +988,7 @@ void Books::importStatement(const Step& step)
                      << "\nPStatement line " << mNames << "-" << line << "\n^\n";
             }
             written.emplace_back("Statement line " + std::to_string(mNames) + "-" + std::to_string(line),
-                                 std::round(amount * 100.0) / 100.0);
+                                 roundedToUnit(amount));
         }
         if (ofx) file << "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
     }
@@ -1348,7 +1348,7 @@ std::string Books::betweenCutAndPaste(unsigned what, const Step& step, const std
         if (!ownerId) return {};
         std::optional<double> open = invoice->unaccountedForAmount();
         if (!open || *open == kNoLinkedTransactionMarker || *open == kCreditNoteLinkedMarker) open = invoice->mTotalAmount();
-        const double due = std::round(open.value_or(0.0) * (what == 0 ? 100.0 : 50.0)) / 100.0;
+        const double due = roundedToUnit(open.value_or(0.0) / (what == 0 ? 1.0 : 2.0));
         if (due < 0.01) return {};
         if (!payInvoice(invoice, *owner, ownerId, supplier, due, dayOf(step.b), true)) return {};
         return what == 0 ? "another payment settled " + paidInvoice : "a part of " + paidInvoice + " was paid";
@@ -1537,7 +1537,7 @@ void Books::foreignSplit(const Step& step)
     if (!own || !other || kinds.size() < 2 || !own->getCurrencyId()) return;
     const long currency = *own->getCurrencyId();
     const double amount = amountOf(step.d);
-    const double third = std::round(amount / 3.0 * 100.0) / 100.0;
+    const double third = roundedToUnit(amount / 3.0);
     if (third < 0.01) return;
     const std::string name = "Split " + std::to_string(++mNames);
     const DateT date = dayOf(step.d >> 7);
@@ -1572,7 +1572,7 @@ void Books::foreignSplit(const Step& step)
         line->setAccount(pick(kinds, step.c + 1 + static_cast<unsigned>(added))->Get_Id());
         double typedSoFar = 0.0;
         for (std::size_t at = 0; at + 1 < lines.size(); ++at) typedSoFar += lines[at]->getForeignAmount().value_or(0.0);
-        const double lacking = std::round((amount - typedSoFar) * 100.0) / 100.0;
+        const double lacking = roundedToUnit((amount - typedSoFar));
         if (added == 0) {
             line->setGetForeignAmount(third);
             continue;

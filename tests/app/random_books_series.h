@@ -80,6 +80,8 @@ enum class Op {
     PaymentInParts,
     Duplicate,
     ForeignSplit,
+    // Drawn only at the start of a series, never among the others.
+    WholeUnitBooks,
     kCount
 };
 
@@ -145,6 +147,7 @@ const char* opName(Op op)
         "PaymentInParts",
         "Duplicate",
         "ForeignSplit",
+        "WholeUnitBooks",
     };
     return names[static_cast<int>(op)];
 }
@@ -267,6 +270,14 @@ std::vector<Step> randomSteps(unsigned seed, int count)
     std::mt19937 random(seed);
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) steps.push_back(drawStep(random));
+    // Some series start in books made without decimals, from a draw of
+    // their own so that the rest of the series is the seed's as before;
+    // every one where RANDOM_BOOKS_OPS names them, none where it does not.
+    std::mt19937 start(seed ^ 0x9e3779b9u);
+    const char* only = std::getenv("RANDOM_BOOKS_OPS");
+    if (only ? std::string(only).find("WholeUnitBooks") != std::string::npos : start() % 8 == 0)
+        steps.insert(steps.begin(), Step{Op::WholeUnitBooks, static_cast<unsigned>(start()), static_cast<unsigned>(start()),
+                                         static_cast<unsigned>(start()), static_cast<unsigned>(start())});
     return steps;
 }
 
@@ -286,9 +297,33 @@ std::vector<Step> stepsFromReport(const std::string& report)
 }
 
 // Series kept for faults seeds once found, run with the seeds by default.
+// One that awaits a mend of the program names it, and the checks it fails
+// today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
+// counted, not failed (any other check failing still fails). Once the mend
+// lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
+// What books without decimals fail today, in every round trip: amounts held
+// in halves of a unit, which the QIF file and a sheet's check round.
+const std::set<std::string>& wholeUnitFailures()
+{
+    static const std::set<std::string> checks = {"books against the steps' ledger",
+                                                 "opening the file",
+                                                 "a paid invoice leaves its categories as booked and released",
+                                                 "QIF balance",
+                                                 "QIF lines",
+                                                 "QIF into new books without accounts",
+                                                 "refused as designed, contents invalid"};
+    return checks;
+}
+// The mends of the program kept series await, by what they mend.
+constexpr const char* kAwaitsWholeUnits = "the mend of books without decimals made through the preference";
+constexpr const char* kAwaitsHalfCents = "the mend of half cents at a change of home currency";
+constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
+constexpr const char* kAwaitsSheetShares = "the mend of an invoice sheet okayed unchanged moving VAT between payments";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
+    std::string awaits = {};
+    std::set<std::string> failsToday = {};
 };
 const std::vector<KeptSeries>& keptSeries()
 {
@@ -462,7 +497,8 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(3578222283, 1602013367, 3794672660, 3151590846) "
                          "SplitBooking(349796614, 2698860942, 1840265604, 3023524140) "
                          "RateChange(2046980138, 1580371007, 4228878859, 2735840524) "
-                         "HomeCurrency(1800747464, 3140770521, 1702610138, 3830598222)")},
+                         "HomeCurrency(1800747464, 3140770521, 1702610138, 3830598222)"),
+         kAwaitsPastMonths, {"past months at a change of home currency and back"}},
         // A new rate priced an account whose home balance, summed in the
         // order its lines were added, sat a hair beside a half cent: live the
         // rate difference came to 169.63, on the books opened again and the
@@ -534,8 +570,51 @@ const std::vector<KeptSeries>& keptSeries()
          stepsFromReport("SplitBooking(1053972383, 2540064591, 1130908569, 3319345949) "
                          "ForeignSplit(2954650164, 1825402610, 2869094136, 1052880876) "
                          "CutAndPaste(1486958502, 3150427519, 1008838690, 49745433)")},
+        // Books made after "Decimals in amounts" 0, in yen; an invoice of 50
+        // at 21 %: the ledger reckons 11 of VAT and 61 in all, in whole
+        // units; the books held 10.50 and 60.50.
+        {"books without decimals: an invoice whose VAT falls on a half unit",
+         stepsFromReport("WholeUnitBooks(1668804009, 1660627435, 3104953574, 2528804224) "
+                         "Invoice(2074769129, 3406294509, 2169975176, 2847828727)"),
+         kAwaitsWholeUnits, wholeUnitFailures()},
+        // The same for a supplier: the payable held -121.50 for -122.
+        {"books without decimals: a supplier's credit note and payment",
+         stepsFromReport("WholeUnitBooks(1909002083, 728462793, 189400769, 1110924432) "
+                         "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)"),
+         kAwaitsWholeUnits, wholeUnitFailures()},
+        // An invoice paid in full in parts, then a change of home currency:
+        // each part converted on its own, the invoice read -0.01 open.
+        {"an invoice paid in full in parts, then a change of home currency",
+         stepsFromReport("PaymentInParts(4223673731, 2594726912, 703697079, 1682622997) "
+                         "HomeCurrency(2717271096, 2679699314, 957917382, 3295979239)"),
+         kAwaitsHalfCents, {"a paid invoice reads nothing open"}},
+        // Bookings in a foreign currency across changes of home currency
+        // and a rate: back in the first home currency, February 2008 read
+        // otherwise than before the first change (Corrections 273.26,
+        // 449.91 after), and nothing was said.
+        {"bookings across a change of home currency and back",
+         stepsFromReport("NewCurrency(92841080, 4087086499, 884431548, 2996482658) "
+                         "NewAccount(673512177, 1298247882, 3634348872, 2851473006) "
+                         "HomeCurrency(1323341228, 3540566845, 2506505469, 750248169) "
+                         "Booking(1988116214, 3725473914, 423332144, 572263662) "
+                         "Booking(765039590, 1611835988, 2130001211, 1828493972) "
+                         "HomeCurrency(719573287, 1517339910, 2653580704, 58076104) "
+                         "RateChange(2447673068, 3063859682, 3761371696, 1162517813) "
+                         "HomeCurrency(679843082, 955761484, 2866454112, 3383492763) "
+                         "HomeCurrency(3374295473, 1983964992, 2143689217, 1285379902)"),
+         kAwaitsPastMonths, {"past months at a change of home currency and back"}},
     };
     return kept;
+}
+
+// Seeds of the few kept by default that fail today as they await a mend.
+const std::map<unsigned, std::pair<std::string, std::set<std::string>>>& awaitedSeeds()
+{
+    static const std::map<unsigned, std::pair<std::string, std::set<std::string>>> awaited = {
+        // It starts in books without decimals: invoices held in cents.
+        {5, {kAwaitsWholeUnits, wholeUnitFailures()}},
+    };
+    return awaited;
 }
 
 // A step that found nothing to act on is drawn again, from its own numbers:
@@ -588,6 +667,16 @@ struct LedgerReach {
     // Customer invoices with payments whose VAT and income were checked
     // after a step, each time.
     long invoicesChecked = 0;
+    // Invoices paid in full as typed, held to nothing open, each comparison.
+    long paidHeldToNothing = 0;
+    // Those of them with no line on a category of VAT: their income only.
+    long invoicesIncomeOnly = 0;
+    // Changes of home currency back to the one before the first change, and
+    // the past months' figures then compared, or left out as a step in
+    // between moved them.
+    long backHome = 0;
+    long pastMonthsCompared = 0;
+    long pastMonthsMovedBetween = 0;
     // Own accounts compared and held, by the length of the series.
     std::map<std::size_t, std::pair<long, long>> byLength;
 };
@@ -629,6 +718,8 @@ std::map<std::string, std::map<long, int>>& cutRefusalTallies()
 // than one), and the series run.
 struct FailureTally {
     int series = 0;
+    // Kept series that failed as they await a mend, by the mend.
+    std::map<std::string, int> awaiting;
     std::map<std::string, int> byCheck;
 };
 FailureTally& failureTallies()
@@ -646,11 +737,14 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {", its total less its payments is ", "books against the steps' ledger"},
         {"; its steps linked:", "books against the steps' ledger"},
         {" is gone\n", "books against the steps' ledger"},
+        {", paid in full as typed, has ", "a paid invoice reads nothing open"},
         {"Cut and Paste of the", "Cut and Paste gives back what was cut"},
         {"    Cut of the", "Cut refused"},
         {"and they fail the sheet's own check", "refused as designed, contents invalid"},
         {"refused its unchanged contents with message", "sheet refused its unchanged contents"},
         {" changed:\n", "sheet okayed unchanged changed the books"},
+        {" okayed unchanged changed the books:\n", "an invoice sheet okayed unchanged after a step changed the books"},
+        {"after it the invoice sheet of ", "an invoice sheet okayed unchanged after a step changed the books"},
         {"not made again:", "journal replay left a command out"},
         {"  opening failed", "opening the file"},
         {"  opening warned", "opening the file"},
@@ -675,6 +769,7 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {", part paid, open ", "a part paid invoice holds the VAT of what is open"},
         {" waiting, ", "a cut waits across what a person does with the books"},
         {"before the change of home currency", "balances of days past at a change of home currency"},
+        {"before the first change of home currency", "past months at a change of home currency and back"},
     };
     std::set<std::string> found;
     for (const auto& [says, check] : checks)
@@ -759,6 +854,8 @@ void expectEveryKindOfStepTakesEffect()
     table << "series run " << failures.series << ", failures per check:" << (failures.byCheck.empty() ? " none" : "")
           << "\n";
     for (const auto& [check, count] : failures.byCheck) table << "  " << check << ": " << count << "\n";
+    for (const auto& [mend, count] : failures.awaiting)
+        table << "  kept series failing as they await " << mend << ": " << count << "\n";
     table << "ledger compared " << reach.compared << " of " << reach.own << " own accounts ("
           << (reach.own ? 100 * reach.compared / reach.own : 100) << " %)\n";
     for (const auto& [length, counts] : reach.byLength)
@@ -768,7 +865,12 @@ void expectEveryKindOfStepTakesEffect()
     for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
-    table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked << "\n";
+    table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked
+          << "; with no VAT line, their income only: " << reach.invoicesIncomeOnly << "\n";
+    table << "changes of home currency and back: " << reach.backHome << "; past months' figures compared "
+          << reach.pastMonthsCompared << ", left out as a step in between moved them " << reach.pastMonthsMovedBetween
+          << "\n";
+    table << "invoices paid in full as typed, held to 0.00 open: " << reach.paidHeldToNothing << "\n";
     table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
     for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
     table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";

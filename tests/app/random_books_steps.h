@@ -131,7 +131,12 @@ DateT dayOf(unsigned pick)
     return static_cast<DateT>(year * 10000 + (month + 1) * 100 + n + 1);
 }
 
-double amountOf(unsigned pick) { return static_cast<double>(pick % 50000 + 1) / 100.0 * ((pick >> 20) % 4 + 1); }
+// Typed in the books' unit: whole ones in books without decimals.
+double amountOf(unsigned pick)
+{
+    const double typed = static_cast<double>(pick % 50000 + 1) / 100.0 * ((pick >> 20) % 4 + 1);
+    return CDecimal::getNrOfDecimals() == 0 ? std::max(1.0, std::round(typed)) : typed;
+}
 
 // --- one set of books and what a person does to it
 
@@ -431,6 +436,25 @@ private:
     // What random_books_invoice_checks.h finds wrong with the invoices.
     std::vector<std::string> invoiceFaults();
     std::vector<std::string> invoiceVATFaults();
+    // The invoice sheets okayed unchanged after a step
+    // (random_books_invoice_sheets.h): those of the invoices whose bookings
+    // differ from `beforeTheStep`; what they moved goes to the ledger's faults.
+    struct OwnedInvoice {
+        bool customer = true;
+        std::shared_ptr<CAcoWItem> owner;
+        std::shared_ptr<CTrnSItem> invoice;
+    };
+    std::vector<OwnedInvoice> ownedInvoices();
+    // New books in yen after "Decimals in amounts" 0 (random_books_whole_units.h).
+    void wholeUnitBooks();
+    // Past months' profit and loss and month-end balances read in the home
+    // currency, by what and when; and what a change of home currency and
+    // back must leave of them (random_books_home_and_back.h).
+    using PastMonths = std::map<std::string, std::pair<std::string, long>>;
+    PastMonths pastMonths();
+    void homeAndBack(const Step& drawn, std::optional<long> homeBefore, const PastMonths& before);
+    std::map<long, std::string> invoiceBookings();
+    void invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long, std::string>& beforeTheStep);
     // A step on what a cut transaction is linked to, made before its Paste:
     // what it did, empty when it did nothing.
     std::string betweenCutAndPaste(unsigned what, const Step& step, const std::string& paidInvoice,
@@ -756,6 +780,15 @@ private:
     // The home currency before the last change of it; the changes so far.
     std::optional<long> mFormerHome;
     int mHomeChanges = 0;
+    // Away from the home currency the books had before a change of it: that
+    // one, the past months as they read then, and those a step moved since.
+    std::optional<long> mAwayFrom;
+    PastMonths mPastAtHome;
+    PastMonths mPastAway;
+    // The invoices' bookings as the last step left them, once read.
+    std::map<long, std::string> mBookingsAfter;
+    bool mBookingsKnown = false;
+    std::set<std::string> mMovedAway;
     // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
     Ledger mLedger;
@@ -787,6 +820,13 @@ void Books::apply(const Step& step)
         const Ledger ledger = mLedger;
         mBefore = start;
         mBalancesBefore = ownBalances();
+        // As the last step left them, or read afresh for the first.
+        const std::map<long, std::string> invoicesBefore = mBookingsKnown ? mBookingsAfter : invoiceBookings();
+        // The past months are read before a step that may change the home
+        // currency, and after every step while away from it.
+        const std::optional<long> homeBefore = homeCurrencyId();
+        const bool mayChangeHome = drawn.op == Op::HomeCurrency || drawn.op == Op::Setting;
+        const PastMonths monthsBefore = !mAwayFrom && mayChangeHome ? pastMonths() : PastMonths();
         mDeclined = false;
         mOutOfReach = false;
         mReckoned = false;
@@ -831,6 +871,8 @@ void Books::apply(const Step& step)
         for (const std::string& fault : invoiceFaults())
             if (mInvoiceFaultsTold.insert(fault).second)
                 mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
+        if (mAwayFrom || mayChangeHome) homeAndBack(drawn, homeBefore, monthsBefore);
+        invoiceSheetsOkayedUnchanged(drawn, invoicesBefore);
         // Under RANDOM_BOOKS_TRACE the step that first sets the ledger apart shows.
         if (!mDisagreementShown && std::getenv("RANDOM_BOOKS_TRACE"))
             if (const std::string wrong = ledgerDifferences(mLedger, *this); !wrong.empty()) {
@@ -1260,6 +1302,9 @@ void Books::applyOnce(const Step& step)
         mReckoned = true;
         break;
     }
+    case Op::WholeUnitBooks:
+        wholeUnitBooks();
+        break;
     case Op::YearStart:
         setting("CurrentYearStart", static_cast<long>(step.a % 12 + 1));
         mReckoned = true;
@@ -1440,6 +1485,9 @@ void Books::applyOnce(const Step& step)
 } // namespace ch::test
 
 #include "random_books_invoice_checks.h"
+#include "random_books_invoice_sheets.h"
+#include "random_books_home_and_back.h"
+#include "random_books_whole_units.h"
 #include "random_books_more_steps.h"
 #include "random_books_cut_crossing.h"
 #include "random_books_reckoning.h"

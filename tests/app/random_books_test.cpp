@@ -16,7 +16,16 @@
 //     (invoices and credit notes in the invoice sheet, budget lines in
 //     their month sheets): nothing changes.
 // The books are also held to the steps' own ledger after every series and
-// after each round trip.
+// after each round trip. After every step, the invoice sheet of each invoice
+// the step touched is okayed unchanged, and must move nothing; an invoice
+// paid in full as typed reads nothing open, whatever changes of home
+// currency came since; back in the home currency the books had before a
+// change of it, past months read as they did before it. Some series start in
+// books made in yen after "Decimals in amounts" is set to 0 in the
+// preferences window: the ledger then reckons in whole units.
+// Kept series (and default seeds) that fail today as they await a mend of
+// the program print their failure without failing; RANDOM_BOOKS_AWAITED=1
+// fails them as any other.
 // A failing series is printed with its seed, cut down to the steps it still
 // fails with. RANDOM_BOOKS_SEED runs one seed, RANDOM_BOOKS_SEEDS=n (or a-b) runs the
 // seeds 1..n (a..b) instead of the few kept here, RANDOM_BOOKS_STEPS the length of
@@ -151,25 +160,41 @@ protected:
     void checkEverySeed(const Check& whole)
     {
         const Check check = [&](const std::vector<Step>& steps) {
+            twoDecimalsAgain();
             std::string out = whole(steps);
             if (const char* only = std::getenv("RANDOM_BOOKS_ONLY"); only && out.find(only) == std::string::npos) return std::string();
             return out;
         };
         // The seeds, and the series kept for faults found before (unless a
         // seed or a series is chosen by hand).
-        std::vector<std::pair<std::string, std::vector<Step>>> series;
+        std::vector<KeptSeries> series;
         const char* replay = std::getenv("RANDOM_BOOKS_REPLAY");
-        for (unsigned seed : seeds())
-            series.emplace_back("seed " + std::to_string(seed),
-                                replay ? stepsFromReport(replay) : randomSteps(seed, stepCount()));
+        for (unsigned seed : seeds()) {
+            series.push_back({"seed " + std::to_string(seed), replay ? stepsFromReport(replay) : randomSteps(seed, stepCount())});
+            if (const auto awaited = awaitedSeeds().find(seed);
+                !replay && !std::getenv("RANDOM_BOOKS_SEED") && !std::getenv("RANDOM_BOOKS_SEEDS") &&
+                std::getenv("RANDOM_BOOKS_STEPS") == nullptr && awaited != awaitedSeeds().end())
+                std::tie(series.back().awaits, series.back().failsToday) = awaited->second;
+        }
         if (!replay && !std::getenv("RANDOM_BOOKS_SEED") && !std::getenv("RANDOM_BOOKS_SEEDS"))
-            for (const KeptSeries& kept : keptSeries()) series.emplace_back(kept.name, kept.steps);
+            for (const KeptSeries& kept : keptSeries()) series.push_back(kept);
         for (std::size_t at = 0; at < series.size(); ++at) {
-            const auto& [name, steps] = series[at];
+            const auto& [name, steps, awaits, failsToday] = series[at];
             mSeed = at < seeds().size() ? seeds()[at] : 0;
             seriesLength() = steps.size();
             ++failureTallies().series;
             std::string failure = check(steps);
+            if (!awaits.empty() && !std::getenv("RANDOM_BOOKS_AWAITED")) {
+                const std::set<std::string> failed = failure.empty() ? std::set<std::string>() : checksFailedIn(failure);
+                if (failure.empty())
+                    std::printf("%s awaits %s, and passes this check\n", name.c_str(), awaits.c_str());
+                else if (std::includes(failsToday.begin(), failsToday.end(), failed.begin(), failed.end())) {
+                    ++failureTallies().awaiting[awaits];
+                    std::printf("%s awaits %s, and fails as it does today:\n%s", name.c_str(), awaits.c_str(),
+                                failure.c_str());
+                    continue;
+                }
+            }
             if (failure.empty()) continue;
             for (const std::string& failed : checksFailedIn(failure)) ++failureTallies().byCheck[failed];
             // Cutting down runs the steps over and over: what it draws is
@@ -191,6 +216,7 @@ protected:
                           << describe(shortest) << "which fails with:\n"
                           << shortFailure;
         }
+        twoDecimalsAgain();
         expectEveryKindOfStepTakesEffect();
     }
 

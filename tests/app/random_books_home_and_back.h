@@ -1,0 +1,123 @@
+#pragma once
+// A change of home currency and, some steps later, the change back to the
+// home currency the books had before it: every past month's profit and
+// loss (categories and profit-and-loss accounts) and every month-end
+// balance of an own account, read in that home currency, are what they were
+// before the first change, but where a step in between moved them (read
+// after the step before it and after it, in the home currency of its day). The month
+// of today is left out: a correction of the change lands there by design.
+// Included by random_books_steps.h after the class Books.
+
+#include "random_books_steps.h"
+
+namespace ch::test {
+namespace {
+
+Books::PastMonths Books::pastMonths()
+{
+    // The month ends of the books' past, from the opening balances' day up
+    // to the end of the month before today's (15 March 2009).
+    static const DateT ends[] = {20071231, 20080131, 20080229, 20080331, 20080430, 20080531, 20080630, 20080731,
+                                 20080831, 20080930, 20081031, 20081130, 20081231, 20090131, 20090228};
+    auto startOf = [](DateT end) { return end / 100 * 100 + 1; };
+    PastMonths out;
+    // Beside each figure, the lines it sums: each was converted to the cent
+    // at each change, and may come back a cent either side.
+    auto read = [&](const std::string& key, CNonVisualDataItem& item, bool flow, const LineItemArray& lines) {
+        std::vector<DateT> days;
+        for (const auto& line : lines)
+            if (line) days.push_back(line->getTransactionDate());
+        for (std::size_t at = 0; at < std::size(ends); at += 4) {
+            DateT from[4], to[4];
+            for (std::size_t k = 0; k < 4; ++k) {
+                to[k] = ends[std::min(at + k, std::size(ends) - 1)];
+                from[k] = flow ? startOf(to[k]) : 0;
+            }
+            const std::optional<CLevelCounters> read =
+                item.getBalanceInPeriod(from[0], to[0], from[1], to[1], from[2], to[2], from[3], to[3]);
+            for (std::size_t k = 0; k < 4 && at + k < std::size(ends); ++k) {
+                const long summed = std::count_if(days.begin(), days.end(), [&](DateT day) {
+                    return day <= to[k] && (!flow || day >= from[k]);
+                });
+                out[key + (flow ? " in " : " at ") + std::to_string(flow ? to[k] / 100 : to[k])] = {
+                    money(read ? read->resultAtIndex(static_cast<unsigned short>(k)) : 0.0), summed};
+            }
+        }
+    };
+    for (const auto& account : doc().allAccounts()) {
+        if (!account->getSourceItem() || !account->getId() || isShareAccount(*account)) continue;
+        const bool flow = account->isProfitAndLoss();
+        if (!flow && !account->isProperty() && !account->isDebt()) continue;
+        read("account " + std::to_string(*account->getId()) + " " + account->getNameOnly(), *account, flow,
+             account->allTransactionDetailsWithoutFinalizing());
+    }
+    CNonVisualDataItemController& registry = doc().dataItemController();
+    for (CExpenseType* category : categories())
+        if (auto item = registry.categoryItemForCategory(category))
+            read("category " + std::to_string(category->Get_Id()) + " " + category->Get_StringrefName(), *item, true,
+                 item->forTransactionDetails());
+    return out;
+}
+
+void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const PastMonths& before)
+{
+    const std::optional<long> homeAfter = homeCurrencyId();
+    LedgerReach& reach = ledgerReach();
+    if (!mAwayFrom) {
+        if (homeAfter == homeBefore) return;
+        // The first change: the months as they read before it, and as they
+        // read after it, for the steps that follow.
+        mAwayFrom = homeBefore;
+        mPastAtHome = before;
+        mMovedAway.clear();
+        mPastAway = pastMonths();
+        return;
+    }
+    if (homeAfter == homeBefore) {
+        // A step while away: what it moved since the last step is its own
+        // doing (read once a step, after it).
+        PastMonths after = pastMonths();
+        for (const auto& [key, was] : mPastAway)
+            if (const auto is = after.find(key); is == after.end() || is->second != was) mMovedAway.insert(key);
+        for (const auto& [key, is] : after)
+            if (!mPastAway.contains(key)) mMovedAway.insert(key);
+        mPastAway = std::move(after);
+        return;
+    }
+    if (homeAfter != mAwayFrom) {
+        mPastAway = pastMonths();
+        return;
+    }
+    // Back in the home currency the books had before the first change.
+    ++reach.backHome;
+    const PastMonths now = pastMonths();
+    std::string moved;
+    for (const auto& [key, was] : mPastAtHome) {
+        const auto is = now.find(key);
+        if (is == now.end()) continue;
+        if (mMovedAway.contains(key)) {
+            ++reach.pastMonthsMovedBetween;
+            continue;
+        }
+        ++reach.pastMonthsCompared;
+        if (is->second.first == was.first) continue;
+        // Each line converted to the cent there and back: a cent a line.
+        const double apart = std::fabs(std::stod(is->second.first) - std::stod(was.first));
+        if (is->second.second == was.second && apart <= 0.01 * static_cast<double>(was.second) + 1e-6) {
+            ++reach.allowances["a past month at a change of home currency and back, each line converted to the cent both ways"];
+            continue;
+        }
+        moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after (" +
+                 std::to_string(was.second) + " lines)\n";
+    }
+    if (!moved.empty())
+        mLedger.faults.push_back(describe({drawn}) + "    changed the home currency back: past months read otherwise than "
+                                                     "before the first change of home currency:\n" + moved);
+    mAwayFrom.reset();
+    mPastAtHome.clear();
+    mPastAway.clear();
+    mMovedAway.clear();
+}
+
+} // namespace
+} // namespace ch::test
