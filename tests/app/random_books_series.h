@@ -316,9 +316,7 @@ const std::set<std::string>& wholeUnitFailures()
 }
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsWholeUnits = "the mend of books without decimals made through the preference";
-constexpr const char* kAwaitsHalfCents = "the mend of half cents at a change of home currency";
 constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
-constexpr const char* kAwaitsSheetShares = "the mend of an invoice sheet okayed unchanged moving VAT between payments";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -575,19 +573,16 @@ const std::vector<KeptSeries>& keptSeries()
         // units; the books held 10.50 and 60.50.
         {"books without decimals: an invoice whose VAT falls on a half unit",
          stepsFromReport("WholeUnitBooks(1668804009, 1660627435, 3104953574, 2528804224) "
-                         "Invoice(2074769129, 3406294509, 2169975176, 2847828727)"),
-         kAwaitsWholeUnits, wholeUnitFailures()},
+                         "Invoice(2074769129, 3406294509, 2169975176, 2847828727)")},
         // The same for a supplier: the payable held -121.50 for -122.
         {"books without decimals: a supplier's credit note and payment",
          stepsFromReport("WholeUnitBooks(1909002083, 728462793, 189400769, 1110924432) "
-                         "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)"),
-         kAwaitsWholeUnits, wholeUnitFailures()},
+                         "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)")},
         // An invoice paid in full in parts, then a change of home currency:
         // each part converted on its own, the invoice read -0.01 open.
         {"an invoice paid in full in parts, then a change of home currency",
          stepsFromReport("PaymentInParts(4223673731, 2594726912, 703697079, 1682622997) "
-                         "HomeCurrency(2717271096, 2679699314, 957917382, 3295979239)"),
-         kAwaitsHalfCents, {"a paid invoice reads nothing open"}},
+                         "HomeCurrency(2717271096, 2679699314, 957917382, 3295979239)")},
         // Bookings in a foreign currency across changes of home currency
         // and a rate: back in the first home currency, February 2008 read
         // otherwise than before the first change (Corrections 273.26,
