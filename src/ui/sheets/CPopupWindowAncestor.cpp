@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,15 @@ QStringList CPopupWindowAncestor::fieldValues() const
             values << plain->toPlainText();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && button->isCheckable())
             values << QString::number(button->isChecked());
+        else if (const auto* table = qobject_cast<const QAbstractItemView*>(child); table && table->model() &&
+                 table->editTriggers() != QAbstractItemView::NoEditTriggers) {
+            // A table a person types in: what its cells show (a cell left
+            // by a click is written there, its editor gone).
+            const QAbstractItemModel& cells = *table->model();
+            for (int row = 0; row < cells.rowCount(); ++row)
+                for (int column = 0; column < cells.columnCount(); ++column)
+                    values << cells.index(row, column).data().toString();
+        }
     }
     return values;
 }

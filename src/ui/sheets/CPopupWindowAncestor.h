@@ -65,7 +65,8 @@ public:
     static std::string helpAnchorForTag(int tag);
     virtual std::string helpAnchor() const { return "startPage"; }
 
-    // Whether a field holds another value than when the sheet opened.
+    // Whether a field holds another value than when the sheet opened (the
+    // cells of a table a person types in count as fields).
     bool hasChangedValues() const;
 
     // For tests: the clock of the pop-up guard.
