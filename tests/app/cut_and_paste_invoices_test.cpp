@@ -163,13 +163,17 @@ TEST_F(CutAndPasteInvoicesTest, AnInvoiceCutAndPastedBackComesBackWholeWithItsPa
     ASSERT_NE(payment.find("pays Workshop"), std::string::npos) << payment;
 
     // Cancelled, the Cut leaves everything as it was; its question says
-    // what becomes of the payment's link.
+    // what becomes of the payment's link, and, as the delete question does,
+    // that the payment stays booked as it is, releasing the invoice's VAT
+    // while the invoice is out of the books.
     environment.alerts().clear();
     cut("Workshop", false);
     const std::string question = cutQuestion();
-    EXPECT_TRUE(question.starts_with("406: ")) << question;
+    EXPECT_TRUE(question.starts_with("418: ")) << question;
     EXPECT_NE(question.find("“Workshop paid”"), std::string::npos) << question;
     EXPECT_NE(question.find("due date and payment reference"), std::string::npos) << question;
+    EXPECT_NE(question.find("the payments stay booked as they are: they go on releasing its VAT"), std::string::npos)
+        << question;
     EXPECT_EQ(figures(), books0);
     EXPECT_EQ(seen("Workshop"), invoice);
     EXPECT_EQ(seen("Workshop paid"), payment);
@@ -261,6 +265,12 @@ TEST_F(CutAndPasteInvoicesTest, ACreditNoteCutAndPastedBackLeavesThePaymentOfIts
     const std::string spare = seen("Spare");
     const std::string report = seen("Report");
     const std::string noteSeen = seen(note);
+    // Its payment releases none of its VAT: the Cut question of the invoice
+    // says nothing of releasing it. Cancelled, nothing changes.
+    environment.alerts().clear();
+    cut("Report", false);
+    EXPECT_TRUE(cutQuestion().starts_with("406: ")) << cutQuestion();
+    EXPECT_EQ(seen("Report"), report);
 
     cut(note);
     EXPECT_EQ(transactionsNamed(note), 0);
