@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "bridge/BridgeDocument.h"
 #include "bridge/CTrnSItem.h"
@@ -27,6 +29,8 @@ using namespace transaction_types;
 constexpr char kPaymentIndex[] = "PaymentIndex";
 constexpr char kVATPeriodId[] = "VATPeriodId";
 constexpr char kVATPeriodClosingDate[] = "VATPeriodClosingDate";
+// A place among an invoice's payments past the last.
+constexpr long kAfterTheOthers = std::numeric_limits<std::int32_t>::max();
 
 std::shared_ptr<CTrnSItem> transactionWithId(BusinessDocument& document, long id)
 {
@@ -193,7 +197,12 @@ void restoreCutLinks(BusinessDocument& document, CTrnSItem& pasted, long cutId, 
         linked = settleWhatIsOpen(document, pasted, *paid, &asBooked);
     }
     if (index && linked) {
-        restorePlaceAmongPayments(document, pasted, *index);
+        // As booked, or a refund reckoned in its place, it goes back there.
+        // Booked anew for what is open now (another payment paid the rest
+        // meanwhile), it settles after the others, as a drop links it: it
+        // goes after them, where the next reckoning of the invoice's
+        // payments counts it, or that would move the VAT between them.
+        restorePlaceAmongPayments(document, pasted, asBooked || refund ? *index : Value(kAfterTheOthers));
         // Back in its place, as it was booked or a refund booked anew there:
         // those after it release their shares of what they settle with it
         // again (its Cut had them settle more).

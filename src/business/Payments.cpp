@@ -32,6 +32,7 @@
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionArray.h"
+#include "model/TransactionReferences.h"
 #include "model/foundation/AmountRounding.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/message_format.h"
@@ -200,12 +201,11 @@ std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, C
             after.insert(std::next(at), payments.end());
     }
     const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
-    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
-        const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
-        if (other && other->Get_mReferenceObjectId() == *id && other->Get_Id() != payment.getId().value_or(-1) &&
-            !other->RefersToItsShare() && !after.contains(static_cast<long>(other->Get_Id())))
+    if (!transactions) return others;
+    for (const CTransaction* other : transaction_references::ListedReferringTo(*transactions, *id))
+        if (other->Get_Id() != payment.getId().value_or(-1) && !other->RefersToItsShare() &&
+            !after.contains(static_cast<long>(other->Get_Id())))
             others.push_back(other);
-    }
     return others;
 }
 
@@ -597,16 +597,25 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 namespace {
 
 // The transactions that refer to each invoice (its payments and credit
-// notes), all invoices or those given: one pass over the books.
+// notes), all invoices or those given: those given through the references
+// the transactions keep, all in one pass over the books that looks at each
+// one's reference before its lines.
 std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(BusinessDocument& document,
                                                                            const std::set<ObjectIdT>* only)
 {
     std::map<ObjectIdT, std::vector<const CTransaction*>> referring;
     const CNamedListArray* transactions = document.bridgeDocument().accounting()->Get_TransactionArray();
-    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+    if (!transactions) return referring;
+    if (only) {
+        for (ObjectIdT invoice : *only)
+            for (const CTransaction* other : transaction_references::ListedReferringTo(*transactions, invoice))
+                if (!other->RefersToItsShare()) referring[invoice].push_back(other);
+        return referring;
+    }
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* other = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
-        const ObjectIdT invoice = other && !other->RefersToItsShare() ? other->Get_mReferenceObjectId() : 0;
-        if (invoice > 0 && (!only || only->contains(invoice))) referring[invoice].push_back(other);
+        const ObjectIdT invoice = other ? other->Get_mReferenceObjectId() : 0;
+        if (invoice > 0 && !other->RefersToItsShare()) referring[invoice].push_back(other);
     }
     return referring;
 }

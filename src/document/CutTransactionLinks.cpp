@@ -1,10 +1,16 @@
 #include "document/CutTransactionLinks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "bridge/CDebetItem.h"
 #include "bridge/CTrnSItem.h"
 #include "document/BookingNotice.h"
 #include "document/DocumentBusiness.h"
 #include "document/MyDocument.h"
 #include "model/CNonVisual.h"
+#include "model/CTransaction.h"
 
 namespace ch {
 
@@ -83,6 +89,21 @@ bool linksKeepAnInvoice(const Dictionary& links)
 {
     const Dictionary* business = links[kBusiness].asDictionary();
     return business && business->contains(kCutInvoiceKey);
+}
+
+bool linksNamePaymentsReleasingVAT(MyDocument& document, const Dictionary& links)
+{
+    const Array* referring = links[kReferringIds].asArray();
+    if (!referring) return false;
+    return std::any_of(referring->begin(), referring->end(), [&](const Value& id) {
+        const std::shared_ptr<CTrnSItem> other = document.getTransactionForId(static_cast<ObjectIdT>(id.toLong()));
+        if (!other || other->mTransactionType() != transaction_type::kCustomerPayment) return false;
+        const LineItemArray lines = other->mForList();
+        return std::any_of(std::next(lines.begin(), std::min<std::ptrdiff_t>(1, std::ssize(lines))), lines.end(),
+                           [](const std::shared_ptr<CDebetItem>& line) {
+                               return line && std::fabs(line->getLocalAmount().value_or(0.0)) >= 0.005;
+                           });
+    });
 }
 
 void showAsPastedBack(MyDocument& document, CTrnSItem& shown, const Dictionary& links)

@@ -40,6 +40,11 @@ std::vector<std::string> namesOfLinkedTransactions(MyDocument& document, const D
 // reference go with it.
 bool linksKeepAnInvoice(const Dictionary& links);
 
+// Whether customer payments that release VAT (a category line beside their
+// own that books an amount) refer to the cut transaction: for a customer invoice, they stay
+// booked as they are while it is cut, releasing its VAT.
+bool linksNamePaymentsReleasingVAT(MyDocument& document, const Dictionary& links);
+
 // The copy the transaction sheet shows of the cut transaction, before it
 // is pasted back: its lines as restoreLinksOfPastedTransaction will leave
 // them.

@@ -57,6 +57,9 @@ constexpr long kCannotBePastedBack = 403;
 constexpr long kCutLinkedQuestion = 404;
 constexpr long kCutInvoiceQuestion = 405;
 constexpr long kCutLinkedInvoiceQuestion = 406;
+// ... of a customer invoice its payments go on releasing the VAT of while
+// it is cut, as the delete question says of its payments.
+constexpr long kCutPaidInvoiceQuestion = 418;
 // "... was cut and has not been pasted back. If ... takes its place ..."
 constexpr long kWaitingCutReplaced = 584;
 
@@ -732,8 +735,11 @@ bool MyDocument::askToCut(CTrnSItem& transaction, const Dictionary& links)
         linked += (linked.empty() ? "" : ", ") + std::string("\u201C") + name + "\u201D";
     const bool invoice = linksKeepAnInvoice(links);
     if (!invoice && linked.empty()) return CErrorManager::AskQuestion(kCutQuestion);
-    const long question = invoice ? (linked.empty() ? kCutInvoiceQuestion : kCutLinkedInvoiceQuestion)
-                                  : kCutLinkedQuestion;
+    const bool releasing = invoice && transaction.mTransactionType() == transaction_type::kCustomerInvoice &&
+                           transaction.mLocalAmount().value_or(0.0) > 0.0 && linksNamePaymentsReleasingVAT(*this, links);
+    const long question = releasing ? kCutPaidInvoiceQuestion
+                          : invoice ? (linked.empty() ? kCutInvoiceQuestion : kCutLinkedInvoiceQuestion)
+                                    : kCutLinkedQuestion;
     return CErrorManager::AskQuestionWithTexts(question, ButtonKey("CANCEL"), ButtonKey("OK"), transaction.getName(),
                                                linked);
 }

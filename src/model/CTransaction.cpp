@@ -14,6 +14,7 @@
 #include "model/CExpenseType.h"
 #include "model/CNamedListArray.h"
 #include "model/ConversionCent.h"
+#include "model/TransactionReferences.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
@@ -160,7 +161,9 @@ CTransaction::CTransaction(LStream* stream, FourCharCode version, CDocAccounting
         mb_budgetOneOff = flag != 0;
     }
     if (version::AtLeast(version, version::k1_08)) {
-        stream->ReadObjectIdT(mReferenceObjectId);
+        ObjectIdT reference = -1;
+        stream->ReadObjectIdT(reference);
+        Put_mReferenceObjectId(reference);
         stream->ReadEnumT(mSpecialTypeT);
         if (version::AtLeast(version, version::k1_09) && !version::AtLeast(version, version::k1_10)) {
             char reference[kReferenceSize] = {};
@@ -168,7 +171,7 @@ CTransaction::CTransaction(LStream* stream, FourCharCode version, CDocAccounting
             Put_mExternalReference(reference);
         }
     } else {
-        mReferenceObjectId = -1;
+        Put_mReferenceObjectId(-1);
         mSpecialTypeT = special_type::kDefault;
     }
     if (version::AtLeast(version, version::k1_10)) {
@@ -201,6 +204,7 @@ bool NobodyWatches(const CNamedListArray& list)
 
 CTransaction::~CTransaction()
 {
+    transaction_references::Moved(*this, mReferenceObjectId, -1);
     // The transaction tells its own listeners that it goes: they may look at its lists.
     const bool unwatched = !HasListeners();
     for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
@@ -239,7 +243,7 @@ void CTransaction::SetDefaults(bool withLines)
     CNonVisual* inputCurrency = nullptr;
     mCurrencyId = mDocument ? mDocument->Get_InputCurrency(inputCurrency) : 1;
     mDocumentId = -1;
-    mReferenceObjectId = -1;
+    Put_mReferenceObjectId(-1);
     mSpecialTypeT = special_type::kDefault;
     Put_mDocumentRef("");
     Put_mExternalReference("");
@@ -479,6 +483,7 @@ bool CTransaction::Put_mSpecialTypeT(SpecialTypeT type)
 
 bool CTransaction::Put_mReferenceObjectId(ObjectIdT id)
 {
+    transaction_references::Moved(*this, mReferenceObjectId, id);
     mReferenceObjectId = id;
     return true;
 }

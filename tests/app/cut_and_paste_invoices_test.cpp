@@ -141,6 +141,25 @@ protected:
         return text;
     }
 
+    // The invoice's row on the customer's page selected, its sheet opened
+    // from the row's menu and okayed as it opened.
+    void okayInvoiceSheetUnchanged(const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        const int row = rowNamed(page->pair(true).leftTableArrayController(), invoice);
+        ASSERT_GE(row, 0) << invoice;
+        page->pair(true).leftTable()->selectRow(row);
+        settle();
+        contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
     // The question the Cut asked, with its number.
     std::string cutQuestion()
     {
@@ -163,13 +182,17 @@ TEST_F(CutAndPasteInvoicesTest, AnInvoiceCutAndPastedBackComesBackWholeWithItsPa
     ASSERT_NE(payment.find("pays Workshop"), std::string::npos) << payment;
 
     // Cancelled, the Cut leaves everything as it was; its question says
-    // what becomes of the payment's link.
+    // what becomes of the payment's link, and, as the delete question does,
+    // that the payment stays booked as it is, releasing the invoice's VAT
+    // while the invoice is out of the books.
     environment.alerts().clear();
     cut("Workshop", false);
     const std::string question = cutQuestion();
-    EXPECT_TRUE(question.starts_with("406: ")) << question;
+    EXPECT_TRUE(question.starts_with("418: ")) << question;
     EXPECT_NE(question.find("“Workshop paid”"), std::string::npos) << question;
     EXPECT_NE(question.find("due date and payment reference"), std::string::npos) << question;
+    EXPECT_NE(question.find("the payments stay booked as they are: they go on releasing its VAT"), std::string::npos)
+        << question;
     EXPECT_EQ(figures(), books0);
     EXPECT_EQ(seen("Workshop"), invoice);
     EXPECT_EQ(seen("Workshop paid"), payment);
@@ -261,6 +284,12 @@ TEST_F(CutAndPasteInvoicesTest, ACreditNoteCutAndPastedBackLeavesThePaymentOfIts
     const std::string spare = seen("Spare");
     const std::string report = seen("Report");
     const std::string noteSeen = seen(note);
+    // Its payment releases none of its VAT: the Cut question of the invoice
+    // says nothing of releasing it. Cancelled, nothing changes.
+    environment.alerts().clear();
+    cut("Report", false);
+    EXPECT_TRUE(cutQuestion().starts_with("406: ")) << cutQuestion();
+    EXPECT_EQ(seen("Report"), report);
 
     cut(note);
     EXPECT_EQ(transactionsNamed(note), 0);
@@ -334,6 +363,79 @@ TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackThatSettlesItsInvoiceReleasesW
     saveAndReopen();
     EXPECT_EQ(VATHeld(), "0.00");
     EXPECT_EQ(money(transaction("Small")->unaccountedForAmount()), "0.00") << seen("Small");
+}
+
+// "Small" (2.50 + 0.53 at 21 %) paid in full by "Whole" (3.03, 11.09),
+// which releases all 0.53 of its VAT. "Whole" cut; meanwhile "Half" (1.52,
+// 2.11) dropped onto the invoice releases its share, 0.27; "Whole" pasted
+// back settles the 1.51 left open, releasing the other 0.26 (the 1.52 it
+// pays beyond stays on its own category), and is listed
+// after "Half" among the invoice's payments, as it settles after it. The
+// invoice's sheet okayed unchanged then changes nothing, twice, nor after a
+// crash and the journal's replay, nor after a save and reopen. (The Paste
+// put "Whole" back before "Half", and the sheet's OK had it release all
+// 0.53 and "Half" none.)
+TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackForWhatIsOpenReleasesWhatTheInvoiceSheetReckons)
+{
+    booksPath = folder.filePath("Small.books");
+    newBooksWithACustomer("21", "Brightwater");
+    ASSERT_FALSE(HasFatalFailure());
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Small", "2.50");
+    newPayment(*page, "Whole", "3.03", "11.09.2025");
+    ASSERT_EQ(dropOnto("Whole", "Small"), "taken");
+    controller.saveAs(window());
+    settle();
+    const long VATCategory = *dynamic_cast<business::BusinessOfDocument&>(*books().business())
+                                   .businessArrays()
+                                   .VATRateArray.front()
+                                   ->categoryInvoicedNotYetReceived();
+    // What each payment releases, and the order the invoice lists them in.
+    auto releases = [&] {
+        std::string text;
+        for (const char* name : {"Whole", "Half"}) {
+            double sum = 0.0;
+            if (const auto item = transaction(name))
+                for (const auto& line : item->mForList())
+                    if (line->account() == VATCategory) sum += line->getLocalAmount().value_or(0.0);
+            text += std::string(name) + " " + money(-sum + 0.0) + ", ";
+        }
+        return text + seen("Small").substr(seen("Small").find("\npaid by") + 1);
+    };
+    ASSERT_EQ(releases(), "Whole 0.53, Half 0.00, paid by Whole");
+
+    cut("Whole");
+    ASSERT_EQ(transactionsNamed("Whole"), 0);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Half", "1.52", "02.11.2025");
+    ASSERT_EQ(dropOnto("Half", "Small"), "taken");
+    ASSERT_NE(selectTransaction("Half"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{578});
+    const std::string pasted = "Whole 0.26, Half 0.27, paid by Half\npaid by Whole";
+    EXPECT_EQ(releases(), pasted);
+    // What "Whole" pays beyond the 1.51 it settles.
+    EXPECT_EQ(money(transaction("Small")->unaccountedForAmount()), "-1.52") << seen("Small");
+
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        okayInvoiceSheetUnchanged("Small");
+        EXPECT_EQ(releases(), pasted);
+    }
+    crashAndReplay();
+    EXPECT_EQ(releases(), pasted);
+    okayInvoiceSheetUnchanged("Small");
+    EXPECT_EQ(releases(), pasted);
+    saveAndReopen();
+    EXPECT_EQ(releases(), pasted);
+    okayInvoiceSheetUnchanged("Small");
+    EXPECT_EQ(releases(), pasted);
 }
 
 // What the Paste of a cut payment finds of its invoice, and what the person
@@ -462,6 +564,19 @@ TEST_P(PastedPaymentTest, APastedPaymentSettlesOnlyWhatItsInvoiceStillHasOpen)
     // The journal made again after a crash books it the same, telling nothing.
     crashAndReplay();
     EXPECT_EQ(outcome(), expected) << c.what;
+
+    // The invoice's sheet okayed unchanged changes nothing: the payments
+    // release what the Paste had them release (the pasted one, counted
+    // before "Spare" there, released all 210.00 and "Spare" none).
+    if (!transaction("Workshop")) return;
+    const std::string spare = categoryLines("Spare");
+    okayInvoiceSheetUnchanged("Workshop");
+    EXPECT_EQ(outcome(), expected) << c.what;
+    EXPECT_EQ(categoryLines("Spare"), spare) << c.what;
+    saveAndReopen();
+    okayInvoiceSheetUnchanged("Workshop");
+    EXPECT_EQ(outcome(), expected) << c.what;
+    EXPECT_EQ(categoryLines("Spare"), spare) << c.what;
 }
 
 void paidByAnotherPayment(PastedPaymentTest& t)

@@ -1167,6 +1167,38 @@ TEST_F(PaymentCentsWindowTest, ARefundTakesBackOnlyTheVATOfWhatItOpensAgain)
     EXPECT_EQ(VATCents(), 0);
 }
 
+// The customers' page lists each row's amount as it was typed: "Garden"
+// 121.00, its payment 150.00, a refund of 10.00 typed as -10.00 reads
+// -10.00 (it read 10.00, as if the customer had paid it), its credit note
+// 121.00; so also once the books are saved and opened again.
+TEST_F(PaymentCentsWindowTest, TheCustomersPageListsARefundBelowZero)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "150.00", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_NE(creditNoteOfTheGarden(), nullptr);
+    // Each row's name and amount as the customers' page shows them.
+    auto shown = [&](bool invoices) {
+        std::vector<std::string> rows;
+        Owners* customers = customersPage();
+        if (!customers) return rows;
+        QTableView* table = invoices ? customers->pair(true).leftTable() : customers->pair(true).rightTable();
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            rows.push_back(table->model()->index(row, 1).data().toString().toStdString() + " " +
+                           table->model()->index(row, 2).data().toString().toStdString());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    for (const char* when : {"as entered", "opened again"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(shown(true), (std::vector<std::string>{"Garden 121.00"}));
+        EXPECT_EQ(shown(false), (std::vector<std::string>{"Cancelled 2025000001 121.00", "Garden paid 150.00", "Refund -10.00"}));
+        saveAsGarden();
+        saveAndReopen();
+    }
+}
+
 // The same invoice cancelled by its credit note, then paid 60.50 and 30.25
 // all the same: neither settles anything nor releases VAT. The credit note
 // deleted (Cancel at its question first changes nothing), each releases its

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "booking_fixture.h"
 #include "model/CTransactionArray.h"
 #include "model/ModelComparators.h"
+#include "model/TransactionReferences.h"
 
 namespace ch::test {
 namespace {
@@ -46,6 +51,55 @@ TEST_F(TransactionListTest, SubListsFollowInsertionAndRemoval)
     EXPECT_EQ(list.FetchIndexOfObject(transfer), 0);
     EXPECT_EQ(list.Get_TransferList()->GetCount(), 0u);
     EXPECT_EQ(list.GetCount(), 3u);
+}
+
+// What refers to an invoice is found without a walk over the list, and is
+// what a walk finds: in list order, only the listed ones, following each
+// change of reference, removal and deletion (a transaction deleted leaves no
+// trace that a later look-up could touch).
+TEST_F(TransactionListTest, TheTransactionsReferringToAnIdAreThoseAWalkFinds)
+{
+    constexpr ObjectIdT kInvoice = 900, kOther = 901;
+    CTransaction* newest = Make(transaction_type::kOther, 20240310, 1.0);
+    CTransaction* middle = Make(transaction_type::kOther, 20240305, 2.0);
+    CTransaction* oldest = Make(transaction_type::kOther, 20240301, 3.0);
+    CTransaction* unlisted = Make(transaction_type::kOther, 20240308, 4.0);
+    for (CTransaction* transaction : {oldest, newest, middle}) list.InsertObjectAt(transaction, LArray::kLastIndex);
+    list.Sort();
+    auto walked = [&](ObjectIdT id) {
+        std::vector<const CTransaction*> found;
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(list.GetCount()); ++i)
+            if (const auto* t = static_cast<const CTransaction*>(list.ObjectAt(i)); t->Get_mReferenceObjectId() == id)
+                found.push_back(t);
+        return found;
+    };
+    auto transient = std::make_unique<CTransaction>(-1, &root, true, transaction_type::kOther, true);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        std::vector<const CTransaction*> invoice;
+    } steps[] = {
+        {"none refer", [] {}, {}},
+        {"three refer, one of them unlisted",
+         [&] {
+             for (CTransaction* t : {oldest, unlisted, newest}) t->Put_mReferenceObjectId(kInvoice);
+         },
+         {newest, oldest}},
+        {"one refers to another", [&] { oldest->Put_mReferenceObjectId(kOther); }, {newest}},
+        {"one more, listed", [&] { middle->Put_mReferenceObjectId(kInvoice); }, {newest, middle}},
+        {"one taken out of the list", [&] { list.RemoveObject(newest); }, {middle}},
+        {"listed again", [&] { list.InsertObjectAt(newest, 1); }, {newest, middle}},
+        {"one unlisted deleted", [&] { transient->Put_mReferenceObjectId(kInvoice); transient.reset(); },
+         {newest, middle}},
+        {"one refers to nothing", [&] { newest->Put_mReferenceObjectId(-1); }, {middle}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(transaction_references::ListedReferringTo(list, kInvoice), step.invoice);
+        EXPECT_EQ(transaction_references::ListedReferringTo(list, kInvoice), walked(kInvoice));
+    }
+    EXPECT_EQ(transaction_references::ListedReferringTo(list, kOther), std::vector<const CTransaction*>{oldest});
 }
 
 TEST_F(TransactionListTest, TheLastMatchingTransactionIsTheDuplicate)

@@ -7,9 +7,12 @@
 #include <QHeaderView>
 #include <QMimeData>
 
+#include <cmath>
+
 #include "bridge/CDebetItem.h"
 #include "bridge/CNSNumberAmountTBridge.h"
 #include "bridge/CTrnSItem.h"
+#include "business/BookingLines.h"
 #include "business/BusinessOfDocument.h"
 #include "business/PaymentDrop.h"
 #include "business/Payments.h"
@@ -88,6 +91,19 @@ CDebetItem* lineOf(const CNonVisualDataItem& item)
     return dynamic_cast<CDebetItem*>(const_cast<CNonVisualDataItem*>(&item));
 }
 
+// A line reads as what it pays: a refund (a payment below 0) takes back,
+// and reads below 0 as it was typed; invoices, credit notes and payments
+// read as their size.
+double shownAmount(CDebetItem& line)
+{
+    const double amount = std::abs(line.getLocalAmount().value_or(0.0));
+    const std::shared_ptr<CTrnSItem> transaction = line.parentTransaction();
+    const int type = transaction ? transaction->mTransactionType() : -1;
+    const bool refund = (type == transaction_types::kCustomerPayment || type == transaction_types::kSupplierPayment) &&
+                        transaction->mLocalAmount().value_or(0.0) < 0.0;
+    return refund ? -amount : amount;
+}
+
 std::vector<ItemColumn> lineColumns(GXDoubleTransactionDetailTableSynchronizer& owner, bool left,
                                     CNonVisualDataItemArrayController& controller)
 {
@@ -118,9 +134,7 @@ std::vector<ItemColumn> lineColumns(GXDoubleTransactionDetailTableSynchronizer& 
         {"name", localizedText("FIELDNAME"),
          cell([](CDebetItem& line) { return QString::fromStdString(line.getName()); }), nullptr},
         {"amount", localizedText("FIELDAMOUNT"),
-         cell([](CDebetItem& line) {
-             return QString::fromStdString(CNSNumberAmountTBridge::NSNumberToNSString(std::abs(line.getLocalAmount().value_or(0))));
-         }),
+         cell([](CDebetItem& line) { return QString::fromStdString(CNSNumberAmountTBridge::NSNumberToNSString(shownAmount(line))); }),
          nullptr},
     };
 }
