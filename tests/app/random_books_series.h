@@ -489,7 +489,7 @@ const std::vector<KeptSeries>& keptSeries()
         // (today's rate stays 2.00); back in dollars, December's split of
         // 372.06 pounds is converted at that rate (213.83) where it read
         // 186.03 before, at the rate it was booked with. Without the rate
-        // the series passes.
+        // its past months read as before.
         {"a credit note's cent the payable counted as nothing, at a change of home currency",
          stepsFromReport("SupplierInvoice(2732164131, 528946588, 542093494, 1229519375) "
                          "Payment(1730315642, 456053143, 2546333641, 3828312619) "
@@ -604,8 +604,8 @@ const std::vector<KeptSeries>& keptSeries()
         // takes no rate difference. Euros and dollars again: the change back
         // books the account's rate differences of every day of the history,
         // this one among them (176.65 on 19 February, taken back today), and
-        // the account's month ends move for a year. Without the rate the
-        // series passes.
+        // the account's month ends move for a year. Without the rate its
+        // past months read as before.
         {"bookings across a change of home currency and back",
          stepsFromReport("NewCurrency(92841080, 4087086499, 884431548, 2996482658) "
                          "NewAccount(673512177, 1298247882, 3634348872, 2851473006) "
