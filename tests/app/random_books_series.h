@@ -481,6 +481,13 @@ const std::vector<KeptSeries>& keptSeries()
         // payable counted as nothing (kept so at a new rate); then the
         // payable's currency made home. The line was left worth its cent,
         // and the payable held a cent less on every day past.
+        // It still awaits: the books go from dollars to pounds (a Setting
+        // drawn in place of a SplitPayment), a dollar rate of 1.74 pounds is
+        // entered for 1 May 2008, a past day, which changes the history alone
+        // (today's rate stays 2.00); back in dollars, December's split of
+        // 372.06 pounds is converted at that rate (213.83) where it read
+        // 186.03 before, at the rate it was booked with. Without the rate
+        // its past months read as before.
         {"a credit note's cent the payable counted as nothing, at a change of home currency",
          stepsFromReport("SupplierInvoice(2732164131, 528946588, 542093494, 1229519375) "
                          "Payment(1730315642, 456053143, 2546333641, 3828312619) "
@@ -586,7 +593,14 @@ const std::vector<KeptSeries>& keptSeries()
         // Bookings in a foreign currency across changes of home currency
         // and a rate: back in the first home currency, February 2008 read
         // otherwise than before the first change (Corrections 273.26,
-        // 449.91 after), and nothing was said.
+        // 449.91 after), and nothing was said. The rate is the euro's, 1.63
+        // dollars from 19 February 2008, entered in dollar books for a past
+        // day: it changes the history alone, and the account kept in euros
+        // takes no rate difference. Euros and dollars again: the change back
+        // books the account's rate differences of every day of the history,
+        // this one among them (176.65 on 19 February, taken back today), and
+        // the account's month ends move for a year. Without the rate its
+        // past months read as before.
         {"bookings across a change of home currency and back",
          stepsFromReport("NewCurrency(92841080, 4087086499, 884431548, 2996482658) "
                          "NewAccount(673512177, 1298247882, 3634348872, 2851473006) "
