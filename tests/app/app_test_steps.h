@@ -31,6 +31,10 @@
 #include <string_view>
 #include <utility>
 
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../ui/side_bar_rows.h"
@@ -101,8 +105,10 @@ inline std::string ofxStatement(std::string_view body)
 
 // Runs `work` in a child process, which then waits to be killed (a run of
 // the program that ends without a save); answers the child (negative when
-// none) and the character `work` answered.
-inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
+// none) and the character `work` answered. A child forked while another
+// thread held a lock (the sanitizers' allocator, under load) may hang before
+// it answers: it is killed after a minute and forked once more.
+inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work, int tries = 2)
 {
     int ready[2];
     if (::pipe(ready) != 0) return {-1, 0};
@@ -118,8 +124,17 @@ inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work)
     }
     ::close(ready[1]);
     char answer = 0;
-    if (child > 0 && ::read(ready[0], &answer, 1) != 1) answer = 0;
+    pollfd waiting{ready[0], POLLIN, 0};
+    const bool answered = child > 0 && ::poll(&waiting, 1, 60000) == 1;
+    if (answered && ::read(ready[0], &answer, 1) != 1) answer = 0;
     ::close(ready[0]);
+    if (child > 0 && !answered) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::fprintf(stderr, "a child process did not answer within a minute%s\n", tries > 1 ? "; forked again" : "");
+        if (tries > 1) return childThatWaits(work, tries - 1);
+        return {-1, 0};
+    }
     return {child, answer};
 }
 
