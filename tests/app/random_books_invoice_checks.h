@@ -81,7 +81,9 @@ std::vector<std::string> Books::invoiceVATFaults()
 {
     std::vector<std::string> out;
     LedgerReach& reach = ledgerReach();
-    auto skipped = [&](const std::string& why) { ++reach.skipped["an invoice's VAT and income after a step: " + why]; };
+    auto skipped = [&](const std::string& why) {
+        ++reach.skipped["an invoice's VAT and income after " + mInvoicesCheckedAfter + ": " + why];
+    };
     const std::set<long> vat = vatCategories();
     const std::optional<long> home = homeCurrencyId();
     // In whole units where the books are made and read without decimals.
@@ -238,6 +240,7 @@ std::vector<std::string> Books::invoiceVATFaults()
         // One with no line on a category of VAT has its income compared all
         // the same: its payments' own categories hold what they paid.
         ++(booked.empty() ? reach.invoicesIncomeOnly : reach.invoicesChecked);
+        if (mInvoicesCheckedAfter != "a step") ++reach.invoicesCheckedAfterARoundTrip;
         if (wrong.empty()) continue;
         wrong.pop_back();
         std::string paidBy;
@@ -245,6 +248,20 @@ std::vector<std::string> Books::invoiceVATFaults()
         out.push_back("invoice " + name + " of " + money(whole) + (paidInFull ? ", paid in full, leaves" : ", part paid,") +
                       " open " + money(open) + " (paid" + paidBy + "):" + wrong);
     }
+    return out;
+}
+
+std::string Books::invoiceFaultsAfterARoundTrip(const InvoicesKnown& steps, const std::string& what)
+{
+    mInvoiceCurrency = steps.currency;
+    mModifiedSinceItsNotes = steps.modifiedSinceItsNotes;
+    const std::string step = std::exchange(mLedger.step, what);
+    mInvoicesCheckedAfter = "a round trip";
+    std::string out;
+    for (const std::string& fault : invoiceFaults())
+        if (!steps.faultsTold.contains(fault)) out += "  " + what + ": " + fault + "\n";
+    mInvoicesCheckedAfter = "a step";
+    mLedger.step = step;
     return out;
 }
 

@@ -671,6 +671,8 @@ struct LedgerReach {
     long paidHeldToNothing = 0;
     // Those of them with no line on a category of VAT: their income only.
     long invoicesIncomeOnly = 0;
+    // Of both, those compared in the books a round trip left.
+    long invoicesCheckedAfterARoundTrip = 0;
     // Changes of home currency back to the one before the first change, and
     // the past months' figures then compared, or left out as a step in
     // between moved them.
@@ -866,7 +868,8 @@ void expectEveryKindOfStepTakesEffect()
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
     table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked
-          << "; with no VAT line, their income only: " << reach.invoicesIncomeOnly << "\n";
+          << "; with no VAT line, their income only: " << reach.invoicesIncomeOnly
+          << "; of both, in the books a round trip left: " << reach.invoicesCheckedAfterARoundTrip << "\n";
     table << "changes of home currency and back: " << reach.backHome << "; past months' figures compared "
           << reach.pastMonthsCompared << ", left out as a step in between moved them " << reach.pastMonthsMovedBetween
           << "\n";
