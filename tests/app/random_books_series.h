@@ -608,6 +608,16 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(2484836867, 3478590408, 1062953008, 3065373798) "
                          "SplitPayment(2696131501, 3744096402, 1371979863, 105323328)"),
          kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+        // Paid in part, a change of home currency, paid again, and booked
+        // anew in its sheet: Invoice 2 of 727.56, open 238.11 (paid 2.03,
+        // 487.42), held 125.91 of VAT where the VAT of what is open is 41.32
+        // (it booked 126.27).
+        {"a part paid invoice in another currency, modified after a change of home currency",
+         stepsFromReport("Payment(3991951195, 3581020191, 3714294387, 1055636621) "
+                         "HomeCurrency(600982602, 1896311010, 2244996849, 1399726330) "
+                         "Payment(2803730021, 755535368, 1653348741, 3710945709) "
+                         "ModifyInvoice(3413215239, 48700482, 1226046729, 364572397)"),
+         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
         // An invoice paid in full in parts, then a change of home currency:
         // each part converted on its own, the invoice read -0.01 open.
         {"an invoice paid in full in parts, then a change of home currency",
