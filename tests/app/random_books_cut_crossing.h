@@ -1,7 +1,8 @@
 #pragma once
 // What a person does with the books while a cut waits for its Paste, beyond
-// the books' own steps: File > Save, Close and Open; a crash and the
-// journal made again, before and after a save; File > Quit answered Cancel;
+// the books' own steps: File > Save, File > Close in the program's window,
+// and Open; a crash and the journal made again, before a save, and after a
+// save made by a process then killed; File > Quit answered Cancel;
 // the file replaced by its copy from before the Cut, or changed by another
 // program, while the books are closed; a Copy or another Cut in its place.
 // After each the cut is pasted back once, or the person was told that it
@@ -9,16 +10,23 @@
 // random_books_steps.h after the class Books.
 
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThreadPool>
 
+#include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
+#include "ui/DocumentWindowFrame.h"
 #include "document/arguments/CategoryParameters.h"
 #include "platform/core/user_defaults.h"
+#include "platform/gui/localized_text.h"
 
 namespace ch::test {
 namespace {
@@ -137,6 +145,116 @@ bool Books::quitAnsweredCancel(const std::string& failed)
     return closeAndOpen(failed);
 }
 
+bool Books::closeInTheWindow(const std::string& failed)
+{
+    // The saved books in the program's window, closed there as a person
+    // closes them: File > Close, by its title.
+    mOpen.reset();
+    std::string why;
+    {
+        DocumentController controller(UserDefaults::standard(), mDispatcher);
+        controller.setUntitledJournalFolder(mJournalFolder);
+        if (!controller.openDocumentFile(mPath) || controller.windows().size() != 1) {
+            why = "the books did not open in a window";
+        } else {
+            DocumentWindow& window = *controller.windows().front();
+            if (!window.document().waitingCut()) why = "the books opened in a window without the cut waiting";
+            QMenuBar* bar = window.frame() ? window.frame()->menuBar() : nullptr;
+            QMenu* file = bar ? bar->findChild<QMenu*>(QStringLiteral("FILEMENU")) : nullptr;
+            QAction* close = nullptr;
+            if (file) {
+                emit file->aboutToShow();
+                for (QAction* action : file->actions())
+                    if (action->text() == localizedText("CLOSEDOCUMENTMENUITEM")) close = action;
+            }
+            if (!close || !close->isEnabled()) {
+                why += (why.empty() ? "" : "; ") + std::string("the window's File menu offers no Close");
+                controller.discard(window);
+            } else {
+                close->trigger();
+                QCoreApplication::processEvents();
+                // Saved, they close without a question.
+                if (QMessageBox* asked = controller.openQuestion()) {
+                    why += (why.empty() ? "" : "; ") + std::string("closing the saved books asked: ") +
+                           asked->text().toStdString();
+                    if (!controller.windows().empty()) controller.discard(*controller.windows().front());
+                } else if (!controller.windows().empty()) {
+                    why += (why.empty() ? "" : "; ") + std::string("File > Close left the window open");
+                    controller.discard(*controller.windows().front());
+                }
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!why.empty()) mLedger.faults.push_back(failed + ": " + why);
+    return closeAndOpen(failed);
+}
+
+bool Books::savedInAChildKilled(const std::string& failed)
+{
+    // Another process holds the books with the cut waiting, saves them and
+    // is killed: what it left on the disk is all there is. This one lets
+    // its own copy of the books go unsaved.
+    int told[2];
+    if (pipe(told) != 0) {
+        mLedger.faults.push_back(failed + ": no pipe to the child");
+        return false;
+    }
+    // A child forked while the toolkit's threads hold a lock would wait for
+    // them forever.
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t child = fork();
+    if (child < 0) {
+        close(told[0]);
+        close(told[1]);
+        mLedger.faults.push_back(failed + ": no child process");
+        return false;
+    }
+    if (child == 0) {
+        close(told[0]);
+        const bool saved = saveTheBooks(failed);
+        std::string said = saved ? "k" : "f";
+        for (const std::string& fault : mLedger.faults) said += fault + "\n";
+        if (write(told[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) _exit(2);
+        close(told[1]);
+        for (;;) pause();
+    }
+    close(told[1]);
+    pollfd ready{told[0], POLLIN, 0};
+    std::string said;
+    if (poll(&ready, 1, 300000) == 1) {
+        char buffer[4096];
+        // The whole answer comes in one write; a fault or two at most.
+        const ssize_t got = read(told[0], buffer, sizeof buffer);
+        if (got > 0) said.assign(buffer, static_cast<std::size_t>(got));
+    }
+    close(told[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (said.empty()) {
+        mLedger.faults.push_back(failed + ": the child saving the books did not answer");
+        return false;
+    }
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        mLedger.faults.push_back(failed + ": the child saving the books was not killed");
+        return false;
+    }
+    // Its faults are this series' faults; the file is where the child put it.
+    const std::string faults = said.substr(1);
+    for (std::size_t at = 0; at < faults.size();) {
+        const std::size_t end = faults.find('\n', at);
+        const std::string line = faults.substr(at, end - at);
+        if (std::find(mLedger.faults.begin(), mLedger.faults.end(), line) == mLedger.faults.end())
+            mLedger.faults.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    mPath = doc().fileName().empty() ? mJournalFolder + "/Random.books" : doc().fileName();
+    ++mOpenings;
+    return said.front() == 'k' && closeAndOpen(failed);
+}
+
 Books::Crossed Books::crossTheCut(Crossing crossing, const Step& step, const std::string& name, ObjectIdT cutId,
                                   const std::string& olderCopy, const Ledger& kept, const std::string& before,
                                   bool isTemplate)
@@ -160,14 +278,14 @@ Books::Crossed Books::crossTheCut(Crossing crossing, const Step& step, const std
     switch (crossing) {
     case Crossing::None: return out;
     case Crossing::SaveCloseOpen:
-        out.pasteFollows = saveTheBooks(failed) && closeAndOpen(failed) && givenBack();
+        out.pasteFollows = saveTheBooks(failed) && closeInTheWindow(failed) && givenBack();
         return out;
     case Crossing::CrashBeforeASave:
         // The file holds the books from before the Cut; the journal, the Cut.
         out.pasteFollows = closeAndOpen(failed) && givenBack();
         return out;
     case Crossing::CrashAfterASave:
-        out.pasteFollows = saveTheBooks(failed) && closeAndOpen(failed) && givenBack();
+        out.pasteFollows = savedInAChildKilled(failed) && givenBack();
         return out;
     case Crossing::QuitAnsweredCancel:
         out.pasteFollows = saveTheBooks(failed) && quitAnsweredCancel(failed) && givenBack();

@@ -81,7 +81,9 @@ std::vector<std::string> Books::invoiceVATFaults()
 {
     std::vector<std::string> out;
     LedgerReach& reach = ledgerReach();
-    auto skipped = [&](const std::string& why) { ++reach.skipped["an invoice's VAT and income after a step: " + why]; };
+    auto skipped = [&](const std::string& why) {
+        ++reach.skipped["an invoice's VAT and income after " + mInvoicesCheckedAfter + ": " + why];
+    };
     const std::set<long> vat = vatCategories();
     const std::optional<long> home = homeCurrencyId();
     // In whole units where the books are made and read without decimals.
@@ -133,10 +135,10 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("booked anew since its credit notes were made: they take back the VAT it booked then");
             continue;
         }
-        // Typed in another currency (the home one before a change), what a
-        // payment settles is what that currency says, which home amounts at
-        // other days' rates do not tell; paid in full, it holds nothing all
-        // the same.
+        // Typed in another currency (the home one before a change), it and
+        // its payments are reckoned in home amounts, each at its own day's
+        // rate, as the books reckon what a payment settles and the VAT it
+        // releases.
         const bool typedElsewhere =
             !typedAtHome(*invoice) ||
             !std::all_of(payments.begin(), payments.end(), [&](const auto& payment) { return typedAtHome(*payment); });
@@ -181,13 +183,10 @@ std::vector<std::string> Books::invoiceVATFaults()
         }
         const double open = std::clamp(whole - cancelled - paid, 0.0, std::max(0.0, whole - cancelled));
         const bool paidInFull = open < unit / 2.0;
-        if (typedElsewhere && !paidInFull) {
-            skipped("part paid, it or a payment typed in another currency than the home one");
-            continue;
-        }
-        // Paid in full in home amounts, each at its own day's rate, it may
-        // still be open in the currency it and its payments are typed in.
-        if (typedElsewhere) {
+        // The books' rule: paid in full in home amounts, yet open in the one
+        // currency it and its payments are typed in, it is open (its day's
+        // rate and theirs differ); what it holds then is the business's.
+        if (typedElsewhere && paidInFull) {
             const auto currency = invoice->mCurrencyId();
             double ownOpen = std::fabs(invoice->mTotalAmount().value_or(0.0));
             bool oneCurrency = true;
@@ -196,8 +195,8 @@ std::vector<std::string> Books::invoiceVATFaults()
                 oneCurrency = oneCurrency && payment->mCurrencyId() == currency;
                 ownOpen -= payment->mTotalAmount().value_or(0.0);
             }
-            if (!oneCurrency || ownOpen > unit / 2.0) {
-                skipped("paid in full in home amounts only, it or a payment typed in another currency than the home one");
+            if (oneCurrency && ownOpen > unit / 2.0) {
+                skipped("paid in full in home amounts, open in the currency it and its payments are typed in");
                 continue;
             }
         }
@@ -238,6 +237,8 @@ std::vector<std::string> Books::invoiceVATFaults()
         // One with no line on a category of VAT has its income compared all
         // the same: its payments' own categories hold what they paid.
         ++(booked.empty() ? reach.invoicesIncomeOnly : reach.invoicesChecked);
+        if (typedElsewhere) ++reach.invoicesTypedElsewhereChecked;
+        if (mInvoicesCheckedAfter != "a step") ++reach.invoicesCheckedAfterARoundTrip;
         if (wrong.empty()) continue;
         wrong.pop_back();
         std::string paidBy;
@@ -245,6 +246,20 @@ std::vector<std::string> Books::invoiceVATFaults()
         out.push_back("invoice " + name + " of " + money(whole) + (paidInFull ? ", paid in full, leaves" : ", part paid,") +
                       " open " + money(open) + " (paid" + paidBy + "):" + wrong);
     }
+    return out;
+}
+
+std::string Books::invoiceFaultsAfterARoundTrip(const InvoicesKnown& steps, const std::string& what)
+{
+    mInvoiceCurrency = steps.currency;
+    mModifiedSinceItsNotes = steps.modifiedSinceItsNotes;
+    const std::string step = std::exchange(mLedger.step, what);
+    mInvoicesCheckedAfter = "a round trip";
+    std::string out;
+    for (const std::string& fault : invoiceFaults())
+        if (!steps.faultsTold.contains(fault)) out += "  " + what + ": " + fault + "\n";
+    mInvoicesCheckedAfter = "a step";
+    mLedger.step = step;
     return out;
 }
 

@@ -317,6 +317,8 @@ const std::set<std::string>& wholeUnitFailures()
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsWholeUnits = "the mend of books without decimals made through the preference";
 constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
+constexpr const char* kAwaitsForeignPartPaid =
+    "the mend of a part paid invoice's VAT, it or a payment typed in another currency than the home one";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -585,6 +587,40 @@ const std::vector<KeptSeries>& keptSeries()
         {"books without decimals: a supplier's credit note and payment",
          stepsFromReport("WholeUnitBooks(1909002083, 728462793, 189400769, 1110924432) "
                          "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)")},
+        // Paid in parts in another currency, a change of home currency and
+        // a payment unlinked: Invoice 2 of 1224.69, open 406.28 (paid 4.27,
+        // 407.07, 407.07), held 70.64 of VAT where the VAT of what is open
+        // is 70.51 (it booked 212.55).
+        {"a part paid invoice in another currency, a payment unlinked after a change of home currency",
+         stepsFromReport("Payment(4282876139, 3093770124, 4005303368, 491263) "
+                         "ModifyInvoice(1703301249, 799981516, 1666063943, 1484172013) "
+                         "NewCurrency(1704103302, 4018109721, 2314200242, 3634877716) "
+                         "PaymentInParts(3925436996, 1792310487, 1963679703, 2399554537) "
+                         "ForeignSplit(602957303, 4033523166, 850839392, 3343156310) "
+                         "RateChange(1235985687, 513207677, 558468452, 2253996187) "
+                         "HomeCurrency(3467719188, 1621712414, 1708008996, 2312516455) "
+                         "UnlinkPayment(1839888439, 586070738, 1554367775, 257344540)"),
+         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+        // Paid in parts, a change of home currency, a refund beyond what was
+        // paid, split: Invoice 2 of 299.36, open in full (paid 1.97, 0.59,
+        // -147.71), held 52.19 of VAT where it booked 51.96.
+        {"a part paid invoice in another currency, a refund split after a change of home currency",
+         stepsFromReport("PaymentInParts(2137393927, 849155846, 1755115542, 479727477) "
+                         "HomeCurrency(16515650, 2535051710, 3059310927, 2690586452) "
+                         "ModifyInvoice(204342515, 2049700384, 2642699060, 2401089160) "
+                         "Payment(2484836867, 3478590408, 1062953008, 3065373798) "
+                         "SplitPayment(2696131501, 3744096402, 1371979863, 105323328)"),
+         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+        // Paid in part, a change of home currency, paid again, and booked
+        // anew in its sheet: Invoice 2 of 727.56, open 238.11 (paid 2.03,
+        // 487.42), held 125.91 of VAT where the VAT of what is open is 41.32
+        // (it booked 126.27).
+        {"a part paid invoice in another currency, modified after a change of home currency",
+         stepsFromReport("Payment(3991951195, 3581020191, 3714294387, 1055636621) "
+                         "HomeCurrency(600982602, 1896311010, 2244996849, 1399726330) "
+                         "Payment(2803730021, 755535368, 1653348741, 3710945709) "
+                         "ModifyInvoice(3413215239, 48700482, 1226046729, 364572397)"),
+         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
         // An invoice paid in full in parts, then a change of home currency:
         // each part converted on its own, the invoice read -0.01 open.
         {"an invoice paid in full in parts, then a change of home currency",
@@ -622,6 +658,11 @@ const std::map<unsigned, std::pair<std::string, std::set<std::string>>>& awaited
     static const std::map<unsigned, std::pair<std::string, std::set<std::string>>> awaited = {
         // It starts in books without decimals: invoices held in cents.
         {5, {kAwaitsWholeUnits, wholeUnitFailures()}},
+        // Part paid invoices in another currency hold more VAT than that of
+        // what is open, after a change of home currency.
+        {1, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
+        {3, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
+        {100643, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
     };
     return awaited;
 }
@@ -680,6 +721,10 @@ struct LedgerReach {
     long paidHeldToNothing = 0;
     // Those of them with no line on a category of VAT: their income only.
     long invoicesIncomeOnly = 0;
+    // Of both, those compared in the books a round trip left, and those
+    // typed or paid in another currency than the home one.
+    long invoicesCheckedAfterARoundTrip = 0;
+    long invoicesTypedElsewhereChecked = 0;
     // Changes of home currency back to the one before the first change, and
     // the past months' figures then compared, or left out as a step in
     // between moved them.
@@ -875,7 +920,9 @@ void expectEveryKindOfStepTakesEffect()
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
     table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked
-          << "; with no VAT line, their income only: " << reach.invoicesIncomeOnly << "\n";
+          << "; with no VAT line, their income only: " << reach.invoicesIncomeOnly
+          << "; of both, in the books a round trip left: " << reach.invoicesCheckedAfterARoundTrip
+          << "; typed or paid in another currency than the home one: " << reach.invoicesTypedElsewhereChecked << "\n";
     table << "changes of home currency and back: " << reach.backHome << "; past months' figures compared "
           << reach.pastMonthsCompared << ", left out as a step in between moved them " << reach.pastMonthsMovedBetween
           << "\n";

@@ -297,6 +297,18 @@ public:
     // its place; tallies what it did and keeps the ledger.
     void apply(const Step& step);
     const Ledger& ledger() const { return mLedger; }
+    // What the steps knew of how each invoice was made, and what the checks
+    // of the invoices found after them.
+    struct InvoicesKnown {
+        std::map<std::string, std::optional<long>> currency;
+        std::set<std::string> modifiedSinceItsNotes;
+        std::set<std::string> faultsTold;
+    };
+    InvoicesKnown invoicesKnown() const { return {mInvoiceCurrency, mModifiedSinceItsNotes, mInvoiceFaultsTold}; }
+    // The invoices' checks on these books as a round trip left them (opened,
+    // replayed, okayed, exported), with what the steps knew: the faults the
+    // steps did not find already, each a line of a failure of `what`.
+    std::string invoiceFaultsAfterARoundTrip(const InvoicesKnown& steps, const std::string& what);
     std::shared_ptr<CAcnTItem> accountNamed(const std::string& name)
     {
         for (const auto& item : doc().allAccounts())
@@ -430,6 +442,12 @@ private:
     bool closeAndOpen(const std::string& failed);
     // Quit answered Cancel, through the application's windows.
     bool quitAnsweredCancel(const std::string& failed);
+    // The saved books opened in the program's window, closed by its
+    // File > Close, and opened again.
+    bool closeInTheWindow(const std::string& failed);
+    // File > Save made by a child process holding the books, killed then;
+    // the file it left opened again here.
+    bool savedInAChildKilled(const std::string& failed);
     // After the Paste: saved, closed and opened again, the books give the
     // cut back no more.
     void pastedOnlyOnce(const std::string& failed);
@@ -791,6 +809,8 @@ private:
     std::set<std::string> mMovedAway;
     // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
+    // Where the invoices are checked: after a step, or a round trip.
+    std::string mInvoicesCheckedAfter = "a step";
     Ledger mLedger;
     bool mDeclined = false;
     // The step drew what a person cannot act on, by design: nothing, or

@@ -15,8 +15,9 @@
 //   - every object's sheet opened to modify and OK pressed unchanged
 //     (invoices and credit notes in the invoice sheet, budget lines in
 //     their month sheets): nothing changes.
-// The books are also held to the steps' own ledger after every series and
-// after each round trip. After every step, the invoice sheet of each invoice
+// The books are also held to the steps' own ledger, and their invoices to
+// what their payments settled, after every series and after each round
+// trip. After every step, the invoice sheet of each invoice
 // the step touched is okayed unchanged, and must move nothing; an invoice
 // paid in full as typed reads nothing open, whatever changes of home
 // currency came since; back in the home currency the books had before a
@@ -442,17 +443,20 @@ TEST_F(RandomBooksTest, FiguresAreTheSameAfterSaveCloseAndOpen)
         Figures before;
         std::string wrong;
         Ledger ledger;
+        Books::InvoicesKnown invoices;
         {
             std::unique_ptr<Books> books = build(steps);
             before = figuresOf(*books, &wrong);
             ledger = books->ledger();
+            invoices = books->invoicesKnown();
             wrong += ledgerCheck(ledger, *books, "the books built");
             const FileOutcome saved = saveDocumentAs(books->doc(), file(path));
             if (!saved.ok()) return "save failed: " + std::to_string(saved.error) + "\n";
         }
         std::string report = wrong;
         std::unique_ptr<Books> opened = openBooks(file(path), false, report);
-        return report + differences(before, figuresOf(*opened)) + ledgerCheck(ledger, *opened, "the books opened");
+        return report + differences(before, figuresOf(*opened)) + ledgerCheck(ledger, *opened, "the books opened") +
+               opened->invoiceFaultsAfterARoundTrip(invoices, "the books opened");
     });
 }
 
@@ -465,6 +469,7 @@ TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
         const std::size_t end = killed ? half + (steps.size() - half + 1) / 2 : steps.size();
         Figures before;
         Ledger ledger;
+        Books::InvoicesKnown invoices;
         std::string report;
         std::string path;
         if (killed) {
@@ -475,6 +480,7 @@ TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
             const std::string crashFolder = mRunFolder;
             std::unique_ptr<Books> same = build(steps, 0, nullptr, end);
             ledger = same->ledger();
+            invoices = same->invoicesKnown();
             useRunFolder(crashFolder);
         } else {
             std::unique_ptr<Books> books = build(steps, 0, nullptr, half);
@@ -484,13 +490,15 @@ TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
             books = build(steps, half, std::move(books));
             before = figuresOf(*books);
             ledger = books->ledger();
+            invoices = books->invoicesKnown();
             report += ledgerCheck(ledger, *books, "the books built");
             // The crash: the books go without a save.
         }
         std::unique_ptr<Books> replayed = openBooks(path, true, report);
         for (const std::string& line : replayed->doc().commandExecutor().lastReplayReport())
             report += "  not made again: " + line + "\n";
-        return report + differences(before, figuresOf(*replayed)) + ledgerCheck(ledger, *replayed, "the books replayed");
+        return report + differences(before, figuresOf(*replayed)) + ledgerCheck(ledger, *replayed, "the books replayed") +
+               replayed->invoiceFaultsAfterARoundTrip(invoices, "the books replayed");
     });
 }
 
@@ -703,6 +711,10 @@ TEST_F(RandomBooksTest, QifExportImportedIntoNewBooksGivesEveryAccountItsBalance
                 out += "  not booked: \"" + pending->mTitle() + "\" " + money(pending->mAmount()) + ": " +
                        pending->mRemark() + "\n";
         out += freshImportFaults(*books, file);
+        // The books the file was written from hold what the steps booked, and
+        // their invoices what their payments settled, as the file tells it.
+        out += ledgerCheck(books->ledger(), *books, "the books exported to QIF");
+        out += books->invoiceFaultsAfterARoundTrip(books->invoicesKnown(), "the books exported to QIF");
         // RANDOM_BOOKS_SHOW_QIF shows the file beside a wrong balance.
         if (!out.empty() && std::getenv("RANDOM_BOOKS_SHOW_QIF")) {
             out += booked(*books);
@@ -923,7 +935,8 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
                 logic.dialogClosed(1);
             after("the sheet of recurring transaction " + name);
         }
-        return out + ledgerCheck(books->ledger(), *books, "the books okayed unchanged");
+        return out + ledgerCheck(books->ledger(), *books, "the books okayed unchanged") +
+               books->invoiceFaultsAfterARoundTrip(books->invoicesKnown(), "the books okayed unchanged");
     });
 }
 
