@@ -215,6 +215,16 @@ protected:
             if (item->getName() == name) return item;
         return nullptr;
     }
+    // Each side of the transaction in home amounts, "from" first.
+    std::pair<double, double> sides(const std::string& name)
+    {
+        const auto item = transaction(name);
+        if (!item) return {NAN, NAN};
+        double from = 0.0, to = 0.0;
+        for (const auto& line : item->mFromList()) from += line->getLocalAmount().value_or(0.0);
+        for (const auto& line : item->mToList()) to += line->getLocalAmount().value_or(0.0);
+        return {from, to};
+    }
     // What the invoice holds as its total, and what it leaves open.
     double heldTotal(const std::string& invoice)
     {
@@ -363,6 +373,49 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
     EXPECT_EQ(open("Lamp"), 0.0);
     EXPECT_EQ(VATNotYetReceived("Standard"), suppliersVAT);
     expectDeclaredInUnits("q3again");
+}
+
+// The yen books above, a customer invoice of 40,400 JPY at 22 % (8,888 of
+// VAT, 49,288 in all), then the euro made the home currency in Books >
+// Settings: at 6 EUR for 1,000 JPY its lines come to 242.4, 53.328 and
+// 295.728, each rounded on its own to 242, 53 and 296. Before, the unit the
+// rounding left was let stand as more than a cent: the invoice did not
+// balance (295 from, 296 to), its sheet okayed unchanged moved the
+// receivable to 295, and the books written warned on opening that it does
+// not balance. Now the invoice balances in whole units after the change,
+// and its sheet okayed unchanged, a save and an opening change nothing.
+TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalancedInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    addFeesCategory();
+    makeYen();
+    chooseHomeCurrency(frame(), "JPY");
+    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    booksPath = folder.filePath("Yen.books");
+    controller.saveAs(window());
+    settle();
+    EXPECT_EQ(invoice(true, "Desk", "40400", "Standard"), std::make_pair(std::string("8,888"), std::string("49,288")));
+
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "EUR");
+    const auto [from, to] = sides("Desk");
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(from, std::round(from));
+    EXPECT_EQ(heldTotal("Desk"), to);
+
+    const std::vector<std::string> booked = figures();
+    modifyUnchanged("Desk");
+    EXPECT_EQ(figures(), booked);
+    environment.alerts().clear();
+    saveAndReopen();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(sides("Desk"), std::make_pair(from, to));
 }
 
 } // namespace
