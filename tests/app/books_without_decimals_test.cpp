@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +35,11 @@
 #include "business/views/CVATRateDialog.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "cut_and_paste_steps.h"
+#include "document/arguments/AccountArguments.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "import/views/ImportPage.h"
+#include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "model/foundation/CDecimal.h"
@@ -416,6 +421,49 @@ TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalanced
     EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(sides("Desk"), std::make_pair(from, to));
+}
+
+// Books without decimals in euros, a US Account kept in dollars at 0.90. The
+// bank's QIF statement of that account has a purchase of 2,013 split 1,006
+// and 1,007: worth 1,811.7, 905.4 and 906.3 euros, each rounded on its own
+// to 1,812, 905 and 906. Read with File > Import > QIF Statement, the unit
+// the rounding left was let stand as more than a cent: the purchase did not
+// balance and was not booked. Now it is, its sides equal in whole euros, the
+// account's line worth what its split lines are.
+TEST_F(BooksWithoutDecimalsTest, AForeignStatementsSplitPurchaseIsBookedBalancedInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    addFeesCategory();
+    const auto usd = makeCurrency(books(), "USD", "US Dollar", 0.9);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments us(-1, std::string("US Account"), std::string(), 1, usd->getId(), std::nullopt,
+                                   std::nullopt, std::nullopt, std::nullopt, 0.0, std::nullopt);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, us), 0);
+
+    statementPath = folder.filePath("us-account.qif");
+    std::ofstream(statementPath.toStdString()) << "!Account\nNUS Account\nTBank\n^\n!Type:Bank\nD09/20/2025\nT-2013\n"
+                                                  "PHardware store\nSOther Expenses\n$-1006\nSFees\n$-1007\n^\n";
+    environment.alerts().clear();
+    choose(QString::fromStdString(localized("IMPORTQIFMENUITEM")));
+    auto* page = dynamic_cast<ImportPage*>(frame().mainTab("Import"));
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QPushButton*>("mImportButton");
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+
+    // The reading names it as it names payees.
+    ASSERT_NE(transaction("Hardware Store"), nullptr);
+    const auto [from, to] = sides("Hardware Store");
+    EXPECT_EQ(from, to);
+    // The account's line takes the unit, as it takes a cent: 905 + 906.
+    EXPECT_EQ(from, 1811.0);
+    const CAccount* account = books().accounting()->GetAccountForName("US Account");
+    ASSERT_NE(account, nullptr);
+    EXPECT_NEAR(account->Get_mBalance(), -2013.0, 1e-9);
 }
 
 } // namespace
