@@ -388,7 +388,8 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
 // balance (295 from, 296 to), its sheet okayed unchanged moved the
 // receivable to 295, and the books written warned on opening that it does
 // not balance. Now the invoice balances in whole units after the change,
-// and its sheet okayed unchanged, a save and an opening change nothing.
+// and its sheet okayed unchanged, a save and an opening change nothing; so
+// too after the change back to the yen.
 TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalancedInWholeUnits)
 {
     decimalsInPreferences("0");
@@ -421,6 +422,16 @@ TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalanced
     EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(sides("Desk"), std::make_pair(from, to));
+
+    // Back to the yen: balanced again, and its sheet okayed unchanged moves
+    // nothing.
+    chooseHomeCurrency(frame(), "JPY");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    const auto [yenFrom, yenTo] = sides("Desk");
+    EXPECT_EQ(yenFrom, yenTo);
+    const std::vector<std::string> inYen = figures();
+    modifyUnchanged("Desk");
+    EXPECT_EQ(figures(), inYen);
 }
 
 // Books without decimals in euros, a US Account kept in dollars at 0.90. The
