@@ -45,6 +45,7 @@
 #include "model/foundation/CDecimal.h"
 #include "owner_page_steps.h"
 #include "ui/ApplicationPreferencesWindow.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
 
 namespace ch {
 namespace {
@@ -475,6 +476,49 @@ TEST_F(BooksWithoutDecimalsTest, AForeignStatementsSplitPurchaseIsBookedBalanced
     const CAccount* account = books().accounting()->GetAccountForName("US Account");
     ASSERT_NE(account, nullptr);
     EXPECT_NEAR(account->Get_mBalance(), -2013.0, 1e-9);
+}
+
+// Books without decimals in euros, a share ACME made on the shares page, a
+// dividend of 45.13 typed in its sheet: the sheet takes the amount as the
+// books show it, and they hold 45 of income, its sides 45 each.
+TEST_F(BooksWithoutDecimalsTest, ADividendTypedWithCentsIsHeldInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "symbolField"), "ACME");
+    typeInto(outlet(*sheet, "fullNameField"), "Acme Corporation");
+    click(*sheet, "OKButton");
+    settle();
+    ItemTableModel& model = *page->tableModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.data(model.index(row, model.columnOf("symbol"))).toString() == QLatin1String("ACME"))
+            QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+                              page->table()->visualRect(model.index(row, 0)).center());
+    settle();
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("dividendButton"), Qt::LeftButton);
+    settle();
+    sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "mTotalDividend"), "45.13");
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(books().getExpenseTypeForName(localized("incomeExpTName"))->Get_Amount(), 45.0);
+    for (const auto& item : books().mTransactionArray())
+        if (item->getName().find("ACME") != std::string::npos) {
+            EXPECT_EQ(item->mTotalAmount(), std::optional<double>(45.0));
+            const auto [from, to] = sides(item->getName());
+            EXPECT_EQ(from, 45.0);
+            EXPECT_EQ(to, 45.0);
+        }
 }
 
 } // namespace
