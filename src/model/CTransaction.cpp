@@ -998,10 +998,11 @@ bool HasConvertedCategoryLine(const CTransaction& transaction, const CDocAccount
 
 namespace {
 
-// What the rounding of each of `count` lines (and of the total) can leave.
+// What the rounding of each of `count` lines (and of the total) can leave:
+// in books without decimals that is half a unit each, not half a cent.
 double RoundingOf(ArrayIndexT count)
 {
-    return 0.005 * (static_cast<double>(count) + 1.0) + 1e-9;
+    return HalfOfTheSmallestUnit() * (static_cast<double>(count) + 1.0) + 1e-9;
 }
 
 // The largest category line takes the difference between the category
@@ -1060,6 +1061,11 @@ bool PaymentsOwnLineTakesCent(CTransaction& transaction, Put put)
 }
 
 } // namespace
+
+double HalfOfTheSmallestUnit()
+{
+    return 0.5 / SmallestUnits();
+}
 
 CDebit* LargestLine(const CNamedListArray* lines, ObjectIdT passedOver)
 {

@@ -112,7 +112,7 @@ bool CTransaction::Import(const char* name, const char* description, DateT date,
         }
     }
     // Lines in another currency than the home one are each rounded to the
-    // cent in it: the largest such line of the from side (else of the to
+    // cent in it (the unit, in books without decimals): the largest such line of the from side (else of the to
     // side) takes what that rounding leaves between the sides, so that lines
     // that balance in the statement's currency balance in the books. Its
     // amount in its own currency stays the statement's: only its
@@ -130,7 +130,7 @@ bool CTransaction::Import(const char* name, const char* description, DateT date,
             largest = LargestLine(&mDebitList);
             largestIsDebit = true;
         }
-        if (largest && difference != 0.0 && std::fabs(difference) <= 0.005 * lines + 1e-9)
+        if (largest && difference != 0.0 && std::fabs(difference) <= HalfOfTheSmallestUnit() * lines + 1e-9)
             largest->Put_mAmounts(largest->Get_mLocalAmount() + (largestIsDebit ? difference : -difference),
                                   largest->Get_mAmount());
     }

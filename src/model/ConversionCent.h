@@ -1,6 +1,6 @@
 #pragma once
 // Lines in another currency than the home one are each converted and rounded
-// to the cent, so the category lines can differ from what the accounts' lines
+// to the cent (the smallest unit the books show), so the category lines can differ from what the accounts' lines
 // give by a cent a line, with nothing typed wrong.
 
 #include "model/foundation/ModelTypes.h"
@@ -10,6 +10,10 @@ namespace ch {
 class CDebit;
 class CNamedListArray;
 class CTransaction;
+
+// Half of the smallest unit the books show amounts in: what rounding a line
+// to it can leave (0.005 with two decimals, 0.5 in books without decimals).
+double HalfOfTheSmallestUnit();
 
 // The line of the list with the largest home-currency amount, passing over
 // lines in the currency `passedOver` (0: none); null when none is left.

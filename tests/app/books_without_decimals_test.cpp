@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,13 +35,17 @@
 #include "business/views/CVATRateDialog.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "cut_and_paste_steps.h"
+#include "document/arguments/AccountArguments.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "import/views/ImportPage.h"
+#include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "model/foundation/CDecimal.h"
 #include "owner_page_steps.h"
 #include "ui/ApplicationPreferencesWindow.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
 
 namespace ch {
 namespace {
@@ -215,6 +221,16 @@ protected:
             if (item->getName() == name) return item;
         return nullptr;
     }
+    // Each side of the transaction in home amounts, "from" first.
+    std::pair<double, double> sides(const std::string& name)
+    {
+        const auto item = transaction(name);
+        if (!item) return {NAN, NAN};
+        double from = 0.0, to = 0.0;
+        for (const auto& line : item->mFromList()) from += line->getLocalAmount().value_or(0.0);
+        for (const auto& line : item->mToList()) to += line->getLocalAmount().value_or(0.0);
+        return {from, to};
+    }
     // What the invoice holds as its total, and what it leaves open.
     double heldTotal(const std::string& invoice)
     {
@@ -363,6 +379,146 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
     EXPECT_EQ(open("Lamp"), 0.0);
     EXPECT_EQ(VATNotYetReceived("Standard"), suppliersVAT);
     expectDeclaredInUnits("q3again");
+}
+
+// The yen books above, a customer invoice of 40,400 JPY at 22 % (8,888 of
+// VAT, 49,288 in all), then the euro made the home currency in Books >
+// Settings: at 6 EUR for 1,000 JPY its lines come to 242.4, 53.328 and
+// 295.728, each rounded on its own to 242, 53 and 296. Before, the unit the
+// rounding left was let stand as more than a cent: the invoice did not
+// balance (295 from, 296 to), its sheet okayed unchanged moved the
+// receivable to 295, and the books written warned on opening that it does
+// not balance. Now the invoice balances in whole units after the change,
+// and its sheet okayed unchanged, a save and an opening change nothing; so
+// too after the change back to the yen.
+TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalancedInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    addFeesCategory();
+    makeYen();
+    chooseHomeCurrency(frame(), "JPY");
+    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    booksPath = folder.filePath("Yen.books");
+    controller.saveAs(window());
+    settle();
+    EXPECT_EQ(invoice(true, "Desk", "40400", "Standard"), std::make_pair(std::string("8,888"), std::string("49,288")));
+
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "EUR");
+    const auto [from, to] = sides("Desk");
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(from, std::round(from));
+    EXPECT_EQ(heldTotal("Desk"), to);
+
+    const std::vector<std::string> booked = figures();
+    modifyUnchanged("Desk");
+    EXPECT_EQ(figures(), booked);
+    environment.alerts().clear();
+    saveAndReopen();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(sides("Desk"), std::make_pair(from, to));
+
+    // Back to the yen: balanced again, and its sheet okayed unchanged moves
+    // nothing.
+    chooseHomeCurrency(frame(), "JPY");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    const auto [yenFrom, yenTo] = sides("Desk");
+    EXPECT_EQ(yenFrom, yenTo);
+    const std::vector<std::string> inYen = figures();
+    modifyUnchanged("Desk");
+    EXPECT_EQ(figures(), inYen);
+}
+
+// Books without decimals in euros, a US Account kept in dollars at 0.90. The
+// bank's QIF statement of that account has a purchase of 2,013 split 1,006
+// and 1,007: worth 1,811.7, 905.4 and 906.3 euros, each rounded on its own
+// to 1,812, 905 and 906. Read with File > Import > QIF Statement, the unit
+// the rounding left was let stand as more than a cent: the purchase did not
+// balance and was not booked. Now it is, its sides equal in whole euros, the
+// account's line worth what its split lines are.
+TEST_F(BooksWithoutDecimalsTest, AForeignStatementsSplitPurchaseIsBookedBalancedInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    addFeesCategory();
+    const auto usd = makeCurrency(books(), "USD", "US Dollar", 0.9);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments us(-1, std::string("US Account"), std::string(), 1, usd->getId(), std::nullopt,
+                                   std::nullopt, std::nullopt, std::nullopt, 0.0, std::nullopt);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, us), 0);
+
+    statementPath = folder.filePath("us-account.qif");
+    std::ofstream(statementPath.toStdString()) << "!Account\nNUS Account\nTBank\n^\n!Type:Bank\nD09/20/2025\nT-2013\n"
+                                                  "PHardware store\nSOther Expenses\n$-1006\nSFees\n$-1007\n^\n";
+    environment.alerts().clear();
+    choose(QString::fromStdString(localized("IMPORTQIFMENUITEM")));
+    auto* page = dynamic_cast<ImportPage*>(frame().mainTab("Import"));
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QPushButton*>("mImportButton");
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+
+    // The reading names it as it names payees.
+    ASSERT_NE(transaction("Hardware Store"), nullptr);
+    const auto [from, to] = sides("Hardware Store");
+    EXPECT_EQ(from, to);
+    // The account's line takes the unit, as it takes a cent: 905 + 906.
+    EXPECT_EQ(from, 1811.0);
+    const CAccount* account = books().accounting()->GetAccountForName("US Account");
+    ASSERT_NE(account, nullptr);
+    EXPECT_NEAR(account->Get_mBalance(), -2013.0, 1e-9);
+}
+
+// Books without decimals in euros, a share ACME made on the shares page, a
+// dividend of 45.13 typed in its sheet: the sheet takes the amount as the
+// books show it, and they hold 45 of income, its sides 45 each.
+TEST_F(BooksWithoutDecimalsTest, ADividendTypedWithCentsIsHeldInWholeUnits)
+{
+    decimalsInPreferences("0");
+    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "symbolField"), "ACME");
+    typeInto(outlet(*sheet, "fullNameField"), "Acme Corporation");
+    click(*sheet, "OKButton");
+    settle();
+    ItemTableModel& model = *page->tableModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.data(model.index(row, model.columnOf("symbol"))).toString() == QLatin1String("ACME"))
+            QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+                              page->table()->visualRect(model.index(row, 0)).center());
+    settle();
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("dividendButton"), Qt::LeftButton);
+    settle();
+    sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "mTotalDividend"), "45.13");
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(books().getExpenseTypeForName(localized("incomeExpTName"))->Get_Amount(), 45.0);
+    for (const auto& item : books().mTransactionArray())
+        if (item->getName().find("ACME") != std::string::npos) {
+            EXPECT_EQ(item->mTotalAmount(), std::optional<double>(45.0));
+            const auto [from, to] = sides(item->getName());
+            EXPECT_EQ(from, 45.0);
+            EXPECT_EQ(to, 45.0);
+        }
 }
 
 } // namespace

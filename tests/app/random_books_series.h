@@ -301,21 +301,7 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
-// What books without decimals fail today, in every round trip: amounts held
-// in halves of a unit, which the QIF file and a sheet's check round.
-const std::set<std::string>& wholeUnitFailures()
-{
-    static const std::set<std::string> checks = {"books against the steps' ledger",
-                                                 "opening the file",
-                                                 "a paid invoice leaves its categories as booked and released",
-                                                 "QIF balance",
-                                                 "QIF lines",
-                                                 "QIF into new books without accounts",
-                                                 "refused as designed, contents invalid"};
-    return checks;
-}
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsWholeUnits = "the mend of books without decimals made through the preference";
 constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
 constexpr const char* kAwaitsForeignPartPaid =
     "the mend of a part paid invoice's VAT, it or a payment typed in another currency than the home one";
@@ -621,6 +607,33 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(2803730021, 755535368, 1653348741, 3710945709) "
                          "ModifyInvoice(3413215239, 48700482, 1226046729, 364572397)"),
          kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+        // Books without decimals, the home currency changed: each line of an
+        // invoice converted and rounded on its own left a unit between its
+        // sides (43 + 9 from, 53 to) that the books let stand as more than
+        // a cent; its sheet okayed unchanged moved the receivable to 52, and
+        // a share bought before the change was written unbalanced.
+        {"books without decimals: an invoice and a share deal through a change of home currency",
+         stepsFromReport("WholeUnitBooks(801422790, 1290518853, 962184280, 2152731522) "
+                         "SupplierPayment(3945403792, 4206684233, 2097710088, 385778404) "
+                         "Recurring(2789404647, 3171576912, 3519608859, 1895408684) "
+                         "RateChange(679935691, 3282955329, 3779300783, 476315166) "
+                         "DeleteAccount(3143362433, 1141684434, 62623847, 1222716560) "
+                         "Transfer(1089153029, 3550023482, 1406876416, 3579824080) "
+                         "ModifyCurrency(4124142367, 388903682, 809234756, 4277739814) "
+                         "DeleteShare(2050424787, 878559379, 2941690130, 3005805425) "
+                         "ForeignSplit(3347989639, 2646236004, 98496876, 2418871917) "
+                         "SplitBooking(1581244606, 7053067, 2967526891, 2213937987) "
+                         "BuyShares(2747899329, 3975608503, 4233224579, 24631899) "
+                         "HomeCurrency(2506112308, 3825476945, 4034259990, 4005463866)")},
+        // The same books, a share bought after the change: its lines balance
+        // in the books, but read back from the QIF file, the share's line
+        // and the fee each rounded on their own missed the cash by a unit,
+        // and the purchase was not booked.
+        {"books without decimals: a share bought after a change of home currency, read back from QIF",
+         stepsFromReport("WholeUnitBooks(801422790, 1290518853, 962184280, 2152731522) "
+                         "RateChange(679935691, 3282955329, 3779300783, 476315166) "
+                         "HomeCurrency(2506112308, 3825476945, 4034259990, 4005463866) "
+                         "BuyShares(818095806, 4242123243, 1943124139, 2533759076)")},
         // An invoice paid in full in parts, then a change of home currency:
         // each part converted on its own, the invoice read -0.01 open.
         {"an invoice paid in full in parts, then a change of home currency",
@@ -656,8 +669,6 @@ const std::vector<KeptSeries>& keptSeries()
 const std::map<unsigned, std::pair<std::string, std::set<std::string>>>& awaitedSeeds()
 {
     static const std::map<unsigned, std::pair<std::string, std::set<std::string>>> awaited = {
-        // It starts in books without decimals: invoices held in cents.
-        {5, {kAwaitsWholeUnits, wholeUnitFailures()}},
         // Part paid invoices in another currency hold more VAT than that of
         // what is open, after a change of home currency.
         {1, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},

@@ -1144,8 +1144,11 @@ void Books::dividend(const Step& step)
     DividendLogic sheet;
     sheet.initialize(parameters);
     DividendEntry entry;
-    entry.dividend = std::round(amountOf(step.b) * 25.0) / 100.0;
-    entry.tax = static_cast<double>(step.c % 500) / 100.0;
+    // The sheet's amount fields take what is typed as the books show it: in
+    // books without decimals, in whole units.
+    const double units = std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+    entry.dividend = std::round(std::round(amountOf(step.b) * 25.0) / 100.0 * units) / units;
+    entry.tax = std::round(static_cast<double>(step.c % 500) / 100.0 * units) / units;
     entry.date = dayOf(step.d);
     entry.fromAccount = parameters.number(share_deal_key::kDividendFrom);
     entry.toAccount = parameters.number(share_deal_key::kDividendTo);
