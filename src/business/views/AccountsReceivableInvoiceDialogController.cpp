@@ -220,9 +220,16 @@ bool AccountsReceivableInvoiceDialogController::checkContents()
     values.creditNote = mCreditNote;
     values.invoiceDate = invoiceDateField->getDateT();
     values.dueDate = dueDateField->getDateT();
-    if (refuse(checkInvoiceSheet(values))) return false;
+    const long error = checkInvoiceSheet(values);
+    QWidget* field = error == 202               ? static_cast<QWidget*>(invoiceNameField)
+                     : error == 129             ? customerPopup
+                     : error == kErrorDueDate   ? dueDateField
+                     : error == kErrorInvoiceDate ? invoiceDateField
+                                                : invoiceAmountField;   // 238, 560, 430
+    if (refuse(error, field)) return false;
     // A payment registered at once needs its category, as on the payment sheet.
-    return !(registerPaymentCheckbox->isChecked() && !paymentCategoryOf(paymentCategoryPopup) && refuse(277));
+    return !(registerPaymentCheckbox->isChecked() && !paymentCategoryOf(paymentCategoryPopup) &&
+             refuse(277, paymentCategoryPopup));
 }
 
 arguments::InvoiceArguments AccountsReceivableInvoiceDialogController::returnArguments() const

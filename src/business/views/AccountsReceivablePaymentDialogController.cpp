@@ -80,7 +80,13 @@ bool AccountsReceivablePaymentDialogController::checkContents()
     values.amount = paymentAmountField->value().value_or(0);
     values.date = paymentDateField->getDateT();
     values.hasCategory = paymentCategoryPopup->currentData().isValid();
-    return !refuse(checkPaymentSheet(values));
+    const long error = checkPaymentSheet(values);
+    QWidget* field = error == 202               ? static_cast<QWidget*>(paymentNameField)
+                     : error == 129             ? customerPopup
+                     : error == 238             ? paymentAmountField
+                     : error == kErrorPaymentDate ? paymentDateField
+                                                : paymentCategoryPopup;
+    return !refuse(error, field);
 }
 
 arguments::PaymentArguments AccountsReceivablePaymentDialogController::returnArguments() const
