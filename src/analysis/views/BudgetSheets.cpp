@@ -1,13 +1,16 @@
 #include "analysis/views/BudgetSheets.h"
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -49,11 +52,16 @@ std::optional<double> amountOf(const QLineEdit* field)
     return conversion.ok ? conversion.value : std::nullopt;
 }
 
-// Raises the error and gives the keys to the field it names.
+// Raises the error and gives the keys to the field it names, its text
+// selected so that what is typed next replaces it.
 bool refuse(int error, QWidget* field)
 {
     CErrorManager::RaiseError(error);
-    if (field && field->isVisible() && field->isEnabled()) field->setFocus(Qt::OtherFocusReason);
+    if (!field || !field->isVisible() || !field->isEnabled()) return false;
+    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit* line = qobject_cast<QLineEdit*>(field);
+    if (auto* box = qobject_cast<QComboBox*>(field)) line = box->lineEdit();
+    if (line) line->selectAll();
     return false;
 }
 

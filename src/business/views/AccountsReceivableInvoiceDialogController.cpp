@@ -221,11 +221,12 @@ bool AccountsReceivableInvoiceDialogController::checkContents()
     values.invoiceDate = invoiceDateField->getDateT();
     values.dueDate = dueDateField->getDateT();
     const long error = checkInvoiceSheet(values);
-    QWidget* field = error == 202               ? static_cast<QWidget*>(invoiceNameField)
-                     : error == 129             ? customerPopup
-                     : error == kErrorDueDate   ? dueDateField
-                     : error == kErrorInvoiceDate ? invoiceDateField
-                                                : invoiceAmountField;   // 238, 560, 430
+    // The keys go to the field the error names.
+    QWidget* field = invoiceAmountField;   // 238, 560, 430
+    if (error == 202) field = invoiceNameField;
+    else if (error == 129) field = customerPopup;
+    else if (error == kErrorInvoiceDate) field = invoiceDateField;
+    else if (error == kErrorDueDate) field = dueDateField;
     if (refuse(error, field)) return false;
     // A payment registered at once needs its category, as on the payment sheet.
     return !(registerPaymentCheckbox->isChecked() && !paymentCategoryOf(paymentCategoryPopup) &&

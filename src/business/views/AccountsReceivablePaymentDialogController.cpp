@@ -81,11 +81,12 @@ bool AccountsReceivablePaymentDialogController::checkContents()
     values.date = paymentDateField->getDateT();
     values.hasCategory = paymentCategoryPopup->currentData().isValid();
     const long error = checkPaymentSheet(values);
-    QWidget* field = error == 202               ? static_cast<QWidget*>(paymentNameField)
-                     : error == 129             ? customerPopup
-                     : error == 238             ? paymentAmountField
-                     : error == kErrorPaymentDate ? paymentDateField
-                                                : paymentCategoryPopup;
+    // The keys go to the field the error names.
+    QWidget* field = paymentCategoryPopup;   // 277
+    if (error == 202) field = paymentNameField;
+    else if (error == 129) field = customerPopup;
+    else if (error == 238) field = paymentAmountField;
+    else if (error == kErrorPaymentDate) field = paymentDateField;
     return !refuse(error, field);
 }
 
