@@ -1,13 +1,16 @@
 #include "analysis/views/BudgetSheets.h"
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -47,6 +50,27 @@ std::optional<double> amountOf(const QLineEdit* field)
 {
     const CNumericTransformer::Conversion conversion = CNumericTransformer().getObjectValue(field->text().toStdString());
     return conversion.ok ? conversion.value : std::nullopt;
+}
+
+// Raises the error and gives the keys to the field it names, its text
+// selected so that what is typed next replaces it.
+bool refuse(int error, QWidget* field)
+{
+    CErrorManager::RaiseError(error);
+    if (!field || !field->isVisible() || !field->isEnabled()) return false;
+    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit* line = qobject_cast<QLineEdit*>(field);
+    if (auto* box = qobject_cast<QComboBox*>(field)) line = box->lineEdit();
+    if (line) line->selectAll();
+    return false;
+}
+
+// The first of the fields whose amount does not read.
+QLineEdit* firstUnread(std::initializer_list<QLineEdit*> fields)
+{
+    for (QLineEdit* field : fields)
+        if (!amountOf(field)) return field;
+    return nullptr;
 }
 
 // An empty text for a date never set (0).
@@ -240,8 +264,10 @@ bool CNewBudgetController::checkContents()
     const DateT month = CNSStringDateTBridge::NSStringToDateT(baseMonthField->text().toStdString());
     const std::optional<long> previous = chosenId(previousBudgetPopup);
     if (int error = budget_page::checkNewBudget(name, base, period, month, previous)) {
-        CErrorManager::RaiseError(error);
-        return false;
+        QWidget* field = error == 202   ? static_cast<QWidget*>(budgetNameField)
+                         : error == 239 ? static_cast<QWidget*>(baseMonthField)
+                                        : previousBudgetPopup;
+        return refuse(error, field);
     }
     mBudgetBaseT = base;
     mBudgetPeriodT = period;
@@ -385,10 +411,8 @@ bool CModifyBudgetDetailController::checkContents()
 {
     const auto to = amountOf(budgetToField()), xTo = amountOf(budgetXToField());
     const auto from = amountOf(budgetFromField()), xFrom = amountOf(budgetXFromField());
-    if (!to || !xTo || !from || !xFrom) {
-        CErrorManager::RaiseError(242);
-        return false;
-    }
+    if (!to || !xTo || !from || !xFrom)
+        return refuse(242, firstUnread({budgetToField(), budgetXToField(), budgetFromField(), budgetXFromField()}));
     mContext->methodParam = std::make_shared<arguments::ModifyBudgetDetailArguments>(
         *from, *xFrom, *to, *xTo, commentField->text().toStdString(), doNotUpdateCheck->isChecked(), mContext->month);
     return true;
@@ -486,8 +510,12 @@ bool CBudgetXRefSheetController::checkContents()
     const bool transfer = category && mContext->document && mContext->document->isTransferReasonCodeId(*category);
     if (int error = budget_page::checkXRef(chosenId(accountPopupField), category, to && xTo && from && xFrom,
                                            transfer)) {
-        CErrorManager::RaiseError(error);
-        return false;
+        QWidget* field = reasonCodePopupField;   // none chosen, or one for transfers (248)
+        if (error == 244 && !chosenId(accountPopupField))
+            field = accountPopupField;
+        else if (error == 242)
+            field = firstUnread({budgetToField, budgetXToField, budgetFromField, budgetXFromField});
+        return refuse(error, field);
     }
     const auto [first, last] = budget_page::xrefRange(mContext->month, copyXRefButton->isChecked(),
                                                       periodFromField->value(), periodToField->value());
@@ -570,8 +598,14 @@ bool CTransferBudgetXRefSheetController::checkContents()
         to && document && document->isTransferableAccountId(*to),
         category && document && document->isTransferReasonCodeId(*category));
     if (error) {
-        CErrorManager::RaiseError(error);
-        return false;
+        QWidget* field = reasonCodePopupField;   // none chosen, or not one for transfers (247)
+        if (error == 242)
+            field = budgetToField;
+        else if ((error == 244 && !from) || error == 245)
+            field = accountPopupField;
+        else if ((error == 244 && !to) || error == 246)
+            field = toAccountPopupField;
+        return refuse(error, field);
     }
     mContext->methodParam =
         std::make_shared<arguments::TransferBudgetXRefArguments>(*amount, mContext->month, *from, *category, *to);

@@ -220,9 +220,17 @@ bool AccountsReceivableInvoiceDialogController::checkContents()
     values.creditNote = mCreditNote;
     values.invoiceDate = invoiceDateField->getDateT();
     values.dueDate = dueDateField->getDateT();
-    if (refuse(checkInvoiceSheet(values))) return false;
+    const long error = checkInvoiceSheet(values);
+    // The keys go to the field the error names.
+    QWidget* field = invoiceAmountField;   // 238, 560, 430
+    if (error == 202) field = invoiceNameField;
+    else if (error == 129) field = customerPopup;
+    else if (error == kErrorInvoiceDate) field = invoiceDateField;
+    else if (error == kErrorDueDate) field = dueDateField;
+    if (refuse(error, field)) return false;
     // A payment registered at once needs its category, as on the payment sheet.
-    return !(registerPaymentCheckbox->isChecked() && !paymentCategoryOf(paymentCategoryPopup) && refuse(277));
+    return !(registerPaymentCheckbox->isChecked() && !paymentCategoryOf(paymentCategoryPopup) &&
+             refuse(277, paymentCategoryPopup));
 }
 
 arguments::InvoiceArguments AccountsReceivableInvoiceDialogController::returnArguments() const

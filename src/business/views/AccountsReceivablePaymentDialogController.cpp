@@ -80,7 +80,14 @@ bool AccountsReceivablePaymentDialogController::checkContents()
     values.amount = paymentAmountField->value().value_or(0);
     values.date = paymentDateField->getDateT();
     values.hasCategory = paymentCategoryPopup->currentData().isValid();
-    return !refuse(checkPaymentSheet(values));
+    const long error = checkPaymentSheet(values);
+    // The keys go to the field the error names.
+    QWidget* field = paymentCategoryPopup;   // 277
+    if (error == 202) field = paymentNameField;
+    else if (error == 129) field = customerPopup;
+    else if (error == 238) field = paymentAmountField;
+    else if (error == kErrorPaymentDate) field = paymentDateField;
+    return !refuse(error, field);
 }
 
 arguments::PaymentArguments AccountsReceivablePaymentDialogController::returnArguments() const

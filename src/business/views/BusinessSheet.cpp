@@ -17,4 +17,11 @@ bool BusinessSheet::refuse(long error)
     return true;
 }
 
+bool BusinessSheet::refuse(long error, QWidget* field)
+{
+    if (!refuse(error)) return false;
+    if (field && field->isVisible() && field->isEnabled()) field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 } // namespace ch::business

@@ -37,8 +37,10 @@ public:
     const BusinessSheetContext& context() const { return mContext; }
 
 protected:
-    // Raises the error and answers false when there is one.
+    // Raises the error and answers true when there is one.
     static bool refuse(long error);
+    // The same, and the keys go to the field the error names.
+    static bool refuse(long error, QWidget* field);
     BusinessSheetContext mContext;
 
 private:

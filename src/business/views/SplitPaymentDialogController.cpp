@@ -75,7 +75,7 @@ void SplitPaymentDialogController::splitAmountEdited()
 bool SplitPaymentDialogController::checkContents()
 {
     splitAmountEdited();
-    return !refuse(checkSplitAmount(splitAmountField->value(), mOriginal));
+    return !refuse(checkSplitAmount(splitAmountField->value(), mOriginal), splitAmountField);
 }
 
 arguments::SplitPaymentArguments SplitPaymentDialogController::returnArguments() const

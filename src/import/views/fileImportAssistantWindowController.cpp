@@ -323,6 +323,9 @@ void fileImportAssistantWindowController::goNext()
         std::string error;
         if (const long problem = mHandler.saveDefinition(mFolder, name, mDefinition, &error)) {
             CErrorManager::RaiseError(problem);
+            // The name is the page's one field: the keys go back to it.
+            fileNameField->setFocus(Qt::OtherFocusReason);
+            fileNameField->selectAll();
             return;
         }
         fileNameField->clear();

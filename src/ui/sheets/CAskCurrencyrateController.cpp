@@ -67,16 +67,19 @@ bool CAskCurrencyrateController::checkContents()
     const std::optional<double> quantity = quantityField->value();
     if (!quantity || std::floor(*quantity) <= 0) {
         CErrorManager::RaiseError(215);
+        quantityField->setFocus(Qt::OtherFocusReason);
         return false;
     }
     const std::optional<double> factor = amountField->value();
     if (!factor || *factor <= 0.0) {
         CErrorManager::RaiseError(216);
+        amountField->setFocus(Qt::OtherFocusReason);
         return false;
     }
     // A rate valid from a date no one can read would apply from the beginning of time.
     if (dateField->getDateT() == 0) {
         CErrorManager::RaiseError(217);
+        dateField->setFocus(Qt::OtherFocusReason);
         return false;
     }
     mAcceptedQuantity = static_cast<long>(std::floor(*quantity));

@@ -145,10 +145,36 @@ void CBuySharesSheetController::calculateTotalValue(bool always)
 bool CBuySharesSheetController::checkContents()
 {
     ShareDealEntry entry = readFields();
-    if (!mLogic.checkContents(entry))
+    if (!mLogic.checkContents(entry)) {
+        giveKeysToField(entry);
         return false;
+    }
     totalPaid->setValue(entry.total);
     return true;
+}
+
+void CBuySharesSheetController::giveKeysToField(const ShareDealEntry& entry)
+{
+    // The fields in the order the deal is checked.
+    auto zero = [](const std::optional<double>& amount) { return !amount || *amount == 0.0; };
+    auto none = [](const std::optional<long>& id) { return id.value_or(0) < 1; };
+    QWidget* field = nrOfShares;   // a sale beyond the shares held
+    if (zero(entry.price))
+        field = pricePaid;
+    else if (zero(entry.quantity))
+        field = nrOfShares;
+    else if (zero(entry.total))
+        field = totalPaid;
+    else if (none(entry.fromAccount))
+        field = fromAccount;
+    else if (none(entry.commissionAccount))
+        field = commissionToAccount;
+    else if (entry.date == 0)
+        field = mDate;
+    else if (mLogic.isBuy())
+        field = fromAccount;   // an account that may not hold this deal
+    if (field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void CBuySharesSheetController::dialogClosed(int returnCode, const SheetParameters&)

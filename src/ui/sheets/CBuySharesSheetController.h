@@ -38,6 +38,8 @@ public slots:
 
 private:
     ShareDealEntry readFields() const;
+    // After a refusal the keys go to the field it names.
+    void giveKeysToField(const ShareDealEntry& entry);
 
     ShareDealLogic mLogic;
     QGroupBox* groupBox;

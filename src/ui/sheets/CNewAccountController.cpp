@@ -150,7 +150,17 @@ bool CNewAccountController::checkContents()
     if (!mLogic.temporaryItem())
         return false;
     storeFields();
-    return mLogic.checkContents();
+    if (mLogic.checkContents())
+        return true;
+    // The keys go to the field the refusal names, checked in the same order.
+    const CAcnTItem& item = *mLogic.temporaryItem();
+    if (item.getCurrencyId().value_or(0) < 1)
+        currencyPopup->setFocus(Qt::OtherFocusReason);
+    else if (item.getAccountTypeId().value_or(0) < 1)
+        accountTypePopup->setFocus(Qt::OtherFocusReason);
+    else
+        nameField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QStringList CNewAccountController::textsForBooks() const

@@ -63,7 +63,11 @@ bool CNewAccountTypeController::checkContents()
     item.setGetNameOnly(nameField->text().toStdString());
     item.setGetAccountNumber(classifiactionNumber->text().toStdString());
     item.setGetDescription(descriptionField->text().toStdString());
-    return mLogic.checkContents();
+    if (mLogic.checkContents())
+        return true;
+    // Both refusals (no name, a name in use) are about the name.
+    nameField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CNewAccountTypeController::dialogClosed(int returnCode, const SheetParameters& context)

@@ -153,7 +153,29 @@ bool CNewCurrencyController::checkContents()
     if (!mLogic.document())
         return false;
     storeFields();
-    return mLogic.checkContents();
+    if (mLogic.checkContents())
+        return true;
+    // The message lists every field still to fill; the keys go to the first.
+    const CurrencySheetValues& v = mLogic.values();
+    auto given = [](const std::optional<long>& id) { return id.value_or(0) > 0; };
+    QWidget* first = nullptr;
+    if (v.symbol.empty())
+        first = symbolField;
+    else if (v.fullName.empty())
+        first = fullNameField;
+    else if (!given(v.baseCurrencyId))
+        first = baseCurrencyPopup;
+    else if (!v.quantity || *v.quantity < 1)
+        first = conversionQuantityField;
+    else if (!v.factor || *v.factor <= 0.0)
+        first = conversionFactorField;
+    else if (fluctuationsPLAccountPopup && fluctuationsPLAccountPopup->isVisible() && !given(v.fluctuationAccountId))
+        first = fluctuationsPLAccountPopup;
+    else if (!given(v.fluctuationCategoryId))
+        first = fluctuationsReasonsPopup;
+    if (first && first->isVisible() && first->isEnabled())
+        first->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CNewCurrencyController::dialogClosed(int returnCode, const SheetParameters& context)

@@ -66,7 +66,16 @@ bool CNewExpenseTypeController::checkContents()
     item.setTaxDeductiblePct(taxDeductiblePctField->value());
     if (masterTypeField->isEnabled())
         item.setMasterExpenseTypeId(masterTypeField->objectValue());
-    return mLogic.checkContents();
+    if (mLogic.checkContents())
+        return true;
+    // The keys go to the field the refusal names: a missing group comes
+    // first, then the name, then a group that does not fit.
+    const bool groupGiven = item.getMasterExpenseTypeId().has_value();
+    if (groupGiven && mLogic.nameRefused())
+        nameField->setFocus(Qt::OtherFocusReason);
+    else if (masterTypeField->isEnabled())
+        masterTypeField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QStringList CNewExpenseTypeController::textsForBooks() const

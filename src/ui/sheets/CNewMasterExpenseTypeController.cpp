@@ -84,7 +84,12 @@ bool CNewMasterExpenseTypeController::checkContents()
     const int kind = masterTypeField->checkedId();
     item.setMMasterType(kind >= 0 ? std::optional<int>(kind) : std::nullopt);
     item.setMParentId(parentTypeField->objectValue());
-    return mLogic.checkContents();
+    if (mLogic.checkContents())
+        return true;
+    // The keys go to the field the refusal names: the kind, else the name.
+    if (item.getMasterTypeAsObject())
+        nameField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CNewMasterExpenseTypeController::dialogClosed(int returnCode, const SheetParameters& context)

@@ -324,8 +324,13 @@ bool CNewOwnerController::checkContents()
     if (!mLogic.temporaryItem())
         return false;
     storeFields();
-    return mLogic.checkContents(selectSupplierAccountsCheck->isChecked(), selectCustomerAccountsCheck->isChecked(),
-                                mLogic.fromContacts() ? pickedPeople() : std::vector<ContactPerson>());
+    if (mLogic.checkContents(selectSupplierAccountsCheck->isChecked(), selectCustomerAccountsCheck->isChecked(),
+                             mLogic.fromContacts() ? pickedPeople() : std::vector<ContactPerson>()))
+        return true;
+    // An owner without a name: the keys go to the name.
+    if (mLogic.temporaryItem()->getName().empty() && nameField->isVisible())
+        nameField->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QStringList CNewOwnerController::textsForBooks() const

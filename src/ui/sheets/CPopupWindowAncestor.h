@@ -52,7 +52,8 @@ public:
     // when null), initialize again.
     void openSheet(QWidget* window, const SheetParameters& parameters);
 
-    // The validation hook: the base accepts nothing.
+    // The validation hook: the base accepts nothing. A check that refuses
+    // gives the focus to the field its message names before answering false.
     virtual bool checkContents() { return false; }
     // The texts OK stores in the books' short texts (names, descriptions,
     // numbers): when the books' character set cannot hold one, they are

@@ -98,7 +98,28 @@ bool CRegisterDividendSheetController::checkContents()
     entry.taxAccount = mTaxesToAccount->objectValue();
     entry.taxCategory = mTaxesForExpenseType->objectValue();
     entry.description = mComment->text().toStdString();
-    return mLogic.checkContents(entry);
+    if (mLogic.checkContents(entry))
+        return true;
+    // The keys go to the field the refusal names, checked in the same order.
+    auto none = [](const std::optional<long>& id) { return id.value_or(0) < 1; };
+    QWidget* field = mToAccount;   // an account that may not hold the dividend
+    if (!entry.dividend || *entry.dividend == 0.0)
+        field = mTotalDividend;
+    else if (entry.date == 0)
+        field = mTransactionDate;
+    else if (none(entry.fromAccount))
+        field = mFromAccount;
+    else if (none(entry.toAccount))
+        field = mToAccount;
+    else if (none(entry.category))
+        field = mForExpenseType;
+    else if (none(entry.taxAccount))
+        field = mTaxesToAccount;
+    else if (none(entry.taxCategory))
+        field = mTaxesForExpenseType;
+    if (field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CRegisterDividendSheetController::dialogClosed(int returnCode, const SheetParameters&)

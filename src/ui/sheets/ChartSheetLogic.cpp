@@ -96,6 +96,16 @@ bool CategorySheetLogic::checkContents() const
     return true;
 }
 
+bool CategorySheetLogic::nameRefused() const
+{
+    if (!mTemporaryItem)
+        return false;
+    const CExpTItem& item = *mTemporaryItem;
+    if (item.getName().empty())
+        return true;
+    return nameInUse(mDocument->books(), NamedKind::Category, item.getName(), mItemToModify.get());
+}
+
 void CategorySheetLogic::dialogClosed(int returnCode, const SheetParameters& context)
 {
     if (returnCode <= 0 || !mDocument || !mTemporaryItem)

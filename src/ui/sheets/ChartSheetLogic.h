@@ -33,6 +33,9 @@ public:
     const std::shared_ptr<CExpTItem>& temporaryItem() const { return mTemporaryItem; }
     const std::shared_ptr<CExpTItem>& itemToModify() const { return mItemToModify; }
     bool checkContents() const;
+    // Whether the name is what checkContents refuses (none, or in use);
+    // else a refusal is about the group.
+    bool nameRefused() const;
     void dialogClosed(int returnCode, const SheetParameters& context);
 
 private:

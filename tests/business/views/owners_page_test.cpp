@@ -1463,6 +1463,62 @@ TEST_F(OwnersPageTest, TheSplitSheetSaysWhichPartThePaymentKeeps)
     EXPECT_EQ(payment->mReferenceObjectId(), invoice->getId()) << "and its invoice";
 }
 
+// A refusal on OK leaves the keys, the text selected, in the field its
+// message names, not in the field typed in last before OK.
+TEST_F(OwnersPageTest, ARefusalOnOkGivesTheKeysToTheFieldItNames)
+{
+    page->selectOwner(GXOwnerViewController::Tab::Customers, owner.get());
+    const struct {
+        const char* what;
+        bool invoice;    // else a payment
+        std::vector<std::pair<const char*, QString>> typed;   // in this order, the last before OK
+        const char* refused;
+        long error;
+    } cases[] = {
+        {"an invoice without a name", true, {{"invoiceNameField", ""}, {"invoiceAmountField", "400"}}, "invoiceNameField", 202},
+        {"an invoice of nothing", true,
+         {{"invoiceNameField", "Windows"}, {"invoiceAmountField", "0"}, {"invoiceDescriptionField", "Frames"}},
+         "invoiceAmountField", 238},
+        {"an invoice without a date", true,
+         {{"invoiceNameField", "Windows"}, {"invoiceAmountField", "400"}, {"invoiceDateField", ""}, {"invoiceNumberField", "7"}},
+         "invoiceDateField", 591},
+        {"a payment of nothing", false,
+         {{"paymentNameField", "Paid"}, {"paymentAmountField", "0"}, {"paymentReferenceField", "Ref"}}, "paymentAmountField", 238},
+        {"a payment without a name", false, {{"paymentNameField", ""}, {"paymentAmountField", "100"}}, "paymentNameField", 202},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(page->addLineButton(true, c.invoice), Qt::LeftButton);
+        QWidget* sheet = c.invoice ? static_cast<QWidget*>(page->invoiceSheet()) : page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        for (const auto& [name, text] : c.typed) {
+            auto* field = sheet->findChild<QLineEdit*>(name);
+            if (!field) field = sheet->findChild<QWidget*>(name)->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr) << name;
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+        }
+        const std::size_t before = environment.alerts().numbers().size();
+        QTest::mouseClick(sheet->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(environment.alerts().numbers().size(), before + 1);
+        EXPECT_EQ(environment.alerts().numbers().back(), c.error);
+        ASSERT_TRUE(sheet->isVisible());
+        QWidget* refused = sheet->findChild<QWidget*>(c.refused);
+        QWidget* focus = sheet->focusWidget();
+        EXPECT_TRUE(focus && (focus == refused || refused->isAncestorOf(focus)))
+            << "the keys go to " << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+        auto* line = qobject_cast<QLineEdit*>(refused);
+        if (!line) line = refused->findChild<QLineEdit*>();
+        if (line) EXPECT_EQ(line->selectedText(), line->text()) << "the refused text is not selected";
+        QTest::mouseClick(sheet->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(sheet->isVisible());
+    }
+}
+
 // An invoice of a former home currency, double-clicked on the invoices page
 // and okayed as it opens, stays as invoiced: the sheet shows its own amounts,
 // and it keeps its currency, lines and home amounts; so again after the

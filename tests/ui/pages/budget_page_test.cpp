@@ -608,4 +608,69 @@ TEST_F(BudgetPageTest, AnEmptyBudgetSaysWhatToDoNextInTheOrderItIsDone)
 }
 
 } // namespace
+// A refusal on OK leaves the keys, the text selected, in the field its
+// message names, not in the field typed in last.
+TEST_F(BudgetPageTest, ARefusalGivesTheKeysToTheFieldItNames)
+{
+    std::shared_ptr<CBuDhItem> budget = showNewBudget();
+    ASSERT_NE(budget, nullptr);
+    page.show();
+    page.showSide(true);
+    ASSERT_TRUE(page.selectObject(true, type::kAccount, books::kDefaultAccount));
+    page.budgetTableClicked(true, 4);   // April
+    const struct {
+        const char* what;
+        std::function<BudgetSheet*()> open;      // typed in last: the returned sheet's focus
+        std::function<QWidget*(BudgetSheet*)> refused;
+        long error;
+    } cases[] = {
+        {"a new budget without a name",
+         [&]() -> BudgetSheet* {
+             page.createBudget();
+             auto* sheet = openSheet<CNewBudgetController>();
+             sheet->budgetNameField->setText("");
+             sheet->budgetCommentField->setFocus();
+             QTest::keyClicks(sheet->budgetCommentField, "Next year");
+             return sheet;
+         },
+         [](BudgetSheet* sheet) { return static_cast<CNewBudgetController*>(sheet)->budgetNameField; }, 202},
+        {"a new cross-reference without a category",
+         [&]() -> BudgetSheet* {
+             page.createBudgetXRef();
+             auto* sheet = openSheet<CCreateBudgetXRefSheetController>();
+             sheet->budgetFromField->setFocus();
+             sheet->budgetFromField->selectAll();
+             QTest::keyClicks(sheet->budgetFromField, "40");
+             return sheet;
+         },
+         [](BudgetSheet* sheet) { return static_cast<CCreateBudgetXRefSheetController*>(sheet)->reasonCodePopupField; },
+         244},
+        {"a transfer to no account",
+         [&]() -> BudgetSheet* {
+             page.editTransferXRef();
+             auto* sheet = openSheet<CTransferBudgetXRefSheetController>();
+             chooseId(sheet->reasonCodePopupField, kTransferCategory);
+             sheet->budgetToField->setFocus();
+             sheet->budgetToField->selectAll();
+             QTest::keyClicks(sheet->budgetToField, "250");
+             return sheet;
+         },
+         [](BudgetSheet* sheet) { return static_cast<CTransferBudgetXRefSheetController*>(sheet)->toAccountPopupField; },
+         244},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.alerts().clear();
+        BudgetSheet* sheet = c.open();
+        ASSERT_NE(sheet, nullptr);
+        sheet->ok();
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{c.error});
+        ASSERT_EQ(page.openSheet(), sheet);
+        QWidget* field = c.refused(sheet);
+        QWidget* focus = sheet->focusWidget();
+        EXPECT_TRUE(focus && (focus == field || field->isAncestorOf(focus)))
+            << "the keys go to " << (focus ? focus->metaObject()->className() : "nothing");
+        sheet->endSheet(Sheet::kCancelled);
+    }
+}
 } // namespace ch::test
