@@ -93,6 +93,23 @@ protected:
         settle();
     }
 
+    // Books made as a person makes them without decimals: the preference
+    // set to 0, File > New (with a "Fees" category); with `inYen`, the yen
+    // made and chosen in Books > Settings for home and for new entries.
+    void newBooksWithoutDecimals(bool inYen)
+    {
+        decimalsInPreferences("0");
+        ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
+        chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
+        ASSERT_EQ(controller.windows().size(), 1u);
+        if (!inYen) return;
+        addFeesCategory();
+        makeYen();
+        chooseHomeCurrency(frame(), "JPY");
+        chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
+        ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    }
+
     // The yen at 6 euros for 1,000, as its sheet sends it.
     void makeYen()
     {
@@ -310,15 +327,8 @@ protected:
 // journal's replay and when the books are opened again.
 TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
 {
-    decimalsInPreferences("0");
-    EXPECT_EQ(CDecimal::getNrOfDecimals(), 0);
-    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
-    ASSERT_EQ(controller.windows().size(), 1u);
-    addFeesCategory();
-    makeYen();
-    chooseHomeCurrency(frame(), "JPY");
-    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
-    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    newBooksWithoutDecimals(true);
+    if (HasFatalFailure()) return;
     makeRate("Half", "50");
     makeRate("Standard", "100");
     makeOwner("OWNERSTABSUPPLIERS", "Paper & Co", "createSupplierAccountsCheck");
@@ -393,14 +403,8 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
 // too after the change back to the yen.
 TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalancedInWholeUnits)
 {
-    decimalsInPreferences("0");
-    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
-    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
-    ASSERT_EQ(controller.windows().size(), 1u);
-    addFeesCategory();
-    makeYen();
-    chooseHomeCurrency(frame(), "JPY");
-    chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
+    newBooksWithoutDecimals(true);
+    if (HasFatalFailure()) return;
     makeRate("Standard", "100");
     makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
     booksPath = folder.filePath("Yen.books");
@@ -444,10 +448,8 @@ TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalanced
 // account's line worth what its split lines are.
 TEST_F(BooksWithoutDecimalsTest, AForeignStatementsSplitPurchaseIsBookedBalancedInWholeUnits)
 {
-    decimalsInPreferences("0");
-    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
-    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
-    ASSERT_EQ(controller.windows().size(), 1u);
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
     addFeesCategory();
     const auto usd = makeCurrency(books(), "USD", "US Dollar", 0.9);
     ASSERT_NE(usd, nullptr);
@@ -483,10 +485,8 @@ TEST_F(BooksWithoutDecimalsTest, AForeignStatementsSplitPurchaseIsBookedBalanced
 // books show it, and they hold 45 of income, its sides 45 each.
 TEST_F(BooksWithoutDecimalsTest, ADividendTypedWithCentsIsHeldInWholeUnits)
 {
-    decimalsInPreferences("0");
-    ASSERT_EQ(CDecimal::getNrOfDecimals(), 0);
-    chooseInProgramWindow(localizedText("NEWDOCUMENTMENUITEM"));
-    ASSERT_EQ(controller.windows().size(), 1u);
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
     auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
