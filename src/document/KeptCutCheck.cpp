@@ -37,7 +37,10 @@ private:
     std::string mText;
 };
 
-std::optional<std::string> whyLinesCannotBeBooked(const CTransaction& transaction)
+// `recurring`: a template books nothing itself. Cut takes one without
+// holding its lines to the sums a booking must meet, so taking it back
+// does not either: refused here, it would be lost on the way back.
+std::optional<std::string> whyLinesCannotBeBooked(const CTransaction& transaction, bool recurring)
 {
     if (!amountWithinLimit(transaction.Get_mTotalAmount()) || !amountWithinLimit(transaction.Get_mLocalAmount()))
         return "its amount is beyond what the books take";
@@ -64,7 +67,7 @@ std::optional<std::string> whyLinesCannotBeBooked(const CTransaction& transactio
     // it settles: only other transactions move what their lines add up to.
     const TransactionTypeT kind = transaction.Get_mTransactionType();
     if (transaction.RefersToItsShare() ||
-        (kind >= transaction_type::kCustomerInvoice && kind <= transaction_type::kSupplierPayment))
+        (kind >= transaction_type::kCustomerInvoice && kind <= transaction_type::kSupplierPayment) || recurring)
         return std::nullopt;
     // Lines in other currencies are rounded each on its own: a cent a line.
     double unit = 1.0;
@@ -92,7 +95,7 @@ std::optional<std::string> whyKeptCutCannotBeBooked(MyDocument& books, const Wai
     // 0 is no date, as the books give some of their own bookings.
     if (transaction->Get_mDate() != 0 && !isBookDate(transaction->Get_mDate()))
         return "its date " + std::to_string(transaction->Get_mDate()) + " is no day of a year the books hold";
-    if (std::optional<std::string> why = whyLinesCannotBeBooked(*transaction)) return why;
+    if (std::optional<std::string> why = whyLinesCannotBeBooked(*transaction, cut.recurring)) return why;
     FirstComplaint complaint;
     const ScopedAlertPresenter told(complaint);
     if (!transaction->Validate()) return complaint.text();
