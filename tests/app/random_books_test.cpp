@@ -78,8 +78,11 @@ std::vector<unsigned> seeds()
     // payments released at their days' rates must still leave none behind.
     // 100459 okays the sheet of a credit note of its own, paid, after a
     // change of home currency; 100643 cancels an invoice paid in parts in
-    // the former home currency.
-    return {1, 2, 3, 4, 5, 30077, 100162, 100459, 100643};
+    // the former home currency. 121060 cuts a template in another currency
+    // whose lines do not add up to its home value, as a template may: kept
+    // for the books saved without it, it must come back and be asked about
+    // at Quit.
+    return {1, 2, 3, 4, 5, 30077, 100162, 100459, 100643, 121060};
 }
 
 int stepCount()
