@@ -8,6 +8,7 @@
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
 #include "model/CDebit.h"
+#include "model/CExpenseType.h"
 #include "model/CNamedListArray.h"
 #include "model/ConversionCent.h"
 #include "model/CTransaction.h"
@@ -99,9 +100,21 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
     const double moved = local - line->Get_mLocalAmount();
     line->PutNewHomeAmount(local);
     taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + moved));
+    const double totalBefore = payment.Get_mLocalAmount();
     if (totalIsDebits) payment.Put_mLocalAmount(CCurrency::RoundAmount(payment.Get_DebitAmount(ignored)));
     // Its category lines come to what it paid again: its own line takes it.
     LinesTakeNewHomeCents(payment);
+    // One of a single category line (it releases no VAT) books there all it
+    // paid: that line follows its total, or the category holds a cent beside
+    // what was paid.
+    if (CountOf(payment.GetExpenseTypeList()) == 1) {
+        CDebit* own = LineAt(payment.GetExpenseTypeList(), 1);
+        const auto* detail = dynamic_cast<CExptypeDetail*>(own);
+        const CExpenseType* category = detail ? detail->CategoryOf() : nullptr;
+        const double kind = category && category->IsExpense(true) ? -1.0 : 1.0;
+        own->PutNewHomeAmount(
+            CCurrency::RoundAmount(own->Get_mLocalAmount() + kind * (payment.Get_mLocalAmount() - totalBefore)));
+    }
     return true;
 }
 

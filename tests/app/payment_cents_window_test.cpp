@@ -2200,6 +2200,54 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
     expectPaid("opened again");
 }
 
+// As above without VAT: "Garden" 121.00, paid by two payments of 60.50 on
+// "Fees", dollars made home. The payment that settled it is worth 75.63, and
+// its single line on Fees as well: Fees holds the 151.25 paid. Before, that
+// line stayed 75.62 and Fees held 151.24 beside the 151.25 paid.
+TEST_F(PaymentCentsWindowTest, APaymentWithoutVATTakesTheCentOnItsCategoryWhenTheHomeCurrencyChanges)
+{
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "121.00", "");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(categoryCents(fees()), 12100);
+    saveAsGarden();
+
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 15125);
+        EXPECT_EQ(openCents("Garden"), 0);
+        long paid = 0;
+        for (const char* name : {"Garden paid 1", "Garden paid 2"})
+            if (const auto payment = transaction(name, 6)) {
+                const long total = std::lround(payment->mLocalAmount().value_or(0) * 100);
+                paid += total;
+                // Each payment's own line holds what it paid.
+                long onCategories = 0;
+                for (const auto& line : payment->mForList())
+                    onCategories += std::lround(line->getLocalAmount().value_or(0) * 100);
+                EXPECT_EQ(onCategories, total) << name;
+            }
+        EXPECT_EQ(paid, 15125);
+        EXPECT_EQ(categoryCents(fees()), 15125);
+        EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+    };
+    makeDollarsHome();
+    expectPaid("dollars home");
+    makeDollarsHome("EUR");
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(categoryCents(fees()), 12100);
+    makeDollarsHome();
+    expectPaid("euros home and dollars again");
+    crashAndReplay();
+    expectPaid("replayed");
+    saveAndReopen();
+    expectPaid("opened again");
+}
+
 } // namespace
 } // namespace ch
 
