@@ -780,9 +780,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
 // linked, releasing its share of what it leaves open, the one that leaves
 // nothing open what is left; a refund takes back the share of what it opens
 // again. Its credit notes count before every payment: what they cancel,
-// their own lines took the VAT of. After `aPaymentLeft`, invoices whose lines or payments' are typed in
-// another currency than the home one are left as they are; so is `keep`, a
-// payment back as it was booked, which the others count as it is.
+// their own lines took the VAT of. Shares are worked out in home amounts,
+// each transaction at its own day's rate, whatever currency it or its
+// payments are typed in. `keep`, a payment back as it was booked, is left as
+// it is, and the others count it as it is.
 void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
                                      const std::vector<const CTransaction*>& referring, bool aPaymentLeft,
                                      const CTrnSItem* keep = nullptr)
@@ -811,25 +812,13 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         payments.push_back(payment);
     }
     if (payments.empty()) return;
-    // Shares are worked out in home amounts: an invoice or payment typed in
-    // another currency (before a change of home currency, say) settles what
-    // its own currency says, which home amounts at other days' rates do not
-    // tell; they are left as they are.
-    const long home = homeCurrencyId(document);
-    auto typedAtHome = [home](const CTrnSItem& transaction) {
-        for (const LineItemArray& side : {transaction.mFromList(), transaction.mToList()})
-            for (const std::shared_ptr<CDebetItem>& line : side)
-                if (line->currencyId().value_or(home) != home) return false;
-        return true;
-    };
-    // Cancelled whole by its credit notes, it has nothing left for any of
-    // them to settle, whatever currency says so.
-    const bool cancelledWhole = cancelled >= invoice->mLocalAmount().value_or(0.0) - 0.005;
-    if (aPaymentLeft && !cancelledWhole) {
-        if (!typedAtHome(*invoice)) return;
-        for (const std::shared_ptr<CTrnSItem>& payment : payments)
-            if (!typedAtHome(*payment)) return;
-    }
+    // An invoice or payment typed in another currency than the home one (the
+    // home one before a change of it) is reckoned in home amounts too: a
+    // change of home currency converts each line at its own day's rate, and
+    // a payment's share of the VAT converts as the invoice's VAT line and
+    // total do, so its share of what it settles in home amounts is what it
+    // released. Booked anew, or left by a payment, the invoice has them
+    // release their shares of what they settle now.
     const int decimals = homeCurrencyDecimals(document);
     const double unit = 1.0 / std::pow(10.0, decimals);
     const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
@@ -930,10 +919,9 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId() == std::optional<long>(invoice)) {
             paymentsReleaseTheirSharesAgain(document, *extension, found->second, true, &back);
-            // Typed in another currency than the home one, their shares stay
-            // as they are; paid in full, what its VAT lines hold beside them
-            // all the same goes back to the other that settles it (its Cut
-            // had that one release all of it): the one back stays as booked.
+            // Paid in full, what its VAT lines hold beside them all the same
+            // goes back to the other that settles it (its Cut had that one
+            // release all of it): the one back stays as booked.
             releaseWhatItStillHolds(document, *extension, false, found->second, &back);
         }
 }

@@ -88,10 +88,10 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 // customer invoice paid in full whose VAT categories its payments' releases
 // now leave a few cents beside it (a cent a converted line at most), the
 // payment that settled it last is booked again, releasing what the invoice's
-// VAT lines still hold, as it was when it was linked. An invoice whose lines
-// and payments are all typed in the new home currency, one of whose payments
-// misses its share of the VAT by more than rounding (booked anew while
-// another currency was home), has its payments release their shares again.
+// VAT lines still hold, as it was when it was linked. An invoice one of
+// whose payments misses its share of the VAT by more than rounding (booked
+// anew while another currency was home) has its payments release their
+// shares again, in home amounts, whatever currency they are typed in.
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
 // A transaction that referred to the customer invoices with the ids (a
 // credit note, a payment) went, or came back: where an invoice is now paid

@@ -1099,6 +1099,86 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceGivenVATWhileAnotherCurrencyWasHomeHasIt
     expectShared("opened again");
 }
 
+// Euro books, the dollar at 3.40 EUR on 1 September and 1.85 from 5
+// September. "Garden", 100.00 + 6 % = 106.00 EUR dated 1 September, paid
+// 53.00 EUR that day, dropped onto it; dollars made home in Books > Settings
+// (31.18 USD, 1.76 of VAT, the payment 15.59 releasing 0.88); 5.00 USD paid
+// on 10 September and dropped (0.28). Its Modify sheet given 21 % and okayed:
+// 121.00 EUR at the rate it was booked at, 29.42 + 6.18 = 35.60 USD; the
+// payments release their shares of that VAT, 2.71 and 0.87, and the
+// categories hold the VAT of the 15.01 open, 2.60 (each share rounded on its
+// own). Before, they went on releasing 0.88 and 0.28, and the categories
+// held 5.02. Okayed unchanged, given 21 % again, or given 6 % and
+// cancelled, nothing moves; the rest paid, nothing is held; a crash
+// replayed and the books opened again read the same.
+TEST_F(PaymentCentsWindowTest, APartPaidInvoiceBookedAnewAfterAChangeOfHomeCurrencyHoldsTheVATOfWhatIsOpen)
+{
+    makeRate("Reduced", 6.0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00", "Reduced");
+    newPayment(*page, "Garden 1", "53.00", "01.09.2025");
+    ASSERT_TRUE(dropOnto("Garden 1", "Garden"));
+    saveAsGarden();
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 3118);
+    newPayment(*page, "Garden 2", "5.00");
+    ASSERT_TRUE(dropOnto("Garden 2", "Garden"));
+    ASSERT_EQ(VATCents(), 176 - 88 - 28);
+
+    auto modify = [&](const char* rateName, const char* button) {
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (rateName) {
+            auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+            rate->setCurrentIndex(rate->findText(rateName, Qt::MatchStartsWith));
+            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        }
+        click(*sheet, button);
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    };
+    auto expectShares = [&](long total, long released1, long released2, long held, long open, const char* when) {
+        EXPECT_EQ(totalCents("Garden"), total) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("Garden 1", 6)).first, released1) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("Garden 2", 6)).first, released2) << when;
+        EXPECT_EQ(VATCents(), held) << when;
+        EXPECT_EQ(openCents("Garden"), open) << when;
+    };
+    const struct {
+        const char* rate;
+        const char* button;
+        long total, released1, released2, held, open;
+    } changes[] = {
+        {"Standard", "OKButton", 3560, 271, 87, 260, 1501},
+        {nullptr, "OKButton", 3560, 271, 87, 260, 1501},
+        {"Standard", "OKButton", 3560, 271, 87, 260, 1501},
+        {"Reduced", "CancelButton", 3560, 271, 87, 260, 1501},
+    };
+    for (const auto& change : changes) {
+        const std::string when = std::string(change.rate ? change.rate : "unchanged") + " " + change.button;
+        modify(change.rate, change.button);
+        expectShares(change.total, change.released1, change.released2, change.held, change.open, when.c_str());
+    }
+    EXPECT_TRUE(books().isDocumentEdited());
+
+    newPayment(*page, "Garden 3", "15.01");
+    ASSERT_TRUE(dropOnto("Garden 3", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    saveAndReopen();
+    EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(totalCents("Garden"), 3560);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // An invoice of 121.00 (100.00 + 21.00) paid 150.00: 29.00 beyond, the 21.00
 // of VAT released. A refund of 10.00 (a payment of -10.00 typed in the
 // payment sheet) dropped onto the invoice takes back part of what was paid

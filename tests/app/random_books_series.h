@@ -303,8 +303,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
-constexpr const char* kAwaitsForeignPartPaid =
-    "the mend of a part paid invoice's VAT, it or a payment typed in another currency than the home one";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -585,8 +583,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "ForeignSplit(602957303, 4033523166, 850839392, 3343156310) "
                          "RateChange(1235985687, 513207677, 558468452, 2253996187) "
                          "HomeCurrency(3467719188, 1621712414, 1708008996, 2312516455) "
-                         "UnlinkPayment(1839888439, 586070738, 1554367775, 257344540)"),
-         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+                         "UnlinkPayment(1839888439, 586070738, 1554367775, 257344540)")},
         // Paid in parts, a change of home currency, a refund beyond what was
         // paid, split: Invoice 2 of 299.36, open in full (paid 1.97, 0.59,
         // -147.71), held 52.19 of VAT where it booked 51.96.
@@ -595,8 +592,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(16515650, 2535051710, 3059310927, 2690586452) "
                          "ModifyInvoice(204342515, 2049700384, 2642699060, 2401089160) "
                          "Payment(2484836867, 3478590408, 1062953008, 3065373798) "
-                         "SplitPayment(2696131501, 3744096402, 1371979863, 105323328)"),
-         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+                         "SplitPayment(2696131501, 3744096402, 1371979863, 105323328)")},
         // Paid in part, a change of home currency, paid again, and booked
         // anew in its sheet: Invoice 2 of 727.56, open 238.11 (paid 2.03,
         // 487.42), held 125.91 of VAT where the VAT of what is open is 41.32
@@ -605,8 +601,7 @@ const std::vector<KeptSeries>& keptSeries()
          stepsFromReport("Payment(3991951195, 3581020191, 3714294387, 1055636621) "
                          "HomeCurrency(600982602, 1896311010, 2244996849, 1399726330) "
                          "Payment(2803730021, 755535368, 1653348741, 3710945709) "
-                         "ModifyInvoice(3413215239, 48700482, 1226046729, 364572397)"),
-         kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}},
+                         "ModifyInvoice(3413215239, 48700482, 1226046729, 364572397)")},
         // Books without decimals, the home currency changed: each line of an
         // invoice converted and rounded on its own left a unit between its
         // sides (43 + 9 from, 53 to) that the books let stand as more than
@@ -668,13 +663,7 @@ const std::vector<KeptSeries>& keptSeries()
 // Seeds of the few kept by default that fail today as they await a mend.
 const std::map<unsigned, std::pair<std::string, std::set<std::string>>>& awaitedSeeds()
 {
-    static const std::map<unsigned, std::pair<std::string, std::set<std::string>>> awaited = {
-        // Part paid invoices in another currency hold more VAT than that of
-        // what is open, after a change of home currency.
-        {1, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
-        {3, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
-        {100643, {kAwaitsForeignPartPaid, {"a part paid invoice holds the VAT of what is open"}}},
-    };
+    static const std::map<unsigned, std::pair<std::string, std::set<std::string>>> awaited;
     return awaited;
 }
 
