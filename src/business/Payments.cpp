@@ -636,27 +636,42 @@ bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optiona
     return true;
 }
 
-// Whether the invoice is still open in the currency it is typed in, where it
-// and all that refer to it book their open-invoice lines in that currency,
-// by more than `rounding` (in home amounts, at the invoice's own rate): what
-// converting each line to the home cent on its own may leave. At a change of
-// home currency each is converted at its own day's rate: an invoice paid in
-// part may then look paid in full in home amounts.
-bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring, double rounding)
+// What is open on the invoice in the currency it is typed in, where it and
+// all that refer to it book their open-invoice lines in that one currency,
+// in home amounts at the invoice's own rate, with that currency; none where
+// they are typed in more than one. At a change of home currency each line
+// is converted at its own day's rate: an invoice paid in part may then look
+// paid in full in home amounts, or one paid in full look open.
+struct OpenInOneCurrency {
+    ObjectIdT currency = 0;
+    double open = 0.0;
+};
+std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring)
 {
     const LineItemArray totals = invoice.mToList();
-    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return false;
+    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
     const auto account = static_cast<ObjectIdT>(*totals.front()->account());
     std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
     const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    if (whole <= 0.0) return std::nullopt;
     double open = whole;
     for (const CTransaction* other : referring) {
         double paid = 0.0;
-        if (!addTypedOn(*other, account, currency, paid)) return false;
+        if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
         const int type = other->Get_mTransactionType();
         open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
     }
-    return whole > 0.0 && open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole > rounding;
+    return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
+}
+
+// Whether the invoice is still open in the currency it is typed in, where it
+// and all that refer to it book their open-invoice lines in that currency,
+// by more than `rounding` (in home amounts, at the invoice's own rate): what
+// converting each line to the home cent on its own may leave.
+bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring, double rounding)
+{
+    const std::optional<OpenInOneCurrency> found = openInOneCurrency(invoice, referring);
+    return found && found->open > rounding;
 }
 
 // The customer invoice's payment that settled it (the one linked last that
@@ -812,17 +827,27 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         payments.push_back(payment);
     }
     if (payments.empty()) return;
-    // An invoice or payment typed in another currency than the home one (the
-    // home one before a change of it) is reckoned in home amounts too: a
-    // change of home currency converts each line at its own day's rate, and
-    // a payment's share of the VAT converts as the invoice's VAT line and
-    // total do, so its share of what it settles in home amounts is what it
-    // released. Booked anew, or left by a payment, the invoice has them
-    // release their shares of what they settle now.
     const int decimals = homeCurrencyDecimals(document);
     const double unit = 1.0 / std::pow(10.0, decimals);
     const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     const double whole = invoice->mLocalAmount().value_or(0.0);
+    // Shares are worked out in home amounts, each transaction at its own
+    // day's rate, whatever currency it is typed in: a change of home currency
+    // converts a payment's share of the VAT as it converts the invoice's VAT
+    // line and total, so its share of what it settles is still what it
+    // released. But where the invoice and all its payments are typed in one
+    // other currency, what they settle is what that currency says: paid in
+    // full there, or in home amounts, the two may disagree about which of
+    // them settles it, and the payments are left as they are (a paid one
+    // releases what is left, below).
+    const bool cancelledWhole = cancelled >= whole - 0.005;
+    if (aPaymentLeft && !cancelledWhole)
+        if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, referring);
+            own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) {
+            double openAtHome = whole - cancelled;
+            for (const std::shared_ptr<CTrnSItem>& payment : payments) openAtHome -= payment->mLocalAmount().value_or(0.0);
+            if (own->open < rounding || openAtHome < rounding) return;
+        }
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
