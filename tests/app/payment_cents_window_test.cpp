@@ -1109,8 +1109,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceGivenVATWhileAnotherCurrencyWasHomeHasIt
 // categories hold the VAT of the 15.01 open, 2.60 (each share rounded on its
 // own). Before, they went on releasing 0.88 and 0.28, and the categories
 // held 5.02. Okayed unchanged, given 21 % again, or given 6 % and
-// cancelled, nothing moves; the rest paid, nothing is held; a crash
-// replayed and the books opened again read the same.
+// cancelled, nothing moves; a crash replayed and the books opened again
+// read the same; the rest paid, nothing is held.
 TEST_F(PaymentCentsWindowTest, APartPaidInvoiceBookedAnewAfterAChangeOfHomeCurrencyHoldsTheVATOfWhatIsOpen)
 {
     makeRate("Reduced", 6.0);
@@ -1163,18 +1163,18 @@ TEST_F(PaymentCentsWindowTest, APartPaidInvoiceBookedAnewAfterAChangeOfHomeCurre
         modify(change.rate, change.button);
         expectShares(change.total, change.released1, change.released2, change.held, change.open, when.c_str());
     }
-    EXPECT_TRUE(books().isDocumentEdited());
-
-    newPayment(*page, "Garden 3", "15.01");
-    ASSERT_TRUE(dropOnto("Garden 3", "Garden"));
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    // The journal made again after a crash, and the books saved and opened
+    // again, book the same.
     crashAndReplay();
-    EXPECT_EQ(openCents("Garden"), 0);
-    EXPECT_EQ(VATCents(), 0);
+    expectShares(3560, 271, 87, 260, 1501, "after a crash");
     saveAndReopen();
     EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
-    EXPECT_EQ(totalCents("Garden"), 3560);
+    expectShares(3560, 271, 87, 260, 1501, "opened again");
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Garden 3", "15.01");
+    ASSERT_TRUE(dropOnto("Garden 3", "Garden"));
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
 }
