@@ -215,6 +215,42 @@ TEST_F(CutAndPasteInvoicesTest, AnInvoiceCutAndPastedBackComesBackWholeWithItsPa
     EXPECT_EQ(seen("Workshop paid"), payment);
 }
 
+// While the invoice waits for its Paste, Edit > Cut of another transaction
+// asks whether the waiting cut may go; answered Cancel, the other stays and
+// the invoice still waits, and Edit > Paste brings it back whole.
+TEST_F(CutAndPasteInvoicesTest, AnInvoiceCutAcrossAnotherCutAnsweredCancelComesBackWhole)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const std::string invoice = seen("Workshop");
+    const std::string payment = seen("Workshop paid");
+    const std::string other = seen("Report");
+
+    cut("Workshop");
+    ASSERT_EQ(transactionsNamed("Workshop"), 0);
+    for (const char* next : {"Report", "Workshop paid"}) {
+        environment.alerts().clear();
+        cut(next, false);
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{584}) << next;
+        EXPECT_EQ(transactionsNamed(next), 1) << next;
+        ASSERT_NE(books().waitingCut(), nullptr) << next;
+        EXPECT_EQ(books().waitingCut()->getName(), "Workshop");
+    }
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_EQ(seen("Report"), other);
+
+    saveAndReopen();
+    EXPECT_EQ(seen("Workshop"), invoice);
+    EXPECT_EQ(seen("Workshop paid"), payment);
+    EXPECT_EQ(seen("Report"), other);
+}
+
 TEST_F(CutAndPasteInvoicesTest, APaymentCutAndPastedBackIsLinkedToItsInvoiceAgain)
 {
     makeSavedBooks();

@@ -142,11 +142,17 @@ std::string cutPicture(MyDocument& doc, business::BusinessArrays& business, CTrn
             out += "  settles " + nameOf(*settled) + ", open " + money(invoice->unaccountedForAmount()) +
                    linesOf(*invoice) + "\n";
     // The invoice of the business pages: its own and the one it is a payment of.
+    // Its own is looked for where the program looks, in the list of its kind:
+    // an invoice gone for good leaves its record behind, and a transaction of
+    // the other kind may be given its number once the books are opened again.
+    const int type = transaction->Get_mTransactionType();
     for (const auto* invoices : {&business.customerInvoiceArray, &business.supplierInvoiceArray})
         for (const auto& invoice : *invoices) {
             if (!invoice) continue;
             const std::vector<long>& payments = invoice->paymentTransactionIdArray();
-            if (invoice->transactionId() == std::optional<long>(id))
+            const bool itsKind = type == (invoices == &business.customerInvoiceArray ? transaction_type::kCustomerInvoice
+                                                                                      : transaction_type::kSupplierInvoice);
+            if (itsKind && invoice->transactionId() == std::optional<long>(id))
                 out += "  invoice of " + std::string(invoices == &business.customerInvoiceArray ? "customer" : "supplier") +
                        " dated " + number(invoice->invoiceDate()) + " due " + number(invoice->dueDate()) +
                        " receivable " + flag(invoice->isReceivable()) +

@@ -656,6 +656,14 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(679843082, 955761484, 2866454112, 3383492763) "
                          "HomeCurrency(3374295473, 1983964992, 2143689217, 1285379902)"),
          kAwaitsPastMonths, {"past months at a change of home currency and back"}},
+        // A supplier's credit note cut and gone for good (the books written
+        // by another program without it) leaves its record behind; opened
+        // again, the books give its number to a new customer invoice, which
+        // is cut, another Cut answered Cancel, and pasted back. The record of
+        // the other kind is not the invoice's: it was read as part of it.
+        {"a customer invoice given the number of a supplier's credit note gone for good, cut across another Cut",
+         stepsFromReport("CutAndPaste(1382411595, 2960616682, 2762657784, 1259694427) "
+                         "CutAndPaste(3333288490, 2212008474, 226089149, 3852561725)")},
     };
     return kept;
 }
