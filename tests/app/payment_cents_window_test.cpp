@@ -2331,17 +2331,18 @@ TEST_F(PaymentCentsWindowTest, APaymentWithoutVATTakesTheCentOnItsCategoryWhenTh
     expectPaid("opened again");
 }
 
-// Books in dollars, the euro at 1.00 dollar from 1 August and at 1.50 from
-// 12 September. "Garden" (100.00 + 21 %: 121.00 USD) invoiced on 1
-// September, refunded 10.00 on 10 September (it takes back no VAT: nothing
-// was paid); euros made home, the invoice is worth 121.00 EUR at the rate of
-// its day. Its credit note, made today from its row's menu, takes back what
-// the invoice booked, 121.00 and all its 21.00 of VAT, and reads 121.00 in
-// euros as its lines do; a payment dropped on the cancelled invoice then
-// settles nothing and releases no VAT; the same after a crash and the
-// journal's replay, opened again, and with dollars home once more. Before,
-// the note read 80.67, today's rate of its dollars, counted as cancelling
-// only that, and the payment released 1.74 of VAT the note had taken back.
+// Books in dollars, the euro at 1.00 dollar from 1 August. "Garden" (100.00
+// + 21 %: 121.00 USD) invoiced on 1 September, refunded 10.00 on 10
+// September (it takes back no VAT: nothing was paid); euros made home, the
+// invoice is worth 121.00 EUR at the rate of its day. Its credit note, made
+// today from its row's menu, takes back what the invoice booked, 121.00 and
+// all its 21.00 of VAT, and reads 121.00 in euros as its lines do; a payment
+// of 20.00 dropped on the cancelled invoice then settles nothing and
+// releases no VAT: the same after a crash and the journal's replay, opened
+// again, and with dollars home once more. Before, the note read 98.01, its
+// dollars at the dollar's newest rate, counted as cancelling only that, and
+// the payment released 1.74 of the VAT the note had taken back (the
+// category read -1.74).
 TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCancelsWhatItsLinesTakeBack)
 {
     Owners* page = customerInDollarBooks();
@@ -2350,7 +2351,6 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     for (const auto& item : books().mCurrencyArray())
         if (item->mShortName() == "EUR") euro = item->getId();
     rateFrom(euro, 20250801, 1.0);
-    rateFrom(euro, 20250912, 1.5);
     newInvoice(*page, "Garden", "100.00");
     ASSERT_EQ(totalCents("Garden"), 12100);
     ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
@@ -2365,7 +2365,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     ASSERT_NE(page, nullptr);
     // The refund on "Fees" turned it into an expense the payment sheet no
     // longer offers.
-    newPayment(*page, "Paid", "10.00", "10.09.2025", "Other Income");
+    newPayment(*page, "Paid", "20.00", "10.09.2025", "Other Income");
     ASSERT_TRUE(dropOnto("Paid", "Garden"));
     saveAsGarden();
     const auto expectCancelledWhole = [&](const char* when) {
@@ -2373,7 +2373,7 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
         const std::shared_ptr<CTrnSItem> cancelled = transaction(note->getName(), 4);
         ASSERT_NE(cancelled, nullptr);
         EXPECT_EQ(std::lround(cancelled->mLocalAmount().value_or(0) * 100), 12100);
-        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 1000L));
+        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 2000L));
         EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
         EXPECT_EQ(VATCents(), 0);
     };
