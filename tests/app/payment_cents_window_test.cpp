@@ -2359,18 +2359,19 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
     ASSERT_EQ(totalCents("Garden"), 12100);
+    saveAsGarden();
     const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
     ASSERT_NE(note, nullptr);
+    const std::string noteName = note->getName();
     page = customersPage();
     ASSERT_NE(page, nullptr);
     // The refund on "Fees" turned it into an expense the payment sheet no
     // longer offers.
     newPayment(*page, "Paid", "20.00", "10.09.2025", "Other Income");
     ASSERT_TRUE(dropOnto("Paid", "Garden"));
-    saveAsGarden();
     const auto expectCancelledWhole = [&](const char* when) {
         SCOPED_TRACE(when);
-        const std::shared_ptr<CTrnSItem> cancelled = transaction(note->getName(), 4);
+        const std::shared_ptr<CTrnSItem> cancelled = transaction(noteName, 4);
         ASSERT_NE(cancelled, nullptr);
         EXPECT_EQ(std::lround(cancelled->mLocalAmount().value_or(0) * 100), 12100);
         EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 2000L));
