@@ -264,6 +264,10 @@ void keepInvoicedAmounts(CTrnSItem& note, CTrnSItem& invoice)
     take(note.mToList(), invoice.mFromList(), 1.0);
     take(note.mFromList(), invoice.mToList(), 1.0);
     take(note.mForList(), invoice.mForList(), -1.0);
+    // Its home total is what its total line now holds: left at today's rate,
+    // it would read (and count against the invoice) less or more than it
+    // cancels.
+    homeTotalIsWhatItsTotalLineHolds(note);
 }
 
 } // namespace

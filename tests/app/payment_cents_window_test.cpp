@@ -2331,6 +2331,61 @@ TEST_F(PaymentCentsWindowTest, APaymentWithoutVATTakesTheCentOnItsCategoryWhenTh
     expectPaid("opened again");
 }
 
+// Books in dollars, the euro at 1.00 dollar from 1 August. "Garden" (100.00
+// + 21 %: 121.00 USD) invoiced on 1 September, refunded 10.00 on 10
+// September (it takes back no VAT: nothing was paid); euros made home, the
+// invoice is worth 121.00 EUR at the rate of its day. Its credit note, made
+// today from its row's menu, takes back what the invoice booked, 121.00 and
+// all its 21.00 of VAT, and reads 121.00 in euros as its lines do; a payment
+// of 20.00 dropped on the cancelled invoice then settles nothing and
+// releases no VAT: the same after a crash and the journal's replay, opened
+// again, and with dollars home once more. Before, the note read 98.01, its
+// dollars at the dollar's newest rate, counted as cancelling only that, and
+// the payment released 1.74 of the VAT the note had taken back (the
+// category read -1.74).
+TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCancelsWhatItsLinesTakeBack)
+{
+    Owners* page = customerInDollarBooks();
+    ASSERT_NE(page, nullptr);
+    std::optional<int> euro;
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "EUR") euro = item->getId();
+    rateFrom(euro, 20250801, 1.0);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    saveAsGarden();
+    const std::shared_ptr<CTrnSItem> note = creditNoteOfTheGarden();
+    ASSERT_NE(note, nullptr);
+    const std::string noteName = note->getName();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    // The refund on "Fees" turned it into an expense the payment sheet no
+    // longer offers.
+    newPayment(*page, "Paid", "20.00", "10.09.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Paid", "Garden"));
+    const auto expectCancelledWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<CTrnSItem> cancelled = transaction(noteName, 4);
+        ASSERT_NE(cancelled, nullptr);
+        EXPECT_EQ(std::lround(cancelled->mLocalAmount().value_or(0) * 100), 12100);
+        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 2000L));
+        EXPECT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
+        EXPECT_EQ(VATCents(), 0);
+    };
+    expectCancelledWhole("made");
+    crashAndReplay();
+    expectCancelledWhole("made again after a crash");
+    saveAndReopen();
+    expectCancelledWhole("opened again");
+    makeDollarsHome();
+    expectCancelledWhole("dollars home again");
+}
+
 } // namespace
 } // namespace ch
-

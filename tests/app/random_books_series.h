@@ -664,6 +664,18 @@ const std::vector<KeptSeries>& keptSeries()
         {"a customer invoice given the number of a supplier's credit note gone for good, cut across another Cut",
          stepsFromReport("CutAndPaste(1382411595, 2960616682, 2762657784, 1259694427) "
                          "CutAndPaste(3333288490, 2212008474, 226089149, 3852561725)")},
+        // A rate change, the home currency changed, a refund linked to an
+        // invoice typed in the former one, the home currency changed back,
+        // then the invoice's credit note: the note's home total was left at
+        // today's rate, 4.02, while its lines took back the invoice's 5.36
+        // and all its 0.94 of VAT: the books counted the invoice 1.34 open,
+        // with none of the VAT of that left in its category (seed 202989).
+        {"a credit note of an invoice in the former home currency, refunded",
+         stepsFromReport("RateChange(1791340239, 1726435277, 4218145283, 1034052277) "
+                         "HomeCurrency(3906588598, 3078017205, 2390808811, 4194891586) "
+                         "Payment(1302074774, 2339568587, 1980742329, 3166620618) "
+                         "HomeCurrency(4010689565, 4081374049, 1692788762, 3992346784) "
+                         "CreditNoteOfInvoice(2406267788, 904479542, 340582061, 2090472122)")},
     };
     return kept;
 }
