@@ -679,8 +679,8 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTakesTheRateOfItsDayWhenARateIsEnteredInA
 // reads as before, the rate differences of 1 June come back as one (20.00 -
 // 2.00 - 1.00) and none on 1 March; so after a crash and the journal's
 // replay, and saved, opened and changed there and back again. Before, the
-// change and back reckoned the dinner and the supper at 0.91 (April moved to
-// 273.00) and booked a rate difference on 1 March.
+// change and back reckoned the dinner at 0.91 (April moved to 272.00) and
+// booked a rate difference of 10.00 on 1 March.
 TEST_F(HomeCurrencyRoundTripTest, ARateEnteredForAPastDayLeavesTheBookingsMadeBeforeItAsTheyWere)
 {
     booksOf2026();
