@@ -35,18 +35,6 @@ const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date,
     return rate;
 }
 
-// The transaction as the rates of `currency` price it: by its id where it
-// has a line in that currency, else as one not yet numbered (every rate).
-ObjectIdT PricedAs(const CTransaction& transaction, ObjectIdT currency)
-{
-    if (transaction.Get_mCurrencyId() == currency) return transaction.Get_Id();
-    for (const CNamedListArray* list :
-         {transaction.GetDebitList(), transaction.GetCreditList(), transaction.GetExpenseTypeList()})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
-            if (LineAt(list, i)->Get_mCurrency() == currency) return transaction.Get_Id();
-    return 0;
-}
-
 } // namespace
 
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
@@ -77,16 +65,13 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
                                                     account.thisIsAPropretyAccount(), description, currency, date);
 }
 
-double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, const CTransaction& transaction)
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction)
 {
     // The new home currency priced in the old one (entered while the old
     // one was home), or the old one priced in the new (kept from the time
     // the new one was home before): the later of the two is the day's.
-    const DateT date = transaction.Get_mDate();
-    const CCurrencyRate* newInOld =
-        RateIn(newHome, oldHome.Get_Id(), date, PricedAs(transaction, newHome.Get_Id()));
-    const CCurrencyRate* oldInNew =
-        RateIn(oldHome, newHome.Get_Id(), date, PricedAs(transaction, oldHome.Get_Id()));
+    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date, transaction);
+    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date, transaction);
     if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
         return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
     if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();

@@ -12,7 +12,6 @@ namespace ch {
 
 class CAccount;
 class CCurrency;
-class CTransaction;
 
 // The currency-fluctuation transaction of a rate change of `currency`
 // on the account, `delta` in the home currency, dated `date`; the balances
@@ -20,12 +19,11 @@ class CTransaction;
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
                         double factorBefore, double factorAfter, CCurrency* currency, TextRef homeName, DateT date);
 
-// One unit of `oldHome` in `newHome` at the transaction's date: the newer of
-// the two currencies' rates of that day expressed in the other; without one,
-// the current rate. A currency the transaction has a line in valued that
-// line with its rates when it was booked: only those that price the
-// transaction count. The other's rates all count.
-double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, const CTransaction& transaction);
+// One unit of `oldHome` in `newHome` at the date for the transaction of that
+// id: the newer of the two currencies' rates of that day expressed in the
+// other, among those that price the transaction; without one, the current
+// rate.
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
 
 // Books on `account`, kept in `currency`, the rate difference of each rate
 // of that currency expressed in `newHome` and dated before today: what the

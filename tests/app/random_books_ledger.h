@@ -312,9 +312,8 @@ struct Ledger {
                 return std::nullopt;
             };
             const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
-            auto converted = [&](double amount, long date, long booked,
-                                 std::optional<long> typed) -> std::optional<double> {
-                const std::optional<double> factor = oldHomeInNew(from, *to, date, booked, typed);
+            auto converted = [&](double amount, long date, long booked) -> std::optional<double> {
+                const std::optional<double> factor = oldHomeInNew(from, *to, date, booked);
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
@@ -325,10 +324,8 @@ struct Ledger {
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
             else {
-                line = converted(invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt,
-                                 invoice.typedIn);
-                const std::optional<double> factor =
-                    oldHomeInNew(from, *to, invoice.date, invoice.bookedAt, invoice.typedIn);
+                line = converted(invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
+                const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date, invoice.bookedAt);
                 if (invoice.openLine && factor)
                     carried = std::ceil(invoice.cents * *factor * 100.0 - 1e-6) / 100.0;
             }
@@ -348,8 +345,7 @@ struct Ledger {
                 else if ((paid = counted(payment, true))) *paid *= invoiceSign;
                 else if (day != invoice.paidOn.end()) {
                     const auto at = invoice.paidAt.find(payment);
-                    paid = converted(was, day->second, at == invoice.paidAt.end() ? 0 : at->second,
-                                     typed == invoice.paidIn.end() ? std::nullopt : typed->second);
+                    paid = converted(was, day->second, at == invoice.paidAt.end() ? 0 : at->second);
                 }
                 if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
@@ -389,11 +385,9 @@ struct Ledger {
     // day, as the books convert a transaction of that day at the change: the
     // new one's rate of the day given in the old one, or the old one's given
     // in the new one while the new one was home before, whichever holds from
-    // the later day; without either, the new one's current rate. Of the
-    // currency it was typed in, only the rates that price a booking made
-    // when `entered` was `booked` count: they valued it then.
-    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date, long booked,
-                                       std::optional<long> typed) const
+    // the later day; without either, the new one's current rate. Only the
+    // rates that price a booking made when `entered` was `booked` count.
+    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date, long booked) const
     {
         if (!ratesKnown) return std::nullopt;
         struct Held { long from; double factor; };
@@ -401,9 +395,7 @@ struct Ledger {
             const auto byDay = rates.find(currency);
             if (byDay == rates.end()) return std::nullopt;
             auto after = byDay->second.upper_bound(date);
-            while (after != byDay->second.begin() && typed == static_cast<long>(currency) &&
-                   !prices(currency, std::prev(after)->first, booked))
-                --after;
+            while (after != byDay->second.begin() && !prices(currency, std::prev(after)->first, booked)) --after;
             if (after == byDay->second.begin()) return std::nullopt;
             const auto entry = std::prev(after);
             const auto priced = pricedIn.find(currency);
