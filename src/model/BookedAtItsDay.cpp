@@ -23,8 +23,9 @@ namespace {
 constexpr double kNoDifference = 0.005;
 
 // The rates of `currency` in the home currency valid from after `after` up
-// to today, oldest first.
-std::vector<const CCurrencyRate*> RatesSince(const CCurrency& currency, ObjectIdT home, DateT after)
+// to today that price the transaction `transaction`, oldest first.
+std::vector<const CCurrencyRate*> RatesSince(const CCurrency& currency, ObjectIdT home, DateT after,
+                                             ObjectIdT transaction)
 {
     std::vector<const CCurrencyRate*> rates;
     const CNamedListArray* history = currency.Get_mHistoryList();
@@ -33,7 +34,7 @@ std::vector<const CCurrencyRate*> RatesSince(const CCurrency& currency, ObjectId
         const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
         if (rate && rate->Get_mCurrencyId() == home && rate->Get_mValidFrom() > after &&
             rate->Get_mValidFrom() <= today && rate->Get_mConversionQuantity() != 0 &&
-            rate->Get_mConversionFactor() > 0.0)
+            rate->Get_mConversionFactor() > 0.0 && rate->Get_mTransactionFrom() <= transaction)
             rates.push_back(rate);
     }
     std::stable_sort(rates.begin(), rates.end(),
@@ -53,14 +54,15 @@ void ValueAtItsDay(CTransaction& copy)
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             CCurrency* currency = line->Get_mCurrency() == home ? nullptr : line->Get_mCurrencyptr();
-            if (!currency || currency->BookingRateDate(date) == 0) continue;
+            if (!currency || currency->BookingRateDate(date, copy.Get_Id()) == 0) continue;
             line->Put_mAmount(line->Get_mAmount(), currency);
             revalued = true;
         }
     if (!revalued) return;
     if (CCurrency* currency = copy.Get_mCurrencyId() == home ? nullptr : copy.Get_mCurrencyPtr();
-        currency && currency->BookingRateDate(date) != 0)
-        copy.Put_mLocalAmount(currency->ConvertToLocal(copy.Get_mTotalAmount(), date, true));
+        currency && currency->BookingRateDate(date, copy.Get_Id()) != 0)
+        copy.Put_mLocalAmount(
+            currency->ConvertToLocal(copy.Get_mTotalAmount(), currency->BookingRateDate(date, copy.Get_Id()), true));
     if (!CategoriesSayWhatItSettles(copy)) CategoryLinesTakeConversionCent(copy);
 }
 
@@ -82,14 +84,14 @@ void BookLaterRateDifferences(CTransaction& booked)
             // A line typed in the account's currency and valued at its day:
             // one typed in another currency keeps the value it was typed
             // with, as it always did.
-            if (!currency || line->Get_mCurrency() != account->Get_mCurrency() || currency->BookingRateDate(date) == 0)
+            if (!currency || line->Get_mCurrency() != account->Get_mCurrency() || currency->BookingRateDate(date, booked.Get_Id()) == 0)
                 continue;
             // Signed as the account counts it: a property account's debit lowers it.
             const double sign = (account->thisIsAPropretyAccount() ? -1.0 : 1.0) * side;
             const double held = sign * account->LineAmountInOwnCurrency(*line);
             double worth = sign * line->Get_mLocalAmount();
-            const CCurrencyRate* before = currency->GetRate(date);
-            const std::vector<const CCurrencyRate*> rates = RatesSince(*currency, home, date);
+            const CCurrencyRate* before = currency->GetRate(date, booked.Get_Id());
+            const std::vector<const CCurrencyRate*> rates = RatesSince(*currency, home, date, booked.Get_Id());
             // Only where the history's rate of today is the current one: a
             // rate entered for a past day after today's changed the history
             // alone, and the account is worth its balance at the current rate.

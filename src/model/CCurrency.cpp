@@ -363,7 +363,9 @@ bool CCurrency::Put_mConversionFactorAndAmount(QtyT quantity, double factor, Dat
     const DateT today = CDate::GetNowAsDateT();
     // Only a rate for the period that holds today is the current one; a rate
     // entered for an earlier period changes the history only.
-    if (GetRate(date != 0 ? date : today) == GetRate(today)) {
+    const DateT day = date != 0 ? date : today;
+    const bool current = GetRate(day) == GetRate(today);
+    if (current) {
         const QtyT oldQuantity = mConversionQuantity;
         const double oldFactor = mConversionFactor;
         mConversionQuantity = quantity;
@@ -371,7 +373,15 @@ bool CCurrency::Put_mConversionFactorAndAmount(QtyT quantity, double factor, Dat
         if (Get_ObjectStatus() != status::kNew)
             BookFluctuations(oldQuantity, quantity, oldFactor, factor, std::nullopt, date);
     }
-    if (!mInitialising) UpdateCurrencyHistory(date, quantity, factor);
+    if (mInitialising) return true;
+    const CCurrencyRate* held = GetRate(day);
+    const bool added = !held || held->Get_mValidFrom() != day;
+    UpdateCurrencyHistory(date, quantity, factor);
+    // Booked no rate difference, the transactions already booked keep the
+    // values of the rate they were booked at, at a change of home currency
+    // too: the new entry prices only those booked from now on.
+    if (!current && added)
+        if (CCurrencyRate* entered = GetRate(day)) entered->Put_mTransactionFrom(Ids().mi_TrnsNr + 1);
     return true;
 }
 
@@ -527,7 +537,13 @@ void CCurrency::SortHistory() const
 
 CCurrencyRate* CCurrency::GetRate(DateT date) const
 {
-    if (mHistoryList->GetCount() == 0) return nullptr;
+    const ArrayIndexT index = RateIndex(date);
+    return index != 0 ? static_cast<CCurrencyRate*>(mHistoryList->ObjectAt(index)) : nullptr;
+}
+
+ArrayIndexT CCurrency::RateIndex(DateT date) const
+{
+    if (mHistoryList->GetCount() == 0) return 0;
     // Rates may have been linked or changed out of order: a rate joining the
     // list clears its sorted flag, a rate changing its date moves the count.
     // Sorting an ordered history would change nothing, and every conversion
@@ -545,7 +561,20 @@ CCurrencyRate* CCurrency::GetRate(DateT date) const
         else
             low = middle + 1;
     }
-    return static_cast<CCurrencyRate*>(mHistoryList->ObjectAt(low));
+    return low <= static_cast<ArrayIndexT>(mHistoryList->GetCount()) ? low : 0;
+}
+
+CCurrencyRate* CCurrency::GetRate(DateT date, ObjectIdT transaction) const
+{
+    const ArrayIndexT index = RateIndex(date);
+    if (index == 0 || transaction <= 0) return GetRate(date);
+    // Newest first: the older rates follow the one of the day.
+    const auto count = static_cast<ArrayIndexT>(mHistoryList->GetCount());
+    for (ArrayIndexT i = index; i <= count; ++i) {
+        auto* rate = static_cast<CCurrencyRate*>(mHistoryList->ObjectAt(i));
+        if (rate->Get_mTransactionFrom() <= transaction) return rate;
+    }
+    return nullptr;
 }
 
 CCurrency* CCurrency::GetConversionFactors(QtyT& quantity, double& factor, DateT date) const
@@ -568,16 +597,18 @@ bool CCurrency::didRateChangeAfter(DateT date) const
     return rate && rate->Get_mValidFrom() > date;
 }
 
-DateT CCurrency::BookingRateDate(DateT date) const
+DateT CCurrency::BookingRateDate(DateT date, ObjectIdT transaction) const
 {
     // A share's price goes through its base currency, whose rates the
     // history does not hold: it keeps the current one.
     if (date <= 0 || mCurrencyType != currency_type::kCurrency || Get_Id() == HomeCurrencyId()) return 0;
-    const CCurrencyRate* rate = GetRate(date);
+    const CCurrencyRate* rate = GetRate(date, transaction);
     if (!rate || rate->Get_mCurrencyId() != HomeCurrencyId() || rate->Get_mConversionQuantity() == 0 ||
         rate->Get_mConversionFactor() <= 0.0)
         return 0;
-    return date;
+    // The history holds one rate a day: converted at its first day, the
+    // line takes that rate and not a later one entered after it was booked.
+    return rate == GetRate(date) ? date : rate->Get_mValidFrom();
 }
 
 bool CCurrency::LinkRate(CCurrencyRate* rate)

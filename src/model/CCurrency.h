@@ -95,6 +95,9 @@ public:
     bool Put_mConversionFactor(double factor, DateT date);
     // Quantity and factor as of a date: they become the current ones only
     // when the rate of that date is the one of today; the history records them.
+    // A new entry of the history that is not today's prices the transactions
+    // booked from then on (its mTransactionFrom is the next transaction id):
+    // those already booked keep the values of the rate they were booked at.
     bool Put_mConversionFactorAndAmount(QtyT quantity, double factor, DateT date);
     // Whether that would change nothing: the rate is the current one, or the
     // one the history holds from that very date for an earlier period.
@@ -136,6 +139,10 @@ public:
     // The latest rate valid on the date (valid from that date or earlier);
     // null when the date lies before every rate or there is none.
     CCurrencyRate* GetRate(DateT date) const;
+    // The same among the rates that price the transaction of that id: a rate
+    // whose mTransactionFrom lies above it was entered after it was booked.
+    // A transaction without an id yet (0) takes every rate.
+    CCurrencyRate* GetRate(DateT date, ObjectIdT transaction) const;
     // The quantity and factor that apply at the date (0: the current ones)
     // and the currency they are expressed in (null when missing).
     CCurrency* GetConversionFactors(QtyT& quantity, double& factor, DateT date) const;
@@ -143,12 +150,13 @@ public:
     bool didRateChangeAfter(DateT date) const;
     // A rate read from the stream joins the front of the history.
     bool LinkRate(CCurrencyRate* rate);
-    // The date to convert at when a line dated `date` is booked: that date
-    // when the history prices this currency in the home currency on that day,
+    // The date to convert at when a line dated `date` of the transaction
+    // `transaction` is booked: the day of the rate that prices it on that
+    // date when the history prices this currency in the home currency then,
     // so that the line is worth what a change of home currency, which
     // reckons each line at the rate of its day, will find it worth; else 0,
     // the current rate (no rate of the day, or one in another currency).
-    DateT BookingRateDate(DateT date) const;
+    DateT BookingRateDate(DateT date, ObjectIdT transaction) const;
 
     // --- conversion
     // An amount of this currency in the home currency at the date (0: the
@@ -222,6 +230,8 @@ private:
     // A share's portfolio and difference accounts follow its name.
     void RenameShareAccounts(bool unicodeNames);
     void SortHistory() const;
+    // The index in the history of the rate valid on the date; 0 for none.
+    ArrayIndexT RateIndex(DateT date) const;
 
     char mDescription[kDescriptionSize] = {};
     QtyT mConversionQuantity = 1;

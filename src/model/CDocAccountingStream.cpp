@@ -520,6 +520,21 @@ void CDocAccounting::FinishLoading()
              mAccountOwnerList.get(), mAccountTypeList.get(), mAccountList.get(), mCurrencyList.get(),
              mExpenseTypeList.get(), mTransactionList.get(), mRootList.get()})
         list->Sort();
+    // A rate entered for a past day prices the transactions numbered from
+    // the one it names: those booked next must be numbered so, even where
+    // the last ones booked before it were deleted since.
+    ObjectIdT& transactions = mIds.mi_TrnsNr;
+    for (ArrayIndexT c = 1; c <= static_cast<ArrayIndexT>(mCurrencyList->GetCount()); ++c) {
+        CNonVisual* object = mCurrencyList->ObjectAt(c);
+        if (!object || object->Get_ObjectType() != type::kCurrency) continue;
+        const CNamedListArray* history = static_cast<CCurrency*>(object)->Get_mHistoryList();
+        for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+            const ObjectIdT before = rate ? rate->Get_mTransactionFrom() - 1 : 0;
+            if (before > transactions && std::int64_t(before) - transactions <= CNonVisual::kMaxIdJump)
+                transactions = before;
+        }
+    }
 }
 
 void CDocAccounting::CompleteLoading(bool readFluctuations)

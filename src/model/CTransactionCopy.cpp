@@ -325,7 +325,7 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     }
     // One unit of the old home currency in the new one, at this transaction's
     // date: after a change there and back, the rate it was booked at.
-    const double factor = oldHome ? OldHomeInNewHome(*oldHome, *newHome, mDate) : newHome->ConvertToForeign(1.0, mDate, false);
+    const double factor = oldHome ? OldHomeInNewHome(*oldHome, *newHome, mDate, Get_Id()) : newHome->ConvertToForeign(1.0, mDate, false);
     // Booked wholly in the new home currency, the transaction is worth what
     // its lines hold. Converted instead, their values would come back from
     // the old home currency at today's rate, not at the one of their date,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,11 @@ namespace {
 // A difference of less than half a cent is the rounding of the lines.
 constexpr double kNoDifference = 0.005;
 
-// The rate of `currency` that applies at the date, when it is expressed in `in`.
-const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date)
+// The rate of `currency` that applies at the date to the transaction, when
+// it is expressed in `in`.
+const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date, ObjectIdT transaction)
 {
-    const CCurrencyRate* rate = currency.GetRate(date);
+    const CCurrencyRate* rate = currency.GetRate(date, transaction);
     if (!rate || rate->Get_mCurrencyId() != in || rate->Get_mConversionQuantity() == 0 ||
         rate->Get_mConversionFactor() <= 0.0)
         return nullptr;
@@ -63,13 +65,13 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
                                                     account.thisIsAPropretyAccount(), description, currency, date);
 }
 
-double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date)
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction)
 {
     // The new home currency priced in the old one (entered while the old
     // one was home), or the old one priced in the new (kept from the time
     // the new one was home before): the later of the two is the day's.
-    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date);
-    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date);
+    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date, transaction);
+    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date, transaction);
     if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
         return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
     if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
@@ -94,23 +96,38 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                      [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
     const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
     const CCurrencyRate* before = nullptr;
-    for (const CCurrencyRate* rate : rates) {
-        // What the lines dated before the rate hold, and what they are worth;
-        // the differences booked for earlier rates are among them.
-        double held = 0.0, worth = 0.0;
+    for (std::size_t k = 0; k < rates.size(); ++k) {
+        const CCurrencyRate* rate = rates[k];
+        // What the lines dated before the rate hold, by the rate they are
+        // worth at after it: the latest since their day that prices their
+        // transaction. A line no such rate prices is worth what it was
+        // booked at. And what they are worth now; the differences booked
+        // for earlier rates are among them.
+        std::map<std::size_t, double> heldAt;
+        double unpriced = 0.0, worth = 0.0;
         for (const auto& [list, side] : {std::pair{account.Get_mDebitlist(), 1.0}, std::pair{account.Get_mCreditList(), -1.0}}) {
             for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
                 auto* line = static_cast<CDebit*>(list->ObjectAt(i));
                 if (!line || line->Get_mDate() >= rate->Get_mValidFrom()) continue;
-                held += sign * side * account.LineAmountInOwnCurrency(*line);
-                worth += sign * side * line->Get_mLocalAmount();
+                const double lineWorth = sign * side * line->Get_mLocalAmount();
+                worth += lineWorth;
+                std::size_t at = k + 1;
+                for (std::size_t j = k + 1; j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
+                    if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
+                        at = j;
+                        break;
+                    }
+                if (at > k) unpriced += lineWorth;
+                else heldAt[at] += sign * side * account.LineAmountInOwnCurrency(*line);
             }
         }
         // Settled: the lists hold their lines in another order once the
         // books are read again, and a value on a half cent would round one
         // way live and the other after a replay.
-        const double value =
-            CCurrency::RoundAmount(SettledSum(held) * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
+        double value = SettledSum(unpriced);
+        for (const auto& [at, held] : heldAt)
+            value += CCurrency::RoundAmount(SettledSum(held) * rates[at]->Get_mConversionFactor() /
+                                            rates[at]->Get_mConversionQuantity());
         const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
             const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();

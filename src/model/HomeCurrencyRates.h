@@ -19,15 +19,19 @@ class CCurrency;
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
                         double factorBefore, double factorAfter, CCurrency* currency, TextRef homeName, DateT date);
 
-// One unit of `oldHome` in `newHome` at the date: the newer of the two
-// currencies' rates of that day expressed in the other; without one, the
-// current rate.
-double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date);
+// One unit of `oldHome` in `newHome` at the date for the transaction of that
+// id: the newer of the two currencies' rates of that day expressed in the
+// other, among those that price the transaction; without one, the current
+// rate.
+double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
 
 // Books on `account`, kept in `currency`, the rate difference of each rate
 // of that currency expressed in `newHome` and dated before today: what the
-// lines dated before the rate hold, at that rate, less what they are worth.
-// Its lines are converted already; the account's own balance is not moved.
+// lines dated before the rate hold, each at the latest rate since its day
+// that prices its transaction (that rate, for every transaction it
+// prices), less what they are worth. A rate that prices none of them books
+// nothing on its day. Its lines are converted already; the account's own
+// balance is not moved.
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
 
 } // namespace ch

@@ -4,6 +4,7 @@
 // corrections the first change booked go with the second, and the reports
 // tab follows each change without being asked.
 
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "platform/core/localized_strings.h"
 #include "platform/gui/localized_text.h"
 #include "ui/controls/CAmountField.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/sheets/CCreateRecurringTrnsPopupController.h"
 #include "ui/sheets/CTransactionDetailTableView.h"
 #include "ui/lists/ItemTableModel.h"
@@ -207,6 +209,30 @@ protected:
         ASSERT_TRUE(sheet && sheet->isVisible());
         fill(*sheet, name, date, amount, from, to, category);
         ok(*sheet);
+    }
+
+    // The currencies page, a click on the dollar's row and on the rate
+    // button; the rate and its first day typed in the sheet, okayed.
+    void rateInTheSheet(const char* factor, const char* from)
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        ItemTableModel& rows = *page->tableModel();
+        QTableView* table = page->table();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.itemAt(row) && rows.itemAt(row)->getName() == usd->getName())
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(rows.index(row, rows.columnOf(QStringLiteral("symbol")))).center());
+        settle();
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "amountField"), factor);
+        typeInto(outlet(*sheet, "dateField"), from);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
     // The dollar's rate differences listed on the transactions page, in order.
@@ -641,6 +667,58 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTakesTheRateOfItsDayWhenARateIsEnteredInA
     chooseHomeCurrency(frame(), "USD");
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"), months);
+}
+
+// A dinner of 100.00 USD dated 10 April, paid from the US account, and a
+// supper of 100.00 USD dated 12 April, paid from the checking account, read
+// 90.00 each at the 0.90 of their day. On 22 June a rate of 0.91 from 1
+// March is entered in the rate sheet, while the 0.92 of 1 June is in force:
+// it changes the history alone, and April still reads 180.00 with no rate
+// difference on 1 March. A lunch of 100.00 USD dated 15 April typed after it
+// reads 91.00 at that rate. Dollars made home and euros again, every month
+// reads as before, the rate differences of 1 June come back as one (20.00 -
+// 2.00 - 1.00) and none on 1 March; so after a crash and the journal's
+// replay, and saved, opened and changed there and back again. Before, the
+// change and back reckoned the dinner at 0.91 (April moved to 272.00) and
+// booked a rate difference of 10.00 on 1 March.
+TEST_F(HomeCurrencyRoundTripTest, ARateEnteredForAPastDayLeavesTheBookingsMadeBeforeItAsTheyWere)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    typeInTheTransactionSheet("Supper", "12.04.2026", "100.00", "Checking", "Diner", "Restaurant");
+    today(2026, 6, 22);
+    const auto atFirst = reports();
+    rateInTheSheet("0.91", "01.03.2026");
+    EXPECT_EQ(reports(), atFirst);
+    typeInTheTransactionSheet("Lunch", "15.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "271.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"736.00", "719.00", "719.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"1.00 EUR", "2.00 EUR", "20.00 EUR"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "300.00", "0.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"17.00 EUR"});
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"17.00 EUR"});
 }
 
 } // namespace

@@ -677,11 +677,13 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
 
 // Dollars home, a customer made then (its receivable kept in dollars) and
 // invoiced 100.00 + 21.00 of VAT, which the VAT account, kept in euros,
-// counts as 17.01 EUR. A new rate of the euro from August on, then euros home
-// again: the VAT account keeps its 17.01 EUR, and the invoice is open for
-// its 121.00 USD at the new rate, 80.67 EUR, as its customer owes them; the
-// sales take the difference. Before, the receivable took it and the invoice
-// read 3.01 EUR more open than it was invoiced.
+// counts as 17.01 EUR. A rate of the euro from August on, entered after the
+// invoice for a past day while today's is in force, then euros home again:
+// the rate prices only what is booked after it; the VAT account keeps its
+// 17.01 EUR, and the invoice is open for its 121.00 USD at the rate it was
+// booked with, 98.02 EUR, as its customer owes them. Before, the receivable
+// took a rate difference and the invoice read 3.01 EUR more open than it was
+// invoiced.
 TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInTheNewHomeCurrency)
 {
     makeRate("Standard", 21.0);
@@ -699,14 +701,14 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceOpenForWhatItInvoicedWhenItsVATIsKeptInT
     rateFromAugust(euro);
     makeDollarsHome("EUR");
     ASSERT_EQ(books().getHomeCurrency()->getId(), euro);
-    EXPECT_EQ(centsOn({invoice}, receivable), 8067);
+    EXPECT_EQ(centsOn({invoice}, receivable), 9802);
 
     // Saved, closed and opened again, and dollars home once more: the
     // receivable reads the 121.00 USD invoiced.
     booksPath = folder.filePath("Garden.books");
     saveAndReopen();
     ASSERT_NE(transaction("Garden", 4), nullptr);
-    EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 8067);
+    EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 9802);
     makeDollarsHome();
     EXPECT_EQ(centsOn({transaction("Garden", 4)}, receivable), 12100);
 }

@@ -171,10 +171,26 @@ struct Ledger {
     // The currency each of those rates is expressed in: the home currency
     // of the day it was given.
     std::map<ObjectIdT, std::map<long, ObjectIdT>> pricedIn;
-    void price(ObjectIdT currency, long day, double factor, std::optional<long> in)
+    // A rate entered for a day of its own while a later one was in force
+    // changed the history alone: it prices only what was booked after it,
+    // counted in the rates so entered (`entered`); by currency and day, the
+    // count from which each such rate prices a booking. The others price all.
+    long entered = 0;
+    std::map<ObjectIdT, std::map<long, long>> pricesFrom;
+    void price(ObjectIdT currency, long day, double factor, std::optional<long> in, bool historyAlone = false)
     {
+        if (historyAlone && !rates[currency].contains(day)) pricesFrom[currency][day] = ++entered;
         rates[currency][day] = factor;
         pricedIn[currency][day] = static_cast<ObjectIdT>(in.value_or(0));
+    }
+    // Whether the rate of the currency from that day prices what was booked
+    // when `entered` was `booked`.
+    bool prices(ObjectIdT currency, long day, long booked) const
+    {
+        const auto byDay = pricesFrom.find(currency);
+        if (byDay == pricesFrom.end()) return true;
+        const auto from = byDay->second.find(day);
+        return from == byDay->second.end() || from->second <= booked;
     }
     bool ratesKnown = true;
     // Currencies made one to one, with no rate of their history yet: a
@@ -203,6 +219,10 @@ struct Ledger {
         std::string why;
         long date = 0;
         std::map<std::string, long> paidOn;
+        // The count of rates entered for a past day when it and each payment
+        // were booked: the rates entered later do not price them.
+        long bookedAt = 0;
+        std::map<std::string, long> paidAt;
         // In the home currency once it changed: the invoice's open line and
         // the payments made before, and the cent a line may differ by.
         std::optional<double> openLine;
@@ -292,8 +312,8 @@ struct Ledger {
                 return std::nullopt;
             };
             const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
-            auto converted = [&](double amount, long date) -> std::optional<double> {
-                const std::optional<double> factor = oldHomeInNew(from, *to, date);
+            auto converted = [&](double amount, long date, long booked) -> std::optional<double> {
+                const std::optional<double> factor = oldHomeInNew(from, *to, date, booked);
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
@@ -304,8 +324,8 @@ struct Ledger {
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
             else {
-                line = converted(invoice.openLine.value_or(invoice.total), invoice.date);
-                const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date);
+                line = converted(invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
+                const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date, invoice.bookedAt);
                 if (invoice.openLine && factor)
                     carried = std::ceil(invoice.cents * *factor * 100.0 - 1e-6) / 100.0;
             }
@@ -323,7 +343,10 @@ struct Ledger {
                 if (paid) *paid *= -invoiceSign;
                 else if (typed != invoice.paidIn.end() && typed->second == to) paid = amount;
                 else if ((paid = counted(payment, true))) *paid *= invoiceSign;
-                else if (day != invoice.paidOn.end()) paid = converted(was, day->second);
+                else if (day != invoice.paidOn.end()) {
+                    const auto at = invoice.paidAt.find(payment);
+                    paid = converted(was, day->second, at == invoice.paidAt.end() ? 0 : at->second);
+                }
                 if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
                 if (paid) invoice.paidInHome[payment] = *paid;
@@ -362,15 +385,17 @@ struct Ledger {
     // day, as the books convert a transaction of that day at the change: the
     // new one's rate of the day given in the old one, or the old one's given
     // in the new one while the new one was home before, whichever holds from
-    // the later day; without either, the new one's current rate.
-    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date) const
+    // the later day; without either, the new one's current rate. Only the
+    // rates that price a booking made when `entered` was `booked` count.
+    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date, long booked) const
     {
         if (!ratesKnown) return std::nullopt;
         struct Held { long from; double factor; };
         auto heldOn = [&](ObjectIdT currency, ObjectIdT in) -> std::optional<Held> {
             const auto byDay = rates.find(currency);
             if (byDay == rates.end()) return std::nullopt;
-            const auto after = byDay->second.upper_bound(date);
+            auto after = byDay->second.upper_bound(date);
+            while (after != byDay->second.begin() && !prices(currency, std::prev(after)->first, booked)) --after;
             if (after == byDay->second.begin()) return std::nullopt;
             const auto entry = std::prev(after);
             const auto priced = pricedIn.find(currency);

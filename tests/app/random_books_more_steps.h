@@ -280,6 +280,7 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     Ledger::Invoice& made = mLedger.invoices[*values.invoiceName];
     made.total = invoiceTotal(*values.amountWithoutVAT, rate);
     made.date = *values.invoiceDate;
+    made.bookedAt = mLedger.entered;
     made.typedIn = homeCurrencyId();
     made.openAccount = supplier ? customer->openCreditInvoiceAccount() : customer->openDebitInvoiceAccount();
     made.supplier = supplier;
@@ -375,6 +376,7 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
         if (auto reckoned = mLedger.invoices.find(invoice->getName()); reckoned != mLedger.invoices.end()) {
             reckoned->second.payments[*values.paymentName] = *values.paymentAmount;
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
+            reckoned->second.paidAt[*values.paymentName] = mLedger.entered;
             reckoned->second.paidIn[*values.paymentName] = homeCurrencyId();
         }
     }
@@ -1448,6 +1450,8 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
                     return false;
             return true;
         });
+        // Pasted, it is a new booking: every rate entered before prices it.
+        back.bookedAt = mLedger.entered;
         mLedger.invoices[name] = back;
     }
     const auto reckoned = mLedger.invoices.find(paidInvoice);
@@ -1459,6 +1463,8 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
         if (const auto amount = before.payments.find(name); amount != before.payments.end()) now.payments[name] = amount->second;
         if (const auto home = before.paidInHome.find(name); home != before.paidInHome.end()) now.paidInHome[name] = home->second;
         if (const auto day = before.paidOn.find(name); day != before.paidOn.end()) now.paidOn[name] = day->second;
+        // Pasted, it is a new booking: every rate entered before prices it.
+        now.paidAt[name] = mLedger.entered;
         if (const auto typed = before.paidIn.find(name); typed != before.paidIn.end()) now.paidIn[name] = typed->second;
     }
     mReckoned = true;

@@ -301,8 +301,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
-// The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsPastMonths = "the mend of past months moved by a change of home currency and back";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -467,13 +465,12 @@ const std::vector<KeptSeries>& keptSeries()
         // payable counted as nothing (kept so at a new rate); then the
         // payable's currency made home. The line was left worth its cent,
         // and the payable held a cent less on every day past.
-        // It still awaits: the books go from dollars to pounds (a Setting
-        // drawn in place of a SplitPayment), a dollar rate of 1.74 pounds is
-        // entered for 1 May 2008, a past day, which changes the history alone
-        // (today's rate stays 2.00); back in dollars, December's split of
-        // 372.06 pounds is converted at that rate (213.83) where it read
-        // 186.03 before, at the rate it was booked with. Without the rate
-        // its past months read as before.
+        // Then the books go from dollars to pounds (a Setting drawn in place
+        // of a SplitPayment), a dollar rate of 1.74 pounds is entered for 1
+        // May 2008, a past day, which changes the history alone (today's rate
+        // stays 2.00); back in dollars, December's split of 372.06 pounds was
+        // converted at that rate (213.83) where it read 186.03 before, at the
+        // rate it was booked with.
         {"a credit note's cent the payable counted as nothing, at a change of home currency",
          stepsFromReport("SupplierInvoice(2732164131, 528946588, 542093494, 1229519375) "
                          "Payment(1730315642, 456053143, 2546333641, 3828312619) "
@@ -488,8 +485,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(3578222283, 1602013367, 3794672660, 3151590846) "
                          "SplitBooking(349796614, 2698860942, 1840265604, 3023524140) "
                          "RateChange(2046980138, 1580371007, 4228878859, 2735840524) "
-                         "HomeCurrency(1800747464, 3140770521, 1702610138, 3830598222)"),
-         kAwaitsPastMonths, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(1800747464, 3140770521, 1702610138, 3830598222)")},
         // A new rate priced an account whose home balance, summed in the
         // order its lines were added, sat a hair beside a half cent: live the
         // rate difference came to 169.63, on the books opened again and the
@@ -643,8 +639,8 @@ const std::vector<KeptSeries>& keptSeries()
         // takes no rate difference. Euros and dollars again: the change back
         // books the account's rate differences of every day of the history,
         // this one among them (176.65 on 19 February, taken back today), and
-        // the account's month ends move for a year. Without the rate its
-        // past months read as before.
+        // the account's month ends moved for a year. A rate entered so prices
+        // only what is booked after it.
         {"bookings across a change of home currency and back",
          stepsFromReport("NewCurrency(92841080, 4087086499, 884431548, 2996482658) "
                          "NewAccount(673512177, 1298247882, 3634348872, 2851473006) "
@@ -654,8 +650,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(719573287, 1517339910, 2653580704, 58076104) "
                          "RateChange(2447673068, 3063859682, 3761371696, 1162517813) "
                          "HomeCurrency(679843082, 955761484, 2866454112, 3383492763) "
-                         "HomeCurrency(3374295473, 1983964992, 2143689217, 1285379902)"),
-         kAwaitsPastMonths, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3374295473, 1983964992, 2143689217, 1285379902)")},
         // A supplier's credit note cut and gone for good (the books written
         // by another program without it) leaves its record behind; opened
         // again, the books give its number to a new customer invoice, which

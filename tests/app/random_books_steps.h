@@ -1232,8 +1232,11 @@ void Books::applyOnce(const Step& step)
         const bool ignored = model && model->Get_mConversionQuantity() == 1 && model->Get_mConversionFactor() == *rate.factor;
         if (currency->getId() && !ignored) waitingCopiesKeepTheirWorth(static_cast<long>(*currency->getId()));
         run(18, currency, &rate);
+        // Not made the current rate, it changed the history alone.
+        const bool historyAlone =
+            model && (model->Get_mConversionQuantity() != 1 || model->Get_mConversionFactor() != *rate.factor);
         if (currency->getId() && !ignored)
-            mLedger.price(static_cast<ObjectIdT>(*currency->getId()), date, *rate.factor, homeCurrencyId());
+            mLedger.price(static_cast<ObjectIdT>(*currency->getId()), date, *rate.factor, homeCurrencyId(), historyAlone);
         // A rate converts: what an account holds in its own currency stays.
         mReckoned = true;
         break;

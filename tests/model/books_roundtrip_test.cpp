@@ -11,6 +11,7 @@
 #include "booking_fixture.h"
 #include "model/CAccountOwner.h"
 #include "model/CBank.h"
+#include "model/CCurrencyRate.h"
 
 namespace ch::test {
 namespace {
@@ -352,6 +353,42 @@ TEST_F(BookingTest, ARateChangeLeavesWhatForeignAccountsHoldAcrossAReading)
     CDocAccounting copy;
     ASSERT_TRUE(Load(copy, Save(root)));
     EXPECT_EQ(BalancesOf(copy), before);
+}
+
+// A rate entered for a past day while a later one is in force prices the
+// transactions booked after it, not those booked before; read again after
+// the last booking before it went, the books number the next transaction
+// so that the rate prices it. Before, every rate priced every transaction,
+// and the ids began again right after the last one read.
+TEST_F(BookingTest, ARateForAPastDayPricesOnlyWhatIsBookedAfterItAcrossAReading)
+{
+    CCurrency* usd = root.InsertCurrency(-1, "USD", std::nullopt, "US Dollar", std::nullopt, 1,
+                                         currency_type::kCurrency, 1, 1.10, 20240101, 0, -1, -1);
+    CAccount* abroad = root.InsertAccount(-1, "Dollars", std::nullopt, nullptr, std::nullopt,
+                                          books::kOwnPropertyType, usd->Get_Id(), nullptr);
+    CAccount* cash = Account(books::kDefaultAccount);
+    usd->Put_mConversionFactorAndAmount(1, 1.20, 20240310);
+    const CTransaction* first = Book(cash, abroad, 110.0, 20240205);
+    CTransaction* last = Book(cash, abroad, 55.0, 20240206);
+    const ObjectIdT next = last->Get_Id() + 1;
+
+    usd->Put_mConversionFactorAndAmount(1, 1.00, 20240201);
+    const CCurrencyRate* january = usd->GetRate(20240101);
+    const CCurrencyRate* past = usd->GetRate(20240201);
+    ASSERT_NE(past, january);
+    EXPECT_EQ(past->Get_mTransactionFrom(), next);
+    EXPECT_EQ(usd->GetRate(20240205, first->Get_Id()), january);
+    EXPECT_EQ(usd->GetRate(20240205, next), past);
+    EXPECT_EQ(usd->GetRate(20240205, 0), past) << "a transaction not yet numbered";
+    // The rate of today was entered while it was the current one: it prices all.
+    EXPECT_EQ(usd->GetRate(20240315, first->Get_Id()), usd->GetRate(20240315));
+
+    last->Unlink();
+    root.mTransactionList->RemoveObject(last);
+    delete last;
+    CDocAccounting copy;
+    ASSERT_TRUE(Load(copy, Save(root)));
+    EXPECT_EQ(copy.Ids().mi_TrnsNr + 1, next);
 }
 
 } // namespace

@@ -69,7 +69,10 @@ inline std::vector<std::string> listBooks(const CDocAccounting& books)
                 auto* rate = static_cast<CCurrencyRate*>(history->ObjectAt(i));
                 lines.push_back("  rate from " + std::to_string(rate->Get_mValidFrom()) + " " +
                                 std::to_string(rate->Get_mConversionQuantity()) + " = " +
-                                rateText(rate->Get_mConversionFactor()));
+                                rateText(rate->Get_mConversionFactor()) +
+                                (rate->Get_mTransactionFrom() != 1
+                                     ? " for transactions from " + std::to_string(rate->Get_mTransactionFrom())
+                                     : std::string()));
             }
             std::sort(lines.begin() + static_cast<std::ptrdiff_t>(firstRate), lines.end());
         }
