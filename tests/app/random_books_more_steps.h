@@ -76,8 +76,22 @@ void Books::moreSteps(const Step& step)
         arguments::CDeleteObjectParms parameters;
         parameters.withAsking = false;
         parameters.name = rate->name().value_or("-");
-        // The rate's accounts go with it, and what was booked on them.
+        // The rate's accounts that no other rate uses go with it, and every
+        // transaction booked on them.
+        std::set<ObjectIdT> itsOwn;
+        for (const std::optional<long>& id : {rate->accountIdPaid(), rate->accountIdReceived(), rate->accountIdReconciled()}) {
+            if (!id) continue;
+            bool shared = false;
+            for (const auto& other : businessArrays().VATRateArray)
+                if (auto vat = std::dynamic_pointer_cast<business::GXVATRate>(other); vat && vat != rate)
+                    shared = shared || vat->accountIdPaid() == id || vat->accountIdReceived() == id ||
+                             vat->accountIdReconciled() == id;
+            if (!shared) itsOwn.insert(static_cast<ObjectIdT>(*id));
+        }
+        const std::vector<GoingAlong> going = bookedOnAny(itsOwn);
         doc().commandExecutor().executeCommand(37, rate, parameters);
+        const auto& rates = businessArrays().VATRateArray;
+        if (std::find(rates.begin(), rates.end(), rate) == rates.end()) reckonGoneAlong(going);
         break;
     }
     case Op::ModifyInvoice:
@@ -945,12 +959,17 @@ void Books::deleteOther(const Step& step)
     if (!item) return;
     const std::string name = item->getName();
     const std::string symbol = step.op == Op::DeleteShare ? std::static_pointer_cast<CCurRItem>(item)->mShortName() : "";
+    // A share's portfolio account goes with it, and its trades with that.
+    std::vector<GoingAlong> tradesGoing;
+    if (step.op == Op::DeleteShare)
+        if (const auto portfolio = std::static_pointer_cast<CCurRItem>(item)->portfolioAccount(); portfolio && portfolio->getId())
+            tradesGoing = bookedOnAny({static_cast<ObjectIdT>(*portfolio->getId())});
     AnswersAsAPerson person(!declines(step.b));
     if (!mOpen->deleteObjectWithAsking(item, true)) return;
     if (step.op == Op::DeleteShare) {
         mLedger.holdings.erase(symbol);
-        for (auto at = mLedger.accounts.begin(); at != mLedger.accounts.end();)
-            at = doc().getAccountForId(at->first) ? std::next(at) : mLedger.accounts.erase(at);
+        mLedger.sharesUnknown.erase(symbol);
+        reckonGoneAlong(tradesGoing);
     }
     if (step.op == Op::DeleteTemplate) mLedger.templates.erase(name);
 }

@@ -505,6 +505,15 @@ private:
     bool reckonCopies(const std::set<long>& before);
     void reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split, const std::set<long>& before);
     void reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date);
+    // A transaction booked on accounts a deletion takes along, as the books
+    // held it before: its name, its id and the own accounts it booked on.
+    struct GoingAlong {
+        std::string name;
+        std::optional<long> id;
+        std::set<ObjectIdT> on;
+    };
+    std::vector<GoingAlong> bookedOnAny(const std::set<ObjectIdT>& accounts);
+    void reckonGoneAlong(const std::vector<GoingAlong>& going);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
