@@ -634,8 +634,11 @@ void Books::modifyInvoice(const Step& step)
             reckoned->second.why = "booked again after a change of home currency";
         }
     }
-    // Booked again in the currency it was made in: reckoned while that is
-    // still the home currency, and the ledger knew what it booked.
+    // Booked again in the currency it was made in, where the ledger knew
+    // what it booked. Once another currency is the home one, an account kept
+    // in the invoice's currency takes its line as typed; one kept in another
+    // takes it at the rate the invoice was booked at, and the cents its lines
+    // differ by, which the ledger does not keep.
     const std::string name = invoice->getName();
     std::shared_ptr<CAcoWItem> owner;
     for (const auto& candidate : customer ? doc().customerArray() : doc().supplierArray())
@@ -643,12 +646,13 @@ void Books::modifyInvoice(const Step& step)
     // A copy under the same name (a duplicate, a second Paste) is known by
     // its id: booked again, it takes back its own lines, not the other's.
     const std::string key = mLedger.keyOf(name, invoice->getId());
-    if (booked <= 0 || !owner || mInvoiceCurrency[name] != homeCurrencyId() || !mLedger.transactions.contains(key) ||
-        mLedger.shared.contains(key))
+    const std::optional<long> typedIn = mInvoiceCurrency[name];
+    if (booked <= 0 || !owner || !typedIn || !mLedger.transactions.contains(key) || mLedger.shared.contains(key))
         return;
     mLedger.unbook(key);
     mReckoned = true;
-    reckonInvoice(key, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
+    reckonInvoice(key, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate, typedIn,
+                  typedIn != homeCurrencyId());
 }
 
 // A payment taken off its invoice, every payment of an invoice taken off, or
