@@ -91,7 +91,7 @@ void Books::moreSteps(const Step& step)
         const std::vector<GoingAlong> going = bookedOnAny(itsOwn);
         doc().commandExecutor().executeCommand(37, rate, parameters);
         const auto& rates = businessArrays().VATRateArray;
-        if (std::find(rates.begin(), rates.end(), rate) == rates.end()) reckonGoneAlong(going);
+        if (std::find(rates.begin(), rates.end(), rate) == rates.end()) reckonGoneAlong(going, itsOwn);
         break;
     }
     case Op::ModifyInvoice:
@@ -965,15 +965,17 @@ void Books::deleteOther(const Step& step)
     const std::string symbol = step.op == Op::DeleteShare ? std::static_pointer_cast<CCurRItem>(item)->mShortName() : "";
     // A share's portfolio account goes with it, and its trades with that.
     std::vector<GoingAlong> tradesGoing;
+    std::set<ObjectIdT> portfolio;
     if (step.op == Op::DeleteShare)
-        if (const auto portfolio = std::static_pointer_cast<CCurRItem>(item)->portfolioAccount(); portfolio && portfolio->getId())
-            tradesGoing = bookedOnAny({static_cast<ObjectIdT>(*portfolio->getId())});
+        if (const auto account = std::static_pointer_cast<CCurRItem>(item)->portfolioAccount(); account && account->getId())
+            portfolio.insert(static_cast<ObjectIdT>(*account->getId()));
+    if (!portfolio.empty()) tradesGoing = bookedOnAny(portfolio);
     AnswersAsAPerson person(!declines(step.b));
     if (!mOpen->deleteObjectWithAsking(item, true)) return;
     if (step.op == Op::DeleteShare) {
         mLedger.holdings.erase(symbol);
         mLedger.sharesUnknown.erase(symbol);
-        reckonGoneAlong(tradesGoing);
+        reckonGoneAlong(tradesGoing, portfolio);
     }
     if (step.op == Op::DeleteTemplate) mLedger.templates.erase(name);
 }

@@ -223,14 +223,17 @@ std::vector<Books::GoingAlong> Books::bookedOnAny(const std::set<ObjectIdT>& acc
     return out;
 }
 
-// An account deleted takes every transaction booked on it: what each put on
-// the own accounts that stay goes with it, as when each is deleted by
+// The accounts deleted take every transaction booked on them: what each put
+// on the own accounts that stay goes with it, as when each is deleted by
 // itself; one the ledger did not reckon leaves them unknown. The invoices
 // among them leave the ledger's invoices, the deleted accounts its accounts.
-void Books::reckonGoneAlong(const std::vector<GoingAlong>& going)
+// Anything else gone is the books' fault, and shows.
+void Books::reckonGoneAlong(const std::vector<GoingAlong>& going, const std::set<ObjectIdT>& deleted)
 {
+    std::set<std::string> names;
     for (const GoingAlong& transaction : going) {
         if (transaction.id && doc().getTransactionForId(static_cast<ObjectIdT>(*transaction.id))) continue;
+        names.insert(transaction.name);
         const std::string key = mLedger.keyOf(transaction.name, transaction.id);
         if (!mLedger.transactions.contains(key))
             for (ObjectIdT account : transaction.on) mLedger.forget(account);
@@ -238,8 +241,10 @@ void Books::reckonGoneAlong(const std::vector<GoingAlong>& going)
         if (key == transaction.name) mLedger.invoiceOrPaymentGone(transaction.name);
     }
     // An invoice known by its id, its name no longer in the books.
-    std::erase_if(mLedger.invoices, [&](const auto& entry) { return !transactionNamed(entry.first); });
-    std::erase_if(mLedger.accounts, [&](const auto& entry) { return !accountWithId(entry.first); });
+    std::erase_if(mLedger.invoices,
+                  [&](const auto& entry) { return names.contains(entry.first) && !transactionNamed(entry.first); });
+    std::erase_if(mLedger.accounts,
+                  [&](const auto& entry) { return deleted.contains(entry.first) && !accountWithId(entry.first); });
     mReckoned = true;
 }
 

@@ -513,7 +513,7 @@ private:
         std::set<ObjectIdT> on;
     };
     std::vector<GoingAlong> bookedOnAny(const std::set<ObjectIdT>& accounts);
-    void reckonGoneAlong(const std::vector<GoingAlong>& going);
+    void reckonGoneAlong(const std::vector<GoingAlong>& going, const std::set<ObjectIdT>& deleted);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
