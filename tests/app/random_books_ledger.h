@@ -218,6 +218,9 @@ struct Ledger {
         bool supplier = false;
     };
     std::map<std::string, Invoice> invoices;
+    // Credit notes Make Credit Note made, by name: what they book is
+    // reckoned, not what they leave open.
+    std::set<std::string> notesMade;
     // Recurring templates by name, with what their schedule says: monthly
     // on a day, weekly on a weekday (0 Monday .. 6 Sunday) or once, the date
     // their copies follow from, and whether they are switched on.
@@ -619,7 +622,9 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             ++invoicesNamed[item->getName()];
     for (const auto& [name, count] : invoicesNamed) {
         reach.invoices += count;
-        if (!ledger.invoices.contains(name)) reach.skipped["invoice: made where the ledger does not follow it"] += count;
+        if (!ledger.invoices.contains(name))
+            reach.skipped[ledger.notesMade.contains(name) ? "invoice: a credit note Make Credit Note made"
+                                                          : "invoice: made where the ledger does not follow it"] += count;
         else if (count > 1) reach.skipped["invoice: another under the same name"] += count - 1;
     }
     for (const auto& [name, invoice] : ledger.invoices) {

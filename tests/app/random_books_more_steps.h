@@ -739,6 +739,7 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
             return other != item && other->getSourceItem() && other->getName() == noteName;
         });
         notes.emplace_back(item, shared ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId())) : noteName);
+        mLedger.notesMade.insert(noteName);
     }
     // Its own lines, a copy under the same name being known by its id.
     const std::string key = mLedger.keyOf(name, invoice->getId());
