@@ -930,9 +930,9 @@ void expectEveryKindOfStepTakesEffect()
         table << "  series of " << length << " steps: " << counts.first << " of " << counts.second << " ("
               << (counts.second ? 100 * counts.first / counts.second : 100) << " %)\n";
     for (const auto& [kind, count] : reach.leftOut) table << "  left out after " << kind << ": " << count << "\n";
+    for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
     table << "ledger compared " << reach.invoicesCompared << " of " << reach.invoices << " invoices and credit notes ("
           << (reach.invoices ? 100 * reach.invoicesCompared / reach.invoices : 100) << " %), the rest below\n";
-    for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
     table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked
