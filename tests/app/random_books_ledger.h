@@ -238,6 +238,9 @@ struct Ledger {
         bool supplier = false;
     };
     std::map<std::string, Invoice> invoices;
+    // Credit notes Make Credit Note made, by name: what they book is
+    // reckoned, not what they leave open.
+    std::set<std::string> notesMade;
     // Recurring templates by name, with what their schedule says: monthly
     // on a day, weekly on a weekday (0 Monday .. 6 Sunday) or once, the date
     // their copies follow from, and whether they are switched on.
@@ -634,6 +637,21 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             out += "  share " + symbol + ": " + std::to_string(share->numberOfShares()) + " held, its deals give " +
                    std::to_string(held) + "\n";
     }
+    // Every invoice and credit note of the books, by name: one the ledger
+    // reckons under its name is compared or left out below with why.
+    std::map<std::string, long> invoicesNamed;
+    for (const auto& item : doc.mTransactionArray())
+        if (item->getSourceItem() && !item->isUnlinked() &&
+            (item->mTransactionType() == transaction_type::kCustomerInvoice ||
+             item->mTransactionType() == transaction_type::kSupplierInvoice))
+            ++invoicesNamed[item->getName()];
+    for (const auto& [name, count] : invoicesNamed) {
+        reach.invoices += count;
+        if (!ledger.invoices.contains(name))
+            reach.skipped[ledger.notesMade.contains(name) ? "invoice: a credit note Make Credit Note made"
+                                                          : "invoice: made where the ledger does not follow it"] += count;
+        else if (count > 1) reach.skipped["invoice: another under the same name"] += count - 1;
+    }
     for (const auto& [name, invoice] : ledger.invoices) {
         if (!invoice.known) {
             ++reach.skipped["invoice: " + invoice.why];
@@ -645,6 +663,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             out += "  invoice " + name + " is gone\n";
             continue;
         }
+        ++reach.invoicesCompared;
         const std::string total = money(item->mTotalAmount());
         if (total != money(invoice.total)) out += "  invoice " + name + " totals " + total + ", its step gave " + money(invoice.total) + "\n";
         // With nothing linked the invoice says so instead of an amount; it

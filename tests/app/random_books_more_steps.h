@@ -76,8 +76,22 @@ void Books::moreSteps(const Step& step)
         arguments::CDeleteObjectParms parameters;
         parameters.withAsking = false;
         parameters.name = rate->name().value_or("-");
-        // The rate's accounts go with it, and what was booked on them.
+        // The rate's accounts that no other rate uses go with it, and every
+        // transaction booked on them.
+        std::set<ObjectIdT> itsOwn;
+        for (const std::optional<long>& id : {rate->accountIdPaid(), rate->accountIdReceived(), rate->accountIdReconciled()}) {
+            if (!id) continue;
+            bool shared = false;
+            for (const auto& other : businessArrays().VATRateArray)
+                if (auto vat = std::dynamic_pointer_cast<business::GXVATRate>(other); vat && vat != rate)
+                    shared = shared || vat->accountIdPaid() == id || vat->accountIdReceived() == id ||
+                             vat->accountIdReconciled() == id;
+            if (!shared) itsOwn.insert(static_cast<ObjectIdT>(*id));
+        }
+        const std::vector<GoingAlong> going = bookedOnAny(itsOwn);
         doc().commandExecutor().executeCommand(37, rate, parameters);
+        const auto& rates = businessArrays().VATRateArray;
+        if (std::find(rates.begin(), rates.end(), rate) == rates.end()) reckonGoneAlong(going, itsOwn);
         break;
     }
     case Op::ModifyInvoice:
@@ -622,8 +636,11 @@ void Books::modifyInvoice(const Step& step)
             reckoned->second.why = "booked again after a change of home currency";
         }
     }
-    // Booked again in the currency it was made in: reckoned while that is
-    // still the home currency, and the ledger knew what it booked.
+    // Booked again in the currency it was made in, where the ledger knew
+    // what it booked. Once another currency is the home one, an account kept
+    // in the invoice's currency takes its line as typed; one kept in another
+    // takes it at the rate the invoice was booked at, and the cents its lines
+    // differ by, which the ledger does not keep.
     const std::string name = invoice->getName();
     std::shared_ptr<CAcoWItem> owner;
     for (const auto& candidate : customer ? doc().customerArray() : doc().supplierArray())
@@ -631,12 +648,13 @@ void Books::modifyInvoice(const Step& step)
     // A copy under the same name (a duplicate, a second Paste) is known by
     // its id: booked again, it takes back its own lines, not the other's.
     const std::string key = mLedger.keyOf(name, invoice->getId());
-    if (booked <= 0 || !owner || mInvoiceCurrency[name] != homeCurrencyId() || !mLedger.transactions.contains(key) ||
-        mLedger.shared.contains(key))
+    const std::optional<long> typedIn = mInvoiceCurrency[name];
+    if (booked <= 0 || !owner || !typedIn || !mLedger.transactions.contains(key) || mLedger.shared.contains(key))
         return;
     mLedger.unbook(key);
     mReckoned = true;
-    reckonInvoice(key, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate);
+    reckonInvoice(key, *owner, !customer, *values.amountWithoutVAT, vat, *values.invoiceDate, typedIn,
+                  typedIn != homeCurrencyId());
 }
 
 // A payment taken off its invoice, every payment of an invoice taken off, or
@@ -723,6 +741,7 @@ void Books::creditNoteFor(const std::shared_ptr<CTrnSItem>& invoice)
             return other != item && other->getSourceItem() && other->getName() == noteName;
         });
         notes.emplace_back(item, shared ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId())) : noteName);
+        mLedger.notesMade.insert(noteName);
     }
     // Its own lines, a copy under the same name being known by its id.
     const std::string key = mLedger.keyOf(name, invoice->getId());
@@ -947,12 +966,19 @@ void Books::deleteOther(const Step& step)
     if (!item) return;
     const std::string name = item->getName();
     const std::string symbol = step.op == Op::DeleteShare ? std::static_pointer_cast<CCurRItem>(item)->mShortName() : "";
+    // A share's portfolio account goes with it, and its trades with that.
+    std::vector<GoingAlong> tradesGoing;
+    std::set<ObjectIdT> portfolio;
+    if (step.op == Op::DeleteShare)
+        if (const auto account = std::static_pointer_cast<CCurRItem>(item)->portfolioAccount(); account && account->getId())
+            portfolio.insert(static_cast<ObjectIdT>(*account->getId()));
+    if (!portfolio.empty()) tradesGoing = bookedOnAny(portfolio);
     AnswersAsAPerson person(!declines(step.b));
     if (!mOpen->deleteObjectWithAsking(item, true)) return;
     if (step.op == Op::DeleteShare) {
         mLedger.holdings.erase(symbol);
-        for (auto at = mLedger.accounts.begin(); at != mLedger.accounts.end();)
-            at = doc().getAccountForId(at->first) ? std::next(at) : mLedger.accounts.erase(at);
+        mLedger.sharesUnknown.erase(symbol);
+        reckonGoneAlong(tradesGoing, portfolio);
     }
     if (step.op == Op::DeleteTemplate) mLedger.templates.erase(name);
 }

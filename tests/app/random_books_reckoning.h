@@ -203,5 +203,50 @@ void Books::reckonStatementLine(const std::string& name, const CAcnTItem& accoun
     reckonLines(name, {{account.getId(), amount}}, currency, date);
 }
 
+// The transactions booked on any of the accounts (a copy waiting to be
+// linked books nothing yet).
+std::vector<Books::GoingAlong> Books::bookedOnAny(const std::set<ObjectIdT>& accounts)
+{
+    std::vector<GoingAlong> out;
+    for (const auto& item : doc().mTransactionArray()) {
+        if (!item->getSourceItem() || item->isUnlinked()) continue;
+        GoingAlong transaction{item->getName(), item->getId(), {}};
+        bool onOne = false;
+        for (const LineItemArray& side : {item->mFromList(), item->mToList()})
+            for (const auto& line : side) {
+                const ObjectIdT account = static_cast<ObjectIdT>(line->account().value_or(0));
+                onOne = onOne || accounts.contains(account);
+                transaction.on.insert(account);
+            }
+        if (onOne) out.push_back(std::move(transaction));
+    }
+    return out;
+}
+
+// The accounts deleted take every transaction booked on them: what each put
+// on the own accounts that stay goes with it, as when each is deleted by
+// itself; one the ledger did not reckon leaves them unknown. The invoices
+// among them leave the ledger's invoices, the deleted accounts its accounts.
+// Anything else gone is the books' fault, and shows.
+void Books::reckonGoneAlong(const std::vector<GoingAlong>& going, const std::set<ObjectIdT>& deleted)
+{
+    std::set<std::string> names;
+    for (const GoingAlong& transaction : going) {
+        if (transaction.id && doc().getTransactionForId(static_cast<ObjectIdT>(*transaction.id))) continue;
+        names.insert(transaction.name);
+        const std::string key = mLedger.keyOf(transaction.name, transaction.id);
+        if (!mLedger.transactions.contains(key))
+            for (ObjectIdT account : transaction.on) mLedger.forget(account);
+        mLedger.unbook(key);
+        if (key == transaction.name) mLedger.invoiceOrPaymentGone(transaction.name);
+    }
+    // An invoice known by its id, its name no longer in the books.
+    std::erase_if(mLedger.invoices,
+                  [&](const auto& entry) { return names.contains(entry.first) && !transactionNamed(entry.first); });
+    std::erase_if(mLedger.accounts,
+                  [&](const auto& entry) { return deleted.contains(entry.first) && !accountWithId(entry.first); });
+    mReckoned = true;
+}
+
 } // namespace
 } // namespace ch::test

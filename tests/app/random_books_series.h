@@ -724,6 +724,9 @@ struct LedgerReach {
     long markers = 0;
     // Invoices, templates and shares the ledger no longer reckons, by why.
     std::map<std::string, long> skipped;
+    // The books' invoices and credit notes, and those the ledger compared.
+    long invoices = 0;
+    long invoicesCompared = 0;
     // What came between a Cut and its Paste beyond the books' own steps.
     std::map<std::string, long> crossings;
     // A cent allowed where the books may round otherwise than the ledger,
@@ -932,6 +935,8 @@ void expectEveryKindOfStepTakesEffect()
               << (counts.second ? 100 * counts.first / counts.second : 100) << " %)\n";
     for (const auto& [kind, count] : reach.leftOut) table << "  left out after " << kind << ": " << count << "\n";
     for (const auto& [kind, count] : reach.vanished) table << "  gone unsaid in " << kind << ": " << count << "\n";
+    table << "ledger compared " << reach.invoicesCompared << " of " << reach.invoices << " invoices and credit notes ("
+          << (reach.invoices ? 100 * reach.invoicesCompared / reach.invoices : 100) << " %), the rest below\n";
     if (reach.markers) table << "  invoices with payments showing a marker, not compared: " << reach.markers << "\n";
     for (const auto& [why, count] : reach.skipped) table << "  not compared, " << why << ": " << count << "\n";
     table << "invoices' VAT and income checked after a step: " << reach.invoicesChecked

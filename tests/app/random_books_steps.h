@@ -505,6 +505,15 @@ private:
     bool reckonCopies(const std::set<long>& before);
     void reckonSplit(const std::shared_ptr<CTrnSItem>& payment, double whole, double split, const std::set<long>& before);
     void reckonStatementLine(const std::string& name, const CAcnTItem& account, double amount, bool ofx, DateT date);
+    // A transaction booked on accounts a deletion takes along, as the books
+    // held it before: its name, its id and the own accounts it booked on.
+    struct GoingAlong {
+        std::string name;
+        std::optional<long> id;
+        std::set<ObjectIdT> on;
+    };
+    std::vector<GoingAlong> bookedOnAny(const std::set<ObjectIdT>& accounts);
+    void reckonGoneAlong(const std::vector<GoingAlong>& going, const std::set<ObjectIdT>& deleted);
 
     void applyOnce(const Step& step);
     // Settles the ledger for what the step did so far, and takes the books
@@ -755,20 +764,34 @@ private:
         return home && home->getId() ? std::optional<long>(static_cast<long>(*home->getId())) : std::nullopt;
     }
     // An invoice (a credit note: a net amount below 0) as the books book it
-    // in the home currency: the net amount and its VAT, to the cent, against
-    // the owner's open invoices.
+    // in its currency, the home one unless said: the net amount and its VAT,
+    // to the cent, against the owner's open invoices. With `keptInItOnly`,
+    // the accounts kept in another currency are left unknown.
+    // Reckoned even where it books on no own account: booked again later on
+    // one, it has nothing to take back.
     void reckonInvoice(const std::string& name, const CAcoWItem& owner, bool supplier, double net,
-                       const business::GXVATRate* rate, DateT date)
+                       const business::GXVATRate* rate, DateT date, std::optional<long> currency = std::nullopt,
+                       bool keptInItOnly = false)
     {
+        if (!currency) currency = homeCurrencyId();
         const double vat = rate ? invoiceVAT(net, rate->rate().value_or(0.0)) : 0.0;
         const std::optional<long> vatAccount =
             rate ? (supplier ? rate->accountIdPaid() : rate->accountIdReceived()) : std::nullopt;
-        if (supplier)
-            reckonLines(name, {{owner.openCreditInvoiceAccount(), -(net + vat)}, {owner.creditorAccount(), net}, {vatAccount, vat}},
-                        homeCurrencyId(), date);
-        else
-            reckonLines(name, {{owner.debitorAccount(), -net}, {vatAccount, -vat}, {owner.openDebitInvoiceAccount(), net + vat}},
-                        homeCurrencyId(), date);
+        std::vector<std::pair<std::optional<long>, double>> lines =
+            supplier ? std::vector<std::pair<std::optional<long>, double>>{{owner.openCreditInvoiceAccount(), -(net + vat)},
+                                                                           {owner.creditorAccount(), net},
+                                                                           {vatAccount, vat}}
+                     : std::vector<std::pair<std::optional<long>, double>>{{owner.debitorAccount(), -net},
+                                                                           {vatAccount, -vat},
+                                                                           {owner.openDebitInvoiceAccount(), net + vat}};
+        if (keptInItOnly)
+            std::erase_if(lines, [&](const auto& line) {
+                const auto account = line.first ? accountWithId(static_cast<ObjectIdT>(*line.first)) : nullptr;
+                if (account && account->getCurrencyId() != currency) mLedger.forget(*account->getId());
+                return account && account->getCurrencyId() != currency;
+            });
+        mLedger.transactions.try_emplace(name);
+        reckonLines(name, lines, currency, date);
     }
     // A payment of the owner as the books book it in the home currency:
     // between its open invoices and the own account of the settings.
