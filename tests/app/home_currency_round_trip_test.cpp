@@ -243,6 +243,29 @@ protected:
         return rows;
     }
 
+    // Dollars home, where the restaurant's months read `inDollars`, then
+    // euros again: every report reads as `before`, no "Rounding Errors",
+    // the dollar's rate differences `differences`; so after a crash and the
+    // journal's replay, and saved and opened again.
+    void dollarsAndBackKeep(const std::vector<std::vector<DumpedLine>>& before,
+                            const std::vector<std::string>& inDollars, const std::vector<std::string>& differences)
+    {
+        chooseHomeCurrency(frame(), "USD");
+        EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"), inDollars);
+        chooseHomeCurrency(frame(), "EUR");
+        EXPECT_EQ(reports(), before);
+        EXPECT_TRUE(listed("Rounding Errors").empty());
+        EXPECT_EQ(rateDifferences(), differences);
+        const std::vector<std::string> books = figures();
+
+        crashAndReplay();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), before);
+        saveAndReopen();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), before);
+    }
+
     long dollars = 0;
     std::shared_ptr<CCurRItem> usd;
 };
@@ -577,22 +600,8 @@ TEST_F(HomeCurrencyRoundTripTest, ADinnerTypedLateIsWorthItsDaysRateBeforeAndAft
     const std::vector<std::string> differences{"2.00 EUR", "20.00 EUR"};
     EXPECT_EQ(rateDifferences(), differences);
 
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
-              (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(reports(), before);
-    EXPECT_TRUE(listed("Rounding Errors").empty());
     // The account's rate differences of 1 June come back as one.
-    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"18.00 EUR"});
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    dollarsAndBackKeep(before, {"0.00", "0.00", "100.00", "0.00"}, {"18.00 EUR"});
 }
 
 // A monthly income of 400.00 USD on the 15th from the employer into the US
@@ -701,20 +710,7 @@ TEST_F(HomeCurrencyRoundTripTest, ARateEnteredForAPastDayLeavesTheBookingsMadeBe
     EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"736.00", "719.00", "719.00", "900.00"}));
     EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"1.00 EUR", "2.00 EUR", "20.00 EUR"}));
 
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
-              (std::vector<std::string>{"0.00", "0.00", "300.00", "0.00"}));
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(reports(), before);
-    EXPECT_TRUE(listed("Rounding Errors").empty());
-    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"17.00 EUR"});
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
+    dollarsAndBackKeep(before, {"0.00", "0.00", "300.00", "0.00"}, {"17.00 EUR"});
     chooseHomeCurrency(frame(), "USD");
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);

@@ -179,6 +179,25 @@ protected:
         contextItem(table, item);
     }
 
+    // The sheet of the invoice "Garden" opened from its row, its VAT rate
+    // chosen (none: as it came), then the button clicked.
+    void modifyGarden(const char* rateName, const char* button)
+    {
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (rateName) {
+            auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+            rate->setCurrentIndex(rate->findText(rateName, Qt::MatchStartsWith));
+            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        }
+        click(*sheet, button);
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    }
+
     // The payment selected in its table, split in the split sheet keeping
     // the amount typed; the new payment's name is the payment's.
     void split(const std::string& payment, const char* kept)
@@ -916,23 +935,6 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
     ASSERT_EQ(totalCents("Garden"), 3559);
     saveAsGarden();
 
-    // The sheet of the invoice, its VAT rate chosen (none: as it came), then
-    // OK or Cancel.
-    auto modify = [&](const char* rateName, const char* button) {
-        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
-        page = customersPage();
-        ASSERT_NE(page, nullptr);
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        if (rateName) {
-            auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-            rate->setCurrentIndex(rate->findText(rateName, Qt::MatchStartsWith));
-            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-        }
-        click(*sheet, button);
-        settle();
-        ASSERT_FALSE(sheet->isVisible());
-    };
     auto homeCents = [](const LineItemArray& lines) {
         long cents = 0;
         for (const auto& line : lines) cents += std::lround(line->getLocalAmount().value_or(0) * 100);
@@ -945,7 +947,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
         long home, VAT;
     } changes[] = {{"Reduced", 106.0, 3117, 176}, {"Standard", 121.0, 3559, 618}, {"Reduced", 106.0, 3117, 176}};
     for (const auto& change : changes) {
-        modify(change.rate, "OKButton");
+        modifyGarden(change.rate, "OKButton");
         const std::shared_ptr<CTrnSItem> garden = transaction("Garden", 4);
         ASSERT_EQ(garden->mTotalAmount(), change.total);
         EXPECT_EQ(homeCents(garden->mFromList()), homeCents(garden->mToList())) << change.rate;
@@ -956,8 +958,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceModifiedAfterAChangeOfHomeCurrencyKeepsT
     // Changed and cancelled, or okayed as it came: the figures stay, and the
     // journal takes no entry.
     const std::size_t entries = readCommandJournalFile(books().journalFileName()).items.size();
-    modify("Standard", "CancelButton");
-    modify(nullptr, "OKButton");
+    modifyGarden("Standard", "CancelButton");
+    modifyGarden(nullptr, "OKButton");
     EXPECT_EQ(readCommandJournalFile(books().journalFileName()).items.size(), entries);
     EXPECT_EQ(totalCents("Garden"), 3117);
     EXPECT_EQ(VATCents(), 176);
@@ -1128,21 +1130,6 @@ TEST_F(PaymentCentsWindowTest, APartPaidInvoiceBookedAnewAfterAChangeOfHomeCurre
     ASSERT_TRUE(dropOnto("Garden 2", "Garden"));
     ASSERT_EQ(VATCents(), 176 - 88 - 28);
 
-    auto modify = [&](const char* rateName, const char* button) {
-        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
-        page = customersPage();
-        ASSERT_NE(page, nullptr);
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        if (rateName) {
-            auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-            rate->setCurrentIndex(rate->findText(rateName, Qt::MatchStartsWith));
-            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
-        }
-        click(*sheet, button);
-        settle();
-        ASSERT_FALSE(sheet->isVisible());
-    };
     auto expectShares = [&](long total, long released1, long released2, long held, long open, const char* when) {
         EXPECT_EQ(totalCents("Garden"), total) << when;
         EXPECT_EQ(releasedAndIncome(transaction("Garden 1", 6)).first, released1) << when;
@@ -1162,7 +1149,7 @@ TEST_F(PaymentCentsWindowTest, APartPaidInvoiceBookedAnewAfterAChangeOfHomeCurre
     };
     for (const auto& change : changes) {
         const std::string when = std::string(change.rate ? change.rate : "unchanged") + " " + change.button;
-        modify(change.rate, change.button);
+        modifyGarden(change.rate, change.button);
         expectShares(change.total, change.released1, change.released2, change.held, change.open, when.c_str());
     }
     // The journal made again after a crash, and the books saved and opened
