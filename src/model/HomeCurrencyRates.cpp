@@ -95,6 +95,14 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     std::stable_sort(rates.begin(), rates.end(),
                      [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
     const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
+    // A line of a day no rate between the two currencies prices was
+    // converted at the current rate, as it was when typed at home: the later
+    // rates of the history never valued it, and move no past month for it.
+    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    auto pricedOnItsDay = [&](const CDebit& line) {
+        return !home || RateIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
+               RateIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
+    };
     const CCurrencyRate* before = nullptr;
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const CCurrencyRate* rate = rates[k];
@@ -112,7 +120,8 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                 const double lineWorth = sign * side * line->Get_mLocalAmount();
                 worth += lineWorth;
                 std::size_t at = k + 1;
-                for (std::size_t j = k + 1; j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
+                const bool priced = pricedOnItsDay(*line);
+                for (std::size_t j = k + 1; priced && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
                     if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
                         at = j;
                         break;

@@ -717,5 +717,29 @@ TEST_F(HomeCurrencyRoundTripTest, ARateEnteredForAPastDayLeavesTheBookingsMadeBe
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"17.00 EUR"});
 }
 
+// A dinner of 100.00 USD dated 10 December 2025, before the dollar's first
+// rate, paid from the US account: no rate of its day, it reads 92.00 at
+// today's rate, and no rate difference follows it. Dollars made home and
+// euros again, every month reads as before, and the rate differences are
+// those of the 1,000.00 USD alone. Before, the change back valued the dinner
+// at the 0.90 of 1 January: the account read 2.00 less from January to May
+// and took 2.00 back on 1 June, without a word.
+TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChangeAndBack)
+{
+    booksOf2026();
+    typeInTheTransactionSheet("Dinner", "10.12.2025", "100.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "808.00", "808.00", "808.00"}));
+    const std::vector<std::string> differences = rateDifferences();
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"20.00 EUR"}) << ::testing::PrintToString(differences);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
 } // namespace
 } // namespace ch

@@ -671,6 +671,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(1302074774, 2339568587, 1980742329, 3166620618) "
                          "HomeCurrency(4010689565, 4081374049, 1692788762, 3992346784) "
                          "CreditNoteOfInvoice(2406267788, 904479542, 340582061, 2090472122)")},
+        // Dollar books with a franc of 0.80 from 2 June 2008 and 1.79 today;
+        // francs made home, an invoice dated 20 January 2008, before every
+        // rate of the franc, its VAT on an account kept in francs; dollars
+        // again. The VAT line, converted at today's rate as no rate prices
+        // its day, took a rate difference of 85.48 on 2 June (taken back
+        // today): June 2008 moved, where the invoice typed in dollar books
+        // would take none (seed 206784).
+        {"an invoice dated before every rate of the home currency it was typed in, and back",
+         stepsFromReport("DeleteTransaction(2621009601, 3042601755, 2002399274, 4066490288) "
+                         "HomeCurrency(57947444, 1041862569, 2213377910, 1787940098) "
+                         "Invoice(2010716393, 1186564778, 3607541114, 214649573) "
+                         "HomeCurrency(921772519, 2674767514, 2449419569, 3702165983)")},
     };
     return kept;
 }
