@@ -37,6 +37,11 @@ bool keepsItsStatus(ObjectStatusT status)
 }
 
 } // namespace
+long idOfCutTransaction(const Dictionary& links)
+{
+    const Value* id = links.find(kCutId);
+    return id ? static_cast<long>(id->toLong()) : 0;
+}
 
 Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
 {

@@ -32,6 +32,9 @@ inline constexpr std::string_view kCutPastedBack = "CutPastedBack";
 // The links of the transaction about to be cut; empty when it has none.
 Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction);
 
+// The number the cut transaction had; 0 when the links do not say.
+long idOfCutTransaction(const Dictionary& links);
+
 // The names of the transactions the links name that exist, in order: the
 // one it refers to first.
 std::vector<std::string> namesOfLinkedTransactions(MyDocument& document, const Dictionary& links);

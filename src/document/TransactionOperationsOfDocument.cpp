@@ -14,6 +14,7 @@
 #include "document/MyDocument.h"
 #include "document/StoredRecord.h"
 #include "model/BookedAtItsDay.h"
+#include "model/HomeCurrencyRates.h"
 #include "model/CDocAccounting.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
@@ -33,8 +34,13 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
     item->setNewThisSession(true);
     // A cut transaction pasted back is linked again as it was.
     const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary();
-    if (links)
+    if (links) {
+        // Back under a new number, it is still the booking made before the
+        // rates entered for a past day since: they do not price it.
+        if (const long cutId = idOfCutTransaction(*links); cutId > 0)
+            KeepRatesOfABookingNumberedAgain(root, static_cast<ObjectIdT>(cutId), made->Get_Id());
         restoreLinksOfPastedTransaction(mDocument, *item, *links);
+    }
     // Any other invoice or payment booked here is a copy (Duplicate, Paste
     // of a copy): a new one of its kind.
     else if (DocumentBusiness* business = mDocument.business())

@@ -12,6 +12,7 @@
 #include "model/CCurrency.h"
 #include "model/CCurrencyRate.h"
 #include "model/CDebit.h"
+#include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/SettledSum.h"
@@ -145,6 +146,32 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                                rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
         }
         before = rate;
+    }
+}
+
+void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, ObjectIdT now)
+{
+    if (was <= 0 || now <= was || !books.mCurrencyList) return;
+    // Whether a booking other than the one back holds a number from `from`
+    // on, below its new one.
+    auto bookedFrom = [&](ObjectIdT from) {
+        for (const CNamedListArray* list : {books.mTransactionList.get(), books.mUnlinkedList.get()})
+            for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i)
+                if (const CNonVisual* other = list->ObjectAt(i);
+                    other && other->Get_Id() >= from && other->Get_Id() < now)
+                    return true;
+        return false;
+    };
+    const CNamedListArray& currencies = *books.mCurrencyList;
+    for (ArrayIndexT c = 1; c <= static_cast<ArrayIndexT>(currencies.GetCount()); ++c) {
+        const auto* currency = dynamic_cast<const CCurrency*>(currencies.ObjectAt(c));
+        const CNamedListArray* history = currency ? currency->Get_mHistoryList() : nullptr;
+        for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            auto* rate = static_cast<CCurrencyRate*>(history->ObjectAt(i));
+            if (rate && rate->Get_mTransactionFrom() > was && rate->Get_mTransactionFrom() <= now &&
+                !bookedFrom(rate->Get_mTransactionFrom()))
+                rate->Put_mTransactionFrom(static_cast<std::int32_t>(now + 1));
+        }
     }
 }
 

@@ -12,6 +12,7 @@ namespace ch {
 
 class CAccount;
 class CCurrency;
+class CDocAccounting;
 
 // The currency-fluctuation transaction of a rate change of `currency`
 // on the account, `delta` in the home currency, dated `date`; the balances
@@ -33,5 +34,13 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
 // nothing on its day. Its lines are converted already; the account's own
 // balance is not moved.
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
+
+// A booking made as `was` is back as `now` (a cut transaction pasted
+// back): a rate entered for a past day after it was made, which prices only
+// what was booked after it, goes on pricing from the next number instead,
+// as long as nothing else was booked since the rate (the bookings it
+// prices keep it). Otherwise the booking would take that rate at a change
+// of home currency, apart from the invoice or payments it settles.
+void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, ObjectIdT now);
 
 } // namespace ch

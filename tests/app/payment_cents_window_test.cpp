@@ -48,6 +48,8 @@
 #include "home_currency_steps.h"
 #include "owner_page_steps.h"
 #include "ui/controls/CAmountField.h"
+#include "ui/lists/ItemTableModel.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
 
 namespace ch {
 namespace {
@@ -349,6 +351,31 @@ protected:
         ASSERT_NE(sheet, nullptr);
         ok(*sheet);
         EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
+    // The currencies page, a click on the row of `symbol` and on the rate
+    // button; the rate and its first day typed in the sheet, okayed.
+    void rateInTheSheet(const char* symbol, const char* factor, const char* from)
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        ItemTableModel& rows = *page->tableModel();
+        QTableView* table = page->table();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (const auto* currency = dynamic_cast<const CCurRItem*>(rows.itemAt(row).get());
+                currency && currency->mShortName() == symbol)
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(rows.index(row, rows.columnOf(QStringLiteral("symbol")))).center());
+        settle();
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "amountField"), factor);
+        typeInto(outlet(*sheet, "dateField"), from);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
     // The category lines a sheet shows, each "category amount".
@@ -2374,6 +2401,52 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     expectCancelledWhole("opened again");
     makeDollarsHome();
     expectCancelledWhole("dollars home again");
+}
+
+// "Garden" 121.00 paid by two payments of 60.50 while a dollar cost 0.80
+// euro; on 1 October a rate of 0.90 from that day, then one of 0.85 from 1
+// September, typed in the dollar's rate sheet: the later one changes the
+// history alone, and the bookings made before it keep their rate. The second
+// payment cut (Edit > Cut) and pasted back; dollars made home: Garden is
+// still paid, both payments at the rate the invoice took (67.22 USD each),
+// also after a crash and opened again. Before, the payment pasted back took
+// a new number, the rate from 1 September priced it as a new booking (71.18),
+// and Garden read open.
+TEST_F(PaymentCentsWindowTest, APaymentPastedBackAfterARateForAPastDayKeepsItsInvoicePaidAtAChangeOfHomeCurrency)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    environment.clock().set(CalendarDate{2025, 10, 1}, 0);
+    rateInTheSheet("USD", "0.90", "01.10.2025");
+    rateInTheSheet("USD", "0.85", "01.09.2025");
+    saveAsGarden();
+    cut("Garden paid 2");
+    pasteUntoldWith("Garden paid 1");
+    ASSERT_EQ(openCents("Garden"), 0);
+    makeDollarsHome();
+
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), 0);
+        std::multiset<long> payments;
+        for (const char* name : {"Garden paid 1", "Garden paid 2"})
+            if (const auto payment = transaction(name, 6))
+                payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
+        // 60.50 EUR at the 0.90 in force when both were booked.
+        EXPECT_EQ(payments, (std::multiset<long>{6722, 6722}));
+        EXPECT_EQ(VATCents(), 0);
+    };
+    expectPaid("dollars home");
+    crashAndReplay();
+    expectPaid("replayed");
+    saveAndReopen();
+    expectPaid("opened again");
 }
 
 } // namespace

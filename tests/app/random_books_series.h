@@ -683,6 +683,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(57947444, 1041862569, 2213377910, 1787940098) "
                          "Invoice(2010716393, 1186564778, 3607541114, 214649573) "
                          "HomeCurrency(921772519, 2674767514, 2449419569, 3702165983)")},
+        // An invoice paid in parts, a rate entered for a past day while a
+        // later one is in force, a payment cut and pasted back (drawn for
+        // the VAT rate no deletion took), then a new home currency: the
+        // payment came back under a new number that the rate priced as a
+        // new booking, and the invoice paid in full read 2.06 open (seed 48).
+        {"a payment pasted back after a rate for a past day, then a new home currency",
+         stepsFromReport("PaymentInParts(1702226128, 3713902828, 2059728541, 1922052102) "
+                         "DeleteOwner(2354629535, 1941163822, 1534042032, 2797350619) "
+                         "LinkGenerated(1437462485, 4014643866, 1634546198, 263379074) "
+                         "RateChange(494322790, 2798941582, 4136388153, 4082747987) "
+                         "DeleteVATRate(3037228011, 2606024556, 808659562, 3978974184) "
+                         "HomeCurrency(343179862, 3744599095, 2647871999, 322413062)")},
     };
     return kept;
 }
