@@ -309,7 +309,7 @@ struct Ledger {
                 for (const auto& [account, amount] : lines->second)
                     if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account)) {
                         if (const auto found = accounts.find(account); found != accounts.end() && found->second.halfCents() > 0.0)
-                            halfCents += 0.01;
+                            halfCents += unitOfBooks();
                         return amount;
                     }
                 return std::nullopt;
@@ -330,12 +330,16 @@ struct Ledger {
                 line = converted(invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
                 const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date, invoice.bookedAt);
                 if (invoice.openLine && factor)
-                    carried = std::ceil(invoice.cents * *factor * 100.0 - 1e-6) / 100.0;
+                    carried = std::ceil(invoice.cents * *factor * unitsInOne() - 1e-6) / unitsInOne();
             }
             invoice.openKnown = line.has_value();
             if (!line) invoice.why = "no rate of the new home currency on its day";
             invoice.openLine = line;
-            invoice.cents = 0.01 + carried;
+            // Each line converted to the books' unit on its own may miss by
+            // one: a cent, or a whole unit in books without decimals (an
+            // invoice of 2403 yen paid by 1202 and 1201 came to 2556 in the
+            // new home currency, its payments to 1279 and 1278).
+            invoice.cents = unitOfBooks() + carried;
             for (const auto& [payment, amount] : invoice.payments) {
                 const auto day = invoice.paidOn.find(payment);
                 // In the home amount it had, when an earlier change gave it one.
