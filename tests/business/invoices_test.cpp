@@ -349,8 +349,9 @@ TEST_F(InvoicesTest, InvoicesWithoutVATPaidAtOnceAndRelinkedPaymentsBookTheirOwn
 }
 
 // Paid beyond an invoice without VAT, a payment is one line for all it paid,
-// whatever the kind of its category: one of an expense kind once took what
-// it paid beyond off what it settled (375 booked 225).
+// whatever the kind of its category, linked and booked again (as a
+// duplicate, a paste or a modified sheet books it): one of an expense kind
+// took what it paid beyond off what it settled (375 booked 225).
 TEST_F(InvoicesTest, APaymentBeyondAnInvoiceWithoutVATBooksAllItPaidOnItsCategory)
 {
     const char* numbers[] = {"2009000001", "2009000002"};
@@ -364,6 +365,8 @@ TEST_F(InvoicesTest, APaymentBeyondAnInvoiceWithoutVATBooksAllItPaidOnItsCategor
         std::shared_ptr<CTrnSItem> payment = transaction(run(44, nullptr, paid));
         ASSERT_NE(payment, nullptr);
         EXPECT_GE(business::linkPaymentToInvoice(business(), *invoice, *payment), 0);
+        EXPECT_EQ(linesOf(payment->mForList()), (Lines{{categories[k], 375}})) << categories[k];
+        business::rebookLinkedPayment(business(), *invoice, *payment, categories[k]);
         EXPECT_EQ(linesOf(payment->mForList()), (Lines{{categories[k], 375}})) << categories[k];
         EXPECT_EQ(payment->mLocalAmount(), 375);
     }
