@@ -512,12 +512,16 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
         paymentCategoryBookings(document, invoice, categoryId, settled, leavesNothingOpen ? &payment : nullptr);
     if (lines.empty()) return;
     // What it pays beyond counts on its own category as what it settles
-    // does, by the category's kind.
+    // does: by the category's kind beside VAT released, as it is on a line
+    // alone (an expense category would otherwise take the excess off what
+    // was settled, and the line would no longer add up to what was paid).
+    const bool byKind = lines.size() >= 2;
     if (paid != settled)
         if (Dictionary* own = lines.front().asDictionary())
-            own->set("Amount", Value(CCurrency::RoundAmount((*own)["Amount"].toDouble() +
-                                                            (isExpenseCategory(document, categoryId) ? -1.0 : 1.0) *
-                                                                (paid - settled))));
+            own->set("Amount",
+                     Value(CCurrency::RoundAmount((*own)["Amount"].toDouble() +
+                                                  (byKind && isExpenseCategory(document, categoryId) ? -1.0 : 1.0) *
+                                                      (paid - settled))));
     payment.updateDetailsWithDictionaries(payment.mForList(), &lines);
     payment.categoryLinesTakeRoundingCent();
 }

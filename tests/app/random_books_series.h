@@ -728,6 +728,16 @@ const std::vector<KeptSeries>& keptSeries()
                          "Setting(965272813, 2477081576, 2471531417, 675185558) "
                          "ModifyTransaction(4257743424, 415114608, 4191481806, 3658803241)"),
          kAwaitsRetypedAtItsDay, {"books against the steps' ledger"}},
+        // The default income category set to one of an expense kind, an
+        // invoice without VAT paid beyond, and the payment duplicated: booked
+        // again, the payment took what it paid beyond off what it settled
+        // (584.18 paid, 350.50 on its category) (seed 130340).
+        {"a payment beyond an invoice without VAT on a category of expense kind, duplicated",
+         stepsFromReport("Setting(338493217, 2026340168, 2651323374, 2459975627) "
+                         "NewVATRate(3326460718, 3651609635, 3604974771, 3162133965) "
+                         "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
+                         "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
+                         "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
     };
     return kept;
 }

@@ -348,6 +348,30 @@ TEST_F(InvoicesTest, InvoicesWithoutVATPaidAtOnceAndRelinkedPaymentsBookTheirOwn
     EXPECT_EQ(document->mTransactionArray().size(), transactions);
 }
 
+// Paid beyond an invoice without VAT, a payment is one line for all it paid,
+// whatever the kind of its category, linked and booked again (as a
+// duplicate, a paste or a modified sheet books it): one of an expense kind
+// took what it paid beyond off what it settled (375 booked 225).
+TEST_F(InvoicesTest, APaymentBeyondAnInvoiceWithoutVATBooksAllItPaidOnItsCategory)
+{
+    const char* numbers[] = {"2009000001", "2009000002"};
+    const long categories[] = {incomeCategory(), document->get_mDefExpTUnspecifiedExpense()};
+    for (int k = 0; k < 2; ++k) {
+        std::shared_ptr<CTrnSItem> invoice = transaction(run(38, nullptr, invoiceOf(300.0, numbers[k], false)));
+        ASSERT_NE(invoice, nullptr);
+        arguments::PaymentArguments paid = advanceOf();
+        paid.paymentAmount = 375.0;
+        paid.paymentCategoryId = categories[k];
+        std::shared_ptr<CTrnSItem> payment = transaction(run(44, nullptr, paid));
+        ASSERT_NE(payment, nullptr);
+        EXPECT_GE(business::linkPaymentToInvoice(business(), *invoice, *payment), 0);
+        EXPECT_EQ(linesOf(payment->mForList()), (Lines{{categories[k], 375}})) << categories[k];
+        business::rebookLinkedPayment(business(), *invoice, *payment, categories[k]);
+        EXPECT_EQ(linesOf(payment->mForList()), (Lines{{categories[k], 375}})) << categories[k];
+        EXPECT_EQ(payment->mLocalAmount(), 375);
+    }
+}
+
 // A credit note paid back at once releases its VAT as an invoice's payment
 // does, though the credit note itself turned the VAT category's total below
 // 0: the payment's categories are what its money moves.
