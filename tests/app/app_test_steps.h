@@ -71,6 +71,7 @@
 #include "ui/V2SplitLayout.h"
 #include "ui/lists/GXTableAncestor.h"
 #include "ui/lists/ItemTableModel.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/pages/AccountCategoryPage.h"
 
 namespace ch::test {
@@ -458,6 +459,31 @@ protected:
         auto* page = dynamic_cast<Page*>(sideBar.currentController());
         EXPECT_NE(page, nullptr) << title;
         return page;
+    }
+
+    // The currencies page, a click on the row of `symbol` and on the rate
+    // button; the rate and its first day typed in the sheet, okayed.
+    void rateInTheSheet(const std::string& symbol, const char* factor, const char* from)
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        ItemTableModel& rows = *page->tableModel();
+        QTableView* table = page->table();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (const auto* currency = dynamic_cast<const CCurRItem*>(rows.itemAt(row).get());
+                currency && currency->mShortName() == symbol)
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(rows.index(row, rows.columnOf(QStringLiteral("symbol")))).center());
+        settle();
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "amountField"), factor);
+        typeInto(outlet(*sheet, "dateField"), from);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
     UiEnvironment environment;

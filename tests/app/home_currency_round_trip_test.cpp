@@ -211,29 +211,8 @@ protected:
         ok(*sheet);
     }
 
-    // The currencies page, a click on the dollar's row and on the rate
-    // button; the rate and its first day typed in the sheet, okayed.
-    void rateInTheSheet(const char* factor, const char* from)
-    {
-        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-        ASSERT_NE(page, nullptr);
-        ItemTableModel& rows = *page->tableModel();
-        QTableView* table = page->table();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (rows.itemAt(row) && rows.itemAt(row)->getName() == usd->getName())
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                                  table->visualRect(rows.index(row, rows.columnOf(QStringLiteral("symbol")))).center());
-        settle();
-        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
-        settle();
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "amountField"), factor);
-        typeInto(outlet(*sheet, "dateField"), from);
-        click(*sheet, "OKButton");
-        settle();
-        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
-    }
+    // The dollar's rate and its first day typed in the rate sheet.
+    void rateInTheSheet(const char* factor, const char* from) { CutAndPasteSteps::rateInTheSheet("USD", factor, from); }
 
     // The dollar's rate differences listed on the transactions page, in order.
     std::vector<std::string> rateDifferences()

@@ -181,6 +181,20 @@ protected:
         contextItem(table, item);
     }
 
+    // Euro books, the dollar at 0.80, "Garden" invoiced 100.00 + 21 % and
+    // paid by two payments of 60.50 dropped on it; the customers' page.
+    Owners* gardenPaidInHalves()
+    {
+        makeRate("Standard", 21.0);
+        makeCurrency("USD", "US Dollar", 1, 0.80);
+        Owners* page = makeCustomer();
+        if (!page) return nullptr;
+        newInvoice(*page, "Garden", "100.00");
+        EXPECT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+        EXPECT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+        return page;
+    }
+
     // The sheet of the invoice "Garden" opened from its row, its VAT rate
     // chosen (none: as it came), then the button clicked.
     void modifyGarden(const char* rateName, const char* button)
@@ -351,31 +365,6 @@ protected:
         ASSERT_NE(sheet, nullptr);
         ok(*sheet);
         EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
-    }
-
-    // The currencies page, a click on the row of `symbol` and on the rate
-    // button; the rate and its first day typed in the sheet, okayed.
-    void rateInTheSheet(const char* symbol, const char* factor, const char* from)
-    {
-        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-        ASSERT_NE(page, nullptr);
-        ItemTableModel& rows = *page->tableModel();
-        QTableView* table = page->table();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (const auto* currency = dynamic_cast<const CCurRItem*>(rows.itemAt(row).get());
-                currency && currency->mShortName() == symbol)
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                                  table->visualRect(rows.index(row, rows.columnOf(QStringLiteral("symbol")))).center());
-        settle();
-        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("rateButton"), Qt::LeftButton);
-        settle();
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "amountField"), factor);
-        typeInto(outlet(*sheet, "dateField"), from);
-        click(*sheet, "OKButton");
-        settle();
-        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
     // The category lines a sheet shows, each "category amount".
@@ -2139,7 +2128,6 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysU
     expectPartlyRecoverableDeclaredPerLine(22.0, "4250", "935.00", "468.00", "1,404.00", "1,402.50", "1404.00");
 }
 
-
 // Books in euros, a dollar worth 0.80 EUR; "Garden" 121.00 (100.00 + 21 %)
 // paid by two payments of 60.50 dropped onto it; dollars made home in
 // Settings. Garden is worth 151.25 and each payment 75.625: the one that
@@ -2154,13 +2142,8 @@ TEST_F(PaymentCentsWindowTest, PartlyRecoverableVATIsDeclaredInTheHomeCurrencysU
 // and a "Rounding Errors" of 0.01 was booked on Cash, kept in euros.
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
 {
-    makeRate("Standard", 21.0);
-    makeCurrency("USD", "US Dollar", 1, 0.80);
-    Owners* page = makeCustomer();
+    Owners* page = gardenPaidInHalves();
     ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
     ASSERT_EQ(openCents("Garden"), 0);
     newInvoice(*page, "Shed", "100.00");
     ASSERT_TRUE(payAndDrop(*page, "Shed paid", "99.00", "Shed"));
@@ -2224,7 +2207,6 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
     saveAndReopen();
     expectPaid("opened again", 100);
 }
-
 
 // The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
 // two payments of 60.50 typed in the payment sheet and dropped onto it;
@@ -2414,13 +2396,8 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
 // and Garden read open.
 TEST_F(PaymentCentsWindowTest, APaymentPastedBackAfterARateForAPastDayKeepsItsInvoicePaidAtAChangeOfHomeCurrency)
 {
-    makeRate("Standard", 21.0);
-    makeCurrency("USD", "US Dollar", 1, 0.80);
-    Owners* page = makeCustomer();
+    Owners* page = gardenPaidInHalves();
     ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
     ASSERT_EQ(openCents("Garden"), 0);
     environment.clock().set(CalendarDate{2025, 10, 1}, 0);
     rateInTheSheet("USD", "0.90", "01.10.2025");
