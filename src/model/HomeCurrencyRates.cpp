@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         return !home || RateIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
                RateIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
     };
+    if (rates.empty()) return;
+    // Whether each line is priced on its day does not depend on the rate
+    // reckoned: asked once a line, not once a line and a rate.
+    std::unordered_map<const CDebit*, bool> priced;
+    for (const CNamedListArray* list : {account.Get_mDebitlist(), account.Get_mCreditList()})
+        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i)
+            if (const auto* line = static_cast<const CDebit*>(list->ObjectAt(i))) priced[line] = pricedOnItsDay(*line);
     const CCurrencyRate* before = nullptr;
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const CCurrencyRate* rate = rates[k];
@@ -121,8 +129,8 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                 const double lineWorth = sign * side * line->Get_mLocalAmount();
                 worth += lineWorth;
                 std::size_t at = k + 1;
-                const bool priced = pricedOnItsDay(*line);
-                for (std::size_t j = k + 1; priced && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
+                const bool onItsDay = priced[line];
+                for (std::size_t j = k + 1; onItsDay && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
                     if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
                         at = j;
                         break;
