@@ -177,10 +177,10 @@ protected:
         QTest::keyClick(editor, Qt::Key_Tab);
     }
 
-    // Name, date, dollars picked in the currency pop-up, amount, and the
-    // three tables, typed into the sheet as a person fills it.
+    // Name, date, the currency picked in its pop-up (dollars unless told),
+    // amount, and the three tables, typed into the sheet as a person fills it.
     static void fill(QWidget& sheet, const char* name, const char* date, const char* amount, const char* from,
-                     const char* to, const std::string& category)
+                     const char* to, const std::string& category, const char* picked = "USD")
     {
         typeInto(outlet(sheet, "mNameField"), name);
         typeInto(outlet(sheet, "mDateField"), date);
@@ -189,7 +189,7 @@ protected:
         ASSERT_NE(currency, nullptr);
         QString dollar;
         for (int i = 0; i < currency->count(); ++i)
-            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
+            if (currency->itemText(i).contains(QString::fromUtf8(picked))) dollar = currency->itemText(i);
         clickPopupEntry(currency, dollar);
         typeInto(outlet(sheet, "mAmountField"), amount);
         QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
@@ -200,14 +200,14 @@ protected:
 
     // The transactions page, File > New…, the sheet filled and okayed.
     void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
-                                   const char* to, const std::string& category)
+                                   const char* to, const std::string& category, const char* picked = "USD")
     {
         frame().showMainTab("V2");
         choose("TRANSBUTTON");
         choose(localizedText("NEWOBJECTMENUITEM"));
         auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
         ASSERT_TRUE(sheet && sheet->isVisible());
-        fill(*sheet, name, date, amount, from, to, category);
+        fill(*sheet, name, date, amount, from, to, category, picked);
         ok(*sheet);
     }
 
@@ -694,6 +694,32 @@ TEST_F(HomeCurrencyRoundTripTest, ARateEnteredForAPastDayLeavesTheBookingsMadeBe
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"17.00 EUR"});
+}
+
+// A supper of 90.00 EUR dated 12 April, paid from the checking account.
+// On 22 June 0.91 is entered from 1 March, a past day. The supper opened in
+// its sheet and typed again as 110.00 USD (the dollar picked in its pop-up)
+// keeps the rates that priced it when it was booked: 99.00, at 0.90. A
+// lunch of 110.00 USD of 15 April typed new reads 100.10. Dollars made home
+// and euros again, April reads as before.
+TEST_F(HomeCurrencyRoundTripTest, ATransactionTypedAgainKeepsTheRatesThatPricedItWhenItWasBooked)
+{
+    booksOf2026();
+    typeInTheTransactionSheet("Supper", "12.04.2026", "90.00", "Checking", "Diner", "Restaurant", "EUR");
+    today(2026, 6, 22);
+    rateInTheSheet("0.91", "01.03.2026");
+    CCreateTransactionPopupController* sheet = modify("Supper");
+    ASSERT_NE(sheet, nullptr);
+    fill(*sheet, "Supper", "12.04.2026", "110.00", "Checking", "Diner", "Restaurant");
+    ok(*sheet);
+    typeInTheTransactionSheet("Lunch", "15.04.2026", "110.00", "Checking", "Diner", "Restaurant");
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "199.10", "0.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
 // A dinner of 100.00 USD dated 10 December 2025, before the dollar's first

@@ -177,6 +177,8 @@ struct Ledger {
     // count from which each such rate prices a booking. The others price all.
     long entered = 0;
     std::map<ObjectIdT, std::map<long, long>> pricesFrom;
+    // `entered` when each transaction was booked, by its key.
+    std::map<std::string, long> enteredAtBooking;
     void price(ObjectIdT currency, long day, double factor, std::optional<long> in, bool historyAlone = false)
     {
         if (historyAlone && !rates[currency].contains(day)) pricesFrom[currency][day] = ++entered;
@@ -460,11 +462,16 @@ struct Ledger {
     // The rate a line of the currency dated so is booked at: the rate of
     // its day where the books priced the currency in the home currency on
     // that day, else today's, as the books take it then.
-    std::optional<double> bookingRate(ObjectIdT currency, long date, ObjectIdT home) const
+    // Typed again in its sheet, a transaction keeps the number it was first
+    // booked under, and only the rates that priced it then (`booked`).
+    std::optional<double> bookingRate(ObjectIdT currency, long date, ObjectIdT home,
+                                      std::optional<long> booked = std::nullopt) const
     {
         const auto found = rates.find(currency);
         if (ratesKnown && found != rates.end() && !found->second.empty()) {
-            const auto after = found->second.upper_bound(date);
+            auto after = found->second.upper_bound(date);
+            while (booked && after != found->second.begin() && !prices(currency, std::prev(after)->first, *booked))
+                --after;
             if (after != found->second.begin()) {
                 const auto entry = std::prev(after);
                 const auto priced = pricedIn.find(currency);

@@ -301,9 +301,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
-// The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsRetypedAtItsDay =
-    "the mend of a transaction typed again in its sheet valued at the rate of its day";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -701,10 +698,9 @@ const std::vector<KeptSeries>& keptSeries()
         // A rate of the euro entered for a past day (1.10 from 19 July 2008)
         // while today's 0.6135 is in force, after dollars became home; then a
         // statement line of 1 November 2008 booked before it is typed again in
-        // its sheet, 482.53 in euros: the books value it at today's rate
-        // (296.03) where a line typed new of that day takes 1.10 (530.78).
-        // The line booked anew keeps the id it was first booked under, and
-        // the rate prices only ids from its entry on (seed 121837).
+        // its sheet, 482.53 in euros. It keeps the number it was first booked
+        // under, and so the rates that priced it then: today's (296.03), not
+        // the 1.10 a line typed new of that day takes (530.78) (seed 121837).
         {"a transaction typed again in a currency given a rate for a past day since",
          stepsFromReport("HomeCurrency(2237680615, 1915711062, 1410174713, 4104202762) "
                          "NewAccount(393295053, 3183445415, 3464710316, 122227834) "
@@ -716,18 +712,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(1569834687, 2963046504, 1017029985, 3126416310) "
                          "BuyShares(2593757729, 4187896723, 3714305119, 2092860992) "
                          "Booking(1978086300, 78004801, 1533177817, 2000219988) "
-                         "ModifyTransaction(1397846629, 2897803485, 1198262078, 3970965886)"),
-         kAwaitsRetypedAtItsDay, {"books against the steps' ledger"}},
+                         "ModifyTransaction(1397846629, 2897803485, 1198262078, 3970965886)")},
         // The same with the currency of new entries: a transfer of 51.41 in
         // euros typed again as 584.36 of a currency given 1.77 for a past day
-        // since; the books value it at the earlier rate, 0.87 (seed 122197).
+        // since; it keeps the earlier rate, 0.87, that priced it when first
+        // booked (seed 122197).
         {"a transfer typed again in the currency of new entries, given a rate for a past day since",
          stepsFromReport("SupplierPayment(2112673751, 799899609, 3192296045, 4259768799) "
                          "Transfer(1810669224, 1667737144, 3834359588, 3293305140) "
                          "RateChange(1275290426, 223968751, 2538785737, 4028426377) "
                          "Setting(965272813, 2477081576, 2471531417, 675185558) "
-                         "ModifyTransaction(4257743424, 415114608, 4191481806, 3658803241)"),
-         kAwaitsRetypedAtItsDay, {"books against the steps' ledger"}},
+                         "ModifyTransaction(4257743424, 415114608, 4191481806, 3658803241)")},
         // The default income category set to one of an expense kind, an
         // invoice without VAT paid beyond, and the payment duplicated: booked
         // again, the payment took what it paid beyond off what it settled

@@ -582,7 +582,8 @@ private:
             // Kept in the home currency, the account counts the line's value,
             // booked at the rate of its day.
             const std::optional<double> rate =
-                kept == home ? mLedger.bookingRate(static_cast<ObjectIdT>(currency), date, static_cast<ObjectIdT>(home))
+                kept == home ? mLedger.bookingRate(static_cast<ObjectIdT>(currency), date, static_cast<ObjectIdT>(home),
+                                                   mRetypedBookedAt)
                              : mLedger.rateOn(static_cast<ObjectIdT>(currency), date);
             if (!rate) return std::nullopt;
             const double cents = std::fabs(amount * *rate * 100.0);
@@ -602,12 +603,15 @@ private:
     // How far the last conversion may land from the books' where it came to
     // an exact half cent, rounded there the other way: none where it did not.
     mutable double mHalfCentsApart = 0.0;
+    // While a transaction is typed again: `entered` when it was first booked.
+    std::optional<long> mRetypedBookedAt;
     // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
     void reckonLines(const std::string& name, const std::vector<std::pair<std::optional<long>, double>>& lines,
                      std::optional<long> currency, DateT date)
     {
+        if (!mRetypedBookedAt) mLedger.enteredAtBooking[name] = mLedger.entered;
         for (const auto& [id, amount] : lines) {
             const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
             if (!account) continue;
@@ -1451,9 +1455,12 @@ void Books::applyOnce(const Step& step)
         auto fromItem = accountWithId(fromId);
         auto toItem = accountWithId(toId);
         if (!fromItem || !toItem) return;
+        const auto first = mLedger.enteredAtBooking.find(key);
+        mRetypedBookedAt = first != mLedger.enteredAtBooking.end() ? first->second : mLedger.entered;
         mLedger.unbook(key);
         mReckoned = true;
         reckonBooking(key, fromItem, toItem, amountOf(step.b), dayOf(step.c));
+        mRetypedBookedAt.reset();
         break;
     }
     case Op::MoveAccount: {
