@@ -1176,12 +1176,21 @@ bool CTransaction::AgreeCategoriesWithSides(double* moved, double* shown)
 
 bool CTransaction::WorthNothing() const
 {
+    return SidesWorthNothing() && LinesWorthNothing(mExpenseTypeList);
+}
+
+bool CTransaction::SidesWorthNothing() const
+{
+    return LinesWorthNothing(mDebitList) && LinesWorthNothing(mCreditList);
+}
+
+bool CTransaction::LinesWorthNothing(const CNamedListArray& list) const
+{
     const double half = 0.5 / SmallestUnits();
-    for (const CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
-            const CDebit* line = LineAt(list, i);
-            if (std::fabs(line->Get_mAmount()) >= half || std::fabs(line->Get_mLocalAmount()) >= half) return false;
-        }
+    for (ArrayIndexT i = 1; i <= CountOf(&list); ++i) {
+        const CDebit* line = LineAt(&list, i);
+        if (std::fabs(line->Get_mAmount()) >= half || std::fabs(line->Get_mLocalAmount()) >= half) return false;
+    }
     return true;
 }
 
@@ -1211,6 +1220,13 @@ bool CTransaction::Validate()
     }
     if (!SidesAgree(debits, credits)) {
         CErrorManager::RaiseError(128);
+        return false;
+    }
+    // Sides that move nothing would take every category line to nothing
+    // below, and a transaction of nothing would be booked in silence where
+    // an amount was typed on a category line only.
+    if (mLocalAmount == 0.0 && mTotalAmount == 0.0 && debits == 0.0 && credits == 0.0 && SidesWorthNothing()) {
+        CErrorManager::RaiseError(238);
         return false;
     }
     double moved = 0.0;

@@ -308,6 +308,8 @@ public:
     // Every line rounds to nothing, in its own currency and at home: a
     // transaction of nothing, which validation refuses (238).
     bool WorthNothing() const;
+    // The same of the debit and credit lines alone.
+    bool SidesWorthNothing() const;
     // A rate difference the accounts booked: blocked, or booking still as
     // one does (a status click takes the block off and puts a check mark in
     // its place): one line a side, each a value without an amount in one
@@ -345,6 +347,7 @@ protected:
     bool IsHomeCurrency(ObjectIdT currencyId) const;
 
 private:
+    bool LinesWorthNothing(const CNamedListArray& list) const;
     bool SetAccountChecked(CDebit* line, ObjectIdT accountId, bool debitSide);
     // Makes a transaction for the corrections: inserted, with the status given.
     static CTransaction* NewCorrection(CDocAccounting* document);

@@ -120,5 +120,40 @@ TEST_F(SheetLinePicksWindowTest, AnAccountPickedOnALineAndLeftByAClickIsKeptSave
     EXPECT_EQ(toLinesOf("To savings"), expected);
 }
 
+// An amount typed on the for line alone, the sides left at 0.00, and OK
+// clicked: the sheet tells 238 and books nothing, where it took the line to
+// nothing and booked a transaction of 0.00 in silence. Typed in the Amount
+// field, the same transaction books 10.00.
+TEST_F(SheetLinePicksWindowTest, AnAmountTypedOnTheForLineAloneIsToldNotBookedAsNothing)
+{
+    CCreateTransactionPopupController* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet);
+    settle();
+    typeInto(outlet(*sheet, "mNameField"), "Lunch");
+    auto* lines = outlet<CTransactionDetailTableView>(*sheet, "mForTable");
+    const QRect cell = lines->visualRect(lines->linesModel()->index(0, TransactionLinesModel::kAmountColumn));
+    QTest::mouseDClick(sheet->windowHandle(), Qt::LeftButton, {}, lines->viewport()->mapTo(sheet, cell.center()));
+    settle();
+    ASSERT_NE(lines->editor(), nullptr);
+    QTest::keyClicks(lines->editor(), "10");
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{238});
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(lines->linesModel()->index(0, TransactionLinesModel::kAmountColumn).data().toString(), "10.00");
+    EXPECT_TRUE(toLinesOf("Lunch").empty());
+
+    typeInto(outlet(*sheet, "mAmountField"), "10.00");
+    QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(toLinesOf("Lunch").size(), 1u);
+    EXPECT_EQ(toLinesOf("Lunch").front().second, 10.0);
+}
+
 } // namespace
 } // namespace ch

@@ -391,6 +391,14 @@ TEST_F(TransactionTest, ValidationChecksTheSidesWithTheDocumentsDecimals)
         EXPECT_EQ(transaction->Validate(), c.error == 0);
         EXPECT_EQ(env.alerts().numbers(), c.error ? std::vector<long>{c.error} : std::vector<long>{});
     }
+    // Sides of nothing against a category line: refused, the line as it was,
+    // not taken to nothing and booked as a transaction of nothing.
+    CTransaction* categoryAlone = Book(bank, savings, 0.0);
+    ForLine(categoryAlone)->Put_mLocalAmount(10.0);
+    env.alerts().clear();
+    EXPECT_FALSE(categoryAlone->Validate());
+    EXPECT_EQ(env.alerts().numbers(), std::vector<long>{238});
+    EXPECT_DOUBLE_EQ(ForLine(categoryAlone)->Get_mLocalAmount(), 10.0);
 
     // Blocked, adjusting and unlinked transactions keep their status.
     for (ObjectStatusT kept : {status::kBlocked, status::kBalancing, status::kUnlinked}) {
