@@ -3,6 +3,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/MyDocument.h"
 #include "document/arguments/ImportTransactionArguments.h"
+#include "model/BookedAtItsDay.h"
 #include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
@@ -37,6 +38,11 @@ CommandOutcome ImportOperationsOfDocument::importTransactionWithArguments(
     // statement line is not booked and stays for the person to see.
     if (!made || mDocument.accounting()->mTransactionList->FetchIndexOfObject(made) == 0)
         return CommandOutcome::unchanged(-1);
+    // A statement line of a day before rates already in force is worth on
+    // its foreign accounts what a line typed in the sheet is: their later
+    // rates' differences follow it, and a change of home currency and back
+    // finds them there.
+    BookLaterRateDifferences(*made);
     std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(made);
     if (args.transactionType) item->setMTransactionType(*args.transactionType);
     return CommandOutcome::changed(made->Get_Id());

@@ -4,6 +4,8 @@
 // corrections the first change booked go with the second, and the reports
 // tab follows each change without being asked.
 
+#include <fstream>
+
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include "document/arguments/AccountArguments.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "import/views/CImportedTransactionArrayController.h"
+#include "import/views/ImportPage.h"
 #include "model/CAccount.h"
 #include "platform/core/localized_strings.h"
 #include "platform/gui/localized_text.h"
@@ -222,15 +226,17 @@ protected:
         return rows;
     }
 
-    // Dollars home, where the restaurant's months read `inDollars`, then
-    // euros again: every report reads as `before`, no "Rounding Errors",
-    // the dollar's rate differences `differences`; so after a crash and the
-    // journal's replay, and saved and opened again.
+    // Dollars home, where the restaurant's months (or those of the line of
+    // the report named) read `inDollars`, then euros again: every report
+    // reads as `before`, no "Rounding Errors", the dollar's rate differences
+    // `differences`; so after a crash and the journal's replay, and saved and
+    // opened again.
     void dollarsAndBackKeep(const std::vector<std::vector<DumpedLine>>& before,
-                            const std::vector<std::string>& inDollars, const std::vector<std::string>& differences)
+                            const std::vector<std::string>& inDollars, const std::vector<std::string>& differences,
+                            int report = report_tag::kExpenseOverview, const std::string& line = "Restaurant")
     {
         chooseHomeCurrency(frame(), "USD");
-        EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"), inDollars);
+        EXPECT_EQ(lineOf(monthlyReport(frame(), report), line), inDollars);
         chooseHomeCurrency(frame(), "EUR");
         EXPECT_EQ(reports(), before);
         EXPECT_TRUE(listed("Rounding Errors").empty());
@@ -720,6 +726,47 @@ TEST_F(HomeCurrencyRoundTripTest, ATransactionTypedAgainKeepsTheRatesThatPricedI
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);
     EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
+// On 20 June the bank's statement of the US account, read with File >
+// Import > OFX, holds a dinner of 100.00 USD of 10 April at the diner; the
+// import page books it. It reads as one typed in the transaction sheet: 90.00
+// at the 0.90 of its day, and the account takes its rate difference of 2.00
+// on 1 June beside the 20.00 of the 1,000.00 USD. Dollars made home and euros
+// again, every month reads as before; so after a crash and the journal's
+// replay, and saved and opened again. Before, the imported line took no rate
+// difference: the account read 830.00 in June where its 900.00 USD are
+// worth 828.00, and the change and back put the 2.00 on 1 June without a word.
+TEST_F(HomeCurrencyRoundTripTest, AStatementLineOfAPastDayTakesTheLaterRatesDifferencesAsATypedOne)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    statementPath = folder.filePath("april.ofx");
+    std::ofstream(statementPath.toStdString(), std::ios::binary) << ofxStatement(
+        "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>USD\n"
+        "<BANKACCTFROM><BANKID>1<ACCTID>US Account<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+        "<BANKTRANLIST><DTSTART>20260401<DTEND>20260430\n"
+        "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260410<TRNAMT>-100.00<FITID>1<NAME>Diner</STMTTRN>\n"
+        "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+    choose("importOFX");
+    auto* page = dynamic_cast<ImportPage*>(frame().mainTab("Import"));
+    ASSERT_TRUE(page && page->isVisible());
+    ASSERT_EQ(page->model().rowCount(), 1);
+    auto* book = page->findChild<QPushButton*>("mImportButton");
+    ASSERT_TRUE(book && book->isEnabled());
+    QTest::mouseClick(book, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(page->model().rowCount(), 0) << ::testing::PrintToString(environment.alerts().numbers());
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "810.00", "810.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"2.00 EUR", "20.00 EUR"}));
+
+    dollarsAndBackKeep(before, {"900.00", "900.00", "900.00", "1,000.00"}, {"18.00 EUR"}, report_tag::kBalanceSheet,
+                       "US Account");
 }
 
 // A dinner of 100.00 USD dated 10 December 2025, before the dollar's first

@@ -733,6 +733,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
                          "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
                          "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
+        // Rates of francs entered for past days (0.51 from 27 March, 0.96
+        // from 5 August 2008); a statement of a franc account imported with
+        // a line of 8 June: it took the rate of its day but none of the later
+        // rate differences a line typed in the sheet takes, and a change of
+        // home currency and back booked 455.49 on 5 August (seed 130358).
+        {"a statement line in francs imported, dated before a rate in force, then a change of home currency and back",
+         stepsFromReport("SupplierInvoice(4263365813, 1041318327, 208362590, 866956311) "
+                         "RateChange(3450439901, 3530310907, 4001535129, 2160829396) "
+                         "ForeignSplit(2006373997, 476885034, 123152977, 721305806) "
+                         "Setting(1050201380, 997635988, 2089175987, 3902169850) "
+                         "Transfer(3407052170, 1763221110, 2524524730, 2644045743) "
+                         "NewCurrency(3517788192, 1750126203, 2476583480, 48807722) "
+                         "RateChange(1122179171, 1111828922, 2557327934, 1915266451) "
+                         "NewAccount(447430807, 3916729596, 420397519, 2093870614) "
+                         "DeleteOwner(2280095978, 814600370, 3956183921, 1129048321) "
+                         "ImportStatement(3424801879, 4011718953, 3317546868, 2516150609) "
+                         "NewCurrency(2350200616, 786915584, 2190060615, 2864188994) "
+                         "HomeCurrency(3241038954, 4279725936, 1281049208, 3010152394) "
+                         "HomeCurrency(2242801431, 2009338033, 1170629351, 378173973)")},
     };
     return kept;
 }
