@@ -738,6 +738,27 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
                          "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
                          "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
+        // A booking typed in one foreign currency on an account kept in
+        // another, dated before a rate of the account's currency already in
+        // force: it took no rate difference of that rate when typed, and a
+        // change of home currency and back booked one on the rate's day,
+        // moving the account's months since (seed 130259).
+        {"a line typed in another currency than its account's, before a rate in force",
+         stepsFromReport("ForeignSplit(3452192563, 540489176, 783051644, 1235757016) "
+                         "NewAccount(3243788264, 1813995464, 1808923928, 4267989402) "
+                         "CreditNote(2414190228, 3392663984, 384807731, 2317517695) "
+                         "NewOwner(3057223917, 518058026, 3768885897, 3221521318) "
+                         "NewCurrency(2507100123, 3000851708, 2847818953, 2642692158) "
+                         "SupplierPayment(3789664369, 185159302, 169058071, 1558007335) "
+                         "NewAccount(2481474278, 2423829007, 2405419147, 3333590264) "
+                         "RateChange(3636512256, 3805469770, 3960932913, 1782325887) "
+                         "NewAccount(3278459148, 1454065561, 3587712580, 704732820) "
+                         "CutAndPaste(2384676870, 1659786787, 1135369729, 2777193888) "
+                         "RateChange(50685245, 3377212371, 1078031164, 3401795833) "
+                         "NewAccount(363400356, 437814327, 1786898457, 2867941526) "
+                         "Booking(595629596, 3105312878, 2442867113, 266705590) "
+                         "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
+                         "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
     };
     return kept;
 }
