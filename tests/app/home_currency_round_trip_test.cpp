@@ -783,5 +783,30 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedInDollarsOnAnAccountKeptInPoundsTake
     EXPECT_EQ(reports(), before);
 }
 
+// The dollar at 0.90 from 1 January, 0.92 from 1 June and 0.95 from 15
+// June, typed in the rate sheet on its day: the US account's 1,000.00 USD
+// take 20.00 on 1 June and 30.00 on 15 June. Dollars made home and euros
+// again, every month reads as before, and the two rate differences come
+// back as they were; so after a crash and the journal's replay, and saved
+// and opened again. Before, the change back took the 20.00 it had just
+// booked for 1 June for a line no rate prices, counted it again at 15 June
+// and booked 50.00 there, and a "Rounding Errors" took 20.00 off.
+TEST_F(HomeCurrencyRoundTripTest, EachOfTwoLaterRatesBooksItsOwnDifferenceAtAChangeAndBack)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    today(2026, 6, 15);
+    rateInTheSheet("0.95", "15.06.2026");
+    today(2026, 6, 20);
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"950.00", "900.00", "900.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR", "30.00 EUR"}));
+    dollarsAndBackKeep(before, lineOf(before[2], "Restaurant"), {"20.00 EUR", "30.00 EUR"});
+}
+
 } // namespace
 } // namespace ch
