@@ -727,7 +727,8 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
 // reads 90.00 at the dollar's rate of its day, the account gives the 81.82
 // GBP that were worth then, and on 1 June it takes their rate difference of
 // 8.18 beside the 100.00 of the pounds it was opened with, so that it reads
-// its 918.18 GBP at today's 1.20 (1,101.82). Pounds made home and euros
+// its 918.18 GBP at today's 1.20 (1,101.82); its sheet okayed unchanged
+// changes nothing. Pounds made home and euros
 // again, every month reads as before and the two differences of 1 June come
 // back as one; so after a crash and the journal's replay, and saved and
 // opened again. Before, the dinner took no rate difference when typed (the
@@ -766,6 +767,15 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedInDollarsOnAnAccountKeptInPoundsTake
         std::sort(rows.begin(), rows.end());
         return rows;
     };
+    EXPECT_EQ(poundDifferences(), (std::vector<std::string>{"100.00 EUR", "8.18 EUR"}));
+    // The dinner's sheet okayed unchanged changes nothing.
+    CCreateTransactionPopupController* sheet = modify("Dinner");
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet, "OKButton");
+    settle();
+    if (sheet->isVisible()) sheet->close();
+    settle();
+    EXPECT_EQ(reports(), before);
     EXPECT_EQ(poundDifferences(), (std::vector<std::string>{"100.00 EUR", "8.18 EUR"}));
 
     chooseHomeCurrency(frame(), "GBP");
