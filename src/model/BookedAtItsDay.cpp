@@ -81,11 +81,11 @@ void BookLaterRateDifferences(CTransaction& booked)
             auto* account = static_cast<CAccount*>(object);
             if (account->thisIsAProfitAndLossAccount() || account->Get_mCurrency() == home) continue;
             CCurrency* currency = account->Get_mCurrencyPtr();
-            // A line typed in the account's currency and valued at its day:
-            // one typed in another currency keeps the value it was typed
-            // with, as it always did.
-            if (!currency || line->Get_mCurrency() != account->Get_mCurrency() || currency->BookingRateDate(date, booked.Get_Id()) == 0)
-                continue;
+            // Whatever currency the line was typed in, the account holds its
+            // amount in its own, and a change of home currency and back
+            // reckons that amount at the account's later rates: so must the
+            // booking, or the change would move the months since.
+            if (!currency || currency->BookingRateDate(date, booked.Get_Id()) == 0) continue;
             // Signed as the account counts it: a property account's debit lowers it.
             const double sign = (account->thisIsAPropretyAccount() ? -1.0 : 1.0) * side;
             const double held = sign * account->LineAmountInOwnCurrency(*line);

@@ -17,9 +17,9 @@ void ValueAtItsDay(CTransaction& copy);
 
 // A new booking dated before rates that were already in force when it was
 // booked: each own account kept in another currency than the home one that
-// its lines typed in that currency post to gets, on each such rate's day up to today, the rate
-// difference of what the booking put on it, as the rate entered then booked
-// it for what the account held. The account is then worth what it holds at
+// its lines post to, in whatever currency they were typed, gets, on each such
+// rate's day up to today, the rate difference of what the booking put on
+// it, as the rate entered then booked it for what the account held. The account is then worth what it holds at
 // today's rate, and its months read what a change of home currency and
 // back finds them worth.
 void BookLaterRateDifferences(CTransaction& booked);

@@ -107,11 +107,16 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     };
     if (rates.empty()) return;
     // Whether each line is priced on its day does not depend on the rate
-    // reckoned: asked once a line, not once a line and a rate.
+    // reckoned: asked once a line, not once a line and a rate. Asked when
+    // the line is first met, so that the rate difference booked below for
+    // an earlier rate is asked too, and is not taken for a line no rate
+    // prices at the next.
     std::unordered_map<const CDebit*, bool> priced;
-    for (const CNamedListArray* list : {account.Get_mDebitlist(), account.Get_mCreditList()})
-        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i)
-            if (const auto* line = static_cast<const CDebit*>(list->ObjectAt(i))) priced[line] = pricedOnItsDay(*line);
+    auto isPriced = [&](const CDebit* line) {
+        auto known = priced.find(line);
+        if (known == priced.end()) known = priced.emplace(line, pricedOnItsDay(*line)).first;
+        return known->second;
+    };
     const CCurrencyRate* before = nullptr;
     for (std::size_t k = 0; k < rates.size(); ++k) {
         const CCurrencyRate* rate = rates[k];
@@ -129,7 +134,7 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                 const double lineWorth = sign * side * line->Get_mLocalAmount();
                 worth += lineWorth;
                 std::size_t at = k + 1;
-                const bool onItsDay = priced[line];
+                const bool onItsDay = isPriced(line);
                 for (std::size_t j = k + 1; onItsDay && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
                     if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
                         at = j;

@@ -158,13 +158,13 @@ protected:
         today(2026, 6, 20);
     }
 
-    void rateFrom(double factor, long date)
+    void rateFrom(double factor, long date, const std::shared_ptr<CCurRItem>& currency = nullptr)
     {
         arguments::CurrencyRateParameters rate;
         rate.quantity = 1;
         rate.factor = factor;
         rate.dateStart = date;
-        books().commandExecutor().executeCommand(18, usd, rate);
+        books().commandExecutor().executeCommand(18, currency ? currency : usd, rate);
     }
 
     // Types into the cell the table's focus opens and leaves it with Tab.
@@ -791,6 +791,104 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"20.00 EUR"}) << ::testing::PrintToString(differences);
     EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
+// Euro books of 2026 with an account kept in pounds, opened with 1,000.00
+// GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
+// 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is
+// paid from the pounds, typed in dollars in the transaction sheet: April
+// reads 90.00 at the dollar's rate of its day, the account gives the 81.82
+// GBP that were worth then, and on 1 June it takes their rate difference of
+// 8.18 beside the 100.00 of the pounds it was opened with, so that it reads
+// its 918.18 GBP at today's 1.20 (1,101.82); its sheet okayed unchanged
+// changes nothing. Pounds made home and euros
+// again, every month reads as before and the two differences of 1 June come
+// back as one; so after a crash and the journal's replay, and saved and
+// opened again. Before, the dinner took no rate difference when typed (the
+// account read 1,110.00 in June), and the change and back booked it on 1
+// June: June moved by 8.18, unsaid.
+TEST_F(HomeCurrencyRoundTripTest, ALineTypedInDollarsOnAnAccountKeptInPoundsTakesItsLaterRateDifferences)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+    const std::shared_ptr<CCurRItem> gbp = makeCurrency(books(), "GBP", "Pound Sterling", 1.10);
+    ASSERT_TRUE(usd && gbp);
+    arguments::AccountArguments held(-1, std::string("UK Account"), std::string(), 1, *gbp->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    today(2026, 6, 1);
+    rateFrom(0.92, 20260601);
+    rateFrom(1.20, 20260601, gbp);
+    today(2026, 6, 20);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "UK Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "90.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[0], "UK Account"),
+              (std::vector<std::string>{"1,101.82", "1,010.00", "1,010.00", "1,100.00"}));
+    auto poundDifferences = [&] {
+        std::vector<std::string> rows = listed(localized("currencyFluctuations") + "GBP");
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(poundDifferences(), (std::vector<std::string>{"100.00 EUR", "8.18 EUR"}));
+    // The dinner's sheet okayed unchanged changes nothing.
+    CCreateTransactionPopupController* sheet = modify("Dinner");
+    ASSERT_NE(sheet, nullptr);
+    click(*sheet, "OKButton");
+    settle();
+    if (sheet->isVisible()) sheet->close();
+    settle();
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(poundDifferences(), (std::vector<std::string>{"100.00 EUR", "8.18 EUR"}));
+
+    chooseHomeCurrency(frame(), "GBP");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "UK Account"),
+              (std::vector<std::string>{"918.18", "918.18", "918.18", "1,000.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    EXPECT_EQ(poundDifferences(), std::vector<std::string>{"91.82 EUR"});
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// The dollar at 0.90 from 1 January, 0.92 from 1 June and 0.95 from 15
+// June, typed in the rate sheet on its day: the US account's 1,000.00 USD
+// take 20.00 on 1 June and 30.00 on 15 June. Dollars made home and euros
+// again, every month reads as before, and the two rate differences come
+// back as they were; so after a crash and the journal's replay, and saved
+// and opened again. Before, the change back took the 20.00 it had just
+// booked for 1 June for a line no rate prices, counted it again at 15 June
+// and booked 50.00 there, and a "Rounding Errors" took 20.00 off.
+TEST_F(HomeCurrencyRoundTripTest, EachOfTwoLaterRatesBooksItsOwnDifferenceAtAChangeAndBack)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    today(2026, 6, 15);
+    rateInTheSheet("0.95", "15.06.2026");
+    today(2026, 6, 20);
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"950.00", "900.00", "900.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR", "30.00 EUR"}));
+    dollarsAndBackKeep(before, lineOf(before[2], "Restaurant"), {"20.00 EUR", "30.00 EUR"});
 }
 
 } // namespace

@@ -752,6 +752,49 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(2350200616, 786915584, 2190060615, 2864188994) "
                          "HomeCurrency(3241038954, 4279725936, 1281049208, 3010152394) "
                          "HomeCurrency(2242801431, 2009338033, 1170629351, 378173973)")},
+        // A booking typed in one foreign currency on an account kept in
+        // another, dated before a rate of the account's currency already in
+        // force: it took no rate difference of that rate when typed, and a
+        // change of home currency and back booked one on the rate's day,
+        // moving the account's months since (seed 130259).
+        {"a line typed in another currency than its account's, before a rate in force",
+         stepsFromReport("ForeignSplit(3452192563, 540489176, 783051644, 1235757016) "
+                         "NewAccount(3243788264, 1813995464, 1808923928, 4267989402) "
+                         "CreditNote(2414190228, 3392663984, 384807731, 2317517695) "
+                         "NewOwner(3057223917, 518058026, 3768885897, 3221521318) "
+                         "NewCurrency(2507100123, 3000851708, 2847818953, 2642692158) "
+                         "SupplierPayment(3789664369, 185159302, 169058071, 1558007335) "
+                         "NewAccount(2481474278, 2423829007, 2405419147, 3333590264) "
+                         "RateChange(3636512256, 3805469770, 3960932913, 1782325887) "
+                         "NewAccount(3278459148, 1454065561, 3587712580, 704732820) "
+                         "CutAndPaste(2384676870, 1659786787, 1135369729, 2777193888) "
+                         "RateChange(50685245, 3377212371, 1078031164, 3401795833) "
+                         "NewAccount(363400356, 437814327, 1786898457, 2867941526) "
+                         "Booking(595629596, 3105312878, 2442867113, 266705590) "
+                         "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
+                         "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
+        // The same booking, with two rates of the account's currency since
+        // its day and before today: at the change back the rate difference
+        // booked for the first was taken, at the second, for a line no rate
+        // prices, and counted again at its home value (seed 130259).
+        {"two rates since a line typed in another currency than its account's",
+         stepsFromReport("ModifyOwner(3029815376, 3584866740, 3863074014, 2737974761) "
+                         "PaymentInParts(505640764, 420836899, 3059561269, 2472034761) "
+                         "NewAccount(4098796299, 1922319587, 980075260, 3928237996) "
+                         "ModifyInvoice(4035113467, 2694642107, 3536040333, 2075981730) "
+                         "ForeignSplit(3452192563, 540489176, 783051644, 1235757016) "
+                         "NewAccount(3243788264, 1813995464, 1808923928, 4267989402) "
+                         "NewCurrency(2507100123, 3000851708, 2847818953, 2642692158) "
+                         "RateChange(3636512256, 3805469770, 3960932913, 1782325887) "
+                         "NewAccount(2866286425, 876880355, 177077657, 398711449) "
+                         "RateChange(3560229872, 662621934, 4292960401, 2695929044) "
+                         "NewAccount(3278459148, 1454065561, 3587712580, 704732820) "
+                         "CutAndPaste(2384676870, 1659786787, 1135369729, 2777193888) "
+                         "RateChange(50685245, 3377212371, 1078031164, 3401795833) "
+                         "NewAccount(363400356, 437814327, 1786898457, 2867941526) "
+                         "Booking(595629596, 3105312878, 2442867113, 266705590) "
+                         "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
+                         "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
     };
     return kept;
 }
