@@ -26,18 +26,24 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
 {
     CDocAccounting& root = *mDocument.accounting();
     auto type = static_cast<EnumT>(transaction[transaction_key::kTransactionType].toInt());
-    CTransaction* made = root.InsertTransaction(1, 0, type);
+    const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary();
+    // A cut transaction pasted back is the booking made before the rates
+    // entered for a past day since: under its own number, they do not price
+    // it, though other bookings made since they were entered are priced by
+    // them.
+    const long cutId = links ? idOfCutTransaction(*links) : 0;
+    const bool numberTakenBack = cutId > 0 && CutBookingCanTakeItsNumberBack(root, static_cast<ObjectIdT>(cutId));
+    CTransaction* made = root.InsertTransaction(1, 0, type, numberTakenBack ? static_cast<ObjectIdT>(cutId) : -1);
     if (!made) return CommandOutcome::unchanged();
     if (!linked) root.UnlinkTrans(made);
     std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(made);
     item->initWithDictionaryRepresentation(transaction);
     item->setNewThisSession(true);
     // A cut transaction pasted back is linked again as it was.
-    const Dictionary* links = transaction[transaction_key::kCutLinks].asDictionary();
     if (links) {
-        // Back under a new number, it is still the booking made before the
-        // rates entered for a past day since: they do not price it.
-        if (const long cutId = idOfCutTransaction(*links); cutId > 0)
+        // Its number held by another (pasted twice), the rates go on pricing
+        // from the next number where nothing was booked since them.
+        if (cutId > 0 && !numberTakenBack)
             KeepRatesOfABookingNumberedAgain(root, static_cast<ObjectIdT>(cutId), made->Get_Id());
         restoreLinksOfPastedTransaction(mDocument, *item, *links);
     }

@@ -305,10 +305,10 @@ public:
     // Categories and category groups.
     bool setColor(RGBColor color, CNonVisual* object);
 
-    // A new transaction of the type (a TransactionTypeT; next transaction id;
-    // with lines when asked) in front of the transaction list; the second
-    // flag has no effect.
-    CTransaction* InsertTransaction(unsigned char withLines, unsigned char, EnumT transactionType);
+    // A new transaction of the type (a TransactionTypeT; next transaction id,
+    // or `id` where one is given that no transaction holds; with lines when
+    // asked) in front of the transaction list; the second flag has no effect.
+    CTransaction* InsertTransaction(unsigned char withLines, unsigned char, EnumT transactionType, ObjectIdT id = -1);
     // Puts an existing transaction in front of the transaction list. True.
     bool insertTransaction(CTransaction* transaction);
     // A transaction of no list (unlinked; its lines use no object ids); the caller owns it.

@@ -327,9 +327,9 @@ bool CDocAccounting::setColor(RGBColor color, CNonVisual* object)
 // --- transactions
 
 CTransaction* CDocAccounting::InsertTransaction(unsigned char withLines, unsigned char,
-                                                TransactionTypeT transactionType)
+                                                TransactionTypeT transactionType, ObjectIdT id)
 {
-    auto* transaction = new CTransaction(-1, this, withLines != 0, transactionType, false);
+    auto* transaction = new CTransaction(id < 0 ? -1 : id, this, withLines != 0, transactionType, false);
     mTransactionList->InsertObjectAt(transaction, 1);
     return transaction;
 }

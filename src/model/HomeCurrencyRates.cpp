@@ -188,4 +188,13 @@ void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, Obje
     }
 }
 
+bool CutBookingCanTakeItsNumberBack(const CDocAccounting& books, ObjectIdT was)
+{
+    if (was <= 0) return false;
+    for (const CNamedListArray* list : {books.mTransactionList.get(), books.mUnlinkedList.get(), books.mRecurringList.get()})
+        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i)
+            if (const CNonVisual* other = list->ObjectAt(i); other && other->Get_Id() == was) return false;
+    return true;
+}
+
 } // namespace ch

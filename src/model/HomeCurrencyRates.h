@@ -43,4 +43,9 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
 // of home currency, apart from the invoice or payments it settles.
 void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, ObjectIdT now);
 
+// Whether a booking cut as `was` can be pasted back under that number: no
+// booking or template holds it. Under it, every rate entered for a past day
+// prices it as it priced it before the cut, whatever was booked since.
+bool CutBookingCanTakeItsNumberBack(const CDocAccounting& books, ObjectIdT was);
+
 } // namespace ch

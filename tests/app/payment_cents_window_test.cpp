@@ -2426,5 +2426,51 @@ TEST_F(PaymentCentsWindowTest, APaymentPastedBackAfterARateForAPastDayKeepsItsIn
     expectPaid("opened again");
 }
 
+// The same, with an invoice "Hedge" made after the rates were typed, so that
+// the rate from 1 September prices a booking made since it; then the second
+// payment cut and pasted back, twice: each time it is the payment booked
+// before that rate, and Garden stays paid in dollars, at the rate it took,
+// also after a crash and opened again. Before, the paste gave it a new
+// number that the rate, kept for Hedge, priced too (71.18), and Garden read
+// open.
+TEST_F(PaymentCentsWindowTest, APaymentPastedBackAfterARateForAPastDayAndABookingSinceKeepsItsInvoicePaid)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid 2", "60.50", "Garden"));
+    environment.clock().set(CalendarDate{2025, 10, 1}, 0);
+    rateInTheSheet("USD", "0.90", "01.10.2025");
+    rateInTheSheet("USD", "0.85", "01.09.2025");
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Hedge", "10.00");
+    saveAsGarden();
+    for (int time = 0; time < 2; ++time) {
+        cut("Garden paid 2");
+        pasteUntoldWith("Garden paid 1");
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    makeDollarsHome();
+
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), 0);
+        std::multiset<long> payments;
+        for (const char* name : {"Garden paid 1", "Garden paid 2"})
+            if (const auto payment = transaction(name, 6))
+                payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
+        EXPECT_EQ(payments, (std::multiset<long>{6722, 6722}));
+    };
+    expectPaid("dollars home");
+    crashAndReplay();
+    expectPaid("replayed");
+    saveAndReopen();
+    expectPaid("opened again");
+}
+
 } // namespace
 } // namespace ch

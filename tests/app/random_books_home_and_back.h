@@ -4,9 +4,13 @@
 // loss (categories and profit-and-loss accounts) and every month-end
 // balance of an own account, read in that home currency, are what they were
 // before the first change, but where a step in between moved them (read
-// after the step before it and after it, in the home currency of its day). The month
-// of today is left out: a correction of the change lands there by design.
+// after the step before it and after it, in the home currency of its day, and
+// the rate days back home of what it booked on an account kept in another
+// currency). The month of today is left out: a correction of the change
+// lands there by design.
 // Included by random_books_steps.h after the class Books.
+
+#include <regex>
 
 #include "random_books_steps.h"
 
@@ -77,10 +81,13 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         // A step while away: what it moved since the last step is its own
         // doing (read once a step, after it).
         PastMonths after = pastMonths();
+        std::set<std::string> moved;
         for (const auto& [key, was] : mPastAway)
-            if (const auto is = after.find(key); is == after.end() || is->second != was) mMovedAway.insert(key);
+            if (const auto is = after.find(key); is == after.end() || is->second != was) moved.insert(key);
         for (const auto& [key, is] : after)
-            if (!mPastAway.contains(key)) mMovedAway.insert(key);
+            if (!mPastAway.contains(key)) moved.insert(key);
+        foreignMonthsMovedAway(moved);
+        mMovedAway.insert(moved.begin(), moved.end());
         mPastAway = std::move(after);
         return;
     }
@@ -90,6 +97,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
     }
     // Back in the home currency the books had before the first change.
     ++reach.backHome;
+    rateDaysOfForeignMovedAway();
     const PastMonths now = pastMonths();
     std::string moved;
     for (const auto& [key, was] : mPastAtHome) {
@@ -117,6 +125,53 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
     mPastAtHome.clear();
     mPastAway.clear();
     mMovedAway.clear();
+    mForeignMovedAway.clear();
+}
+
+void Books::foreignMonthsMovedAway(const std::set<std::string>& moved)
+{
+    // A month end of an own account: "account <id> <name> at <yyyymmdd>".
+    static const std::regex balance(R"(^account (\d+) .* at (\d{8})$)");
+    for (const std::string& key : moved) {
+        std::smatch match;
+        if (!std::regex_match(key, match, balance)) continue;
+        const long id = std::stol(match[1]);
+        const DateT monthStart = static_cast<DateT>(std::stol(match[2]) / 100 * 100 + 1);
+        for (const auto& account : doc().allAccounts()) {
+            if (!account->getSourceItem() || account->getId() != id) continue;
+            const std::optional<long> currency = account->getCurrencyId();
+            if (!currency || currency == mAwayFrom) continue;
+            auto [at, fresh] = mForeignMovedAway.try_emplace(*currency, monthStart);
+            if (!fresh) at->second = std::min(at->second, monthStart);
+        }
+    }
+}
+
+void Books::rateDaysOfForeignMovedAway()
+{
+    // What a step booked while away on an account kept in another currency
+    // than the one home before is read there in the home currency of its
+    // day, in which the account was the home one or moved by other rates.
+    // Back home, it is worth the rates of its currency in this one from its
+    // day on: each such rate day books its difference in the month of the
+    // day, on the currency's account and category of differences. Those
+    // months are the step's doing, as when the same booking is typed at home.
+    for (const auto& [id, from] : mForeignMovedAway)
+        for (const auto& currency : doc().mCurrencyArray()) {
+            const auto* model = dynamic_cast<const CCurrency*>(currency->getSourceItem());
+            if (!model || currency->getId() != id || !model->Get_mHistoryList()) continue;
+            const CNamedListArray& history = *model->Get_mHistoryList();
+            for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history.GetCount()); ++i) {
+                const auto* rate = static_cast<const CCurrencyRate*>(history.ObjectAt(i));
+                if (!rate || rate->Get_mCurrencyId() != *mAwayFrom || rate->Get_mValidFrom() < from) continue;
+                const std::string month = " in " + std::to_string(rate->Get_mValidFrom() / 100);
+                const std::string account = "account " + std::to_string(model->Get_mDiffAccount()) + " ";
+                const std::string category = "category " + std::to_string(model->Get_mDiffExpType()) + " ";
+                for (const auto& [key, was] : mPastAtHome)
+                    if ((key.starts_with(account) || key.starts_with(category)) && key.ends_with(month))
+                        mMovedAway.insert(key);
+            }
+        }
 }
 
 } // namespace

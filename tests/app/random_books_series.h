@@ -795,6 +795,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "Booking(595629596, 3105312878, 2442867113, 266705590) "
                          "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
                          "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
+        // Books without decimals: an invoice of 61 paid 30, a rate of the
+        // franc entered for a past day while a later one is in force, a
+        // credit note booked after it; francs made home, the payment cut and
+        // pasted back, yen home and francs again: the payment came back under
+        // a new number the rate priced as it priced the credit note, and the
+        // invoice read 99 open of 115 where its payment paid 57 (seed 48).
+        {"a payment pasted back after a rate for a past day and a booking since, then home and back and away",
+         stepsFromReport("WholeUnitBooks(4035233805, 872539899, 447357598, 782446869) "
+                         "DeleteOwner(1831733811, 3829278033, 1144485316, 1223469403) "
+                         "DeleteTemplate(1284093760, 464765894, 3401761222, 4137477410) "
+                         "PaymentInParts(1702226128, 3713902828, 2059728541, 1922052102) "
+                         "DeleteTransaction(3682407445, 1446175001, 3995381340, 1951752610) "
+                         "LinkGenerated(1437462485, 4014643866, 1634546198, 263379074) "
+                         "RateChange(494322790, 2798941582, 4136388153, 4082747987) "
+                         "CreditNote(2188568249, 3820632611, 177791886, 2223503824) "
+                         "HomeCurrency(3239789914, 2004766123, 1445443802, 3424393) "
+                         "DeleteVATRate(3037228011, 2606024556, 808659562, 3978974184) "
+                         "HomeCurrency(343179862, 3744599095, 2647871999, 322413062) "
+                         "HomeCurrency(66708369, 3386883366, 3569033562, 2995672418)")},
     };
     return kept;
 }

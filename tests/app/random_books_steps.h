@@ -70,6 +70,7 @@
 #include "import/CQuickenData.h"
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
+#include "model/CCurrencyRate.h"
 #include "model/CDebit.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
@@ -471,6 +472,8 @@ private:
     using PastMonths = std::map<std::string, std::pair<std::string, long>>;
     PastMonths pastMonths();
     void homeAndBack(const Step& drawn, std::optional<long> homeBefore, const PastMonths& before);
+    void foreignMonthsMovedAway(const std::set<std::string>& moved);
+    void rateDaysOfForeignMovedAway();
     std::map<long, std::string> invoiceBookings();
     void invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long, std::string>& beforeTheStep);
     // A step on what a cut transaction is linked to, made before its Paste:
@@ -834,6 +837,10 @@ private:
     std::map<long, std::string> mBookingsAfter;
     bool mBookingsKnown = false;
     std::set<std::string> mMovedAway;
+    // Accounts kept in another currency than the one home before the change
+    // that a step moved while away: their currency, and the first day of the
+    // first month it moved.
+    std::map<long, DateT> mForeignMovedAway;
     // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
     // Where the invoices are checked: after a step, or a round trip.
