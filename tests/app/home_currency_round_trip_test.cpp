@@ -177,20 +177,21 @@ protected:
         QTest::keyClick(editor, Qt::Key_Tab);
     }
 
-    // Name, date, dollars picked in the currency pop-up, amount, and the
-    // three tables, typed into the sheet as a person fills it.
+    // Name, date, the currency picked in the pop-up (dollars unless said),
+    // amount, and the three tables, typed into the sheet as a person fills it.
     static void fill(QWidget& sheet, const char* name, const char* date, const char* amount, const char* from,
-                     const char* to, const std::string& category)
+                     const char* to, const std::string& category, const char* symbol = "USD")
     {
         typeInto(outlet(sheet, "mNameField"), name);
         typeInto(outlet(sheet, "mDateField"), date);
         QTest::keyClick(outlet(sheet, "mDateField"), Qt::Key_Tab);
         auto* currency = outlet<QComboBox>(sheet, "mCurrencyField");
         ASSERT_NE(currency, nullptr);
-        QString dollar;
+        QString picked;
         for (int i = 0; i < currency->count(); ++i)
-            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
-        clickPopupEntry(currency, dollar);
+            if (currency->itemText(i).contains(QString::fromUtf8(symbol))) picked = currency->itemText(i);
+        ASSERT_FALSE(picked.isEmpty()) << symbol;
+        clickPopupEntry(currency, picked);
         typeInto(outlet(sheet, "mAmountField"), amount);
         QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
         typeCell(sheet, "mFromTable", QString::fromUtf8(from));
@@ -200,14 +201,14 @@ protected:
 
     // The transactions page, File > New…, the sheet filled and okayed.
     void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
-                                   const char* to, const std::string& category)
+                                   const char* to, const std::string& category, const char* symbol = "USD")
     {
         frame().showMainTab("V2");
         choose("TRANSBUTTON");
         choose(localizedText("NEWOBJECTMENUITEM"));
         auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
         ASSERT_TRUE(sheet && sheet->isVisible());
-        fill(*sheet, name, date, amount, from, to, category);
+        fill(*sheet, name, date, amount, from, to, category, symbol);
         ok(*sheet);
     }
 
@@ -718,6 +719,43 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"20.00 EUR"}) << ::testing::PrintToString(differences);
     EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
+// Dollars made home on 20 June: a supper of 100.00 EUR dated 12 April,
+// typed before the change, reads 111.11 USD, a euro worth 1/0.90 dollar on
+// its day. A dinner of 100.00 EUR dated 10 April typed in the transaction
+// sheet while dollars are home reads the same 111.11, at the rate of that
+// day, where a person could not tell the two apart, and the checking
+// account is still worth its 4,800.00 EUR at today's rate (5,217.39); so
+// after a crash and the journal's replay, and saved and opened again. Euros
+// home again, April reads the 200.00 typed. Before, the dinner read 108.70,
+// at today's rate.
+TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDaysRate)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Supper", "12.04.2026", "100.00", "Checking", "Diner", "Restaurant", "EUR");
+    chooseHomeCurrency(frame(), "USD");
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "111.11", "0.00"}));
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "Checking", "Diner", "Restaurant", "EUR");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    const auto away = reports();
+    EXPECT_EQ(lineOf(away[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "222.22", "0.00"}));
+    EXPECT_EQ(lineOf(away[0], "Checking").front(), "5,217.39");
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), away);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "200.00", "0.00"}));
 }
 
 } // namespace
