@@ -738,6 +738,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
                          "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
                          "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
+        // Dollar books, a yen rate of 0.95 dollar from 27 December 2008, yen
+        // made home; a transfer of 248.88 in dollars dated 24 January 2009
+        // from the cash account, kept in dollars, to the output VAT account,
+        // kept in yen: it was booked at today's rate (132.38 yen) where a
+        // dollar of that day is worth 1/0.95 yen (261.98), the rate the change
+        // of home currency prices it by (seed 130230).
+        {"a dollar transfer typed in yen books, after a rate of the yen in dollars",
+         stepsFromReport("RateChange(2946274857, 3447268933, 1487411388, 77290095) "
+                         "HomeCurrency(3211175120, 1955790818, 2224893628, 4052751777) "
+                         "Payment(3382704851, 3799236242, 849171551, 2803761794) "
+                         "Transfer(1796436095, 431538636, 1913595378, 2815662443)")},
     };
     return kept;
 }
