@@ -727,7 +727,9 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
 // sheet while dollars are home reads the same 111.11, at the rate of that
 // day, where a person could not tell the two apart, and the checking
 // account is still worth its 4,800.00 EUR at today's rate (5,217.39); so
-// after a crash and the journal's replay, and saved and opened again. Euros
+// with the dinner's sheet okayed unchanged (refused, the rate changed since)
+// and cancelled, after a crash and the journal's replay, and saved and
+// opened again. Euros
 // home again, April reads the 200.00 typed. Before, the dinner read 108.70,
 // at today's rate.
 TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDaysRate)
@@ -747,6 +749,17 @@ TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDays
     EXPECT_EQ(lineOf(away[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "222.22", "0.00"}));
     EXPECT_EQ(lineOf(away[0], "Checking").front(), "5,217.39");
     const std::vector<std::string> books = figures();
+    // Its sheet okayed unchanged says the rate changed since its day, as for
+    // any such line; Cancel leaves it as it was.
+    CCreateTransactionPopupController* sheet = modify("Dinner");
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+    if (sheet->isVisible()) click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(figures(), books);
     crashAndReplay();
     EXPECT_EQ(figures(), books);
     saveAndReopen();
