@@ -54,15 +54,14 @@ void ValueAtItsDay(CTransaction& copy)
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             CCurrency* currency = line->Get_mCurrency() == home ? nullptr : line->Get_mCurrencyptr();
-            if (!currency || currency->BookingRateDate(date, copy.Get_Id()) == 0) continue;
+            if (!currency || !currency->PricesItsDay(date, copy.Get_Id())) continue;
             line->Put_mAmount(line->Get_mAmount(), currency);
             revalued = true;
         }
     if (!revalued) return;
     if (CCurrency* currency = copy.Get_mCurrencyId() == home ? nullptr : copy.Get_mCurrencyPtr();
-        currency && currency->BookingRateDate(date, copy.Get_Id()) != 0)
-        copy.Put_mLocalAmount(
-            currency->ConvertToLocal(copy.Get_mTotalAmount(), currency->BookingRateDate(date, copy.Get_Id()), true));
+        currency && currency->PricesItsDay(date, copy.Get_Id()))
+        copy.Put_mLocalAmount(currency->BookingToLocal(copy.Get_mTotalAmount(), date, copy.Get_Id()));
     if (!CategoriesSayWhatItSettles(copy)) CategoryLinesTakeConversionCent(copy);
 }
 
@@ -85,7 +84,7 @@ void BookLaterRateDifferences(CTransaction& booked)
             // amount in its own, and a change of home currency and back
             // reckons that amount at the account's later rates: so must the
             // booking, or the change would move the months since.
-            if (!currency || currency->BookingRateDate(date, booked.Get_Id()) == 0) continue;
+            if (!currency || !currency->PricesItsDay(date, booked.Get_Id())) continue;
             // Signed as the account counts it: a property account's debit lowers it.
             const double sign = (account->thisIsAPropretyAccount() ? -1.0 : 1.0) * side;
             const double held = sign * account->LineAmountInOwnCurrency(*line);

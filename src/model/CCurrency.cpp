@@ -611,6 +611,39 @@ DateT CCurrency::BookingRateDate(DateT date, ObjectIdT transaction) const
     return rate == GetRate(date) ? date : rate->Get_mValidFrom();
 }
 
+const CCurrencyRate* CCurrency::HomeRateOfTheDay(DateT date, ObjectIdT transaction) const
+{
+    if (date <= 0 || mCurrencyType != currency_type::kCurrency || Get_Id() == HomeCurrencyId()) return nullptr;
+    const CCurrency* home = CurrencyWithId(mDocument, HomeCurrencyId());
+    const CCurrencyRate* reverse = home ? home->GetRate(date, transaction) : nullptr;
+    if (!reverse || reverse->Get_mCurrencyId() != Get_Id() || reverse->Get_mConversionQuantity() == 0 ||
+        reverse->Get_mConversionFactor() <= 0.0)
+        return nullptr;
+    // The later of the two is the day's, as the change of home currency
+    // finds it (the home currency's on the same day).
+    const CCurrencyRate* own = BookingRateDate(date, transaction) != 0 ? GetRate(date, transaction) : nullptr;
+    return own && own->Get_mValidFrom() > reverse->Get_mValidFrom() ? nullptr : reverse;
+}
+
+bool CCurrency::PricesItsDay(DateT date, ObjectIdT transaction) const
+{
+    return BookingRateDate(date, transaction) != 0 || HomeRateOfTheDay(date, transaction);
+}
+
+double CCurrency::BookingToLocal(double amount, DateT date, ObjectIdT transaction) const
+{
+    if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))
+        return RoundAmount(amount * reverse->Get_mConversionQuantity() / reverse->Get_mConversionFactor());
+    return ConvertToLocal(amount, BookingRateDate(date, transaction), true);
+}
+
+double CCurrency::BookingToForeign(double local, DateT date, ObjectIdT transaction) const
+{
+    if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))
+        return RoundAmount(local * reverse->Get_mConversionFactor() / reverse->Get_mConversionQuantity());
+    return ConvertToForeign(local, BookingRateDate(date, transaction), true);
+}
+
 bool CCurrency::LinkRate(CCurrencyRate* rate)
 {
     if (rate) mHistoryList->InsertObjectAt(rate, 1);

@@ -157,6 +157,21 @@ public:
     // reckons each line at the rate of its day, will find it worth; else 0,
     // the current rate (no rate of the day, or one in another currency).
     DateT BookingRateDate(DateT date, ObjectIdT transaction) const;
+    // The home currency's rate expressed in this currency that prices a line
+    // dated `date` of the transaction, where it is the day's: kept from a
+    // time this currency was home, and not older than this currency's own
+    // rate of that day. A change of home currency reckons a line by the
+    // later of the two, and a line booked while this currency is away takes
+    // the same. Null when none.
+    const CCurrencyRate* HomeRateOfTheDay(DateT date, ObjectIdT transaction) const;
+    // Whether a rate of its day prices a line dated `date` of the
+    // transaction: this currency's own, or the home currency's in it.
+    bool PricesItsDay(DateT date, ObjectIdT transaction) const;
+    // An amount of this currency in the home currency, and back, as a line
+    // dated `date` of the transaction is valued when it is booked: at the
+    // rate of its day, else the current one. Rounded to the cent.
+    double BookingToLocal(double amount, DateT date, ObjectIdT transaction) const;
+    double BookingToForeign(double local, DateT date, ObjectIdT transaction) const;
 
     // --- conversion
     // An amount of this currency in the home currency at the date (0: the

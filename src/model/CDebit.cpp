@@ -156,14 +156,14 @@ CCurrency* CDebit::Get_mCurrencyptr() const
 double CDebit::ToLocal(double amount, CCurrency* currency) const
 {
     if (!currency || IsHomeCurrency(currency->Get_Id())) return amount;
-    return currency->ConvertToLocal(amount, currency->BookingRateDate(Get_mDate(), Get_mTransactionId()), true);
+    return currency->BookingToLocal(amount, Get_mDate(), Get_mTransactionId());
 }
 
 double CDebit::ToLineCurrency(double local) const
 {
     if (IsHomeCurrency(mCurrency)) return local;
     CCurrency* currency = Get_mCurrencyptr();
-    return currency ? currency->ConvertToForeign(local, currency->BookingRateDate(Get_mDate(), Get_mTransactionId()), true) : local;
+    return currency ? currency->BookingToForeign(local, Get_mDate(), Get_mTransactionId()) : local;
 }
 
 // --- the transaction

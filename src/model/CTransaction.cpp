@@ -370,7 +370,7 @@ bool CTransaction::Put_mTotalAmount(double amount)
     CCurrency* currency = Get_mCurrencyPtr();
     mLocalAmount = IsHomeCurrency(mCurrencyId) || !currency
                        ? amount
-                       : currency->ConvertToLocal(amount, currency->BookingRateDate(mDate, Get_Id()), true);
+                       : currency->BookingToLocal(amount, mDate, Get_Id());
     if (CountOf(&mDebitList) == 1) LineAt(&mDebitList, 1)->Put_mAmount(amount, currency);
     if (CountOf(&mCreditList) == 1) LineAt(&mCreditList, 1)->Put_mAmount(amount, currency);
     if (CountOf(&mExpenseTypeList) == 1) BalanceExpenseTypes();
@@ -381,7 +381,7 @@ bool CTransaction::Put_mCurrencyId(ObjectIdT id, CCurrency* currency)
 {
     mCurrencyId = id;
     if (!currency) currency = booking::FindCurrency(mDocument, id);
-    if (currency) mLocalAmount = currency->ConvertToLocal(mTotalAmount, currency->BookingRateDate(mDate, Get_Id()), true);
+    if (currency) mLocalAmount = currency->BookingToLocal(mTotalAmount, mDate, Get_Id());
     else if (IsHomeCurrency(id)) mLocalAmount = mTotalAmount;
 
     // A single line that carries the whole amount follows the currency.
@@ -950,9 +950,8 @@ long CTransaction::BalanceExpenseTypes()
     // foreign opening balance's line read a few cents beside what was typed.
     if (std::fabs(line->Get_mAmount()) != mTotalAmount && line->Get_mCurrency() == mCurrencyId) {
         CCurrency* currency = Get_mCurrencyPtr();
-        const DateT day = currency ? currency->BookingRateDate(mDate, Get_Id()) : 0;
-        if (currency && currency->ConvertToLocal(mTotalAmount, day, true) ==
-                            currency->ConvertToLocal(std::fabs(line->Get_mAmount()), day, true))
+        if (currency && currency->BookingToLocal(mTotalAmount, mDate, Get_Id()) ==
+                            currency->BookingToLocal(std::fabs(line->Get_mAmount()), mDate, Get_Id()))
             line->Put_mAmount(line->Get_mAmount() < 0.0 ? -mTotalAmount : mTotalAmount, currency);
     }
     return 0;

@@ -194,6 +194,7 @@ protected:
         QString dollar;
         for (int i = 0; i < currency->count(); ++i)
             if (currency->itemText(i).contains(QString::fromUtf8(picked))) dollar = currency->itemText(i);
+        ASSERT_FALSE(dollar.isEmpty()) << picked;
         clickPopupEntry(currency, dollar);
         typeInto(outlet(sheet, "mAmountField"), amount);
         QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
@@ -889,6 +890,56 @@ TEST_F(HomeCurrencyRoundTripTest, EachOfTwoLaterRatesBooksItsOwnDifferenceAtACha
     EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"950.00", "900.00", "900.00", "900.00"}));
     EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR", "30.00 EUR"}));
     dollarsAndBackKeep(before, lineOf(before[2], "Restaurant"), {"20.00 EUR", "30.00 EUR"});
+}
+
+// Dollars made home on 20 June: a supper of 100.00 EUR dated 12 April,
+// typed before the change, reads 111.11 USD, a euro worth 1/0.90 dollar on
+// its day. A dinner of 100.00 EUR dated 10 April typed in the transaction
+// sheet while dollars are home reads the same 111.11, at the rate of that
+// day, where a person could not tell the two apart, and the checking
+// account is still worth its 4,800.00 EUR at today's rate (5,217.39); so
+// with the dinner's sheet okayed unchanged (refused, the rate changed since)
+// and cancelled, after a crash and the journal's replay, and saved and
+// opened again. Euros
+// home again, April reads the 200.00 typed. Before, the dinner read 108.70,
+// at today's rate.
+TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDaysRate)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Supper", "12.04.2026", "100.00", "Checking", "Diner", "Restaurant", "EUR");
+    chooseHomeCurrency(frame(), "USD");
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "111.11", "0.00"}));
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "Checking", "Diner", "Restaurant", "EUR");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    const auto away = reports();
+    EXPECT_EQ(lineOf(away[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "222.22", "0.00"}));
+    EXPECT_EQ(lineOf(away[0], "Checking").front(), "5,217.39");
+    const std::vector<std::string> books = figures();
+    // Its sheet okayed unchanged says the rate changed since its day, as for
+    // any such line; Cancel leaves it as it was.
+    CCreateTransactionPopupController* sheet = modify("Dinner");
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+    if (sheet->isVisible()) click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(figures(), books);
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), away);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
+              (std::vector<std::string>{"0.00", "0.00", "200.00", "0.00"}));
 }
 
 } // namespace

@@ -461,25 +461,32 @@ struct Ledger {
     }
     // The rate a line of the currency dated so is booked at: the rate of
     // its day where the books priced the currency in the home currency on
-    // that day, else today's, as the books take it then.
+    // that day, or the home currency in it (given while it was home), the
+    // later of the two; else today's, as the books take it then.
     // Typed again in its sheet, a transaction keeps the number it was first
     // booked under, and only the rates that priced it then (`booked`).
     std::optional<double> bookingRate(ObjectIdT currency, long date, ObjectIdT home,
                                       std::optional<long> booked = std::nullopt) const
     {
-        const auto found = rates.find(currency);
-        if (ratesKnown && found != rates.end() && !found->second.empty()) {
+        // The day and the rate of `of` on the date, where it is given in `in`.
+        auto ofTheDay = [&](ObjectIdT of, ObjectIdT in) -> std::optional<std::pair<long, double>> {
+            const auto found = rates.find(of);
+            if (!ratesKnown || found == rates.end()) return std::nullopt;
             auto after = found->second.upper_bound(date);
-            while (booked && after != found->second.begin() && !prices(currency, std::prev(after)->first, *booked))
+            while (booked && after != found->second.begin() && !prices(of, std::prev(after)->first, *booked))
                 --after;
-            if (after != found->second.begin()) {
-                const auto entry = std::prev(after);
-                const auto priced = pricedIn.find(currency);
-                if (priced != pricedIn.end() && priced->second.contains(entry->first) &&
-                    priced->second.at(entry->first) == home && entry->second > 0.0)
-                    return entry->second;
-            }
-        }
+            if (after == found->second.begin()) return std::nullopt;
+            const auto entry = std::prev(after);
+            const auto priced = pricedIn.find(of);
+            if (priced == pricedIn.end() || !priced->second.contains(entry->first) ||
+                priced->second.at(entry->first) != in || entry->second <= 0.0)
+                return std::nullopt;
+            return *entry;
+        };
+        const auto own = ofTheDay(currency, home);
+        const auto reverse = currency != home ? ofTheDay(home, currency) : std::nullopt;
+        if (reverse && (!own || reverse->first >= own->first)) return 1.0 / reverse->second;
+        if (own) return own->second;
         return rateOn(currency, CDate::GetNowAsDateT());
     }
     void forget(ObjectIdT account)

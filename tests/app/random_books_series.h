@@ -814,6 +814,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteVATRate(3037228011, 2606024556, 808659562, 3978974184) "
                          "HomeCurrency(343179862, 3744599095, 2647871999, 322413062) "
                          "HomeCurrency(66708369, 3386883366, 3569033562, 2995672418)")},
+        // Dollar books, a yen rate of 0.95 dollar from 27 December 2008, yen
+        // made home; a transfer of 248.88 in dollars dated 24 January 2009
+        // from the cash account, kept in dollars, to the output VAT account,
+        // kept in yen: it was booked at today's rate (132.38 yen) where a
+        // dollar of that day is worth 1/0.95 yen (261.98), the rate the change
+        // of home currency prices it by (seed 130230).
+        {"a dollar transfer typed in yen books, after a rate of the yen in dollars",
+         stepsFromReport("RateChange(2946274857, 3447268933, 1487411388, 77290095) "
+                         "HomeCurrency(3211175120, 1955790818, 2224893628, 4052751777) "
+                         "Payment(3382704851, 3799236242, 849171551, 2803761794) "
+                         "Transfer(1796436095, 431538636, 1913595378, 2815662443)")},
     };
     return kept;
 }
