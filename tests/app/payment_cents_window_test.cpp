@@ -2209,9 +2209,12 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
 }
 
 // The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
-// two payments of 60.50 typed in the payment sheet and dropped onto it;
-// dollars made home. The invoice stays paid and its payable reads 0.00, with
-// no "Rounding Errors"; so after a save and reopen.
+// two payments of 60.50 on "Other Expenses" typed in the payment sheet and
+// dropped onto it; dollars made home. The invoice stays paid and its payable
+// reads 0.00, with no "Rounding Errors", and the payment that settled it,
+// worth 75.63 now, holds that on its one line; so after a save and reopen.
+// Before, that line, on a category of an expense kind, moved the other way
+// from its total: 75.61.
 TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
 {
     makeRate("Standard", 21.0);
@@ -2267,6 +2270,14 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
         EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
         EXPECT_EQ(std::lround(books().accounting()->GetAccountForID(payable)->Get_mLocalBalance() * 100), 0);
         EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+        // Each payment's one line on Other Expenses holds what it paid.
+        for (const char* name : {"Paper paid 1", "Paper paid 2"})
+            if (const auto payment = transaction(name, 7)) {
+                long onCategories = 0;
+                for (const auto& line : payment->mForList())
+                    onCategories += std::lround(line->getLocalAmount().value_or(0) * 100);
+                EXPECT_EQ(onCategories, std::lround(payment->mLocalAmount().value_or(0) * 100)) << name;
+            }
     };
     expectPaid("in euros");
     booksPath = folder.filePath("Paper.books");

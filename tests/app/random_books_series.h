@@ -738,6 +738,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
                          "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
                          "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
+        // The default income category set to one of an expense kind, an
+        // invoice without VAT paid in halves, then a new home currency: the
+        // payment that settled it takes the cent on its total, and its one
+        // line on that category moved the other way (227.05 for 227.03 paid;
+        // seed 130241).
+        {"a payment in halves on a category of expense kind taking the cent at a change of home currency",
+         stepsFromReport("Invoice(830837913, 1153356819, 3287472135, 54506859) "
+                         "Setting(815863005, 4099036539, 3071141528, 1614122956) "
+                         "PaymentInParts(3956424464, 2605650838, 2339428438, 4241864840) "
+                         "NewCurrency(3989097522, 2796449245, 3133315663, 4122820501) "
+                         "HomeCurrency(3544251111, 2461569562, 375467320, 414150890)")},
     };
     return kept;
 }
