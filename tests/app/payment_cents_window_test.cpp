@@ -1482,6 +1482,8 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePastedBackAfterAPaymentWasDeletedHasTheO
     };
     expectReleased("pasted");
     EXPECT_TRUE(books().isDocumentEdited());
+    modifyGarden(nullptr, "OKButton");
+    expectReleased("its sheet okayed unchanged");
     crashAndReplay();
     expectReleased("replayed");
     saveAndReopen();
