@@ -72,13 +72,20 @@ void restoreInvoice(BusinessDocument& document, CTrnSItem& pasted, long cutId, c
     // Its payments that refer to it again, in their order; one deleted or
     // linked elsewhere since is not its payment any more.
     std::vector<long> payments;
-    for (long payment : idsOf(fields["paymentTransactionIdArray"]).value_or(std::vector<long>())) {
+    const std::vector<long> before = idsOf(fields["paymentTransactionIdArray"]).value_or(std::vector<long>());
+    for (long payment : before) {
         std::shared_ptr<CTrnSItem> item = transactionWithId(document, payment);
         if (item && item->referencedTransactionId() == pastedId) payments.push_back(payment);
     }
+    const bool aPaymentLeft = payments.size() < before.size();
     extension->setPaymentTransactionIdArray(std::move(payments));
     // Another invoice may have been given its number since the Cut.
     takeFreeNumber(document, pasted, *extension);
+    // Without a payment it had, the others settle more of it than they did
+    // when it was cut: they release their shares of what they settle now,
+    // as they would have had it gone with the invoice in place.
+    if (aPaymentLeft && pasted.mTransactionType() == kCustomerInvoice)
+        invoicesLostAReference(document, {static_cast<ObjectIdT>(pastedId)});
     postLinkChange(document, pasted);
 }
 

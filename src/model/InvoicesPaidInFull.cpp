@@ -8,7 +8,6 @@
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
 #include "model/CDebit.h"
-#include "model/CExpenseType.h"
 #include "model/CNamedListArray.h"
 #include "model/ConversionCent.h"
 #include "model/CTransaction.h"
@@ -105,15 +104,14 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
     // Its category lines come to what it paid again: its own line takes it.
     LinesTakeNewHomeCents(payment);
     // One of a single category line (it releases no VAT) books there all it
-    // paid: that line follows its total, or the category holds a cent beside
-    // what was paid.
+    // paid, as it is whatever the category's kind: that line follows its
+    // total, or the category holds a cent beside what was paid (on one of
+    // an expense kind it once moved the other way, two cents apart).
     if (CountOf(payment.GetExpenseTypeList()) == 1) {
         CDebit* own = LineAt(payment.GetExpenseTypeList(), 1);
-        const auto* detail = dynamic_cast<CExptypeDetail*>(own);
-        const CExpenseType* category = detail ? detail->CategoryOf() : nullptr;
-        const double kind = category && category->IsExpense(true) ? -1.0 : 1.0;
+        const double sign = own->Get_mLocalAmount() * totalBefore < 0.0 ? -1.0 : 1.0;
         own->PutNewHomeAmount(
-            CCurrency::RoundAmount(own->Get_mLocalAmount() + kind * (payment.Get_mLocalAmount() - totalBefore)));
+            CCurrency::RoundAmount(own->Get_mLocalAmount() + sign * (payment.Get_mLocalAmount() - totalBefore)));
     }
     return true;
 }

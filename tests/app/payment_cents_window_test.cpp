@@ -1443,6 +1443,53 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
 // beyond, the first unlinked: the second settles 60.62 and releases 10.52,
 // 10.48 held for 60.38 open; before, it went on releasing 10.50, two cents
 // it was let miss by.
+// "Garden" 121.00 (100.00 + 21.00 of VAT) paid by 60.50 and then 90.50
+// (30.00 beyond) dropped onto it. Garden cut (Edit > Cut); while it waits,
+// the 60.50 deleted from its row's menu; Garden pasted back: the 90.50 now
+// settles 90.50 of it and releases that share, 15.71, with 74.79 of
+// income, and the VAT category holds 5.29, the VAT of the 30.50 open, as
+// when the payment is deleted with Garden in place (above); the same after
+// a crash and the journal's replay, and opened again. Before, the 90.50
+// went on releasing 10.50 and the category held nothing of what is open.
+TEST_F(PaymentCentsWindowTest, AnInvoicePastedBackAfterAPaymentWasDeletedHasTheOthersReleaseTheirShares)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Garden half", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Garden rest", "90.50", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Garden rest", 6)), std::make_pair(1050L, 8000L));
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    cut("Garden");
+    ASSERT_TRUE(transactionsNamed("Garden").empty());
+    chooseOnRow(false, "Garden half", "OWNERSDELETEPAYMENT", true);
+    ASSERT_TRUE(transactionsNamed("Garden half").empty());
+    ASSERT_NE(selectTransaction("Garden rest"), nullptr);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    // Told that it is back without its link with the payment deleted.
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{579});
+    const auto expectReleased = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(releasedAndIncome(transaction("Garden rest", 6)), std::make_pair(1571L, 7479L));
+        EXPECT_EQ(openCents("Garden"), 3050);
+        EXPECT_EQ(VATCents(), 529);
+    };
+    expectReleased("pasted");
+    EXPECT_TRUE(books().isDocumentEdited());
+    modifyGarden(nullptr, "OKButton");
+    expectReleased("its sheet okayed unchanged");
+    crashAndReplay();
+    expectReleased("replayed");
+    saveAndReopen();
+    expectReleased("opened again");
+}
+
 struct PaymentLeaving {
     const char* how;
     const char* rest;
@@ -2209,9 +2256,12 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
 }
 
 // The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
-// two payments of 60.50 typed in the payment sheet and dropped onto it;
-// dollars made home. The invoice stays paid and its payable reads 0.00, with
-// no "Rounding Errors"; so after a save and reopen.
+// two payments of 60.50 on "Other Expenses" typed in the payment sheet and
+// dropped onto it; dollars made home. The invoice stays paid and its payable
+// reads 0.00, with no "Rounding Errors", and the payment that settled it,
+// worth 75.63 now, holds that on its one line; so after a save and reopen.
+// Before, that line, on a category of an expense kind, moved the other way
+// from its total: 75.61.
 TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeCurrencyChanges)
 {
     makeRate("Standard", 21.0);
@@ -2267,6 +2317,14 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
         EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
         EXPECT_EQ(std::lround(books().accounting()->GetAccountForID(payable)->Get_mLocalBalance() * 100), 0);
         EXPECT_TRUE(transactionsNamed("Rounding Errors").empty());
+        // Each payment's one line on Other Expenses holds what it paid.
+        for (const char* name : {"Paper paid 1", "Paper paid 2"})
+            if (const auto payment = transaction(name, 7)) {
+                long onCategories = 0;
+                for (const auto& line : payment->mForList())
+                    onCategories += std::lround(line->getLocalAmount().value_or(0) * 100);
+                EXPECT_EQ(onCategories, std::lround(payment->mLocalAmount().value_or(0) * 100)) << name;
+            }
     };
     expectPaid("in euros");
     booksPath = folder.filePath("Paper.books");

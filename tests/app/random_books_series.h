@@ -825,6 +825,52 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3211175120, 1955790818, 2224893628, 4052751777) "
                          "Payment(3382704851, 3799236242, 849171551, 2803761794) "
                          "Transfer(1796436095, 431538636, 1913595378, 2815662443)")},
+        // The default income category set to one of an expense kind, an
+        // invoice without VAT paid in halves, then a new home currency: the
+        // payment that settled it takes the cent on its total, and its one
+        // line on that category moved the other way (227.05 for 227.03 paid;
+        // seed 130241).
+        {"a payment in halves on a category of expense kind taking the cent at a change of home currency",
+         stepsFromReport("Invoice(830837913, 1153356819, 3287472135, 54506859) "
+                         "Setting(815863005, 4099036539, 3071141528, 1614122956) "
+                         "PaymentInParts(3956424464, 2605650838, 2339428438, 4241864840) "
+                         "NewCurrency(3989097522, 2796449245, 3133315663, 4122820501) "
+                         "HomeCurrency(3544251111, 2461569562, 375467320, 414150890)")},
+        // An invoice paid by two payments and one beyond, cut; one of its
+        // payments deleted while it waits; pasted back: the one beyond now
+        // settles it, and must release what its VAT lines still hold (it
+        // released nothing, and the category kept 4.16 of a paid invoice;
+        // seed 130237).
+        {"an invoice pasted back after one of its payments was deleted while it was cut",
+         stepsFromReport("Invoice(3273210547, 4170909418, 3357757012, 282575108) "
+                         "CreditNote(559710907, 3931776116, 3727840065, 3602938430) "
+                         "DeleteCurrency(1989076827, 3771074630, 3517182414, 3186056306) "
+                         "SupplierInvoice(745862827, 2900848870, 2857284719, 814676125) "
+                         "PaymentInParts(2836323860, 3841276643, 2488133518, 2526615333) "
+                         "Invoice(1207128192, 1218504822, 3114107410, 3045245456) "
+                         "SupplierInvoice(1167553581, 1487353173, 4264047550, 1745680717) "
+                         "SupplierPayment(3433869928, 3540097274, 3169448857, 1497067705) "
+                         "Invoice(2588525213, 2697970670, 1624611459, 945759398) "
+                         "UnlinkInvoicePayments(447827492, 1518252424, 3110663337, 3559454060) "
+                         "NewVATRate(195662123, 4099355501, 1610422200, 2516030536) "
+                         "HomeCurrency(1895779881, 1545014910, 3900755633, 2044810839) "
+                         "HomeCurrency(3948784304, 2001403426, 2334955681, 2137613036) "
+                         "SupplierInvoice(3710943768, 2305311381, 4091799627, 3297198120) "
+                         "ModifyInvoice(386840401, 4009075890, 1082590222, 3645622240) "
+                         "HomeCurrency(1740554512, 3849870921, 1879951643, 241467247) "
+                         "SupplierInvoice(993155695, 2011898195, 2827021464, 1916337333) "
+                         "Payment(2826749417, 3672192815, 992478388, 2810234110) "
+                         "CreditNoteOfInvoice(2564144960, 2478939007, 3449636925, 1732328967) "
+                         "Invoice(444350571, 846226348, 352293216, 698596854) "
+                         "Duplicate(110040765, 2837916108, 1442438098, 1121913654) "
+                         "CreditNote(1146402337, 3927030787, 449998752, 829788299) "
+                         "Payment(3946201799, 3564615731, 413120354, 968404118) "
+                         "CutAndPaste(1456852838, 2216700257, 4240494003, 4293415678) "
+                         "DeleteVATRate(1765607286, 814702973, 2020195197, 583198303) "
+                         "Invoice(4016494354, 1361567790, 2755265558, 2117762426) "
+                         "Duplicate(2553146373, 3086285646, 1565157263, 4120671803) "
+                         "Invoice(271390943, 2902837167, 1382861859, 514258119) "
+                         "CutAndPaste(277478658, 1345324247, 4043266365, 2978628835)")},
     };
     return kept;
 }
