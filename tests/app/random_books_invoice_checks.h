@@ -213,6 +213,12 @@ std::vector<std::string> Books::invoiceVATFaults()
                 skipped("open in home amounts, cancelled in full by credit notes in the currency they are typed in");
                 continue;
             }
+            // Paid in full there, it is paid in full, however much more its
+            // day's rate made it worth than theirs: it holds no VAT.
+            if (oneCurrency && !paidInFull && ownOpen < unit / 2.0) {
+                open = 0.0;
+                paidInFull = true;
+            }
         }
         // Made before the latest change of home currency, its lines and its
         // payments' were converted each on its own.
