@@ -935,9 +935,10 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 // cost 5.00: paid in full as typed, its VAT released 0.18, 0.18 and 0.17.
 // Dollars made home, the invoice's VAT is worth 0.16 and the releases 0.11:
 // "Third", which settled it, releases what its VAT line still holds, so that
-// the category holds nothing; so too after a crash, and with euros home
-// again. (Worth 0.89 against 0.61 paid in dollars, the invoice looked open
-// to it, and the category kept 0.05 of a paid invoice's VAT.)
+// the category holds nothing; so too after a crash, with euros home again,
+// and there and back once more. (Worth 0.89 against 0.61 paid in dollars,
+// the invoice looked open to it, and the category kept 0.05 of a paid
+// invoice's VAT.)
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerLeavesNothingInTheVATCategory)
 {
     Owners* page = customerWithTheDollarAtTwoRates();
@@ -961,6 +962,12 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
 
     makeDollarsHome("EUR");
     EXPECT_EQ(totalCents("Garden"), 303);
+    EXPECT_EQ(VATCents(), 0);
+    // There and back once more.
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
     EXPECT_EQ(VATCents(), 0);
     expectGardenPaidInFullWhenOpenedAgain();
 }
