@@ -678,6 +678,29 @@ bool openInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransacti
     return found && found->open > rounding;
 }
 
+// Whether the payment `settling`, typed in the one currency the invoice and
+// all that refer to it are typed in (not the home one), is what leaves
+// nothing open on it there: something was open before it, and nothing is
+// after all of them, by more than `rounding`. Converted at their days'
+// rates, their home amounts may still read it open.
+bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                               ObjectIdT settling, long homeCurrency, double rounding)
+{
+    const std::optional<OpenInOneCurrency> found = openInOneCurrency(invoice, referring);
+    if (!found || found->currency == static_cast<ObjectIdT>(homeCurrency) || found->open > rounding) return false;
+    const LineItemArray totals = invoice.mToList();
+    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    for (const CTransaction* other : referring)
+        if (other->Get_Id() == settling) {
+            std::optional<ObjectIdT> currency = found->currency;
+            double paid = 0.0;
+            if (!addTypedOn(*other, account, currency, paid)) return false;
+            return found->open + paid * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole > rounding;
+        }
+    return false;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -715,8 +738,15 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
         if (other->Get_Id() != settlingId) open -= paidToward(*other);
-    if (std::fabs(settling->mLocalAmount().value_or(0.0)) < std::max(0.0, open) - unit / 2.0) return;
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
+    // Paid in full in the currency it and its payments are typed in, it is
+    // paid in full, however much more its day's rate makes it worth than
+    // theirs: the settling payment releases what its VAT lines still hold.
+    const bool settlesAsTyped =
+        settlesItInItsOwnCurrency(*invoice, referring, settlingId, homeCurrencyId(document), rounded);
+    const double paidBySettling = std::fabs(settling->mLocalAmount().value_or(0.0));
+    const bool openAtHome = paidBySettling < std::max(0.0, open) - unit / 2.0;
+    if (openAtHome && !settlesAsTyped) return;
     if (openInItsOwnCurrency(*invoice, referring, rounded)) return;
 
     // What each VAT category still holds of the invoice after every
@@ -765,7 +795,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     if (!keep) {
-        rebookLinkedPayment(document, *invoice, *settling, *own);
+        // Read open at home, it settles all it pays, and leaves nothing open.
+        rebookLinkedPayment(document, *invoice, *settling, *own,
+                            openAtHome ? std::optional<double>(paidBySettling) : std::nullopt);
     } else {
         // Beside one kept as it was booked, whatever order they came in, it
         // releases what the categories hold beside all the others; all else

@@ -930,6 +930,48 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid 1.01 three times on 10 September, when it
+// cost 5.00: paid in full as typed, its VAT released 0.18, 0.18 and 0.17.
+// Dollars made home, the invoice's VAT is worth 0.16 and the releases 0.11:
+// "Third", which settled it, releases what its VAT line still holds, so that
+// the category holds nothing; so too after a crash, with euros home again,
+// and there and back once more. (Worth 0.89 against 0.61 paid in dollars,
+// the invoice looked open to it, and the category kept 0.05 of a paid
+// invoice's VAT.)
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerLeavesNothingInTheVATCategory)
+{
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_EQ(totalCents("Garden"), 303);
+    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    EXPECT_EQ(VATCents(), 0);
+    const auto third = releasedAndIncome(transaction("Third", 6));
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(VATCents(), 0);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(totalCents("Garden"), 303);
+    EXPECT_EQ(VATCents(), 0);
+    // There and back once more.
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(VATCents(), 0);
+    expectGardenPaidInFullWhenOpenedAgain();
+}
+
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
 // the rate of its day. Its VAT rate changed in its sheet to 6 %, it is

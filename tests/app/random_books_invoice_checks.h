@@ -181,23 +181,43 @@ std::vector<std::string> Books::invoiceVATFaults()
             skipped("a payment books its own income on a VAT category");
             continue;
         }
-        const double open = std::clamp(whole - cancelled - paid, 0.0, std::max(0.0, whole - cancelled));
-        const bool paidInFull = open < unit / 2.0;
-        // The books' rule: paid in full in home amounts, yet open in the one
-        // currency it and its payments are typed in, it is open (its day's
-        // rate and theirs differ); what it holds then is the business's.
-        if (typedElsewhere && paidInFull) {
+        double open = std::clamp(whole - cancelled - paid, 0.0, std::max(0.0, whole - cancelled));
+        bool paidInFull = open < unit / 2.0;
+        if (typedElsewhere) {
+            // What is open in the one currency it, its notes and its payments
+            // are typed in, where they are.
             const auto currency = invoice->mCurrencyId();
-            double ownOpen = std::fabs(invoice->mTotalAmount().value_or(0.0));
+            const double ownWhole = std::fabs(invoice->mTotalAmount().value_or(0.0));
+            double ownCancelled = 0.0, ownPaid = 0.0;
             bool oneCurrency = true;
-            for (const auto& note : notes) ownOpen -= std::fabs(note->mTotalAmount().value_or(0.0));
+            for (const auto& note : notes) {
+                oneCurrency = oneCurrency && note->mCurrencyId() == currency;
+                ownCancelled += std::fabs(note->mTotalAmount().value_or(0.0));
+            }
             for (const auto& payment : payments) {
                 oneCurrency = oneCurrency && payment->mCurrencyId() == currency;
-                ownOpen -= payment->mTotalAmount().value_or(0.0);
+                ownPaid += payment->mTotalAmount().value_or(0.0);
             }
-            if (oneCurrency && ownOpen > unit / 2.0) {
+            const double ownOpen = ownWhole - ownCancelled - ownPaid;
+            // The books' rule: paid in full in home amounts, yet open in that
+            // currency, it is open (its day's rate and theirs differ); what
+            // it holds then is the business's.
+            if (oneCurrency && paidInFull && ownOpen > unit / 2.0) {
                 skipped("paid in full in home amounts, open in the currency it and its payments are typed in");
                 continue;
+            }
+            // Cancelled in full there by its credit notes, its VAT line and
+            // theirs were converted at their own days' rates, and no payment
+            // settles any of it to take back what they leave.
+            if (oneCurrency && !paidInFull && ownCancelled > ownWhole - unit / 2.0) {
+                skipped("open in home amounts, cancelled in full by credit notes in the currency they are typed in");
+                continue;
+            }
+            // Paid in full there, it is paid in full, however much more its
+            // day's rate made it worth than theirs: it holds no VAT.
+            if (oneCurrency && !paidInFull && ownOpen < unit / 2.0) {
+                open = 0.0;
+                paidInFull = true;
             }
         }
         // Made before the latest change of home currency, its lines and its

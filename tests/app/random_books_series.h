@@ -871,6 +871,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "Duplicate(2553146373, 3086285646, 1565157263, 4120671803) "
                          "Invoice(271390943, 2902837167, 1382861859, 514258119) "
                          "CutAndPaste(277478658, 1345324247, 4043266365, 2978628835)")},
+        // An invoice of 3.03 refunded 1.52 and paid 2.28 and 2.27 in the
+        // home currency of then, paid in full as typed; a new home currency
+        // values the payments at rates of their days well below the
+        // invoice's: it reads open in home amounts, and the payment that
+        // settled it released only its share, leaving 0.12 of the paid
+        // invoice's VAT on its category (seed 130304).
+        {"an invoice paid in full as typed, read open at the rates of a new home currency",
+         stepsFromReport("ModifyCurrency(1750494798, 3567140368, 3188865661, 2698593019) "
+                         "Invoice(705262929, 3236256982, 1982517206, 2876919917) "
+                         "NewCurrency(3265652359, 3845523739, 833954270, 3366930777) "
+                         "Duplicate(1336307740, 1081681516, 2424377251, 601367285) "
+                         "Invoice(3301637718, 3463398007, 1545120593, 315338400) "
+                         "RateChange(2145492746, 4173574598, 1423921331, 4073902772) "
+                         "Payment(766821763, 1068626754, 3148265438, 1862708703) "
+                         "Invoice(2371967221, 1430504023, 262318490, 3825978737) "
+                         "Invoice(4002611475, 1611046247, 4243017475, 1765988784) "
+                         "PaymentInParts(3693858335, 1275299878, 86205809, 2171771937) "
+                         "HomeCurrency(1221830544, 426405666, 4027907583, 3022069333)")},
     };
     return kept;
 }
