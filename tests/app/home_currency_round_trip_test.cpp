@@ -720,5 +720,48 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
     EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
+// The past months of each report: the month of today, June, takes what a
+// change of home currency corrects today, by design.
+std::vector<std::vector<DumpedLine>> pastMonthsOf(std::vector<std::vector<DumpedLine>> reports)
+{
+    for (auto& report : reports)
+        for (DumpedLine& line : report)
+            if (!line.values.empty()) line.values.erase(line.values.begin());
+    return reports;
+}
+
+// The dinner of 100.00 USD dated 10 April, paid from the US account, reads
+// 90.00 at the 0.90 of its day, and the account's 1,000.00 USD of 1 January
+// 900.00. A Swiss franc made on 20 June at 0.95 euro has no rate of any
+// earlier day. Dollars made home, then francs, then euros again: every past
+// month reads as before, and so after a crash and the journal's replay, and
+// saved and opened again. Before, francs to euros took the dinner and the
+// opening dollars at today's rates, there being no rate of their day
+// between the two: April read 92.00, and the account 920.00 in January.
+TEST_F(HomeCurrencyRoundTripTest, ADinnerKeepsItsDaysRateThroughAHomeCurrencyWithoutRatesOfItsDay)
+{
+    booksOf2026();
+    ASSERT_NE(makeCurrency(books(), "CHF", "Swiss Franc", 0.95), nullptr);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    const auto before = pastMonthsOf(reports());
+    // May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "90.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"810.00", "810.00", "900.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "CHF");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(pastMonthsOf(reports()), before);
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonthsOf(reports()), before);
+}
+
 } // namespace
 } // namespace ch

@@ -738,6 +738,22 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(250250002, 3165970459, 3995195104, 2325458081) "
                          "NewCurrency(3660647529, 1256631420, 2034636818, 3539816038) "
                          "Duplicate(2172738632, 4065965879, 1291394855, 3610188963)")},
+        // Dollar books made euro books, and a supplier's credit note of
+        // 964.77 EUR of 15 January 2009 typed; dollars home again (1,269.43
+        // at the 0.76 of its day), euros, yen (no rate of that day between
+        // euros and yen), and dollars again: the yen to dollars, which have
+        // no rate of its day either, took it at today's rates, 511.33, where
+        // its own currency had one (seed 121640).
+        {"a credit note in a third currency through a home currency without rates of its day",
+         stepsFromReport("DeleteCurrency(2123441581, 4286551665, 3246449553, 2480787013) "
+                         "Setting(3388669620, 921680868, 2614055517, 721060992) "
+                         "RateChange(1329459572, 388474361, 448941258, 322317476) "
+                         "NewCurrency(1468287293, 1397091779, 1939255429, 3144793008) "
+                         "ModifyInvoice(2960656313, 149862007, 2454560008, 3815032158) "
+                         "HomeCurrency(3304971520, 307194792, 3797208519, 1757305920) "
+                         "HomeCurrency(2460835532, 2542058234, 494394181, 1862101487) "
+                         "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
+                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)")},
     };
     return kept;
 }
