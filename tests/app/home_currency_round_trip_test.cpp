@@ -734,10 +734,11 @@ std::vector<std::vector<DumpedLine>> pastMonthsOf(std::vector<std::vector<Dumped
 // 90.00 at the 0.90 of its day, and the account's 1,000.00 USD of 1 January
 // 900.00. A Swiss franc made on 20 June at 0.95 euro has no rate of any
 // earlier day. Dollars made home, then francs, then euros again: every past
-// month reads as before, and so after a crash and the journal's replay, and
-// saved and opened again. Before, francs to euros took the dinner and the
-// opening dollars at today's rates, there being no rate of their day
-// between the two: April read 92.00, and the account 920.00 in January.
+// month reads as before, and so after a crash and the journal's replay,
+// saved and opened again, and the same way once more. Before, francs to
+// euros took the dinner and the opening dollars at today's rates, there
+// being no rate of their day between the two: the dinner read 92.00, and
+// the account 920.00 from January.
 TEST_F(HomeCurrencyRoundTripTest, ADinnerKeepsItsDaysRateThroughAHomeCurrencyWithoutRatesOfItsDay)
 {
     booksOf2026();
@@ -760,6 +761,11 @@ TEST_F(HomeCurrencyRoundTripTest, ADinnerKeepsItsDaysRateThroughAHomeCurrencyWit
     EXPECT_EQ(figures(), books);
     saveAndReopen();
     EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonthsOf(reports()), before);
+    // And the same way once more.
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "CHF");
+    chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(pastMonthsOf(reports()), before);
 }
 
