@@ -769,5 +769,42 @@ TEST_F(HomeCurrencyRoundTripTest, ADinnerKeepsItsDaysRateThroughAHomeCurrencyWit
     EXPECT_EQ(pastMonthsOf(reports()), before);
 }
 
+
+// The same books on 20 July, June now past: the US account reads 828.00 at
+// the end of June, after the rate differences of 1 June of the 1,000.00 USD
+// and of the dinner (20.00 and -2.00). Dollars made home (the account's rate
+// differences are worth nothing there), then francs, then euros again: the
+// account takes them back on 1 June as one of 18.00, and every past month
+// reads as before, no "Rounding Errors"; so after a crash and the journal's
+// replay, and saved and opened again. Before, an account kept in neither
+// home currency took no rate difference of its days: the 18.00 came back as
+// a remainder of today, and June read 810.00.
+TEST_F(HomeCurrencyRoundTripTest, AnAccountInAThirdCurrencyTakesItsRateDifferencesBackOnTheirDays)
+{
+    booksOf2026();
+    ASSERT_NE(makeCurrency(books(), "CHF", "Swiss Franc", 0.95), nullptr);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    today(2026, 7, 20);
+    const auto before = pastMonthsOf(reports());
+    // June, May and April.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "810.00", "810.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "CHF");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(pastMonthsOf(reports()), before);
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"18.00 EUR"});
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonthsOf(reports()), before);
+}
+
 } // namespace
 } // namespace ch
