@@ -736,22 +736,6 @@ bool CAccount::AdjustLocalBalance(double delta, QtyT quantityBefore, QtyT quanti
     return true;
 }
 
-namespace {
-
-// Whether a rate difference on the account is worth something.
-bool HoldsARateDifferenceWorthSomething(const CAccount& account)
-{
-    for (const CNamedListArray* list : {account.Get_mDebitlist(), account.Get_mCreditList()})
-        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
-            const auto* line = static_cast<const CDebit*>(list->ObjectAt(i));
-            const CTransaction* transaction = line ? line->Get_mTransactionPtr() : nullptr;
-            if (transaction && transaction->IsRateDifference() && line->Get_mLocalAmount() != 0.0) return true;
-        }
-    return false;
-}
-
-} // namespace
-
 bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double factor)
 {
     // The running balance carries the binary error of the order its lines
@@ -767,12 +751,6 @@ bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double
     // rates of the currency's history again, not one remainder today.
     if (oldHome && newHome && mCurrency == oldHome->Get_Id())
         BookRateDifferencesOfTheirDays(*this, *oldHome, newHome->Get_Id());
-    // Kept in a third currency whose rate differences went when it was home
-    // before: they come back on their days as well, not as one remainder
-    // today. (A share's prices are no rates of a home currency.)
-    else if (CCurrency* kept = Get_mCurrencyPtr(); oldHome && newHome && kept && mCurrency != newHome->Get_Id() &&
-             kept->Get_mCurrencyType() == currency_type::kCurrency && !HoldsARateDifferenceWorthSomething(*this))
-        BookRateDifferencesOfTheirDays(*this, *kept, newHome->Get_Id());
     // Ten years ahead in DateT form: every line counts.
     DateT end = CDate::GetNowAsDateT() + 100000;
     double b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0;

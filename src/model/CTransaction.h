@@ -294,9 +294,6 @@ public:
     // the new one at the transaction's date; balances are not posted again.
     // A line typed in the new home currency is worth its amount there, the
     // others take the difference; a rate difference there is worth nothing.
-    // Held wholly in a third currency on a day with no rate between the two
-    // home currencies, the lines take that currency's rate of the day in the
-    // new one, where it has one.
     bool SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome);
     // SetNewHomeCurrency's last step: each line typed in `home` is worth its
     // amount (else those on own accounts kept in it); the other side's largest

@@ -301,25 +301,6 @@ bool KeepRateDifferenceTypedIn(CTransaction& transaction, ObjectIdT home)
     return true;
 }
 
-// One unit of the currency the transaction is held wholly in, a third one,
-// in the new home currency by a rate of its day, where no rate of that day
-// stands between the two home currencies.
-std::optional<double> ThirdCurrencyOfItsDay(const CTransaction& transaction, const CCurrency& oldHome,
-                                            const CCurrency& newHome)
-{
-    const DateT date = transaction.Get_mDate();
-    if (RateOfTheDay(oldHome, newHome, date, transaction.Get_Id())) return std::nullopt;
-    const CDebit* first = nullptr;
-    for (const CNamedListArray* list :
-         {transaction.GetDebitList(), transaction.GetCreditList(), transaction.GetExpenseTypeList()})
-        if (!first && CountOf(list) > 0) first = LineAt(list, 1);
-    const CCurrency* held = first ? first->Get_mCurrencyptr() : nullptr;
-    if (!held || held->Get_Id() == oldHome.Get_Id() || held->Get_Id() == newHome.Get_Id() ||
-        !transaction.HeldWhollyIn(held->Get_Id()))
-        return std::nullopt;
-    return RateOfTheDay(*held, newHome, date, transaction.Get_Id());
-}
-
 } // namespace
 
 bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
@@ -351,20 +332,11 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     // and an account kept in the new home currency, which counts its lines
     // by their values, would move by that difference when a line goes.
     const bool atItsAmounts = HeldWhollyIn(home);
-    // Held wholly in a third currency, on a day the two home currencies
-    // have no rate of: chained through the old home currency at today's
-    // rate, it would come back from a change and back at another value than
-    // the one its own currency's rate of its day gave it. That rate values it.
-    const std::optional<double> ofItsDay =
-        oldHome && !atItsAmounts ? ThirdCurrencyOfItsDay(*this, *oldHome, *newHome) : std::nullopt;
     mLocalAmount = atItsAmounts && mCurrencyId == home ? mTotalAmount : CCurrency::RoundAmount(mLocalAmount * factor);
-    if (ofItsDay && HeldWhollyIn(mCurrencyId))
-        mLocalAmount = CCurrency::RoundAmount(mTotalAmount * *ofItsDay);
     for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             if (atItsAmounts) line->PutNewHomeAmount(line->Get_mAmount());
-            else if (ofItsDay) line->PutNewHomeAmount(CCurrency::RoundAmount(line->Get_mAmount() * *ofItsDay));
             else line->SetNewHomeCurrency(oldHome, newHome, factor);
         }
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -68,22 +67,16 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
                                                     account.thisIsAPropretyAccount(), description, currency, date);
 }
 
-std::optional<double> RateOfTheDay(const CCurrency& from, const CCurrency& to, DateT date, ObjectIdT transaction)
-{
-    // `to` priced in `from` (entered while `from` was home), or `from`
-    // priced in `to` (kept from the time `to` was home): the later of the
-    // two is the day's.
-    const CCurrencyRate* toInFrom = RateIn(to, from.Get_Id(), date, transaction);
-    const CCurrencyRate* fromInTo = RateIn(from, to.Get_Id(), date, transaction);
-    if (fromInTo && (!toInFrom || fromInTo->Get_mValidFrom() > toInFrom->Get_mValidFrom()))
-        return fromInTo->Get_mConversionFactor() / fromInTo->Get_mConversionQuantity();
-    if (toInFrom) return toInFrom->Get_mConversionQuantity() / toInFrom->Get_mConversionFactor();
-    return std::nullopt;
-}
-
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction)
 {
-    if (const std::optional<double> rate = RateOfTheDay(oldHome, newHome, date, transaction)) return *rate;
+    // The new home currency priced in the old one (entered while the old
+    // one was home), or the old one priced in the new (kept from the time
+    // the new one was home before): the later of the two is the day's.
+    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date, transaction);
+    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date, transaction);
+    if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
+        return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
+    if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 

@@ -6,8 +6,6 @@
 // and an account kept in the former home currency gets back the rate
 // differences the first change took away, each on its own day.
 
-#include <optional>
-
 #include "model/CNonVisual.h"
 
 namespace ch {
@@ -27,11 +25,6 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 // other, among those that price the transaction; without one, the current
 // rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
-
-// One unit of `from` in `to` by a rate of that day between the two that
-// prices the transaction: `to` priced in `from` or `from` in `to`, the newer
-// of the two; none where neither has such a rate of the other.
-std::optional<double> RateOfTheDay(const CCurrency& from, const CCurrency& to, DateT date, ObjectIdT transaction);
 
 // Books on `account`, kept in `currency`, the rate difference of each rate
 // of that currency expressed in `newHome` and dated before today: what the

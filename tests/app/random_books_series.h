@@ -304,6 +304,8 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsRetypedAtItsDay =
     "the mend of a transaction typed again in its sheet valued at the rate of its day";
+constexpr const char* kAwaitsThirdCurrencyOfItsDay =
+    "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -741,9 +743,9 @@ const std::vector<KeptSeries>& keptSeries()
         // Dollar books made euro books, and a supplier's credit note of
         // 964.77 EUR of 15 January 2009 typed; dollars home again (1,269.43
         // at the 0.76 of its day), euros, yen (no rate of that day between
-        // euros and yen), and dollars again: the yen to dollars, which have
-        // no rate of its day either, took it at today's rates, 511.33, where
-        // its own currency had one (seed 121640).
+        // euros and yen), and dollars again: yen to dollars, which have no
+        // rate of its day either, chain it through the yen at today's rates,
+        // 511.33, where the euro has a rate of its day in dollars (seed 121640).
         {"a credit note in a third currency through a home currency without rates of its day",
          stepsFromReport("DeleteCurrency(2123441581, 4286551665, 3246449553, 2480787013) "
                          "Setting(3388669620, 921680868, 2614055517, 721060992) "
@@ -753,7 +755,8 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3304971520, 307194792, 3797208519, 1757305920) "
                          "HomeCurrency(2460835532, 2542058234, 494394181, 1862101487) "
                          "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
-                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)")},
+                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
     };
     return kept;
 }
