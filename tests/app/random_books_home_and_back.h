@@ -109,10 +109,11 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         }
         ++reach.pastMonthsCompared;
         if (is->second.first == was.first) continue;
-        // Each line converted to the cent there and back: a cent a line.
+        // Each line converted to the books' unit there and back: a unit a
+        // line, a cent or, in books without decimals, a whole one.
         const double apart = std::fabs(std::stod(is->second.first) - std::stod(was.first));
-        if (is->second.second == was.second && apart <= 0.01 * static_cast<double>(was.second) + 1e-6) {
-            ++reach.allowances["a past month at a change of home currency and back, each line converted to the cent both ways"];
+        if (is->second.second == was.second && apart <= unitOfBooks() * static_cast<double>(was.second) + 1e-6) {
+            ++reach.allowances["a past month at a change of home currency and back, each line converted to the books' unit both ways"];
             continue;
         }
         moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after (" +

@@ -301,6 +301,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
+// The mends of the program kept series await, by what they mend.
+constexpr const char* kAwaitsThirdCurrencyOfItsDay =
+    "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -889,6 +892,23 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(4002611475, 1611046247, 4243017475, 1765988784) "
                          "PaymentInParts(3693858335, 1275299878, 86205809, 2171771937) "
                          "HomeCurrency(1221830544, 426405666, 4027907583, 3022069333)")},
+        // Dollar books made euro books, and a supplier's credit note of
+        // 964.77 EUR of 15 January 2009 typed; dollars home again (1,269.43
+        // at the 0.76 of its day), euros, yen (no rate of that day between
+        // euros and yen), and dollars again: yen to dollars, which have no
+        // rate of its day either, chain it through the yen at today's rates,
+        // 511.33, where the euro has a rate of its day in dollars (seed 121640).
+        {"a credit note in a third currency through a home currency without rates of its day",
+         stepsFromReport("DeleteCurrency(2123441581, 4286551665, 3246449553, 2480787013) "
+                         "Setting(3388669620, 921680868, 2614055517, 721060992) "
+                         "RateChange(1329459572, 388474361, 448941258, 322317476) "
+                         "NewCurrency(1468287293, 1397091779, 1939255429, 3144793008) "
+                         "ModifyInvoice(2960656313, 149862007, 2454560008, 3815032158) "
+                         "HomeCurrency(3304971520, 307194792, 3797208519, 1757305920) "
+                         "HomeCurrency(2460835532, 2542058234, 494394181, 1862101487) "
+                         "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
+                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
     };
     return kept;
 }
