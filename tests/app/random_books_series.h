@@ -304,6 +304,8 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsThirdCurrencyOfItsDay =
     "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
+constexpr const char* kAwaitsRateOfTodayReplacedOnItsDay =
+    "the mend of a rate of today replaced on its own day, the one a line of a day before every rate was valued at";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -909,6 +911,41 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
                          "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
          kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // Dollar books: a split of 2 May 2008 typed in francs, before every
+        // franc rate, booked at today's 0.71 (251.18); francs made home (the
+        // franc's rate of today goes, its own entry now); while they are home
+        // the dollar's rate of today is entered as 0.71 francs, over the one
+        // the change recorded on the same day; dollars again: the split comes
+        // back at today's rate, 498.28, and May 2008 moves (seed 130386). No
+        // entry of the books holds the rate it went away at.
+        {"a line of a day before every rate, today's rate replaced while away on the day of the change",
+         stepsFromReport("RateChange(4098172946, 1595413577, 3100084521, 378324767) "
+                         "Invoice(3656595901, 134549716, 2351984356, 2254904230) "
+                         "Payment(2441747368, 3879072954, 1751665777, 2655684352) "
+                         "CreditNoteOfInvoice(3685637909, 97804701, 1591821925, 3238221871) "
+                         "ImportStatement(1643698945, 3421351137, 3266187, 3140575441) "
+                         "ForeignSplit(2778306565, 390933219, 3357798186, 282717688) "
+                         "Payment(3714640573, 678959364, 2924290921, 2832754241) "
+                         "SplitPayment(2050249475, 1788751294, 2281489159, 972106693) "
+                         "Payment(1663702531, 2311763525, 1598034464, 4280107382) "
+                         "HomeCurrency(2972818379, 2623651627, 3060343002, 2782956665) "
+                         "Transfer(393378899, 689972808, 1592763045, 2172171621) "
+                         "CutAndPaste(430376955, 1052196790, 1967611558, 1662157141) "
+                         "RateChange(228389920, 957664736, 3198547066, 2335567071) "
+                         "HomeCurrency(535285331, 4244480127, 144970679, 1279327914)"),
+         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // Dollar books: a split of 9 November 2008 in yen, before every yen
+        // rate, booked at today's 0.90; the yen's rate of today replaced by
+        // 1.03 on the same day; yen home and dollars again: the split comes
+        // back at 1.03 and November 2008 moves from 13.50 to 15.45 (seed
+        // 130287). The 0.90 is no longer in the books.
+        {"a line of a day before every rate, booked at today's rate replaced on its own day",
+         stepsFromReport("SplitPayment(3074133291, 1581716183, 2148783506, 1575126821) "
+                         "ForeignSplit(2115911083, 3569180143, 3348971740, 3308400374) "
+                         "RateChange(2282952189, 3040513064, 3548442019, 44467403) "
+                         "HomeCurrency(2942273748, 2660547381, 1745109301, 3737816332) "
+                         "HomeCurrency(1631607825, 253960770, 1076830116, 1636675776)"),
+         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
     };
     return kept;
 }
