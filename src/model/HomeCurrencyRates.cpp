@@ -37,24 +37,6 @@ const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date,
     return rate;
 }
 
-// The rate of `newHome` in `oldHome` that the change from `newHome` to
-// `oldHome` recorded on its day (the day `oldHome` last became home, when it
-// priced itself): null when `oldHome` never became home at a change, or the
-// rate of that day prices `newHome` in another currency.
-const CCurrencyRate* RateOfTheChangeTo(const CCurrency& oldHome, const CCurrency& newHome)
-{
-    const CNamedListArray* history = oldHome.Get_mHistoryList();
-    DateT madeHome = 0;
-    for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
-        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
-        if (rate && rate->Get_mCurrencyId() == oldHome.Get_Id() && rate->Get_mValidFrom() > madeHome)
-            madeHome = rate->Get_mValidFrom();
-    }
-    if (madeHome == 0) return nullptr;
-    const CCurrencyRate* recorded = RateIn(newHome, oldHome.Get_Id(), madeHome, 0);
-    return recorded && recorded->Get_mValidFrom() == madeHome ? recorded : nullptr;
-}
-
 } // namespace
 
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
@@ -95,11 +77,6 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
     if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
         return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
     if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
-    // No rate of its day: the line went over to the old home currency at the
-    // rate the change to it recorded for the new one on its day, and comes
-    // back at it. Today's rate, entered since, never valued the line.
-    if (const CCurrencyRate* wentAt = RateOfTheChangeTo(oldHome, newHome))
-        return wentAt->Get_mConversionQuantity() / wentAt->Get_mConversionFactor();
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 

@@ -22,10 +22,8 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 
 // One unit of `oldHome` in `newHome` at the date for the transaction of that
 // id: the newer of the two currencies' rates of that day expressed in the
-// other, among those that price the transaction; without one, the rate the
-// last change from `newHome` to `oldHome` recorded for `newHome` on its day,
-// so that a line no rate of its day prices comes back at the rate it went
-// away at; without that, the current rate.
+// other, among those that price the transaction; without one, the current
+// rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
 
 // Books on `account`, kept in `currency`, the rate difference of each rate

@@ -794,40 +794,6 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
     EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
-// The dinner of 100.00 USD of 10 December 2025, before every rate, reads
-// 92.00 at the 0.92 of today (20 June). Dollars made home; on 25 June, with
-// dollars still home, the euro's rate is entered in the rate sheet as 1.25
-// dollars from that day; euros made home again. The past months read as
-// before the change: the dinner went over to dollars at 0.92 and comes back
-// at it; June's 900.00 USD read at today's 0.80. Before, the dinner came
-// back at today's rate of the euro (0.80) and March to May read 820.00 where
-// they read 808.00, without a word.
-TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateComesBackAtTheRateItWentAwayAt)
-{
-    booksOf2026();
-    typeInTheTransactionSheet("Dinner", "10.12.2025", "100.00", "US Account", "Diner", "Restaurant");
-    ASSERT_EQ(transactionsNamed("Dinner"), 1);
-    // The months before June, which no rate of today touches.
-    auto pastMonths = [this] {
-        std::vector<std::vector<DumpedLine>> all = reports();
-        for (auto& report : all)
-            for (DumpedLine& line : report)
-                if (!line.values.empty()) line.values.erase(line.values.begin());
-        return all;
-    };
-    const auto before = pastMonths();
-    // May, April and March.
-    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"808.00", "808.00", "808.00"}));
-
-    chooseHomeCurrency(frame(), "USD");
-    today(2026, 6, 25);
-    CutAndPasteSteps::rateInTheSheet("EUR", "1.25", "25.06.2026");
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(pastMonths(), before);
-    // June's 900.00 USD at today's 0.80.
-    EXPECT_EQ(lineOf(reports()[0], "US Account").front(), "720.00");
-}
-
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00
 // GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
 // 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is
