@@ -2297,6 +2297,55 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
     expectPaid("opened again", 100);
 }
 
+// Garden 121.00 EUR (100.00 + 21 %) is 193.60 once dollars (0.625 EUR) are
+// home; eight payments typed in dollars and dropped onto it pay it in full,
+// seven of 24.21 and one of 24.13. Then Swiss francs (0.50 EUR) are made
+// home: Garden is 242.00, each payment's francs round down a quarter of a
+// cent, and the one that settled Garden takes the 0.02 they leave to keep
+// it paid. Every payment's lines, on Fees and on VAT, come to what it paid.
+// Before, the settling payment's line on Fees stayed where it was
+// converted, and its categories held 0.02 less than it paid.
+TEST_F(PaymentCentsWindowTest, APaymentTakingTwoCentsAtAChangeOfHomeCurrencyBooksThemOnItsOwnCategory)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.625);
+    makeCurrency("CHF", "Swiss Franc", 1, 0.5);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(totalCents("Garden"), 19360);
+    std::vector<std::string> payments;
+    for (int i = 1; i <= 8; ++i) {
+        payments.push_back("Garden paid " + std::to_string(i));
+        ASSERT_TRUE(payAndDrop(*page, payments.back(), i < 8 ? "24.21" : "24.13", "Garden"));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    saveAsGarden();
+
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 24200);
+        EXPECT_EQ(openCents("Garden"), 0);
+        long paid = 0;
+        for (const std::string& name : payments) {
+            const auto payment = transaction(name, 6);
+            ASSERT_NE(payment, nullptr) << name;
+            const long cents = std::lround(payment->mLocalAmount().value_or(0) * 100);
+            paid += cents;
+            const auto [released, income] = releasedAndIncome(payment);
+            EXPECT_EQ(released + income, cents) << name;
+        }
+        EXPECT_EQ(paid, 24200);
+    };
+    makeDollarsHome("CHF");
+    expectPaid("francs home");
+    crashAndReplay();
+    expectPaid("crash and replay");
+}
+
 // The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by
 // two payments of 60.50 on "Other Expenses" typed in the payment sheet and
 // dropped onto it; dollars made home. The invoice stays paid and its payable

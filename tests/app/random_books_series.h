@@ -909,6 +909,20 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
                          "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
          kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // An invoice paid in parts in a currency made home, then a third one
+        // made home: each payment's line converted rounds down, and the one
+        // that settled it takes the two cents they leave on its total, while
+        // its own line beside the VAT it releases stayed (its categories held
+        // 0.86 of 0.88 paid; seed 130235).
+        {"a payment releasing VAT taking two cents at a change of home currency",
+         stepsFromReport("Payment(1425336727, 66248316, 2451700637, 2117158950) "
+                         "RateChange(3647043820, 222851947, 4075989142, 2249272518) "
+                         "SplitPayment(4050846567, 1013173744, 4218178116, 3712527138) "
+                         "SplitPayment(2216899731, 232316621, 4105372292, 3588608735) "
+                         "HomeCurrency(1080304560, 201017945, 1723121897, 1041514154) "
+                         "PaymentInParts(1203618739, 135361793, 374133554, 2050993798) "
+                         "NewCurrency(4083549390, 3639847209, 1367464363, 1033978442) "
+                         "HomeCurrency(2321905516, 2935537414, 2698333454, 1069065269)")},
     };
     return kept;
 }
