@@ -972,6 +972,48 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// The same Garden paid in full as typed, dollars made home; then a refund of
+// 0.10 USD typed at home and dropped onto it takes back the VAT of what it
+// gives back. Garden's sheet opened to modify and okayed unchanged leaves
+// every payment's release as it was, and the category too, so after a
+// crash. Before, the OK had the payments release their shares of the
+// invoice's home amount again: "Third", which had settled it, released
+// less, and the category held 0.06 where the refund took back 0.02.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeepsItsReleasesWhenItsSheetIsOkayed)
+{
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    saveAsGarden();
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    const long vat = VATCents();
+    EXPECT_EQ(vat, 2);
+    std::vector<std::pair<long, long>> releases;
+    for (const char* name : {"First", "Second", "Third", "Refund"})
+        releases.push_back(releasedAndIncome(transaction(name, 6)));
+
+    const auto expectAsBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(VATCents(), vat);
+        std::size_t at = 0;
+        for (const char* name : {"First", "Second", "Third", "Refund"})
+            EXPECT_EQ(releasedAndIncome(transaction(name, 6)), releases[at++]) << name;
+    };
+    modifyGarden(nullptr, "OKButton");
+    expectAsBefore("its sheet okayed unchanged");
+    modifyGarden(nullptr, "OKButton");
+    expectAsBefore("okayed unchanged twice");
+    crashAndReplay();
+    expectAsBefore("crash and replay");
+}
+
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
 // the rate of its day. Its VAT rate changed in its sheet to 6 %, it is

@@ -923,6 +923,16 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1203618739, 135361793, 374133554, 2050993798) "
                          "NewCurrency(4083549390, 3639847209, 1367464363, 1033978442) "
                          "HomeCurrency(2321905516, 2935537414, 2698333454, 1069065269)")},
+        // An invoice paid in full in the currency it and its payments are
+        // typed in, a new home currency, then a refund typed at home linked
+        // to it: its sheet okayed unchanged had the payments release their
+        // shares of its home amount again, and the category held 0.16 where
+        // the refund took back 0.05 (seed 130367).
+        {"an invoice paid in full as typed, refunded at home, its sheet okayed unchanged",
+         stepsFromReport("RateChange(542627674, 1312972681, 2978228121, 1155797476) "
+                         "PaymentInParts(1774244467, 1274234219, 569596362, 2931920368) "
+                         "HomeCurrency(711600376, 2109897472, 1237585340, 1822872906) "
+                         "Payment(231675731, 3180995222, 3013556188, 926592086)")},
     };
     return kept;
 }
