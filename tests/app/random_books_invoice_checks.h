@@ -209,14 +209,14 @@ std::vector<std::string> Books::invoiceVATFaults()
                 ownSettled += payment->mTotalAmount().value_or(0.0);
             }
             const double ownOpen = ownWhole - ownCancelled - ownPaid;
-            // Paid in full there by its payments, then refunded part, it
-            // holds the VAT of what the refunds give back, whatever its day's
-            // rate and theirs left between them in home amounts: the payment
-            // that paid it in full released all its VAT.
+            // Paid in full there by its payments, not beyond, then refunded
+            // part, it holds the VAT of what the refunds give back, whatever
+            // its day's rate and theirs left between them in home amounts:
+            // the payment that paid it in full released all its VAT.
             const bool notesInIt = std::all_of(notes.begin(), notes.end(),
                                                [&](const auto& note) { return note->mCurrencyId() == currency; });
             if (settledInIt && notesInIt && refundedAtHome > 0.0 && ownSettled > 0.0 &&
-                ownWhole - ownCancelled - ownSettled < unit / 2.0) {
+                std::fabs(ownWhole - ownCancelled - ownSettled) < unit / 2.0) {
                 open = std::min(rounded(refundedAtHome), std::max(0.0, whole - cancelled));
                 paidInFull = open < unit / 2.0;
             }
