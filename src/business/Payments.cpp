@@ -884,6 +884,20 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
             for (const std::shared_ptr<CTrnSItem>& payment : payments) openAtHome -= payment->mLocalAmount().value_or(0.0);
             if (own->open < rounding || openAtHome < rounding) return;
         }
+    // Refunds apart, the same: paid in full in that currency by its payments,
+    // the one that settled it released what was left, and a refund typed in
+    // another currency took back the VAT of what it gives back; reckoned in
+    // home amounts, the payments would move VAT between them.
+    if (aPaymentLeft && !cancelledWhole) {
+        std::vector<const CTransaction*> settling;
+        for (const CTransaction* other : referring)
+            if (other->Get_mTransactionType() != kCustomerPayment || other->Get_mLocalAmount() >= 0.0)
+                settling.push_back(other);
+        if (settling.size() != referring.size())
+            if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, settling);
+                own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < rounding)
+                return;
+    }
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {

@@ -101,14 +101,18 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
     taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + moved));
     const double totalBefore = payment.Get_mLocalAmount();
     if (totalIsDebits) payment.Put_mLocalAmount(CCurrency::RoundAmount(payment.Get_DebitAmount(ignored)));
+    CDebit* own = CountOf(payment.GetExpenseTypeList()) > 0 ? LineAt(payment.GetExpenseTypeList(), 1) : nullptr;
+    const double ownBefore = own ? own->Get_mLocalAmount() : 0.0;
     // Its category lines come to what it paid again: its own line takes it.
     LinesTakeNewHomeCents(payment);
-    // One of a single category line (it releases no VAT) books there all it
-    // paid, as it is whatever the category's kind: that line follows its
-    // total, or the category holds a cent beside what was paid (on one of
-    // an expense kind it once moved the other way, two cents apart).
-    if (CountOf(payment.GetExpenseTypeList()) == 1) {
-        CDebit* own = LineAt(payment.GetExpenseTypeList(), 1);
+    // What it takes here is no rounding of its own lines, and may be more
+    // than a cent a line: where the cents left its own line as it was, that
+    // line follows its total all the same, as it is whatever the category's
+    // kind, or its categories hold less than it paid (beside a VAT release,
+    // two cents). One of a single category line (it releases no VAT) books
+    // there all it paid (on one of an expense kind it once moved the other
+    // way, two cents apart).
+    if (own && own->Get_mLocalAmount() == ownBefore) {
         const double sign = own->Get_mLocalAmount() * totalBefore < 0.0 ? -1.0 : 1.0;
         own->PutNewHomeAmount(
             CCurrency::RoundAmount(own->Get_mLocalAmount() + sign * (payment.Get_mLocalAmount() - totalBefore)));

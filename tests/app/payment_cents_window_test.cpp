@@ -972,6 +972,48 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// The same Garden paid in full as typed, dollars made home; then a refund of
+// 0.10 USD typed at home and dropped onto it takes back the VAT of what it
+// gives back. Garden's sheet opened to modify and okayed unchanged leaves
+// every payment's release as it was, and the category too, so after a
+// crash. Before, the OK had the payments release their shares of the
+// invoice's home amount again: "Third", which had settled it, released
+// less, and the category held 0.06 where the refund took back 0.02.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeepsItsReleasesWhenItsSheetIsOkayed)
+{
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    saveAsGarden();
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    const long vat = VATCents();
+    EXPECT_EQ(vat, 2);
+    std::vector<std::pair<long, long>> releases;
+    for (const char* name : {"First", "Second", "Third", "Refund"})
+        releases.push_back(releasedAndIncome(transaction(name, 6)));
+
+    const auto expectAsBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(VATCents(), vat);
+        std::size_t at = 0;
+        for (const char* name : {"First", "Second", "Third", "Refund"})
+            EXPECT_EQ(releasedAndIncome(transaction(name, 6)), releases[at++]) << name;
+    };
+    modifyGarden(nullptr, "OKButton");
+    expectAsBefore("its sheet okayed unchanged");
+    modifyGarden(nullptr, "OKButton");
+    expectAsBefore("okayed unchanged twice");
+    crashAndReplay();
+    expectAsBefore("crash and replay");
+}
+
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
 // the rate of its day. Its VAT rate changed in its sheet to 6 %, it is
@@ -2295,6 +2337,55 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
     expectPaid("replayed", 100);
     saveAndReopen();
     expectPaid("opened again", 100);
+}
+
+// Garden 121.00 EUR (100.00 + 21 %) is 193.60 once dollars (0.625 EUR) are
+// home; eight payments typed in dollars and dropped onto it pay it in full,
+// seven of 24.21 and one of 24.13. Then Swiss francs (0.50 EUR) are made
+// home: Garden is 242.00, each payment's francs round down a quarter of a
+// cent, and the one that settled Garden takes the 0.02 they leave to keep
+// it paid. Every payment's lines, on Fees and on VAT, come to what it paid.
+// Before, the settling payment's line on Fees stayed where it was
+// converted, and its categories held 0.02 less than it paid.
+TEST_F(PaymentCentsWindowTest, APaymentTakingTwoCentsAtAChangeOfHomeCurrencyBooksThemOnItsOwnCategory)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.625);
+    makeCurrency("CHF", "Swiss Franc", 1, 0.5);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(totalCents("Garden"), 19360);
+    std::vector<std::string> payments;
+    for (int i = 1; i <= 8; ++i) {
+        payments.push_back("Garden paid " + std::to_string(i));
+        ASSERT_TRUE(payAndDrop(*page, payments.back(), i < 8 ? "24.21" : "24.13", "Garden"));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    saveAsGarden();
+
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 24200);
+        EXPECT_EQ(openCents("Garden"), 0);
+        long paid = 0;
+        for (const std::string& name : payments) {
+            const auto payment = transaction(name, 6);
+            ASSERT_NE(payment, nullptr) << name;
+            const long cents = std::lround(payment->mLocalAmount().value_or(0) * 100);
+            paid += cents;
+            const auto [released, income] = releasedAndIncome(payment);
+            EXPECT_EQ(released + income, cents) << name;
+        }
+        EXPECT_EQ(paid, 24200);
+    };
+    makeDollarsHome("CHF");
+    expectPaid("francs home");
+    crashAndReplay();
+    expectPaid("crash and replay");
 }
 
 // The same on the suppliers' page: "Paper" 121.00 (100.00 + 21 %) paid by

@@ -194,11 +194,32 @@ std::vector<std::string> Books::invoiceVATFaults()
                 oneCurrency = oneCurrency && note->mCurrencyId() == currency;
                 ownCancelled += std::fabs(note->mTotalAmount().value_or(0.0));
             }
+            // Refunds apart: those settle it, refunds give some of it back.
+            bool settledInIt = true;
+            double ownSettled = 0.0, refundedAtHome = 0.0;
             for (const auto& payment : payments) {
-                oneCurrency = oneCurrency && payment->mCurrencyId() == currency;
+                const bool inIt = payment->mCurrencyId() == currency;
+                oneCurrency = oneCurrency && inIt;
                 ownPaid += payment->mTotalAmount().value_or(0.0);
+                if (payment->mLocalAmount().value_or(0.0) < 0.0) {
+                    refundedAtHome -= payment->mLocalAmount().value_or(0.0);
+                    continue;
+                }
+                settledInIt = settledInIt && inIt;
+                ownSettled += payment->mTotalAmount().value_or(0.0);
             }
             const double ownOpen = ownWhole - ownCancelled - ownPaid;
+            // Paid in full there by its payments, not beyond, then refunded
+            // part, it holds the VAT of what the refunds give back, whatever
+            // its day's rate and theirs left between them in home amounts:
+            // the payment that paid it in full released all its VAT.
+            const bool notesInIt = std::all_of(notes.begin(), notes.end(),
+                                               [&](const auto& note) { return note->mCurrencyId() == currency; });
+            if (settledInIt && notesInIt && refundedAtHome > 0.0 && ownSettled > 0.0 &&
+                std::fabs(ownWhole - ownCancelled - ownSettled) < unit / 2.0) {
+                open = std::min(rounded(refundedAtHome), std::max(0.0, whole - cancelled));
+                paidInFull = open < unit / 2.0;
+            }
             // The books' rule: paid in full in home amounts, yet open in that
             // currency, it is open (its day's rate and theirs differ); what
             // it holds then is the business's.

@@ -946,6 +946,30 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2942273748, 2660547381, 1745109301, 3737816332) "
                          "HomeCurrency(1631607825, 253960770, 1076830116, 1636675776)"),
          kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // An invoice paid in parts in a currency made home, then a third one
+        // made home: each payment's line converted rounds down, and the one
+        // that settled it takes the two cents they leave on its total, while
+        // its own line beside the VAT it releases stayed (its categories held
+        // 0.86 of 0.88 paid; seed 130235).
+        {"a payment releasing VAT taking two cents at a change of home currency",
+         stepsFromReport("Payment(1425336727, 66248316, 2451700637, 2117158950) "
+                         "RateChange(3647043820, 222851947, 4075989142, 2249272518) "
+                         "SplitPayment(4050846567, 1013173744, 4218178116, 3712527138) "
+                         "SplitPayment(2216899731, 232316621, 4105372292, 3588608735) "
+                         "HomeCurrency(1080304560, 201017945, 1723121897, 1041514154) "
+                         "PaymentInParts(1203618739, 135361793, 374133554, 2050993798) "
+                         "NewCurrency(4083549390, 3639847209, 1367464363, 1033978442) "
+                         "HomeCurrency(2321905516, 2935537414, 2698333454, 1069065269)")},
+        // An invoice paid in full in the currency it and its payments are
+        // typed in, a new home currency, then a refund typed at home linked
+        // to it: its sheet okayed unchanged had the payments release their
+        // shares of its home amount again, and the category held 0.16 where
+        // the refund took back 0.05 (seed 130367).
+        {"an invoice paid in full as typed, refunded at home, its sheet okayed unchanged",
+         stepsFromReport("RateChange(542627674, 1312972681, 2978228121, 1155797476) "
+                         "PaymentInParts(1774244467, 1274234219, 569596362, 2931920368) "
+                         "HomeCurrency(711600376, 2109897472, 1237585340, 1822872906) "
+                         "Payment(231675731, 3180995222, 3013556188, 926592086)")},
     };
     return kept;
 }
