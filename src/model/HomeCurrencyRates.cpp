@@ -80,32 +80,28 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 
-void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome)
+namespace {
+
+// A rate an account's currency was worth in the new home currency from a
+// day on, for the bookings numbered from `transactionFrom`.
+struct DayRate {
+    DateT from = 0;
+    QtyT quantity = 1;
+    double factor = 0.0;
+    std::int32_t transactionFrom = 0;
+};
+
+// Books on `account`, kept in `currency`, the difference of each of the
+// rates (ascending by day): what the lines dated before the rate hold, each
+// at the latest rate since its day that prices its transaction, less what
+// they are worth. A line `pricedOnItsDay` refuses is worth what it was
+// booked at.
+template <class PricedOnItsDay>
+void BookDifferencesOf(CAccount& account, CCurrency& currency, const std::vector<DayRate>& rates,
+                       PricedOnItsDay pricedOnItsDay)
 {
-    const CNamedListArray* history = currency.Get_mHistoryList();
-    if (!history) return;
-    const DateT today = CDate::GetNowAsDateT();
-    std::vector<const CCurrencyRate*> rates;
-    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
-        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
-        // Today's rate is the one the account's balance is worth now: what
-        // it differs by is today's remainder.
-        if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
-            rate->Get_mConversionQuantity() != 0)
-            rates.push_back(rate);
-    }
-    std::stable_sort(rates.begin(), rates.end(),
-                     [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
-    const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
-    // A line of a day no rate between the two currencies prices was
-    // converted at the current rate, as it was when typed at home: the later
-    // rates of the history never valued it, and move no past month for it.
-    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
-    auto pricedOnItsDay = [&](const CDebit& line) {
-        return !home || RateIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
-               RateIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
-    };
     if (rates.empty()) return;
+    const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
     // Whether each line is priced on its day does not depend on the rate
     // reckoned: asked once a line, not once a line and a rate. Asked when
     // the line is first met, so that the rate difference booked below for
@@ -117,9 +113,9 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         if (known == priced.end()) known = priced.emplace(line, pricedOnItsDay(*line)).first;
         return known->second;
     };
-    const CCurrencyRate* before = nullptr;
+    const DayRate* before = nullptr;
     for (std::size_t k = 0; k < rates.size(); ++k) {
-        const CCurrencyRate* rate = rates[k];
+        const DayRate& rate = rates[k];
         // What the lines dated before the rate hold, by the rate they are
         // worth at after it: the latest since their day that prices their
         // transaction. A line no such rate prices is worth what it was
@@ -130,13 +126,13 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         for (const auto& [list, side] : {std::pair{account.Get_mDebitlist(), 1.0}, std::pair{account.Get_mCreditList(), -1.0}}) {
             for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
                 auto* line = static_cast<CDebit*>(list->ObjectAt(i));
-                if (!line || line->Get_mDate() >= rate->Get_mValidFrom()) continue;
+                if (!line || line->Get_mDate() >= rate.from) continue;
                 const double lineWorth = sign * side * line->Get_mLocalAmount();
                 worth += lineWorth;
                 std::size_t at = k + 1;
                 const bool onItsDay = isPriced(line);
-                for (std::size_t j = k + 1; onItsDay && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
-                    if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
+                for (std::size_t j = k + 1; onItsDay && j-- > 0 && rates[j].from > line->Get_mDate();)
+                    if (rates[j].transactionFrom <= line->Get_mTransactionId()) {
                         at = j;
                         break;
                     }
@@ -149,17 +145,113 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // way live and the other after a replay.
         double value = SettledSum(unpriced);
         for (const auto& [at, held] : heldAt)
-            value += CCurrency::RoundAmount(SettledSum(held) * rates[at]->Get_mConversionFactor() /
-                                            rates[at]->Get_mConversionQuantity());
+            value += CCurrency::RoundAmount(SettledSum(held) * rates[at].factor / rates[at].quantity);
         const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
-            const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
-            const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
-            BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
-                               rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
+            const DayRate& earlier = before ? *before : rate;
+            BookRateDifference(account, difference, earlier.quantity, rate.quantity, earlier.factor, rate.factor,
+                               &currency, std::nullopt, rate.from);
         }
-        before = rate;
+        before = &rate;
     }
+}
+
+DayRate DayRateOf(const CCurrencyRate& rate)
+{
+    return {rate.Get_mValidFrom(), rate.Get_mConversionQuantity(), rate.Get_mConversionFactor(),
+            rate.Get_mTransactionFrom()};
+}
+
+} // namespace
+
+void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome)
+{
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    if (!history) return;
+    const DateT today = CDate::GetNowAsDateT();
+    std::vector<DayRate> rates;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        // Today's rate is the one the account's balance is worth now: what
+        // it differs by is today's remainder.
+        if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
+            rate->Get_mConversionQuantity() != 0)
+            rates.push_back(DayRateOf(*rate));
+    }
+    std::stable_sort(rates.begin(), rates.end(), [](const DayRate& a, const DayRate& b) { return a.from < b.from; });
+    // A line of a day no rate between the two currencies prices was
+    // converted at the current rate, as it was when typed at home: the later
+    // rates of the history never valued it, and move no past month for it.
+    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    BookDifferencesOf(account, currency, rates, [&](const CDebit& line) {
+        return !home || RateIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
+               RateIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
+    });
+}
+
+bool ValuedThroughTheHomeCurrency(const CCurrency& currency, ObjectIdT oldHome, ObjectIdT newHome)
+{
+    const ObjectIdT id = currency.Get_Id();
+    const ObjectIdT base = currency.Get_mBaseCurrency();
+    return currency.Get_mCurrencyType() == currency_type::kCurrency && id != oldHome && id != newHome &&
+           (base == oldHome || base == newHome);
+}
+
+void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
+                                             const CCurrency& newHome)
+{
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    if (!history) return;
+    const DateT today = CDate::GetNowAsDateT();
+    const ObjectIdT oldId = oldHome.Get_Id(), newId = newHome.Get_Id();
+    // Priced in the new home currency already (kept from a time it was
+    // home), the currency's own rates say what the account was worth.
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        if (rate && rate->Get_mCurrencyId() == newId && rate->Get_mValidFrom() < today) {
+            BookRateDifferencesOfTheirDays(account, currency, newId);
+            return;
+        }
+    }
+    // Otherwise it was worth its rate in the former home currency at that
+    // currency's rate of the day: its value moves on the days of either.
+    std::vector<DateT> days;
+    auto daysOf = [&](const CCurrency& of, ObjectIdT in) {
+        const CNamedListArray* rates = of.Get_mHistoryList();
+        for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i));
+            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() < today)
+                days.push_back(rate->Get_mValidFrom());
+        }
+    };
+    daysOf(currency, oldId);
+    daysOf(newHome, oldId);
+    daysOf(oldHome, newId);
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    // The former home currency in the new one on the day: the later of the
+    // rates either keeps of the other, as the lines were converted.
+    auto homesOfTheDay = [&](DateT day, ObjectIdT transaction) -> std::pair<double, const CCurrencyRate*> {
+        const CCurrencyRate* newInOld = RateIn(newHome, oldId, day, transaction);
+        const CCurrencyRate* oldInNew = RateIn(oldHome, newId, day, transaction);
+        if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
+            return {oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity(), oldInNew};
+        if (newInOld) return {newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor(), newInOld};
+        return {0.0, nullptr};
+    };
+    std::vector<DayRate> rates;
+    for (DateT day : days) {
+        const CCurrencyRate* own = RateIn(currency, oldId, day, 0);
+        const auto [homes, between] = homesOfTheDay(day, 0);
+        if (!own || !between) continue;
+        rates.push_back({day, 1, own->Get_mConversionFactor() / own->Get_mConversionQuantity() * homes,
+                         std::max(own->Get_mTransactionFrom(), between->Get_mTransactionFrom())});
+    }
+    // A line of a day without both rates was converted at the current one.
+    BookDifferencesOf(account, currency, rates, [&](const CDebit& line) {
+        return RateIn(currency, oldId, line.Get_mDate(), line.Get_mTransactionId()) &&
+               homesOfTheDay(line.Get_mDate(), line.Get_mTransactionId()).second;
+    });
 }
 
 void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, ObjectIdT now)

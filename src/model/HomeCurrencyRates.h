@@ -35,6 +35,19 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
 // balance is not moved.
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
 
+// Whether an account kept in `currency` is valued through the home
+// currency: a currency, not a share, neither of the two home currencies of
+// a change, priced in either.
+bool ValuedThroughTheHomeCurrency(const CCurrency& currency, ObjectIdT oldHome, ObjectIdT newHome);
+
+// Books on `account`, kept in `currency` (neither home currency), the rate
+// differences of their days in `newHome` once its own rate differences are
+// gone: by the currency's rates in `newHome` where it keeps some, otherwise
+// by its rates in `oldHome` at the rate of the day between the two homes,
+// on the days either changes. Its lines are converted already.
+void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
+                                             const CCurrency& newHome);
+
 // A booking made as `was` is back as `now` (a cut transaction pasted
 // back): a rate entered for a past day after it was made, which prices only
 // what was booked after it, goes on pricing from the next number instead,
