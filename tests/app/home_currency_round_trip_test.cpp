@@ -986,33 +986,50 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
     const std::vector<std::string> differencesBefore = differences();
     ASSERT_EQ(differencesBefore, (std::vector<std::string>{"USD 20.00 EUR", "GBP 100.00 EUR"}));
     // The other account, worth its pounds or dollars at the day's rate of
-    // each through the euro: June, May, April and March.
-    const struct {
+    // each through the euro: June, May, April and March. Euros home again a
+    // few days later, the pound keeps a rate in dollars of the day it went,
+    // and the next change to dollars values it by that and its euro rates.
+    const std::vector<std::string> inDollars{"1,304.35", "1,222.22", "1,222.22", "1,222.22"};
+    struct Change {
         const char* away;
+        int on, back;
         const char* other;
         std::vector<std::string> months;
-    } changes[] = {
-        {"USD", "UK Account", {"1,304.35", "1,222.22", "1,222.22", "1,222.22"}},
-        {"GBP", "US Account", {"766.67", "818.18", "818.18", "818.18"}},
     };
-    for (const auto& change : changes) {
-        SCOPED_TRACE(change.away);
+    const Change changes[] = {
+        {"USD", 20, 20, "UK Account", inDollars},
+        {"GBP", 20, 20, "US Account", {"766.67", "818.18", "818.18", "818.18"}},
+    };
+    const Change later[] = {
+        {"USD", 20, 25, "UK Account", inDollars},
+        {"USD", 26, 26, "UK Account", inDollars},
+    };
+    auto goAndBack = [&](const Change& change) {
+        SCOPED_TRACE(std::string(change.away) + " on " + std::to_string(change.on));
+        today(2026, 6, change.on);
         chooseHomeCurrency(frame(), change.away);
         EXPECT_TRUE(listed("Rounding Errors").empty());
         EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), change.other), change.months);
         EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
+        today(2026, 6, change.back);
         chooseHomeCurrency(frame(), "EUR");
         EXPECT_TRUE(listed("Rounding Errors").empty());
         EXPECT_EQ(reports(), before);
         EXPECT_EQ(differences(), differencesBefore);
         EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
-    }
+    };
+    for (const auto& change : changes) goAndBack(change);
     const std::vector<std::string> books = figures();
     crashAndReplay();
     EXPECT_EQ(figures(), books);
     saveAndReopen();
     EXPECT_EQ(figures(), books);
     EXPECT_EQ(reports(), before);
+    for (const auto& change : later) goAndBack(change);
+    saveAndReopen();
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(differences(), differencesBefore);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
 } // namespace
