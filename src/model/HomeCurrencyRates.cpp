@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -200,21 +201,10 @@ bool ValuedThroughTheHomeCurrency(const CCurrency& currency, ObjectIdT oldHome, 
 void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
                                              const CCurrency& newHome)
 {
-    const CNamedListArray* history = currency.Get_mHistoryList();
-    if (!history) return;
     const DateT today = CDate::GetNowAsDateT();
     const ObjectIdT oldId = oldHome.Get_Id(), newId = newHome.Get_Id();
-    // Priced in the new home currency already (kept from a time it was
-    // home), the currency's own rates say what the account was worth.
-    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
-        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
-        if (rate && rate->Get_mCurrencyId() == newId && rate->Get_mValidFrom() < today) {
-            BookRateDifferencesOfTheirDays(account, currency, newId);
-            return;
-        }
-    }
-    // Otherwise it was worth its rate in the former home currency at that
-    // currency's rate of the day: its value moves on the days of either.
+    // The account's value moves on the days of the currency's own rates and
+    // on those of the rates between the two homes.
     std::vector<DateT> days;
     auto daysOf = [&](const CCurrency& of, ObjectIdT in) {
         const CNamedListArray* rates = of.Get_mHistoryList();
@@ -225,32 +215,45 @@ void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& curre
         }
     };
     daysOf(currency, oldId);
+    daysOf(currency, newId);
     daysOf(newHome, oldId);
     daysOf(oldHome, newId);
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
-    // The former home currency in the new one on the day: the later of the
-    // rates either keeps of the other, as the lines were converted.
-    auto homesOfTheDay = [&](DateT day, ObjectIdT transaction) -> std::pair<double, const CCurrencyRate*> {
+    // One unit of the currency in the new home on the day, for the
+    // transaction, and the later of the rates that make it: its own rate
+    // where it is priced in the new home (kept from a time that was home);
+    // otherwise its rate in the former home at the rate of the day between
+    // the two, the later of those either keeps of the other, as the lines
+    // were converted.
+    struct Worth {
+        double perUnit = 0.0;
+        std::int32_t transactionFrom = 0;
+    };
+    auto worthOn = [&](DateT day, ObjectIdT transaction) -> std::optional<Worth> {
+        const CCurrencyRate* own = currency.GetRate(day, transaction);
+        if (!own || own->Get_mConversionQuantity() == 0 || own->Get_mConversionFactor() <= 0.0) return std::nullopt;
+        const double ownPerUnit = own->Get_mConversionFactor() / own->Get_mConversionQuantity();
+        if (own->Get_mCurrencyId() == newId) return Worth{ownPerUnit, own->Get_mTransactionFrom()};
+        if (own->Get_mCurrencyId() != oldId) return std::nullopt;
         const CCurrencyRate* newInOld = RateIn(newHome, oldId, day, transaction);
         const CCurrencyRate* oldInNew = RateIn(oldHome, newId, day, transaction);
         if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
-            return {oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity(), oldInNew};
-        if (newInOld) return {newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor(), newInOld};
-        return {0.0, nullptr};
+            return Worth{ownPerUnit * oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity(),
+                         std::max(own->Get_mTransactionFrom(), oldInNew->Get_mTransactionFrom())};
+        if (newInOld)
+            return Worth{ownPerUnit * newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor(),
+                         std::max(own->Get_mTransactionFrom(), newInOld->Get_mTransactionFrom())};
+        return std::nullopt;
     };
     std::vector<DayRate> rates;
-    for (DateT day : days) {
-        const CCurrencyRate* own = RateIn(currency, oldId, day, 0);
-        const auto [homes, between] = homesOfTheDay(day, 0);
-        if (!own || !between) continue;
-        rates.push_back({day, 1, own->Get_mConversionFactor() / own->Get_mConversionQuantity() * homes,
-                         std::max(own->Get_mTransactionFrom(), between->Get_mTransactionFrom())});
-    }
-    // A line of a day without both rates was converted at the current one.
+    for (DateT day : days)
+        if (const std::optional<Worth> worth = worthOn(day, 0))
+            rates.push_back({day, 1, worth->perUnit, worth->transactionFrom});
+    // A line of a day without such a rate was converted at the current one.
     BookDifferencesOf(account, currency, rates, [&](const CDebit& line) {
-        return RateIn(currency, oldId, line.Get_mDate(), line.Get_mTransactionId()) &&
-               homesOfTheDay(line.Get_mDate(), line.Get_mTransactionId()).second;
+        return worthOn(line.Get_mDate(), line.Get_mTransactionId()).has_value() ||
+               RateIn(newHome, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
     });
 }
 

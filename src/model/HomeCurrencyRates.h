@@ -42,9 +42,11 @@ bool ValuedThroughTheHomeCurrency(const CCurrency& currency, ObjectIdT oldHome, 
 
 // Books on `account`, kept in `currency` (neither home currency), the rate
 // differences of their days in `newHome` once its own rate differences are
-// gone: by the currency's rates in `newHome` where it keeps some, otherwise
-// by its rates in `oldHome` at the rate of the day between the two homes,
-// on the days either changes. Its lines are converted already.
+// gone, on the days its rate or the rate between the two homes changes:
+// what one unit is worth in `newHome` on the day is its own rate there where
+// it keeps one (from a time that currency was home), otherwise its rate in
+// `oldHome` at the rate of the day between the two. Its lines are converted
+// already.
 void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
                                              const CCurrency& newHome);
 
