@@ -755,8 +755,9 @@ bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double
     // converted, they said what it moved by against the former home
     // currency, not against the new one.
     else if (CCurrency* kept = Get_mCurrencyPtr();
-             oldHome && newHome && kept && ValuedThroughTheHomeCurrency(*kept, oldHome->Get_Id(), newHome->Get_Id()))
-        BookRateDifferencesThroughTheFormerHome(*this, *kept, *oldHome, *newHome);
+             oldHome && newHome && kept &&
+             ValuedThroughTheHomeCurrency(*this, *kept, oldHome->Get_Id(), newHome->Get_Id()))
+        BookRateDifferencesThroughTheFormerHome(*this, *kept, *oldHome, *newHome, factor);
     // Ten years ahead in DateT form: every line counts.
     DateT end = CDate::GetNowAsDateT() + 100000;
     double b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0;

@@ -296,8 +296,7 @@ bool RateDifferenceOfAThirdCurrency(const CTransaction& transaction, const CCurr
             if (!ValueOnly(*line) || !object || object->Get_ObjectType() != type::kAccount) continue;
             const auto* account = static_cast<const CAccount*>(object);
             const CCurrency* kept = booking::FindCurrency(transaction.Get_Document(), account->Get_mCurrency());
-            if (!account->thisIsAProfitAndLossAccount() && kept &&
-                ValuedThroughTheHomeCurrency(*kept, oldHome.Get_Id(), newHome.Get_Id()))
+            if (kept && ValuedThroughTheHomeCurrency(*account, *kept, oldHome.Get_Id(), newHome.Get_Id()))
                 return true;
         }
     return false;

@@ -190,27 +190,46 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     });
 }
 
-bool ValuedThroughTheHomeCurrency(const CCurrency& currency, ObjectIdT oldHome, ObjectIdT newHome)
+bool ValuedThroughTheHomeCurrency(const CAccount& account, const CCurrency& currency, ObjectIdT oldHome,
+                                  ObjectIdT newHome)
 {
     const ObjectIdT id = currency.Get_Id();
     const ObjectIdT base = currency.Get_mBaseCurrency();
-    return currency.Get_mCurrencyType() == currency_type::kCurrency && id != oldHome && id != newHome &&
-           (base == oldHome || base == newHome);
+    if (currency.Get_mCurrencyType() != currency_type::kCurrency || id == oldHome || id == newHome ||
+        (base != oldHome && base != newHome) || account.thisIsAProfitAndLossAccount())
+        return false;
+    // Its first rate, before today (the change writes one of today), prices
+    // every line: a line before it was valued at a rate the history no
+    // longer holds, and its rate difference stays as it was converted.
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    DateT first = 0;
+    for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        if (rate && (first == 0 || rate->Get_mValidFrom() < first)) first = rate->Get_mValidFrom();
+    }
+    if (first == 0 || first >= CDate::GetNowAsDateT()) return false;
+    for (const CNamedListArray* list : {account.Get_mDebitlist(), account.Get_mCreditList()})
+        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
+            const auto* line = static_cast<const CDebit*>(list->ObjectAt(i));
+            if (line && line->Get_mDate() < first) return false;
+        }
+    return true;
 }
 
 void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
-                                             const CCurrency& newHome)
+                                             const CCurrency& newHome, double current)
 {
     const DateT today = CDate::GetNowAsDateT();
     const ObjectIdT oldId = oldHome.Get_Id(), newId = newHome.Get_Id();
     // The account's value moves on the days of the currency's own rates and
-    // on those of the rates between the two homes.
+    // on those of the rates between the two homes, today's too: a rate
+    // difference of today was one before the change.
     std::vector<DateT> days;
     auto daysOf = [&](const CCurrency& of, ObjectIdT in) {
         const CNamedListArray* rates = of.Get_mHistoryList();
         for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i) {
             const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i));
-            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() < today)
+            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() <= today)
                 days.push_back(rate->Get_mValidFrom());
         }
     };
@@ -224,8 +243,8 @@ void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& curre
     // transaction, and the later of the rates that make it: its own rate
     // where it is priced in the new home (kept from a time that was home);
     // otherwise its rate in the former home at the rate of the day between
-    // the two, the later of those either keeps of the other, as the lines
-    // were converted.
+    // the two, the later of those either keeps of the other, or the current
+    // one without, as the lines were converted.
     struct Worth {
         double perUnit = 0.0;
         std::int32_t transactionFrom = 0;
@@ -244,7 +263,9 @@ void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& curre
         if (newInOld)
             return Worth{ownPerUnit * newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor(),
                          std::max(own->Get_mTransactionFrom(), newInOld->Get_mTransactionFrom())};
-        return std::nullopt;
+        // Without a rate of the day between the two, the lines were
+        // converted at the current one.
+        return Worth{ownPerUnit * current, own->Get_mTransactionFrom()};
     };
     std::vector<DayRate> rates;
     for (DateT day : days)
