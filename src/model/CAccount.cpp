@@ -751,13 +751,6 @@ bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double
     // rates of the currency's history again, not one remainder today.
     if (oldHome && newHome && mCurrency == oldHome->Get_Id())
         BookRateDifferencesOfTheirDays(*this, *oldHome, newHome->Get_Id());
-    // Kept in a third currency, it lost its rate differences at the change:
-    // converted, they said what it moved by against the former home
-    // currency, not against the new one.
-    else if (CCurrency* kept = Get_mCurrencyPtr();
-             oldHome && newHome && kept &&
-             ValuedThroughTheHomeCurrency(*this, *kept, oldHome->Get_Id(), newHome->Get_Id()))
-        BookRateDifferencesThroughTheFormerHome(*this, *kept, *oldHome, *newHome, factor);
     // Ten years ahead in DateT form: every line counts.
     DateT end = CDate::GetNowAsDateT() + 100000;
     double b1 = 0.0, b2 = 0.0, b3 = 0.0, b4 = 0.0;

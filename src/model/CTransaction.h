@@ -293,9 +293,7 @@ public:
     // The home-currency amounts times one unit of the old home currency in
     // the new one at the transaction's date; balances are not posted again.
     // A line typed in the new home currency is worth its amount there, the
-    // others take the difference; a rate difference there is worth nothing,
-    // and so is one of an account kept in a third currency whose rates
-    // price all its lines (the account books its differences again).
+    // others take the difference; a rate difference there is worth nothing.
     bool SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome);
     // SetNewHomeCurrency's last step: each line typed in `home` is worth its
     // amount (else those on own accounts kept in it); the other side's largest

@@ -282,26 +282,6 @@ bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, Obje
     return false;
 }
 
-// A rate difference on an own account kept in a third currency valued
-// through the home currency: converted at the rate of its day between the
-// two homes, it would not say what the account's currency moved by in the
-// new one. The account books those differences again on their days.
-bool RateDifferenceOfAThirdCurrency(const CTransaction& transaction, const CCurrency& oldHome, const CCurrency& newHome)
-{
-    if (!transaction.IsRateDifference()) return false;
-    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
-        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
-            const CDebit* line = LineAt(list, i);
-            const CNonVisual* object = line->Get_mAccountPtr();
-            if (!ValueOnly(*line) || !object || object->Get_ObjectType() != type::kAccount) continue;
-            const auto* account = static_cast<const CAccount*>(object);
-            const CCurrency* kept = booking::FindCurrency(transaction.Get_Document(), account->Get_mCurrency());
-            if (kept && ValuedThroughTheHomeCurrency(*account, *kept, oldHome.Get_Id(), newHome.Get_Id()))
-                return true;
-        }
-    return false;
-}
-
 // A rate difference whose one category line is typed in `home`: that line
 // is worth its amount, its two sides as much. True when it was one.
 bool KeepRateDifferenceTypedIn(CTransaction& transaction, ObjectIdT home)
@@ -332,8 +312,7 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     // their values from now on: converted, the difference would put on it,
     // on every day after its date, money it never held. It is worth nothing
     // there, and so are the lines that balance it.
-    if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home) ||
-        (oldHome && RateDifferenceOfAThirdCurrency(*this, *oldHome, *newHome))) {
+    if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home)) {
         for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);

@@ -35,25 +35,6 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
 // balance is not moved.
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
 
-// Whether `account`, an own account kept in `currency`, has its rate
-// differences reckoned again at a change between the two home currencies:
-// `currency` is a currency, not a share, neither home currency, priced in
-// either, with a rate before today dated no later than any of the account's
-// lines. The same before and after the currencies are converted.
-bool ValuedThroughTheHomeCurrency(const CAccount& account, const CCurrency& currency, ObjectIdT oldHome,
-                                  ObjectIdT newHome);
-
-// Books on `account`, kept in `currency` (neither home currency), the rate
-// differences of their days in `newHome` once its own rate differences are
-// gone, on the days its rate or the rate between the two homes changes:
-// what one unit is worth in `newHome` on the day is its own rate there where
-// it keeps one (from a time that currency was home), otherwise its rate in
-// `oldHome` at the rate of the day between the two (`current`, one unit of
-// `oldHome` in `newHome` today, where none was). Its lines are converted
-// already.
-void BookRateDifferencesThroughTheFormerHome(CAccount& account, CCurrency& currency, const CCurrency& oldHome,
-                                             const CCurrency& newHome, double current);
-
 // A booking made as `was` is back as `now` (a cut transaction pasted
 // back): a rate entered for a past day after it was made, which prices only
 // what was booked after it, goes on pricing from the next number instead,
