@@ -645,6 +645,11 @@ TEST_F(DocumentOperationsTest, AnAccountSheetBooksAHomeRemainderAwayOnlyWhenZero
     book(id, books::kDefaultAccount, 60.0, 20090313);   // the 100 USD out
     CAccount* dollars = document->getAccountForId(id);
     ASSERT_NEAR(dollars->Get_mBalance(), 0.0, 1e-9);
+    // The line typed in euros takes the rate difference of today's rate, and
+    // the account reads nothing at home: books saved before such a line took
+    // one hold the 10.00 its two rates left.
+    ASSERT_NEAR(dollars->Get_mLocalBalance(), 0.0, 0.005);
+    dollars->Put_mLocalBalance(dollars->Get_mLocalBalance() - 10.0);
     const double remainder = dollars->Get_mLocalBalance();
     ASSERT_GT(std::fabs(remainder), 0.005);
     const std::size_t transactions = document->mTransactionArray().size();
