@@ -349,6 +349,28 @@ protected:
         return page;
     }
 
+    // A customer with the dollar at two rates and at 5.00 from 8 September;
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September and
+    // paid 1.01 three times on 10 September, "First", "Second" and "Third"
+    // dropped on it; saved. The customers' page, or none.
+    Owners* gardenPaidAsTypedWhenTheDollarWasDearer()
+    {
+        Owners* page = customerWithTheDollarAtTwoRates();
+        if (!page) return nullptr;
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+        newInvoice(*page, "Garden", "2.50");
+        EXPECT_EQ(totalCents("Garden"), 303);
+        for (const char* name : {"First", "Second", "Third"})
+            if (!payAndDrop(*page, name, "1.01", "Garden")) {
+                ADD_FAILURE() << name << " not taken";
+                return nullptr;
+            }
+        EXPECT_EQ(openCents("Garden"), 0);
+        saveAsGarden();
+        return page;
+    }
+
     void saveAsGarden()
     {
         booksPath = folder.filePath("Garden.books");
@@ -941,16 +963,8 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 // invoice's VAT.)
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerLeavesNothingInTheVATCategory)
 {
-    Owners* page = customerWithTheDollarAtTwoRates();
-    ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-    newInvoice(*page, "Garden", "2.50");
-    ASSERT_EQ(totalCents("Garden"), 303);
-    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
-    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasDearer(), nullptr);
     ASSERT_EQ(VATCents(), 0);
-    saveAsGarden();
 
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 89);
@@ -981,16 +995,9 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
 // less, and the category held 0.06 where the refund took back 0.02.
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeepsItsReleasesWhenItsSheetIsOkayed)
 {
-    Owners* page = customerWithTheDollarAtTwoRates();
-    ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-    newInvoice(*page, "Garden", "2.50");
-    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
-    ASSERT_EQ(openCents("Garden"), 0);
-    saveAsGarden();
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasDearer(), nullptr);
     makeDollarsHome();
-    page = customersPage();
+    Owners* page = customersPage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
     const long vat = VATCents();
