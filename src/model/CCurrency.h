@@ -169,7 +169,7 @@ public:
     bool PricesItsDay(DateT date, ObjectIdT transaction) const;
     // An amount of this currency in the home currency, and back, as a line
     // dated `date` of the transaction is valued when it is booked: at the
-    // rate of its day, else the current one. Rounded to the cent.
+    // rate of its day, else the current one. Rounded to the books' unit.
     double BookingToLocal(double amount, DateT date, ObjectIdT transaction) const;
     double BookingToForeign(double local, DateT date, ObjectIdT transaction) const;
 
