@@ -651,6 +651,14 @@ TEST_F(PaymentCentsWindowTest, ASplitPaymentsIncomeFollowsWhatItPaidThroughAnoth
         EXPECT_EQ(openCents("Garden"), 0);
         EXPECT_EQ(VATCents(), 0);
     }
+    // The invoice's sheet, opened from its row, okayed unchanged moves
+    // nothing of what its payments released.
+    std::vector<std::pair<long, long>> lines;
+    for (const auto& part : parts) lines.push_back(releasedAndIncome(part));
+    modifyGarden(nullptr, "OKButton");
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(releasedAndIncome(parts[i]), lines[i]);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
 }
 
 // The same dollars made the home currency; then 10.06 USD received from the
