@@ -428,6 +428,9 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) before.push_back({LineAt(list, i), LineAt(list, i)->Get_mLocalAmount()});
         const double localBefore = mLocalAmount;
         const double debitsBefore = SumOf(&mDebitList);
+        double categoriesBefore = 0.0;
+        for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i)
+            categoriesBefore += std::fabs(LineAt(&mExpenseTypeList, i)->Get_mLocalAmount());
         // What the own accounts' property moves beyond what the categories show.
         auto unmatched = [this] {
             double fD = 0.0, fC = 0.0, fE = 0.0;
@@ -458,7 +461,11 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
                 line->PutNewHomeAmount(*kept);
             }
         if (anchoredDebits == 0.0 && anchoredCredits == 0.0 && anchoredCategories == 0.0) return true;
+        // A line typed in the home currency whose amount followed its value.
+        CDebit* retyped = nullptr;
+        double retypedAmount = 0.0;
         auto restore = [&] {
+            if (retyped) retyped->KeepAmountInCurrency(home, retypedAmount);
             for (const Kept& kept : before) kept.line->PutNewHomeAmount(kept.local);
             mLocalAmount = localBefore;
             return false;
@@ -531,6 +538,34 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             if (cent != 0.0 && own->Get_mLocalAmount() != 0.0)
                 own->PutNewHomeAmount(CCurrency::RoundAmount(own->Get_mLocalAmount() +
                                                              (own->Get_mLocalAmount() < 0.0 ? -cent : cent)));
+        }
+        // Its category lines typed in the new home currency (rebooked while
+        // it was home before) keep their amounts, while its own lines take
+        // their day's value: where these are worth more or less than when
+        // the categories were booked, its own category follows what it paid,
+        // its amount too, and the VAT it released stays. Left, the invoice's
+        // income would read beside what its payments paid. Only where they
+        // came to what it paid as converted: one whose categories said
+        // otherwise keeps them.
+        if (payment && anchoredCategories != 0.0 && CountOf(&mExpenseTypeList) > 0 &&
+            std::fabs(categoriesBefore - std::fabs(debitsBefore)) <
+                half * static_cast<double>(CountOf(&mExpenseTypeList) + 1)) {
+            const double paid = std::fabs(SumOf(&mDebitList));
+            double sum = 0.0;
+            for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i)
+                sum += std::fabs(LineAt(&mExpenseTypeList, i)->Get_mLocalAmount());
+            CDebit* own = LineAt(&mExpenseTypeList, 1);
+            const double change = CCurrency::RoundAmount(paid - sum);
+            const double local = own->Get_mLocalAmount();
+            const double after = CCurrency::RoundAmount(local + (local < 0.0 ? -change : change));
+            if (change != 0.0 && local != 0.0 && (after == 0.0 || (after > 0.0) == (local > 0.0))) {
+                own->PutNewHomeAmount(after);
+                if (own->Get_mCurrency() == home) {
+                    retyped = own;
+                    retypedAmount = own->Get_mAmount();
+                    own->KeepAmountInCurrency(home, after);
+                }
+            }
         }
 
         // The total and a transfer's one category line, which showed the debit

@@ -605,6 +605,62 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNoth
     EXPECT_EQ(VATCents(), 0);
 }
 
+// The same split, its leftover dropped back, then another currency home and
+// dollars home again in Books > Settings: euros, or Swiss francs (1.07 EUR).
+// The half kept (60.50 EUR) had its category lines booked while dollars were
+// home, 61.72 of income and 12.96 of VAT released for 74.68 USD; back in
+// dollars its 60.50 EUR are worth 74.69. Each part's own category and the
+// VAT it released come to what it paid, the invoice is paid and the VAT
+// category holds nothing. Before, the income stayed 61.72 beside 74.69
+// paid: the invoice's income read a cent short.
+TEST_F(PaymentCentsWindowTest, ASplitPaymentsIncomeFollowsWhatItPaidThroughAnotherHomeAndBackToDollars)
+{
+    makeRate("Standard", 21.0);
+    makeDollars();
+    makeCurrency("CHF", "Swiss Franc", 1, 1.07);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Garden paid", "121.00", "Garden"));
+    makeDollarsHome();
+    ASSERT_NE(customersPage(), nullptr);
+    split("Garden paid", "60.50");
+    auto parts = transactionsNamed("Garden paid");
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_TRUE(dropOnto(parts[0]->mReferenceObjectId().value_or(-1) > 0 ? parts[1] : parts[0], "Garden"));
+    ASSERT_EQ(VATCents(), 0);
+
+    for (const char* away : {"EUR", "CHF", "EUR"}) {
+        SCOPED_TRACE(away);
+        makeDollarsHome(away);
+        ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), away);
+        makeDollarsHome();
+        ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+        parts = transactionsNamed("Garden paid");
+        ASSERT_EQ(parts.size(), 2u);
+        long paid = 0, released = 0;
+        for (const auto& part : parts) {
+            const long cents = std::lround(part->mLocalAmount().value_or(0) * 100);
+            const auto [itsVAT, income] = releasedAndIncome(part);
+            EXPECT_EQ(income + itsVAT, cents) << "paid " << cents;
+            paid += cents;
+            released += itsVAT;
+        }
+        EXPECT_EQ(paid, 14937);
+        EXPECT_EQ(released, 2592);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    }
+    // The invoice's sheet, opened from its row, okayed unchanged moves
+    // nothing of what its payments released.
+    std::vector<std::pair<long, long>> lines;
+    for (const auto& part : parts) lines.push_back(releasedAndIncome(part));
+    modifyGarden(nullptr, "OKButton");
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(releasedAndIncome(parts[i]), lines[i]);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // The same dollars made the home currency; then 10.06 USD received from the
 // customer on the bank account kept in euros, which counts them as 8.15 EUR.
 // Split in halves in the split sheet, each half counted 4.07 EUR on its own,
