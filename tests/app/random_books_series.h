@@ -757,6 +757,27 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(2350200616, 786915584, 2190060615, 2864188994) "
                          "HomeCurrency(3241038954, 4279725936, 1281049208, 3010152394) "
                          "HomeCurrency(2242801431, 2009338033, 1170629351, 378173973)")},
+        // Books without decimals in yen; a supplier's payable kept in euros;
+        // the euro's rates of 1.21 from 14 March and 1.06 from 9 April 2008
+        // entered while today's 1.05 is in force; then a payment of 842 yen
+        // of 1 April typed in the payment sheet: it took none of the later
+        // rate differences, and a change of home currency and back booked
+        // 104 on 9 April, moving the payable's months since (seed 121470).
+        {"a supplier payment typed in the payment sheet, dated before a rate in force, then a change of home currency and back",
+         stepsFromReport("WholeUnitBooks(3378980055, 2196822512, 3351229707, 3059172049) "
+                         "HomeCurrency(3065421334, 3311142355, 2727634105, 313770418) "
+                         "SupplierInvoice(3295499867, 2502248151, 292096357, 1161195937) "
+                         "UnlinkInvoicePayments(1971062213, 393343438, 2576292962, 376300866) "
+                         "Booking(3411874735, 2268648751, 3992610716, 2207195491) "
+                         "Invoice(3084333686, 3567126646, 470754995, 3735574745) "
+                         "ImportStatement(2863625476, 2582358619, 1149826750, 559377676) "
+                         "HomeCurrency(1882148270, 1731844220, 652313089, 682929443) "
+                         "SupplierPayment(1386289894, 3281021776, 1607950188, 639324069) "
+                         "RateChange(2443268248, 2046369847, 2586701578, 1669040906) "
+                         "RateChange(3372433291, 873207510, 3268627740, 841856921) "
+                         "SupplierPayment(3182184285, 4115622106, 4040230191, 1339901843) "
+                         "HomeCurrency(1231340526, 3744243009, 67226953, 27803643) "
+                         "HomeCurrency(2344176763, 1373461762, 473917120, 4107605932)")},
         // A booking typed in one foreign currency on an account kept in
         // another, dated before a rate of the account's currency already in
         // force: it took no rate difference of that rate when typed, and a
