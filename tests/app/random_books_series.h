@@ -778,6 +778,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "SupplierPayment(3182184285, 4115622106, 4040230191, 1339901843) "
                          "HomeCurrency(1231340526, 3744243009, 67226953, 27803643) "
                          "HomeCurrency(2344176763, 1373461762, 473917120, 4107605932)")},
+        // Franc books with the dollar at 1.30 from 19 January 2008 and 1.47
+        // today; a credit note of 131.84 CHF of 18 October, dollars made
+        // home (101.42 USD at 1.30), then booked again in the invoice sheet
+        // at 660.13 CHF of 1 July: it took the ratio of its rounded amounts, 507.81
+        // where 1.30 gives 507.79, and francs home and dollars again moved
+        // July 2008 two cents (seed 130254).
+        {"a credit note in the former home currency booked again at its day's rate kept from then",
+         stepsFromReport("UnlinkPayment(1941323136, 2019195491, 2213418045, 3198826986) "
+                         "CreditNote(4038571142, 2851230479, 4008077461, 1461790638) "
+                         "HomeCurrency(57258096, 513713387, 520168818, 875778564) "
+                         "Invoice(4066892997, 312102592, 1039266880, 1823833913) "
+                         "RateChange(1035477334, 2649366335, 2060805051, 2214678380) "
+                         "CreditNote(3830168788, 3015155456, 1180105447, 2071811360) "
+                         "SplitPayment(1434722669, 2930720174, 312241842, 825171920) "
+                         "HomeCurrency(3696905757, 3235245626, 1746122058, 2695178446) "
+                         "ModifyInvoice(2150164266, 333405814, 3961159959, 2531127277) "
+                         "HomeCurrency(1188994541, 3902332014, 3283751492, 2187879520) "
+                         "HomeCurrency(2895397228, 2576965822, 1430337229, 3598595319)")},
         // A booking typed in one foreign currency on an account kept in
         // another, dated before a rate of the account's currency already in
         // force: it took no rate difference of that rate when typed, and a
