@@ -10,6 +10,7 @@
 
 #include "analysis/ReportChoices.h"
 #include "bridge/CAcoWItem.h"
+#include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
@@ -84,6 +85,36 @@ protected:
         ASSERT_FALSE(sheet->isVisible()) << name;
     }
 
+    // The payment's sheet (the transaction sheet) opened from its row on the
+    // suppliers' page and okayed unchanged; Cancel once it refuses.
+    void okayPaymentUnchanged(const std::string& name)
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        auto& pair = page->pair(false);
+        int row = -1;
+        for (std::size_t i = 0; i < pair.rightTableArrayController().arrangedCount(); ++i)
+            if (auto line = std::dynamic_pointer_cast<CDebetItem>(pair.rightTableArrayController().arrangedObjectAt(i));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << name;
+        pair.rightTable()->selectRow(row);
+        settle();
+        contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        // Its accounts' currency has a rate since its day: the sheet says so,
+        // as for any such line, and Cancel leaves it as it was.
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+        if (sheet->isVisible()) click(*sheet, "CancelButton");
+        settle();
+    }
+
     // The balance sheet and the profit and loss of June and the three
     // months before, as the reports tab shows them.
     std::vector<std::vector<DumpedLine>> reports()
@@ -101,11 +132,13 @@ protected:
 
 // 650.00 USD paid on 1 April, at 1.30 the 500.00 EUR the payable and the
 // cash keep: each reads 650.00 in April and 600.00 from the rate of 1 May,
-// with that day's difference booked. Euros made home and dollars again,
-// every month reads as before, with no "Rounding Errors"; so after a crash
-// and the journal's replay, and saved and opened again. Before, the payment
-// took no difference: both read 650.00 through June, and the change back
-// booked 50.00 on 1 May, moving May and June unsaid.
+// with that day's difference booked. Its sheet okayed unchanged is refused
+// as any line's whose rate changed since its day, and Cancel leaves all as
+// it was. Euros made home and dollars again, every month reads as before,
+// with no "Rounding Errors"; so after a crash and the journal's replay, and
+// saved and opened again. Before, the payment took no difference: both read
+// 650.00 through June, and the change back booked 50.00 on 1 May, moving
+// May and June unsaid.
 TEST_F(PaymentRateDaysWindowTest, ASupplierPaymentOfAPastDayTakesTheLaterRatesDifferences)
 {
     dollarBooksWithAEuroPayable();
@@ -116,6 +149,14 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierPaymentOfAPastDayTakesTheLaterRatesDi
     const std::vector<std::string> inDollars{"-600.00", "-600.00", "-650.00", "0.00"};
     EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), inDollars);
     EXPECT_EQ(lineOf(before[0], "Cash"), inDollars);
+    const std::string differences = localized("currencyFluctuations") + "EUR";
+    EXPECT_EQ(transactionsNamed(differences), 2);
+    // Its sheet okayed unchanged books nothing more.
+    const std::vector<std::string> booked = figures();
+    okayPaymentUnchanged("Paper paid");
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed(differences), 2);
 
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
