@@ -180,7 +180,12 @@ std::optional<double> rateBookedAt(BusinessDocument& document, CTrnSItem& invoic
     if (!model || invoice.mCurrencyId() != currency || total == 0.0 || home == 0.0 || invoice.mForList().empty())
         return std::nullopt;
     const std::size_t lines = invoice.mFromList().size() + invoice.mToList().size();
-    if (std::fabs(model->ConvertToLocal(total, invoice.mDate().value_or(0), true) - home) <= conversionCents(lines))
+    // Its day's rate as a booking finds it: one the history prices the
+    // invoice by, or the home currency's in this one kept from when this was
+    // home. The ratio of its rounded amounts is only near it, and an amount
+    // typed larger at that ratio lands cents away from the day's rate.
+    const auto id = static_cast<ObjectIdT>(invoice.getId().value_or(0));
+    if (std::fabs(model->BookingToLocal(total, invoice.mDate().value_or(0), id) - home) <= conversionCents(lines))
         return std::nullopt;
     return home / total;
 }

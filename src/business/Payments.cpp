@@ -24,6 +24,7 @@
 #include "business/PaymentArguments.h"
 #include "business/PaymentShare.h"
 #include "document/DocumentNotifications.h"
+#include "model/BookedAtItsDay.h"
 #include "model/BookingLookups.h"
 #include "model/CAccount.h"
 #include "model/CCurrency.h"
@@ -302,6 +303,11 @@ long createPaymentForInvoice(BusinessDocument& document, CTrnSItem* invoice, con
         return -1;
     }
     payment->setNewThisSession(true);
+    // Dated before rates already in force, it puts their differences on the
+    // owner's account where that is kept in another currency, as a booking
+    // typed in the transaction sheet does: else a change of home currency
+    // and back would book them on their days, moving past months unsaid.
+    if (auto* booked = dynamic_cast<CTransaction*>(payment->getSourceItem())) BookLaterRateDifferences(*booked);
     NotificationCenter& centre = document.bridgeDocument().notificationCenter();
     centre.post(GXCCustomerPaymentCreatedNotification, payment);
     centre.post(GXCTransactionCreatedNotification, payment);

@@ -30,22 +30,6 @@
 #include "ui/lists/ItemTableModel.h"
 
 namespace ch {
-namespace test {
-
-// Report lines compared and printed whole.
-inline bool operator==(const DumpedLine& a, const DumpedLine& b)
-{
-    return a.style == b.style && a.level == b.level && a.title == b.title && a.values == b.values;
-}
-
-inline void PrintTo(const DumpedLine& line, std::ostream* out)
-{
-    *out << line.style << " " << line.title << ":";
-    for (const std::string& value : line.values) *out << " " << value;
-}
-
-} // namespace test
-
 namespace {
 
 using namespace ch::test;

@@ -14,6 +14,7 @@
 #include "app_test_steps.h"
 #include "business/views/AccountsReceivableInvoiceDialogController.h"
 #include "business/views/AccountsReceivablePaymentDialogController.h"
+#include "business/views/CVATRateDialog.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
 #include "business/views/GXOwnerViewController.h"

@@ -303,11 +303,15 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     reckonInvoice(*values.invoiceName, *customer, supplier, *values.amountWithoutVAT, vat, *values.invoiceDate);
     // The payment booked with it pays the whole, under a name of its own:
     // "Payment" and the invoice's number, which may be a deleted invoice's,
-    // whose payment stayed under that name. Then it is known by its id.
+    // whose payment stayed under that name. Then it is known by its id. The
+    // rate differences it puts on an account kept in another currency are
+    // the books' own, not payments.
     if (values.generatePayment)
         for (const auto& item : doc().mTransactionArray())
             if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()) &&
-                item->getName() != *values.invoiceName) {
+                item->getName() != *values.invoiceName &&
+                !(dynamic_cast<const CTransaction*>(item->getSourceItem()) &&
+                  static_cast<const CTransaction*>(item->getSourceItem())->Get_ObjectStatus() == status::kBlocked)) {
                 const std::string key = mLedger.transactions.contains(item->getName())
                                             ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId()))
                                             : item->getName();

@@ -757,6 +757,45 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(2350200616, 786915584, 2190060615, 2864188994) "
                          "HomeCurrency(3241038954, 4279725936, 1281049208, 3010152394) "
                          "HomeCurrency(2242801431, 2009338033, 1170629351, 378173973)")},
+        // Books without decimals in yen; a supplier's payable kept in euros;
+        // the euro's rates of 1.21 from 14 March and 1.06 from 9 April 2008
+        // entered while today's 1.05 is in force; then a payment of 842 yen
+        // of 1 April typed in the payment sheet: it took none of the later
+        // rate differences, and a change of home currency and back booked
+        // 104 on 9 April, moving the payable's months since (seed 121470).
+        {"a supplier payment typed in the payment sheet, dated before a rate in force, then a change of home currency and back",
+         stepsFromReport("WholeUnitBooks(3378980055, 2196822512, 3351229707, 3059172049) "
+                         "HomeCurrency(3065421334, 3311142355, 2727634105, 313770418) "
+                         "SupplierInvoice(3295499867, 2502248151, 292096357, 1161195937) "
+                         "UnlinkInvoicePayments(1971062213, 393343438, 2576292962, 376300866) "
+                         "Booking(3411874735, 2268648751, 3992610716, 2207195491) "
+                         "Invoice(3084333686, 3567126646, 470754995, 3735574745) "
+                         "ImportStatement(2863625476, 2582358619, 1149826750, 559377676) "
+                         "HomeCurrency(1882148270, 1731844220, 652313089, 682929443) "
+                         "SupplierPayment(1386289894, 3281021776, 1607950188, 639324069) "
+                         "RateChange(2443268248, 2046369847, 2586701578, 1669040906) "
+                         "RateChange(3372433291, 873207510, 3268627740, 841856921) "
+                         "SupplierPayment(3182184285, 4115622106, 4040230191, 1339901843) "
+                         "HomeCurrency(1231340526, 3744243009, 67226953, 27803643) "
+                         "HomeCurrency(2344176763, 1373461762, 473917120, 4107605932)")},
+        // Franc books with the dollar at 1.30 from 19 January 2008 and 1.47
+        // today; a credit note of 131.84 CHF of 18 October, dollars made
+        // home (101.42 USD at 1.30), then booked again in the invoice sheet
+        // at 660.13 CHF of 1 July: it took the ratio of its rounded amounts, 507.81
+        // where 1.30 gives 507.79, and francs home and dollars again moved
+        // July 2008 two cents (seed 130254).
+        {"a credit note in the former home currency booked again at its day's rate kept from then",
+         stepsFromReport("UnlinkPayment(1941323136, 2019195491, 2213418045, 3198826986) "
+                         "CreditNote(4038571142, 2851230479, 4008077461, 1461790638) "
+                         "HomeCurrency(57258096, 513713387, 520168818, 875778564) "
+                         "Invoice(4066892997, 312102592, 1039266880, 1823833913) "
+                         "RateChange(1035477334, 2649366335, 2060805051, 2214678380) "
+                         "CreditNote(3830168788, 3015155456, 1180105447, 2071811360) "
+                         "SplitPayment(1434722669, 2930720174, 312241842, 825171920) "
+                         "HomeCurrency(3696905757, 3235245626, 1746122058, 2695178446) "
+                         "ModifyInvoice(2150164266, 333405814, 3961159959, 2531127277) "
+                         "HomeCurrency(1188994541, 3902332014, 3283751492, 2187879520) "
+                         "HomeCurrency(2895397228, 2576965822, 1430337229, 3598595319)")},
         // A booking typed in one foreign currency on an account kept in
         // another, dated before a rate of the account's currency already in
         // force: it took no rate difference of that rate when typed, and a

@@ -1,0 +1,135 @@
+// An invoice in the former home currency, booked again in its sheet after
+// dollars became home, takes the rate of its day as a change of home
+// currency reckons it: not the ratio of the rounded amounts it was booked
+// at, which lands cents away once the amount is larger, and a change of
+// home currency and back then moves its month.
+
+#include <QComboBox>
+#include <QTest>
+
+#include "analysis/ReportChoices.h"
+#include "bridge/CDebetItem.h"
+#include "cut_and_paste_steps.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "owner_page_steps.h"
+#include "platform/core/localized_strings.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+
+class InvoiceBookedAgainRateWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    // The invoice sheet of the customers' page, new or opened on "Garden",
+    // its net amount typed at 21 % and okayed.
+    void invoiceInTheSheet(bool modify, const char* net)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        if (modify) {
+            int row = -1;
+            for (std::size_t i = 0; i < pair.leftTableArrayController().arrangedCount(); ++i)
+                if (auto line = std::dynamic_pointer_cast<CDebetItem>(pair.leftTableArrayController().arrangedObjectAt(i));
+                    line && line->parentTransaction() && line->parentTransaction()->getName() == "Garden")
+                    row = static_cast<int>(i);
+            ASSERT_GE(row, 0);
+            pair.leftTable()->selectRow(row);
+            settle();
+        }
+        contextItem(pair.leftTable(), modify ? "OWNERSMODIFYINVOICE" : "OWNERSNEWINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (!modify) {
+            typeInto(outlet(*sheet, "invoiceNameField"), "Garden");
+            typeInto(outlet(*sheet, "invoiceDateField"), "18.10.2008");
+        }
+        typeInto(outlet(*sheet, "invoiceAmountField"), net);
+        auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    }
+
+    // The balance sheet's and the profit and loss's lines of the months
+    // before this one (November, October, September), as the reports tab
+    // shows them: a change of home currency corrects today's.
+    std::vector<std::string> pastMonths()
+    {
+        std::vector<std::string> lines;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss})
+            for (const DumpedLine& line : monthlyReport(frame(), report)) {
+                std::string shown = line.style + " " + line.title + ":";
+                for (std::size_t month = 1; month < line.values.size(); ++month) shown += " " + line.values[month];
+                lines.push_back(shown);
+            }
+        return lines;
+    }
+
+    static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
+    {
+        for (const DumpedLine& line : report)
+            if (line.title == title && line.style == "DETAIL") return line.values;
+        return {};
+    }
+};
+
+// Euro books of 2008, the dollar at 1.30 euros from 1 July, a customer made
+// in its sheet; "Garden" of 18 October invoiced 108.96 + 21 % (131.84 EUR).
+// On 20 December the dollar's 1.47 of that day typed in the rate sheet and
+// dollars made home: Garden reads 101.42 USD, at 1.30. Booked again in its
+// sheet at 545.56 + 21 % (660.13 EUR) it reads 507.79, as 1.30 gives; euros
+// home and dollars again, every past month reads as before; so after a
+// crash and the journal's replay, and saved and opened again. Before, it took the
+// ratio 101.42 / 131.84 it was booked at: 507.81, and October read 507.79
+// after the change there and back.
+TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainAfterAChangeOfHomeCurrencyTakesTheRateOfItsDay)
+{
+    today(2008, 7, 1);
+    newBooksWithACustomer("21", "Brightwater");
+    arguments::CurrencyArguments usd;
+    usd.symbol = "USD";
+    usd.description = "US Dollar";
+    usd.baseCurrencyId = books().getHomeCurrency()->getId();
+    usd.conversionQuantity = 1;
+    usd.conversionFactor = 1.30;
+    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+    today(2008, 11, 1);
+    invoiceInTheSheet(false, "108.96");
+    today(2008, 12, 20);
+    rateInTheSheet("USD", "1.47", "20.12.2008");
+    chooseHomeCurrency(frame(), "USD");
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+    // December, November, October and September.
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kProfitAndLoss), "Brightwater:Receivable"),
+              (std::vector<std::string>{"0.00", "0.00", "-101.42", "0.00"}));
+
+    invoiceInTheSheet(true, "545.56");
+    const std::vector<DumpedLine> profitAndLoss = monthlyReport(frame(), report_tag::kProfitAndLoss);
+    EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Receivable"), (std::vector<std::string>{"0.00", "0.00", "-507.79", "0.00"}));
+    EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Sales"), (std::vector<std::string>{"0.00", "0.00", "419.66", "0.00"}));
+    const std::vector<std::string> before = pastMonths();
+
+    chooseHomeCurrency(frame(), "EUR");
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(pastMonths(), before);
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonths(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonths(), before);
+}
+
+} // namespace
+} // namespace ch

@@ -1,0 +1,178 @@
+// A supplier's payment typed in the payment sheet, dated before rates of the
+// currency its payable is kept in that were already in force, takes their
+// differences on their days when it is booked, as a line typed in the
+// transaction sheet does: the payable reads at once what a change of home
+// currency and back finds it worth, and no past month moves at the change.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+#include "analysis/ReportChoices.h"
+#include "bridge/CAcoWItem.h"
+#include "bridge/CDebetItem.h"
+#include "cut_and_paste_steps.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "owner_page_steps.h"
+#include "platform/core/localized_strings.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+
+class PaymentRateDaysWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    // Euro books of 2026 with the dollar at 0.80 euro and the supplier
+    // "Paper & Co", its accounts made in its sheet: its payable, as the
+    // books' cash, kept in euros. Dollars made home on 1 February (a euro
+    // is 1.25 dollars from then); on 20 June the euro's rates of 1.30 from
+    // 1 March and 1.20 from 1 May typed in the rate sheet. Saved.
+    void dollarBooksWithAEuroPayable()
+    {
+        today(2026, 1, 1);
+        controller.makeNewDocument(false);
+        settle();
+        arguments::CurrencyArguments usd;
+        usd.symbol = "USD";
+        usd.description = "US Dollar";
+        usd.baseCurrencyId = books().getHomeCurrency()->getId();
+        usd.conversionQuantity = 1;
+        usd.conversionFactor = 0.80;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+        ASSERT_NE(showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2), nullptr);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "nameField"), "Paper & Co");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_NE(books().getAccountOwnerItemForName("Paper & Co"), nullptr);
+        today(2026, 2, 1);
+        chooseHomeCurrency(frame(), "USD");
+        settle();
+        today(2026, 6, 20);
+        rateInTheSheet("EUR", "1.30", "01.03.2026");
+        rateInTheSheet("EUR", "1.20", "01.05.2026");
+        booksPath = folder.filePath("Paper.books");
+        controller.saveAs(window());
+        settle();
+    }
+
+    // A payment to Paper & Co on "Other Expenses", typed in the payment
+    // sheet on the suppliers' page.
+    void payInTheSheet(const char* name, const char* amount, const char* date)
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), date);
+        typeInto(outlet(*sheet, "paymentAmountField"), amount);
+        auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+        categories->setCurrentIndex(categories->findText("Other Expenses"));
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+    }
+
+    // The payment's sheet (the transaction sheet) opened from its row on the
+    // suppliers' page and okayed unchanged; Cancel once it refuses.
+    void okayPaymentUnchanged(const std::string& name)
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        auto& pair = page->pair(false);
+        int row = -1;
+        for (std::size_t i = 0; i < pair.rightTableArrayController().arrangedCount(); ++i)
+            if (auto line = std::dynamic_pointer_cast<CDebetItem>(pair.rightTableArrayController().arrangedObjectAt(i));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << name;
+        pair.rightTable()->selectRow(row);
+        settle();
+        contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        // Its accounts' currency has a rate since its day: the sheet says so,
+        // as for any such line, and Cancel leaves it as it was.
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+        if (sheet->isVisible()) click(*sheet, "CancelButton");
+        settle();
+    }
+
+    // The balance sheet and the profit and loss of June and the three
+    // months before, as the reports tab shows them.
+    std::vector<std::vector<DumpedLine>> reports()
+    {
+        return {monthlyReport(frame(), report_tag::kBalanceSheet), monthlyReport(frame(), report_tag::kProfitAndLoss)};
+    }
+
+    static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
+    {
+        for (const DumpedLine& line : report)
+            if (line.title == title && line.style == "DETAIL") return line.values;
+        return {};
+    }
+};
+
+// 650.00 USD paid on 1 April, at 1.30 the 500.00 EUR the payable and the
+// cash keep: each reads 650.00 in April and 600.00 from the rate of 1 May,
+// with that day's difference booked. Its sheet okayed unchanged is refused
+// as any line's whose rate changed since its day, and Cancel leaves all as
+// it was. Euros made home and dollars again, every month reads as before,
+// with no "Rounding Errors"; so after a crash and the journal's replay, and
+// saved and opened again. Before, the payment took no difference: both read
+// 650.00 through June, and the change back booked 50.00 on 1 May, moving
+// May and June unsaid.
+TEST_F(PaymentRateDaysWindowTest, ASupplierPaymentOfAPastDayTakesTheLaterRatesDifferences)
+{
+    dollarBooksWithAEuroPayable();
+    payInTheSheet("Paper paid", "650.00", "01.04.2026");
+
+    const auto before = reports();
+    // June, May, April and March.
+    const std::vector<std::string> inDollars{"-600.00", "-600.00", "-650.00", "0.00"};
+    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), inDollars);
+    EXPECT_EQ(lineOf(before[0], "Cash"), inDollars);
+    const std::string differences = localized("currencyFluctuations") + "EUR";
+    EXPECT_EQ(transactionsNamed(differences), 2);
+    // Its sheet okayed unchanged books nothing more.
+    const std::vector<std::string> booked = figures();
+    okayPaymentUnchanged("Paper paid");
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed(differences), 2);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
+              (std::vector<std::string>{"-500.00", "-500.00", "-500.00", "0.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+} // namespace
+} // namespace ch
