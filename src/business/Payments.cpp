@@ -887,8 +887,9 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     // Refunds apart, the same: paid in full in that currency by its payments,
     // the one that settled it released what was left, and a refund typed in
     // another currency took back the VAT of what it gives back; reckoned in
-    // home amounts, the payments would move VAT between them.
-    if (aPaymentLeft && !cancelledWhole) {
+    // home amounts, the payments would move VAT between them. A refund typed
+    // in that currency too opens it again there: it is open, as above.
+    if (aPaymentLeft && !cancelledWhole && !openInOneCurrency(*invoice, referring)) {
         std::vector<const CTransaction*> settling;
         for (const CTransaction* other : referring)
             if (other->Get_mTransactionType() != kCustomerPayment || other->Get_mLocalAmount() >= 0.0)

@@ -1021,6 +1021,48 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeeps
     expectAsBefore("crash and replay");
 }
 
+// Garden (121.00 EUR) refunded 60.50 first, then paid 60.50 three times,
+// each dropped onto it, all in euros; dollars made home. "First" deleted
+// from its row leaves half of Garden open in euros, and its VAT category
+// holds the VAT of that half, so after OK pressed unchanged on its sheet and
+// after a crash. Before, the payments went on releasing all of it: the
+// refund, typed in the invoice's currency, was taken for one typed at home.
+TEST_F(PaymentCentsWindowTest, APaymentDeletedAfterARefundInTheInvoicesCurrencyLeavesTheVATOfWhatIsOpen)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    // The refund on Fees, the payments on Other Income: a category below
+    // nothing is no longer offered for a customer's payment.
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-60.50", "Garden"));
+    for (const char* name : {"First", "Second", "Third"}) {
+        newPayment(*page, name, "60.50", "10.09.2025", "Other Income");
+        ASSERT_TRUE(dropOnto(name, "Garden")) << name;
+    }
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(false, "First", "OWNERSDELETEPAYMENT", true);
+    ASSERT_EQ(transaction("First", 6), nullptr);
+
+    // 151.25 USD, 75.62 of it open: the VAT of that half of 26.25.
+    const auto expectHalfHeld = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 15125);
+        EXPECT_NEAR(openCents("Garden"), 7562, 1);
+        EXPECT_NEAR(VATCents(), 1312, 1);
+    };
+    expectHalfHeld("First deleted");
+    const long vat = VATCents();
+    modifyGarden(nullptr, "OKButton");
+    expectHalfHeld("its sheet okayed unchanged");
+    EXPECT_EQ(VATCents(), vat);
+    crashAndReplay();
+    expectHalfHeld("crash and replay");
+    EXPECT_EQ(VATCents(), vat);
+}
+
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros; dollars made home, the invoice is worth 35.59 at
 // the rate of its day. Its VAT rate changed in its sheet to 6 %, it is
