@@ -209,6 +209,50 @@ std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, C
     return others;
 }
 
+// What the transaction books on the account in the currency its lines there
+// are typed in, debits less credits: added to `amount`, with `currency` set
+// by the first line; false where a line is typed in another currency.
+bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optional<ObjectIdT>& currency, double& amount)
+{
+    for (const auto& [list, sign] : {std::pair{transaction.GetDebitList(), 1.0}, {transaction.GetCreditList(), -1.0}})
+        for (ArrayIndexT row = 1; list && row <= static_cast<ArrayIndexT>(list->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(list->ObjectAt(row));
+                line && line->Get_mAccountId() == account) {
+                if (currency && *currency != line->Get_mCurrency()) return false;
+                currency = line->Get_mCurrency();
+                amount += sign * line->Get_mAmount();
+            }
+    return true;
+}
+
+// What is open on the invoice in the currency it is typed in, where it and
+// all that refer to it book their open-invoice lines in that one currency,
+// in home amounts at the invoice's own rate, with that currency; none where
+// they are typed in more than one. At a change of home currency each line
+// is converted at its own day's rate: an invoice paid in part may then look
+// paid in full in home amounts, or one paid in full look open.
+struct OpenInOneCurrency {
+    ObjectIdT currency = 0;
+    double open = 0.0;
+};
+std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring)
+{
+    const LineItemArray totals = invoice.mToList();
+    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
+    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    if (whole <= 0.0) return std::nullopt;
+    double open = whole;
+    for (const CTransaction* other : referring) {
+        double paid = 0.0;
+        if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
+        const int type = other->Get_mTransactionType();
+        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
+    }
+    return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
+}
+
 // What is open on the invoice before the payment, below 0 where the others
 // paid beyond it; `inItsPlace`: before it in the order the invoice's payments
 // were linked.
@@ -216,8 +260,21 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
                                bool inItsPlace = false)
 {
     double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
-    for (const CTransaction* other : othersReferringTo(document, invoice, payment, inItsPlace))
-        open -= paidToward(*other);
+    const std::vector<const CTransaction*> others = othersReferringTo(document, invoice, payment, inItsPlace);
+    for (const CTransaction* other : others) open -= paidToward(*other);
+    // Paid in full by the payments before it in the one currency it and they
+    // are typed in (not the home one), nothing is open before it in its
+    // place, whatever their days' rates left at home: it releases none of
+    // the VAT they released all of.
+    if (inItsPlace && open > 0.0 &&
+        std::any_of(others.begin(), others.end(),
+                    [](const CTransaction* other) {
+                        return other->Get_mTransactionType() == kCustomerPayment && other->Get_mLocalAmount() > 0.0;
+                    }))
+        if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, others);
+            own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) &&
+            own->open < 0.5 / std::pow(10.0, homeCurrencyDecimals(document)))
+            return std::min(open, own->open);
     return open;
 }
 
@@ -624,50 +681,6 @@ std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(Busi
     return referring;
 }
 
-// What the transaction books on the account in the currency its lines there
-// are typed in, debits less credits: added to `amount`, with `currency` set
-// by the first line; false where a line is typed in another currency.
-bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optional<ObjectIdT>& currency, double& amount)
-{
-    for (const auto& [list, sign] : {std::pair{transaction.GetDebitList(), 1.0}, {transaction.GetCreditList(), -1.0}})
-        for (ArrayIndexT row = 1; list && row <= static_cast<ArrayIndexT>(list->GetCount()); ++row)
-            if (const auto* line = dynamic_cast<const CDebit*>(list->ObjectAt(row));
-                line && line->Get_mAccountId() == account) {
-                if (currency && *currency != line->Get_mCurrency()) return false;
-                currency = line->Get_mCurrency();
-                amount += sign * line->Get_mAmount();
-            }
-    return true;
-}
-
-// What is open on the invoice in the currency it is typed in, where it and
-// all that refer to it book their open-invoice lines in that one currency,
-// in home amounts at the invoice's own rate, with that currency; none where
-// they are typed in more than one. At a change of home currency each line
-// is converted at its own day's rate: an invoice paid in part may then look
-// paid in full in home amounts, or one paid in full look open.
-struct OpenInOneCurrency {
-    ObjectIdT currency = 0;
-    double open = 0.0;
-};
-std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring)
-{
-    const LineItemArray totals = invoice.mToList();
-    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
-    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
-    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
-    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
-    if (whole <= 0.0) return std::nullopt;
-    double open = whole;
-    for (const CTransaction* other : referring) {
-        double paid = 0.0;
-        if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
-        const int type = other->Get_mTransactionType();
-        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
-    }
-    return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
-}
-
 // Whether the invoice is still open in the currency it is typed in, where it
 // and all that refer to it book their open-invoice lines in that currency,
 // by more than `rounding` (in home amounts, at the invoice's own rate): what
@@ -698,6 +711,33 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
             if (!addTypedOn(*other, account, currency, paid)) return false;
             return found->open + paid * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole > rounding;
         }
+    return false;
+}
+
+// Whether the invoice's credit notes and its first payments, in the order
+// they were linked, typed in the one currency it is typed in (not the home
+// one), paid it in full there, and only payments, no refund, came after
+// them: those settle nothing of it, whatever the days' rates left open at
+// home, and release none of the VAT the first ones released all of.
+bool paidInFullAsTypedBeforeTheRest(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                                    const std::vector<std::shared_ptr<CTrnSItem>>& payments, long homeCurrency,
+                                    double half)
+{
+    std::vector<const CTransaction*> before;
+    for (const CTransaction* other : referring)
+        if (other->Get_mTransactionType() != kCustomerPayment) before.push_back(other);
+    for (std::size_t at = 0; at + 1 < payments.size(); ++at) {
+        const auto found = std::find_if(referring.begin(), referring.end(), [&](const CTransaction* other) {
+            return static_cast<long>(other->Get_Id()) == static_cast<long>(payments[at]->getId().value_or(-1));
+        });
+        if (found == referring.end()) return false;
+        before.push_back(*found);
+        const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, before);
+        if (!own || own->currency == static_cast<ObjectIdT>(homeCurrency)) return false;
+        if (own->open < half)
+            return std::all_of(payments.begin() + static_cast<std::ptrdiff_t>(at) + 1, payments.end(),
+                               [](const auto& later) { return later->mLocalAmount().value_or(0.0) > 0.0; });
+    }
     return false;
 }
 
@@ -899,6 +939,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                 own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < rounding)
                 return;
     }
+    if (paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0)) return;
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {

@@ -986,6 +986,34 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// The same Garden paid in full as typed, dollars made home: 0.89 USD, its
+// payments 0.60, so 0.29 reads open at home. A payment of 0.10 USD typed at
+// home and dropped onto it settles none of it: it releases no VAT, and the
+// category holds nothing, so after its sheet okayed unchanged, a crash, and
+// euros home again. Before, it released its share of 0.02 of the VAT the
+// others had released all of, and the category held -0.02.
+TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMoreVAT)
+{
+    Owners* page = gardenPaidAsTypedWhenTheDollarWasDearer();
+    ASSERT_NE(page, nullptr);
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    ASSERT_EQ(VATCents(), 0);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
+    EXPECT_EQ(VATCents(), 0);
+
+    modifyGarden(nullptr, "OKButton");
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    EXPECT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // The same Garden paid in full as typed, dollars made home; then a refund of
 // 0.10 USD typed at home and dropped onto it takes back the VAT of what it
 // gives back. Garden's sheet opened to modify and okayed unchanged leaves
