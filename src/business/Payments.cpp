@@ -760,19 +760,43 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // out, and releases nothing.
     if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) < 0.0)
         return;
-    std::shared_ptr<CTrnSItem> settling;
+    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
-    for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
-        if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
+    // One linked after those before it had paid it in full, in the one
+    // currency they and it are typed in (not the home one), or else in home
+    // amounts, settled none of it: the last one before it that did is the
+    // one that settled it.
+    const auto paidInFullBefore = [&](std::size_t at) {
+        double open = std::fabs(invoice->mLocalAmount().value_or(0.0)) - cancelledAmong(referring);
+        std::vector<const CTransaction*> before;
+        for (const CTransaction* other : referring)
+            if (other->Get_mTransactionType() != kCustomerPayment) before.push_back(other);
+        for (std::size_t row = 0; row < at; ++row)
+            for (const CTransaction* other : referring)
+                if (static_cast<long>(other->Get_Id()) == payments[row] &&
+                    other->Get_mTransactionType() == kCustomerPayment) {
+                    open -= other->Get_mLocalAmount();
+                    before.push_back(other);
+                }
+        // Typed there, that currency says what is open, not their days' rates.
+        const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
+        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return own->open < unit / 2.0;
+        return open < unit / 2.0;
+    };
+    std::shared_ptr<CTrnSItem> settling, last;
+    for (std::size_t at = payments.size(); at-- > 0 && !settling;)
+        if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(payments[at]));
             payment && payment.get() != keep && payment->mTransactionType() == kCustomerPayment &&
             payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty() &&
-            payment->mLocalAmount().value_or(0.0) > 0.0)
-            settling = payment;
+            payment->mLocalAmount().value_or(0.0) > 0.0) {
+            if (!last) last = payment;
+            if (!paidInFullBefore(at)) settling = payment;
+        }
+    if (!settling) settling = last;
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
 
     // Paid in full: the settling payment covers what the others leave open.
-    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
         return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));

@@ -996,6 +996,7 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
 {
     Owners* page = gardenPaidAsTypedWhenTheDollarWasDearer();
     ASSERT_NE(page, nullptr);
+    const auto third = releasedAndIncome(transaction("Third", 6));
     makeDollarsHome();
     ASSERT_EQ(totalCents("Garden"), 89);
     ASSERT_EQ(VATCents(), 0);
@@ -1010,8 +1011,12 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
     EXPECT_EQ(VATCents(), 0);
     crashAndReplay();
     EXPECT_EQ(VATCents(), 0);
+    // Euros home again, "Third", which settled it, releases what it did
+    // before, and "Later" none.
     makeDollarsHome("EUR");
     EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)).first, 0);
 }
 
 // The same Garden paid in full as typed, dollars made home; then a refund of
