@@ -265,8 +265,12 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     // Paid in full by the payments before it in the one currency it and they
     // are typed in (not the home one), nothing is open before it in its
     // place, whatever their days' rates left at home: it releases none of
-    // the VAT they released all of.
-    if (inItsPlace && open > 0.0 &&
+    // the VAT they released all of. (Credit notes take back VAT of their own:
+    // those reckon as before.)
+    const auto isNote = [](const CTransaction* other) {
+        return other->Get_mTransactionType() == kCustomerInvoice || other->Get_mTransactionType() == kSupplierInvoice;
+    };
+    if (inItsPlace && open > 0.0 && std::none_of(others.begin(), others.end(), isNote) &&
         std::any_of(others.begin(), others.end(),
                     [](const CTransaction* other) {
                         return other->Get_mTransactionType() == kCustomerPayment && other->Get_mLocalAmount() > 0.0;
@@ -714,18 +718,20 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
     return false;
 }
 
-// Whether the invoice's credit notes and its first payments, in the order
-// they were linked, typed in the one currency it is typed in (not the home
-// one), paid it in full there, and only payments, no refund, came after
-// them: those settle nothing of it, whatever the days' rates left open at
-// home, and release none of the VAT the first ones released all of.
+// Whether the invoice's first payments, in the order they were linked,
+// typed in the one currency it is typed in (not the home one), paid it in
+// full there, and only payments, no refund, came after them: those settle
+// nothing of it, whatever the days' rates left open at home, and release
+// none of the VAT the first ones released all of.
 bool paidInFullAsTypedBeforeTheRest(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
                                     const std::vector<std::shared_ptr<CTrnSItem>>& payments, long homeCurrency,
                                     double half)
 {
+    // Its credit notes take back VAT of their own, and leave its payments
+    // releasing none of what they cancel: those reckon as before.
     std::vector<const CTransaction*> before;
     for (const CTransaction* other : referring)
-        if (other->Get_mTransactionType() != kCustomerPayment) before.push_back(other);
+        if (other->Get_mTransactionType() != kCustomerPayment) return false;
     for (std::size_t at = 0; at + 1 < payments.size(); ++at) {
         const auto found = std::find_if(referring.begin(), referring.end(), [&](const CTransaction* other) {
             return static_cast<long>(other->Get_Id()) == static_cast<long>(payments[at]->getId().value_or(-1));
@@ -762,10 +768,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         return;
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
-    // One linked after those before it had paid it in full, in the one
-    // currency they and it are typed in (not the home one), or else in home
-    // amounts, settled none of it: the last one before it that did is the
-    // one that settled it.
+    // Where it and those linked before a payment are typed in the home
+    // currency and paid it in full, that payment settled none of it: the
+    // last one before it that did is the one that settled it.
     const auto paidInFullBefore = [&](std::size_t at) {
         double open = std::fabs(invoice->mLocalAmount().value_or(0.0)) - cancelledAmong(referring);
         std::vector<const CTransaction*> before;
@@ -778,9 +783,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     open -= other->Get_mLocalAmount();
                     before.push_back(other);
                 }
-        // Typed there, that currency says what is open, not their days' rates.
+        // Typed in another currency, their days' rates say nothing of it.
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
-        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return own->open < unit / 2.0;
+        if (!own || own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return false;
         return open < unit / 2.0;
     };
     std::shared_ptr<CTrnSItem> settling, last;
