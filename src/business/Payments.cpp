@@ -210,6 +210,50 @@ std::vector<const CTransaction*> othersReferringTo(BusinessDocument& document, C
     return others;
 }
 
+// What the transaction books on the account in the currency its lines there
+// are typed in, debits less credits: added to `amount`, with `currency` set
+// by the first line; false where a line is typed in another currency.
+bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optional<ObjectIdT>& currency, double& amount)
+{
+    for (const auto& [list, sign] : {std::pair{transaction.GetDebitList(), 1.0}, {transaction.GetCreditList(), -1.0}})
+        for (ArrayIndexT row = 1; list && row <= static_cast<ArrayIndexT>(list->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(list->ObjectAt(row));
+                line && line->Get_mAccountId() == account) {
+                if (currency && *currency != line->Get_mCurrency()) return false;
+                currency = line->Get_mCurrency();
+                amount += sign * line->Get_mAmount();
+            }
+    return true;
+}
+
+// What is open on the invoice in the currency it is typed in, where it and
+// all that refer to it book their open-invoice lines in that one currency,
+// in home amounts at the invoice's own rate, with that currency; none where
+// they are typed in more than one. At a change of home currency each line
+// is converted at its own day's rate: an invoice paid in part may then look
+// paid in full in home amounts, or one paid in full look open.
+struct OpenInOneCurrency {
+    ObjectIdT currency = 0;
+    double open = 0.0;
+};
+std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring)
+{
+    const LineItemArray totals = invoice.mToList();
+    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
+    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    if (whole <= 0.0) return std::nullopt;
+    double open = whole;
+    for (const CTransaction* other : referring) {
+        double paid = 0.0;
+        if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
+        const int type = other->Get_mTransactionType();
+        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
+    }
+    return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
+}
+
 // What is open on the invoice before the payment, below 0 where the others
 // paid beyond it; `inItsPlace`: before it in the order the invoice's payments
 // were linked.
@@ -217,8 +261,25 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
                                bool inItsPlace = false)
 {
     double open = std::fabs(invoice.mLocalAmount().value_or(0.0));
-    for (const CTransaction* other : othersReferringTo(document, invoice, payment, inItsPlace))
-        open -= paidToward(*other);
+    const std::vector<const CTransaction*> others = othersReferringTo(document, invoice, payment, inItsPlace);
+    for (const CTransaction* other : others) open -= paidToward(*other);
+    // Paid in full by the payments before it in the one currency it and they
+    // are typed in (not the home one), nothing is open before it in its
+    // place, whatever their days' rates left at home: it releases none of
+    // the VAT they released all of. (Credit notes take back VAT of their own:
+    // those reckon as before.)
+    const auto isNote = [](const CTransaction* other) {
+        return other->Get_mTransactionType() == kCustomerInvoice || other->Get_mTransactionType() == kSupplierInvoice;
+    };
+    if (inItsPlace && open > 0.0 && std::none_of(others.begin(), others.end(), isNote) &&
+        std::any_of(others.begin(), others.end(),
+                    [](const CTransaction* other) {
+                        return other->Get_mTransactionType() == kCustomerPayment && other->Get_mLocalAmount() > 0.0;
+                    }))
+        if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, others);
+            own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) &&
+            own->open < 0.5 / std::pow(10.0, homeCurrencyDecimals(document)))
+            return std::min(open, own->open);
     return open;
 }
 
@@ -630,50 +691,6 @@ std::map<ObjectIdT, std::vector<const CTransaction*>> referringTransactions(Busi
     return referring;
 }
 
-// What the transaction books on the account in the currency its lines there
-// are typed in, debits less credits: added to `amount`, with `currency` set
-// by the first line; false where a line is typed in another currency.
-bool addTypedOn(const CTransaction& transaction, ObjectIdT account, std::optional<ObjectIdT>& currency, double& amount)
-{
-    for (const auto& [list, sign] : {std::pair{transaction.GetDebitList(), 1.0}, {transaction.GetCreditList(), -1.0}})
-        for (ArrayIndexT row = 1; list && row <= static_cast<ArrayIndexT>(list->GetCount()); ++row)
-            if (const auto* line = dynamic_cast<const CDebit*>(list->ObjectAt(row));
-                line && line->Get_mAccountId() == account) {
-                if (currency && *currency != line->Get_mCurrency()) return false;
-                currency = line->Get_mCurrency();
-                amount += sign * line->Get_mAmount();
-            }
-    return true;
-}
-
-// What is open on the invoice in the currency it is typed in, where it and
-// all that refer to it book their open-invoice lines in that one currency,
-// in home amounts at the invoice's own rate, with that currency; none where
-// they are typed in more than one. At a change of home currency each line
-// is converted at its own day's rate: an invoice paid in part may then look
-// paid in full in home amounts, or one paid in full look open.
-struct OpenInOneCurrency {
-    ObjectIdT currency = 0;
-    double open = 0.0;
-};
-std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring)
-{
-    const LineItemArray totals = invoice.mToList();
-    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
-    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
-    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
-    const double whole = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
-    if (whole <= 0.0) return std::nullopt;
-    double open = whole;
-    for (const CTransaction* other : referring) {
-        double paid = 0.0;
-        if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
-        const int type = other->Get_mTransactionType();
-        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
-    }
-    return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
-}
-
 // Whether the invoice is still open in the currency it is typed in, where it
 // and all that refer to it book their open-invoice lines in that currency,
 // by more than `rounding` (in home amounts, at the invoice's own rate): what
@@ -707,6 +724,35 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
     return false;
 }
 
+// Whether the invoice's first payments, in the order they were linked,
+// typed in the one currency it is typed in (not the home one), paid it in
+// full there, and only payments, no refund, came after them: those settle
+// nothing of it, whatever the days' rates left open at home, and release
+// none of the VAT the first ones released all of.
+bool paidInFullAsTypedBeforeTheRest(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                                    const std::vector<std::shared_ptr<CTrnSItem>>& payments, long homeCurrency,
+                                    double half)
+{
+    // Its credit notes take back VAT of their own, and leave its payments
+    // releasing none of what they cancel: those reckon as before.
+    std::vector<const CTransaction*> before;
+    for (const CTransaction* other : referring)
+        if (other->Get_mTransactionType() != kCustomerPayment) return false;
+    for (std::size_t at = 0; at + 1 < payments.size(); ++at) {
+        const auto found = std::find_if(referring.begin(), referring.end(), [&](const CTransaction* other) {
+            return static_cast<long>(other->Get_Id()) == static_cast<long>(payments[at]->getId().value_or(-1));
+        });
+        if (found == referring.end()) return false;
+        before.push_back(*found);
+        const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, before);
+        if (!own || own->currency == static_cast<ObjectIdT>(homeCurrency)) return false;
+        if (own->open < half)
+            return std::all_of(payments.begin() + static_cast<std::ptrdiff_t>(at) + 1, payments.end(),
+                               [](const auto& later) { return later->mLocalAmount().value_or(0.0) > 0.0; });
+    }
+    return false;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -726,19 +772,42 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // out, and releases nothing.
     if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) < 0.0)
         return;
-    std::shared_ptr<CTrnSItem> settling;
+    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
-    for (auto id = payments.rbegin(); id != payments.rend() && !settling; ++id)
-        if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(*id));
+    // Where it and those linked before a payment are typed in the home
+    // currency and paid it in full, that payment settled none of it: the
+    // last one before it that did is the one that settled it.
+    const auto paidInFullBefore = [&](std::size_t at) {
+        double open = std::fabs(invoice->mLocalAmount().value_or(0.0)) - cancelledAmong(referring);
+        std::vector<const CTransaction*> before;
+        for (const CTransaction* other : referring)
+            if (other->Get_mTransactionType() != kCustomerPayment) before.push_back(other);
+        for (std::size_t row = 0; row < at; ++row)
+            for (const CTransaction* other : referring)
+                if (static_cast<long>(other->Get_Id()) == payments[row] &&
+                    other->Get_mTransactionType() == kCustomerPayment) {
+                    open -= other->Get_mLocalAmount();
+                    before.push_back(other);
+                }
+        // Typed in another currency, their days' rates say nothing of it.
+        const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
+        if (!own || own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return false;
+        return open < unit / 2.0;
+    };
+    std::shared_ptr<CTrnSItem> settling, last;
+    for (std::size_t at = payments.size(); at-- > 0 && !settling;)
+        if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(payments[at]));
             payment && payment.get() != keep && payment->mTransactionType() == kCustomerPayment &&
             payment->mReferenceObjectId() == invoice->getId() && !payment->mForList().empty() &&
-            payment->mLocalAmount().value_or(0.0) > 0.0)
-            settling = payment;
+            payment->mLocalAmount().value_or(0.0) > 0.0) {
+            if (!last) last = payment;
+            if (!paidInFullBefore(at)) settling = payment;
+        }
+    if (!settling) settling = last;
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
 
     // Paid in full: the settling payment covers what the others leave open.
-    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
         return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
@@ -893,8 +962,9 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     // Refunds apart, the same: paid in full in that currency by its payments,
     // the one that settled it released what was left, and a refund typed in
     // another currency took back the VAT of what it gives back; reckoned in
-    // home amounts, the payments would move VAT between them.
-    if (aPaymentLeft && !cancelledWhole) {
+    // home amounts, the payments would move VAT between them. A refund typed
+    // in that currency too opens it again there: it is open, as above.
+    if (aPaymentLeft && !cancelledWhole && !openInOneCurrency(*invoice, referring)) {
         std::vector<const CTransaction*> settling;
         for (const CTransaction* other : referring)
             if (other->Get_mTransactionType() != kCustomerPayment || other->Get_mLocalAmount() >= 0.0)
@@ -904,6 +974,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                 own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < rounding)
                 return;
     }
+    if (paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0)) return;
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {

@@ -1042,6 +1042,39 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     expectGardenPaidInFullWhenOpenedAgain();
 }
 
+// The same Garden paid in full as typed, dollars made home: 0.89 USD, its
+// payments 0.60, so 0.29 reads open at home. A payment of 0.10 USD typed at
+// home and dropped onto it settles none of it: it releases no VAT, and the
+// category holds nothing, so after its sheet okayed unchanged, a crash, and
+// euros home again. Before, it released its share of 0.02 of the VAT the
+// others had released all of, and the category held -0.02.
+TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMoreVAT)
+{
+    Owners* page = gardenPaidAsTypedWhenTheDollarWasDearer();
+    ASSERT_NE(page, nullptr);
+    const auto third = releasedAndIncome(transaction("Third", 6));
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    ASSERT_EQ(VATCents(), 0);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
+    EXPECT_EQ(VATCents(), 0);
+
+    modifyGarden(nullptr, "OKButton");
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    EXPECT_EQ(VATCents(), 0);
+    // Euros home again, "Third", which settled it, releases what it did
+    // before, and "Later" none.
+    makeDollarsHome("EUR");
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(releasedAndIncome(transaction("Later", 6)).first, 0);
+}
+
 // The same Garden paid in full as typed, dollars made home; then a refund of
 // 0.10 USD typed at home and dropped onto it takes back the VAT of what it
 // gives back. Garden's sheet opened to modify and okayed unchanged leaves
@@ -1075,6 +1108,48 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeeps
     expectAsBefore("okayed unchanged twice");
     crashAndReplay();
     expectAsBefore("crash and replay");
+}
+
+// Garden (121.00 EUR) refunded 60.50 first, then paid 60.50 three times,
+// each dropped onto it, all in euros; dollars made home. "First" deleted
+// from its row leaves half of Garden open in euros, and its VAT category
+// holds the VAT of that half, so after OK pressed unchanged on its sheet and
+// after a crash. Before, the payments went on releasing all of it: the
+// refund, typed in the invoice's currency, was taken for one typed at home.
+TEST_F(PaymentCentsWindowTest, APaymentDeletedAfterARefundInTheInvoicesCurrencyLeavesTheVATOfWhatIsOpen)
+{
+    Owners* page = customerInvoicedForTheGarden();
+    ASSERT_NE(page, nullptr);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    // The refund on Fees, the payments on Other Income: a category below
+    // nothing is no longer offered for a customer's payment.
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-60.50", "Garden"));
+    for (const char* name : {"First", "Second", "Third"}) {
+        newPayment(*page, name, "60.50", "10.09.2025", "Other Income");
+        ASSERT_TRUE(dropOnto(name, "Garden")) << name;
+    }
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(false, "First", "OWNERSDELETEPAYMENT", true);
+    ASSERT_EQ(transaction("First", 6), nullptr);
+
+    // 151.25 USD, 75.62 of it open: the VAT of that half of 26.25.
+    const auto expectHalfHeld = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), 15125);
+        EXPECT_NEAR(openCents("Garden"), 7562, 1);
+        EXPECT_NEAR(VATCents(), 1312, 1);
+    };
+    expectHalfHeld("First deleted");
+    const long vat = VATCents();
+    modifyGarden(nullptr, "OKButton");
+    expectHalfHeld("its sheet okayed unchanged");
+    EXPECT_EQ(VATCents(), vat);
+    crashAndReplay();
+    expectHalfHeld("crash and replay");
+    EXPECT_EQ(VATCents(), vat);
 }
 
 // "Garden" (100.00 + 21 %: 121.00 EUR) invoiced on 1 September, when a

@@ -210,12 +210,15 @@ std::vector<std::string> Books::invoiceVATFaults()
             }
             const double ownOpen = ownWhole - ownCancelled - ownPaid;
             // Paid in full there by its payments, not beyond, then refunded
-            // part, it holds the VAT of what the refunds give back, whatever
-            // its day's rate and theirs left between them in home amounts:
-            // the payment that paid it in full released all its VAT.
+            // part in another currency, it holds the VAT of what the refunds
+            // give back, whatever its day's rate and theirs left between them
+            // in home amounts: the payment that paid it in full released all
+            // its VAT. A refund typed there too opens it again there, and
+            // what is open is reckoned in home amounts, as for any other
+            // invoice paid in part.
             const bool notesInIt = std::all_of(notes.begin(), notes.end(),
                                                [&](const auto& note) { return note->mCurrencyId() == currency; });
-            if (settledInIt && notesInIt && refundedAtHome > 0.0 && ownSettled > 0.0 &&
+            if (!oneCurrency && settledInIt && notesInIt && refundedAtHome > 0.0 && ownSettled > 0.0 &&
                 std::fabs(ownWhole - ownCancelled - ownSettled) < unit / 2.0) {
                 open = std::min(rounded(refundedAtHome), std::max(0.0, whole - cancelled));
                 paidInFull = open < unit / 2.0;

@@ -1009,6 +1009,32 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1774244467, 1274234219, 569596362, 2931920368) "
                          "HomeCurrency(711600376, 2109897472, 1237585340, 1822872906) "
                          "Payment(231675731, 3180995222, 3013556188, 926592086)")},
+        // Whole-unit books: an invoice paid in full in its currency by two
+        // payments, that currency's rate moved between their days; another
+        // made home, the second payment releasing what was left in the new
+        // home's units; a third payment there, beyond; home again: the third
+        // took back what the second had released beyond its share, and the
+        // second's month moved (seed 130271).
+        {"a payment beyond an invoice paid in full as typed, then home again",
+         stepsFromReport("WholeUnitBooks(4167475630, 326474371, 3399239333, 2334150819) "
+                         "SupplierInvoice(428156590, 867078089, 3089943720, 1274371138) "
+                         "RateChange(3115416004, 5367876, 1982333154, 3851042441) "
+                         "Payment(2785139837, 2798602757, 468847534, 1783159872) "
+                         "PaymentInParts(1772403638, 2890423306, 2409654584, 2960811221) "
+                         "Invoice(2906972041, 3883257854, 386909999, 1456991198) "
+                         "CreditNote(571384657, 2303305600, 3560858419, 1204605956) "
+                         "DeletePaidInvoice(3333515482, 4178858773, 961231137, 1540410295) "
+                         "UnlinkInvoicePayments(1984147439, 4091234262, 846576650, 2425469031) "
+                         "RateChange(3159868628, 2189857933, 344078704, 3035088122) "
+                         "CutAndPaste(586760611, 1280812306, 2156887628, 2627823490) "
+                         "CreditNoteOfInvoice(649603190, 254697779, 1574765287, 3038515536) "
+                         "PaymentInParts(501364879, 2453867264, 1005409261, 2934773382) "
+                         "Invoice(53083931, 449548490, 2008910100, 1135059385) "
+                         "Invoice(788585296, 1784500282, 1004404738, 889771770) "
+                         "HomeCurrency(942571040, 3326070700, 1653501603, 480904090) "
+                         "Invoice(2866479752, 399878786, 3414880949, 2324898925) "
+                         "Payment(3716110256, 2388285466, 958118679, 2036444332) "
+                         "HomeCurrency(872490590, 1270940839, 3335566987, 3871413258)")},
     };
     return kept;
 }
