@@ -701,6 +701,45 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
     return false;
 }
 
+// The settling payment, its category lines typed in another currency than
+// the home one, has their home values release what the invoice's VAT lines
+// still hold (`left`, by category), its own category line `own` taking the
+// rest of what it paid; what each line holds in the currency it is typed in
+// stays. Typed in the home currency of before, the lines read again what they
+// released then when that currency is home again, whatever became of the
+// invoice meanwhile. False, with nothing changed, where a line is typed in
+// the home currency or it has no line to take what a category holds.
+bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, const std::map<long, double>& left,
+                              long own)
+{
+    const long home = homeCurrencyId(document);
+    const int decimals = homeCurrencyDecimals(document);
+    std::map<long, CDebit*> first;
+    for (const std::shared_ptr<CDebetItem>& line : settling.mForList()) {
+        auto* booked = line ? dynamic_cast<CDebit*>(line->getSourceItem()) : nullptr;
+        if (!booked || line->currencyId().value_or(home) == home) return false;
+        first.emplace(line->account().value_or(0), booked);
+    }
+    if (!first.contains(own)) return false;
+    for (const auto& [category, amount] : left)
+        if (!first.contains(category)) return false;
+    for (const auto& [category, amount] : left) {
+        CDebit* line = first[category];
+        line->Put_mAmounts(roundedAmount(line->Get_mLocalAmount() - amount, decimals) + 0.0, line->Get_mAmount());
+    }
+    // The lines count by their categories' kinds toward what it paid.
+    double others = 0.0;
+    for (const std::shared_ptr<CDebetItem>& line : settling.mForList())
+        if (line->getSourceItem() != first[own])
+            others += (isExpenseCategory(document, line->account().value_or(0)) ? -1.0 : 1.0) * localAmountOf(line);
+    const double sign = isExpenseCategory(document, own) ? -1.0 : 1.0;
+    first[own]->Put_mAmounts(roundedAmount(sign * (settling.mLocalAmount().value_or(0.0) - others), decimals) + 0.0,
+                             first[own]->Get_mAmount());
+    settling.linesChanged();
+    settling.setModifiedThisSession(true);
+    return true;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -795,6 +834,12 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     if (!keep) {
+        // Paid in full as typed in the home currency of before: its lines
+        // keep what they released in it.
+        if (settlesAsTyped && convertedAtItsDay && releasesAtHomeValuesOnly(document, *settling, held, *own)) {
+            postLinkChange(document, *invoice);
+            return;
+        }
         // Read open at home, it settles all it pays, and leaves nothing open.
         rebookLinkedPayment(document, *invoice, *settling, *own,
                             openAtHome ? std::optional<double>(paidBySettling) : std::nullopt);
