@@ -323,9 +323,10 @@ protected:
 
     // A payment typed in the payment sheet and dragged onto the invoice:
     // whether the drop was taken.
-    bool payAndDrop(Owners& page, const std::string& payment, const char* amount, const std::string& invoice)
+    bool payAndDrop(Owners& page, const std::string& payment, const char* amount, const std::string& invoice,
+                    const char* date = "10.09.2025")
     {
-        newPayment(page, payment, amount);
+        newPayment(page, payment, amount, date);
         return dropOnto(payment, invoice);
     }
 
@@ -984,6 +985,52 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     makeDollarsHome("EUR");
     EXPECT_EQ(VATCents(), 0);
     expectGardenPaidInFullWhenOpenedAgain();
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid in full by "Paid" on 10 October, when it
+// cost 5.00, dropped on it. Dollars made home, Paid releases all the VAT the
+// invoice is worth in dollars; the invoice deleted from its row's menu, and
+// euros made home again: October's profit and loss and expense overview
+// read what they read before the first change (Fees 2.50, the VAT 0.53
+// released), so after a crash and the journal's replay and when the books
+// are opened again. (Paid was booked anew in dollars, and its lines came
+// back at October's rate: Fees 2.24, the VAT 0.79.)
+TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeWhenEurosAreHomeAgain)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    // The figures of the month shown first, October, by report and line;
+    // not those set against September, where the invoice was.
+    auto october = [this] {
+        std::map<std::string, std::string> figures;
+        for (int report : {report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            for (const DumpedLine& line : monthlyReport(frame(), report))
+                if (!line.values.empty() && line.title != "Change" && line.title != "Against Previous (%)")
+                    figures[std::to_string(report) + " " + line.style + " " + line.title] = line.values.front();
+        return figures;
+    };
+    const std::map<std::string, std::string> before = october();
+    ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees"), "2.50");
+    saveAsGarden();
+
+    makeDollarsHome();
+    EXPECT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(october(), before);
+    crashAndReplay();
+    EXPECT_EQ(october(), before);
+    saveAndReopen();
+    EXPECT_EQ(october(), before);
 }
 
 // The same Garden paid in full as typed, dollars made home; then a refund of
