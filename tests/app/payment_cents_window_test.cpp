@@ -990,13 +990,13 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid in full by "Paid" on 10 October, when it
 // cost 5.00, dropped on it. Dollars made home, Paid releases all the VAT the
-// invoice is worth in dollars, and the invoice's sheet okayed unchanged
-// moves nothing; the invoice deleted from its row's menu, and
-// euros made home again: October's profit and loss and expense overview
-// read what they read before the first change (Fees 2.50, the VAT 0.53
-// released), so after a crash and the journal's replay and when the books
-// are opened again. (Paid was booked anew in dollars, and its lines came
-// back at October's rate: Fees 2.24, the VAT 0.79.)
+// invoice is worth in dollars, and neither the invoice's sheet okayed
+// unchanged nor a save and reopening moves it. The invoice deleted from its
+// row's menu, and euros made home again: October's profit and loss and
+// expense overview read what they read before the first change (Fees 2.50,
+// the VAT 0.53 released), so after a crash and the journal's replay and
+// when the books are opened again. (Paid was booked anew in dollars, and its
+// lines came back at October's rate: Fees 2.24, the VAT 0.79.)
 TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeWhenEurosAreHomeAgain)
 {
     environment.clock().set(CalendarDate{2025, 10, 15}, 0);
@@ -1027,6 +1027,9 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     // The invoice's sheet okayed unchanged moves nothing.
     const auto paid = releasedAndIncome(transaction("Paid", 6));
     modifyGarden(nullptr, "OKButton");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    EXPECT_EQ(VATCents(), 0);
+    saveAndReopen();
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
     EXPECT_EQ(VATCents(), 0);
     chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
