@@ -701,6 +701,36 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
     return false;
 }
 
+// Whether the invoice's VAT categories (those of `categories`) come back to
+// nothing in the currency the invoice's lines there and those of all that
+// refers to it are typed in: what each payment released, as typed, is then
+// still what it settles. False where one such line is typed in another.
+bool releasedInFullAsTyped(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                           const std::map<long, double>& categories)
+{
+    std::optional<long> currency;
+    std::map<long, double> held;
+    auto add = [&](long category, long lineCurrency, double amount) {
+        if (!categories.contains(category)) return true;
+        if (currency && *currency != lineCurrency) return false;
+        currency = lineCurrency;
+        held[category] += amount;
+        return true;
+    };
+    for (const std::shared_ptr<CDebetItem>& line : invoice.mForList())
+        if (!add(line->account().value_or(0), line->currencyId().value_or(0), line->getForeignAmount().value_or(0.0)))
+            return false;
+    for (const CTransaction* other : referring) {
+        const CNamedListArray* lines = other->GetExpenseTypeList();
+        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
+                if (!add(static_cast<long>(line->Get_mAccountId()), static_cast<long>(line->Get_mCurrency()),
+                         line->Get_mAmount()))
+                    return false;
+    }
+    return std::all_of(held.begin(), held.end(), [](const auto& category) { return std::fabs(category.second) < 0.005; });
+}
+
 // The settling payment, its category lines typed in another currency than
 // the home one, has their home values release what the invoice's VAT lines
 // still hold (`left`, by category), its own category line `own` taking the
@@ -834,9 +864,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     if (!keep) {
-        // Paid in full as typed in the home currency of before: its lines
-        // keep what they released in it.
-        if (settlesAsTyped && convertedAtItsDay && releasesAtHomeValuesOnly(document, *settling, held, *own)) {
+        // Paid in full, and its VAT released in full, as typed in the home
+        // currency of before: its lines keep what they released in it.
+        if (settlesAsTyped && convertedAtItsDay && releasedInFullAsTyped(*invoice, referring, held) &&
+            releasesAtHomeValuesOnly(document, *settling, held, *own)) {
             postLinkChange(document, *invoice);
             return;
         }
