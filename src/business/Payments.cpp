@@ -865,8 +865,13 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     if (!keep) {
         // Paid in full, and its VAT released in full, as typed in the home
-        // currency of before: its lines keep what they released in it.
-        if (settlesAsTyped && convertedAtItsDay && releasedInFullAsTyped(*invoice, referring, held) &&
+        // currency of before: at a change of home currency (the one caller
+        // that asks for rounding alone), its lines keep what they released
+        // in it. Linked or booked anew while another is home, it is booked
+        // in that one, as any payment is.
+        const bool atAChangeOfHomeCurrency = withinRounding;
+        if (atAChangeOfHomeCurrency && settlesAsTyped && convertedAtItsDay &&
+            releasedInFullAsTyped(*invoice, referring, held) &&
             releasesAtHomeValuesOnly(document, *settling, held, *own)) {
             postLinkChange(document, *invoice);
             return;
