@@ -970,6 +970,19 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1774244467, 1274234219, 569596362, 2931920368) "
                          "HomeCurrency(711600376, 2109897472, 1237585340, 1822872906) "
                          "Payment(231675731, 3180995222, 3013556188, 926592086)")},
+        // An invoice of 3.03 paid in full by one payment dated months before
+        // it, in the home currency of then; a new home currency, in which the
+        // payment released all the invoice's VAT; the invoice deleted with
+        // its VAT rate, and the former home currency again: the payment, booked
+        // anew in the new one, came back at its day's rate, and its month
+        // moved (Other Income 2.50 -> 1.89, the VAT -0.53 -> -1.14; seed 121281).
+        {"an invoice paid in full, a new home currency, the invoice deleted, the former one again",
+         stepsFromReport("RateChange(3282040356, 1447615855, 494759796, 4258644018) "
+                         "Invoice(2570857517, 60144172, 2817137456, 1208006768) "
+                         "Payment(2893960305, 3807216494, 3243069024, 1839219623) "
+                         "HomeCurrency(3751771649, 513604712, 599901556, 3741002545) "
+                         "DeleteVATRate(3481709073, 1095327067, 504411871, 211344909) "
+                         "HomeCurrency(192447146, 2691674374, 441812790, 4191509707)")},
     };
     return kept;
 }
