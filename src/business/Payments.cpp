@@ -753,6 +753,75 @@ bool paidInFullAsTypedBeforeTheRest(CTrnSItem& invoice, const std::vector<const 
     return false;
 }
 
+// Whether the invoice's VAT categories (those of `categories`) come back to
+// nothing in the currency the invoice's lines there and those of all that
+// refers to it are typed in: what each payment released, as typed, is then
+// still what it settles. False where one such line is typed in another.
+bool releasedInFullAsTyped(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                           const std::map<long, double>& categories)
+{
+    std::optional<long> currency;
+    std::map<long, double> held;
+    auto add = [&](long category, long lineCurrency, double amount) {
+        if (!categories.contains(category)) return true;
+        if (currency && *currency != lineCurrency) return false;
+        currency = lineCurrency;
+        held[category] += amount;
+        return true;
+    };
+    for (const std::shared_ptr<CDebetItem>& line : invoice.mForList())
+        if (!add(line->account().value_or(0), line->currencyId().value_or(0), line->getForeignAmount().value_or(0.0)))
+            return false;
+    for (const CTransaction* other : referring) {
+        const CNamedListArray* lines = other->GetExpenseTypeList();
+        for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
+            if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
+                if (!add(static_cast<long>(line->Get_mAccountId()), static_cast<long>(line->Get_mCurrency()),
+                         line->Get_mAmount()))
+                    return false;
+    }
+    return std::all_of(held.begin(), held.end(), [](const auto& category) { return std::fabs(category.second) < 0.005; });
+}
+
+// The settling payment, its category lines typed in another currency than
+// the home one, has their home values release what the invoice's VAT lines
+// still hold (`left`, by category), its own category line `own` taking the
+// rest of what it paid; what each line holds in the currency it is typed in
+// stays. Typed in the home currency of before, the lines read again what they
+// released then when that currency is home again, whatever became of the
+// invoice meanwhile. False, with nothing changed, where a line is typed in
+// the home currency or it has no line to take what a category holds.
+bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, const std::map<long, double>& left,
+                              long own)
+{
+    const long home = homeCurrencyId(document);
+    const int decimals = homeCurrencyDecimals(document);
+    std::map<long, CDebit*> first;
+    for (const std::shared_ptr<CDebetItem>& line : settling.mForList()) {
+        auto* booked = line ? dynamic_cast<CDebit*>(line->getSourceItem()) : nullptr;
+        if (!booked || line->currencyId().value_or(home) == home) return false;
+        first.emplace(line->account().value_or(0), booked);
+    }
+    if (!first.contains(own)) return false;
+    for (const auto& [category, amount] : left)
+        if (!first.contains(category)) return false;
+    for (const auto& [category, amount] : left) {
+        CDebit* line = first[category];
+        line->Put_mAmounts(roundedAmount(line->Get_mLocalAmount() - amount, decimals) + 0.0, line->Get_mAmount());
+    }
+    // The lines count by their categories' kinds toward what it paid.
+    double others = 0.0;
+    for (const std::shared_ptr<CDebetItem>& line : settling.mForList())
+        if (line->getSourceItem() != first[own])
+            others += (isExpenseCategory(document, line->account().value_or(0)) ? -1.0 : 1.0) * localAmountOf(line);
+    const double sign = isExpenseCategory(document, own) ? -1.0 : 1.0;
+    first[own]->Put_mAmounts(roundedAmount(sign * (settling.mLocalAmount().value_or(0.0) - others), decimals) + 0.0,
+                             first[own]->Get_mAmount());
+    settling.linesChanged();
+    settling.setModifiedThisSession(true);
+    return true;
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -870,6 +939,18 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                                    *totals.front()->currencyId() != homeCurrencyId(document);
     if (!off || (withinRounding && !rounding && !convertedAtItsDay) || !own) return;
     if (!keep) {
+        // Paid in full, and its VAT released in full, as typed in the home
+        // currency of before: at a change of home currency (the one caller
+        // that asks for rounding alone), its lines keep what they released
+        // in it. Linked or booked anew while another is home, it is booked
+        // in that one, as any payment is.
+        const bool atAChangeOfHomeCurrency = withinRounding;
+        if (atAChangeOfHomeCurrency && settlesAsTyped && convertedAtItsDay &&
+            releasedInFullAsTyped(*invoice, referring, held) &&
+            releasesAtHomeValuesOnly(document, *settling, held, *own)) {
+            postLinkChange(document, *invoice);
+            return;
+        }
         // Read open at home, it settles all it pays, and leaves nothing open.
         rebookLinkedPayment(document, *invoice, *settling, *own,
                             openAtHome ? std::optional<double>(paidBySettling) : std::nullopt);

@@ -323,9 +323,10 @@ protected:
 
     // A payment typed in the payment sheet and dragged onto the invoice:
     // whether the drop was taken.
-    bool payAndDrop(Owners& page, const std::string& payment, const char* amount, const std::string& invoice)
+    bool payAndDrop(Owners& page, const std::string& payment, const char* amount, const std::string& invoice,
+                    const char* date = "10.09.2025")
     {
-        newPayment(page, payment, amount);
+        newPayment(page, payment, amount, date);
         return dropOnto(payment, invoice);
     }
 
@@ -443,6 +444,19 @@ protected:
 
     void expectPartlyRecoverableDeclaredPerLine(double rate, const char* amount, const char* vat, const char* perLine,
                                                 const char* total, const char* notTotal, const char* declared);
+
+    // The figures of this month (or of the month `back` months before) in
+    // the profit and loss and the expense overview, by report and line; not
+    // those set against the month before.
+    std::map<std::string, std::string> monthsFigures(std::size_t back = 0)
+    {
+        std::map<std::string, std::string> figures;
+        for (int report : {report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            for (const DumpedLine& line : monthlyReport(frame(), report))
+                if (line.values.size() > back && line.title != "Change" && line.title != "Against Previous (%)")
+                    figures[std::to_string(report) + " " + line.style + " " + line.title] = line.values[back];
+        return figures;
+    }
 
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
@@ -1073,6 +1087,88 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
     EXPECT_EQ(VATCents(), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
     EXPECT_EQ(releasedAndIncome(transaction("Later", 6)).first, 0);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid in full by "Paid" on 10 October, when it
+// cost 5.00, dropped on it. Dollars made home, Paid releases all the VAT the
+// invoice is worth in dollars, and neither the invoice's sheet okayed
+// unchanged nor a save and reopening moves it. The invoice deleted from its
+// row's menu, and euros made home again: October's profit and loss and
+// expense overview read what they read before the first change (Fees 2.50,
+// the VAT 0.53 released), so after a crash and the journal's replay and
+// when the books are opened again. (Paid was booked anew in dollars, and its
+// lines came back at October's rate: Fees 2.24, the VAT 0.79.)
+TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeWhenEurosAreHomeAgain)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    auto october = [this] { return monthsFigures(); };
+    const std::map<std::string, std::string> before = october();
+    ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees"), "2.50");
+    saveAsGarden();
+
+    makeDollarsHome();
+    EXPECT_EQ(VATCents(), 0);
+    // The invoice's sheet okayed unchanged moves nothing.
+    const auto paid = releasedAndIncome(transaction("Paid", 6));
+    modifyGarden(nullptr, "OKButton");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    EXPECT_EQ(VATCents(), 0);
+    saveAndReopen();
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    EXPECT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(october(), before);
+    crashAndReplay();
+    EXPECT_EQ(october(), before);
+    saveAndReopen();
+    EXPECT_EQ(october(), before);
+}
+
+// The same Garden paid 3.03 on 10 October, today 15 November; dollars made
+// home, its sheet opened from its row and its net amount made 1.50 (1.82
+// EUR, 0.53 USD at the rate of its day): Paid now pays more than it, and
+// releases its VAT in dollars. The invoice deleted, euros made home and
+// dollars again: October reads as it did before in dollars. (Had Paid kept
+// the euros it released for the invoice of before, euros home would read
+// those, and dollars again converted them: Fees and the VAT moved.)
+TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceMadeSmallerAndDeletedWhileAwayMovesNoMonthThereAndBack)
+{
+    environment.clock().set(CalendarDate{2025, 11, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
+    makeDollarsHome();
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+    auto* sheet = customersPage()->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "invoiceAmountField"), "1.50");
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    ASSERT_EQ(totalCents("Garden"), 53);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    // October, a month before this one.
+    const std::map<std::string, std::string> before = monthsFigures(1);
+
+    makeDollarsHome("EUR");
+    makeDollarsHome();
+    EXPECT_EQ(monthsFigures(1), before);
 }
 
 // The same Garden paid in full as typed, dollars made home; then a refund of

@@ -1035,6 +1035,19 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(2866479752, 399878786, 3414880949, 2324898925) "
                          "Payment(3716110256, 2388285466, 958118679, 2036444332) "
                          "HomeCurrency(872490590, 1270940839, 3335566987, 3871413258)")},
+        // An invoice of 3.03 paid in full by one payment dated months before
+        // it, in the home currency of then; a new home currency, in which the
+        // payment released all the invoice's VAT; the invoice deleted with
+        // its VAT rate, and the former home currency again: the payment, booked
+        // anew in the new one, came back at its day's rate, and its month
+        // moved (Other Income 2.50 -> 1.89, the VAT -0.53 -> -1.14; seed 121281).
+        {"an invoice paid in full, a new home currency, the invoice deleted, the former one again",
+         stepsFromReport("RateChange(3282040356, 1447615855, 494759796, 4258644018) "
+                         "Invoice(2570857517, 60144172, 2817137456, 1208006768) "
+                         "Payment(2893960305, 3807216494, 3243069024, 1839219623) "
+                         "HomeCurrency(3751771649, 513604712, 599901556, 3741002545) "
+                         "DeleteVATRate(3481709073, 1095327067, 504411871, 211344909) "
+                         "HomeCurrency(192447146, 2691674374, 441812790, 4191509707)")},
     };
     return kept;
 }
