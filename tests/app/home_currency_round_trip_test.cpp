@@ -942,5 +942,67 @@ TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDays
               (std::vector<std::string>{"0.00", "0.00", "200.00", "0.00"}));
 }
 
+
+// Euro books of 2026 (the dollar at 0.90, 0.92 from 1 June); on 20 June a
+// dividend of 100.00 EUR of the share ACME, dated 10 April, is registered
+// on the shares page into the US account: April takes the 111.11 USD it
+// was worth then, and on 1 June their rate difference of 2.22 beside the
+// 20.00 of the 1,000.00 USD the account was opened with, so that it reads
+// its 1,111.11 USD at today's 0.92 (1,022.22). Dollars made home and euros
+// again, every month reads as before and the two differences of 1 June come
+// back as one; so after a crash and the journal's replay, and saved and
+// opened again. Before, the dividend took no rate difference (the account
+// read 1,020.00 in June) and the change and back booked it on 1 June: June
+// moved by 2.22, unsaid.
+TEST_F(HomeCurrencyRoundTripTest, ADividendOfAPastDayOnADollarAccountTakesItsLaterRateDifference)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* share = window().books().lastSheet();
+    ASSERT_TRUE(share && share->isVisible());
+    typeInto(outlet(*share, "symbolField"), "ACME");
+    typeInto(outlet(*share, "fullNameField"), "Acme Corporation");
+    click(*share, "OKButton");
+    settle();
+    ItemTableModel& rows = *page->tableModel();
+    int acme = -1;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.data(rows.index(row, rows.columnOf("symbol"))).toString() == QLatin1String("ACME")) acme = row;
+    ASSERT_GE(acme, 0);
+    QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+                      page->table()->visualRect(rows.index(acme, 0)).center());
+    settle();
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("dividendButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* dividend = window().books().lastSheet();
+    ASSERT_TRUE(dividend && dividend->isVisible());
+    typeInto(outlet(*dividend, "mTransactionDate"), "10.04.2026");
+    typeInto(outlet(*dividend, "mTotalDividend"), "100.00");
+    auto* into = outlet<QComboBox>(*dividend, "mToAccount");
+    ASSERT_NE(into, nullptr);
+    QString account;
+    for (int i = 0; i < into->count(); ++i)
+        if (into->itemText(i).contains(QStringLiteral("US Account"))) account = into->itemText(i);
+    ASSERT_FALSE(account.isEmpty());
+    clickPopupEntry(into, account);
+    click(*dividend, "OKButton");
+    settle();
+    ASSERT_FALSE(dividend->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"1,022.22", "1,000.00", "1,000.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"2.22 EUR", "20.00 EUR"}));
+
+    dollarsAndBackKeep(before, {"1,111.11", "1,111.11", "1,111.11", "1,000.00"}, {"22.22 EUR"},
+                       report_tag::kBalanceSheet, "US Account");
+}
+
 } // namespace
 } // namespace ch
