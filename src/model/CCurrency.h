@@ -205,6 +205,9 @@ public:
     bool ImportCurrencyRate(DateT date, QtyT quantity, double factor, ObjectIdT baseId);
 
     // --- share operations (CCurrencyShares.cpp)
+    // A trade or a dividend dated before rates in force puts their later
+    // differences on the accounts kept in another currency that it books on,
+    // as a booking typed in the transaction sheet does.
     CAccount* GetPortfolioAccount() const;
     CAccount* searchPortfolioAccount();
     long BuyStock(double price, double commission, double quantity, double value, ObjectIdT account,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/BookedAtItsDay.h"
 #include "model/BookingLookups.h"
 #include "model/CAccount.h"
 #include "model/CAccountArray.h"
@@ -197,6 +198,9 @@ long CCurrency::MakeStockTransaction(double price, double commission, double qua
     }
     // Budgets made from past months leave the trade out.
     trade->Put_mb_budgetOneOff(true);
+    // A trade dated before rates in force settles on an account kept in
+    // another currency as any booking typed in the sheet does.
+    BookLaterRateDifferences(*trade);
     return 1;
 }
 
@@ -244,6 +248,9 @@ long CCurrency::RegisterDividend(DateT date, double amount, double tax, ObjectId
         dividend->Set_ExpenseType_Account(income, category);
     }
     RestOfSides(*dividend, income);
+    // Paid into an account kept in another currency, on a day before rates
+    // in force: their differences, as for any booking typed in the sheet.
+    BookLaterRateDifferences(*dividend);
     return 1;
 }
 

@@ -236,6 +236,47 @@ protected:
         EXPECT_EQ(reports(), before);
     }
 
+    // The books saved; the share ACME added on the shares page, its row
+    // clicked and the sheet of the button named opened for it.
+    CPopupWindowAncestor* sheetOfANewShare(const char* button)
+    {
+        booksPath = folder.filePath("Household.books");
+        controller.saveAs(window());
+        settle();
+        auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+        if (!page) return nullptr;
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* share = window().books().lastSheet();
+        if (!share || !share->isVisible()) return nullptr;
+        typeInto(outlet(*share, "symbolField"), "ACME");
+        typeInto(outlet(*share, "fullNameField"), "Acme Corporation");
+        click(*share, "OKButton");
+        settle();
+        ItemTableModel& rows = *page->tableModel();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.data(rows.index(row, rows.columnOf("symbol"))).toString() == QLatin1String("ACME"))
+                QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+                                  page->table()->visualRect(rows.index(row, 0)).center());
+        settle();
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>(button), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        return sheet && sheet->isVisible() && sheet != share ? sheet : nullptr;
+    }
+
+    // The entry of the account clicked in the sheet's account pop-up.
+    static void pickAccount(QWidget& sheet, const char* popup, const char* account)
+    {
+        auto* accounts = outlet<QComboBox>(sheet, popup);
+        ASSERT_NE(accounts, nullptr) << popup;
+        QString entry;
+        for (int i = 0; i < accounts->count(); ++i)
+            if (accounts->itemText(i).contains(QString::fromUtf8(account))) entry = accounts->itemText(i);
+        ASSERT_FALSE(entry.isEmpty()) << account;
+        clickPopupEntry(accounts, entry);
+    }
+
     long dollars = 0;
     std::shared_ptr<CCurRItem> usd;
 };
@@ -924,6 +965,82 @@ TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDays
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"),
               (std::vector<std::string>{"0.00", "0.00", "200.00", "0.00"}));
+}
+
+
+// Euro books of 2026 (the dollar at 0.90, 0.92 from 1 June); on 20 June a
+// dividend of 100.00 EUR of the share ACME, dated 10 April, is registered
+// on the shares page into the US account: April takes the 111.11 USD it
+// was worth then, and on 1 June their rate difference of 2.22 beside the
+// 20.00 of the 1,000.00 USD the account was opened with, so that it reads
+// its 1,111.11 USD at today's 0.92 (1,022.22). Dollars made home and euros
+// again, every month reads as before and the two differences of 1 June come
+// back as one; so after a crash and the journal's replay, and saved and
+// opened again. Before, the dividend took no rate difference (the account
+// read 1,020.00 in June) and the change and back booked it on 1 June: June
+// moved by 2.22, unsaid.
+TEST_F(HomeCurrencyRoundTripTest, ADividendOfAPastDayOnADollarAccountTakesItsLaterRateDifference)
+{
+    booksOf2026();
+    CPopupWindowAncestor* dividend = sheetOfANewShare("dividendButton");
+    ASSERT_NE(dividend, nullptr);
+    typeInto(outlet(*dividend, "mTransactionDate"), "10.04.2026");
+    typeInto(outlet(*dividend, "mTotalDividend"), "100.00");
+    pickAccount(*dividend, "mToAccount", "US Account");
+    click(*dividend, "OKButton");
+    settle();
+    ASSERT_FALSE(dividend->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"1,022.22", "1,000.00", "1,000.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"2.22 EUR", "20.00 EUR"}));
+
+    dollarsAndBackKeep(before, {"1,111.11", "1,111.11", "1,111.11", "1,000.00"}, {"22.22 EUR"},
+                       report_tag::kBalanceSheet, "US Account");
+}
+
+// The same books; on 20 June one ACME share bought on 10 April for 45.00
+// EUR, paid from the US account: it gives the 50.00 USD they were worth
+// then, and on 1 June their rate difference of -1.00, so that the account
+// reads its 950.00 USD at today's 0.92 (874.00). Dollars made home and
+// euros again, every month reads as before; so after a crash and the
+// journal's replay, and saved and opened again. Before, the purchase took
+// no rate difference (the account read 875.00 in June), and the change and
+// back moved June by 1.00, unsaid.
+TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTakesItsLaterRateDifference)
+{
+    booksOf2026();
+    CPopupWindowAncestor* buy = sheetOfANewShare("buyButton");
+    ASSERT_NE(buy, nullptr);
+    typeInto(outlet(*buy, "mDate"), "10.04.2026");
+    typeInto(outlet(*buy, "nrOfShares"), "1");
+    typeInto(outlet(*buy, "pricePaid"), "45.00");
+    pickAccount(*buy, "fromAccount", "US Account");
+    click(*buy, "OKButton");
+    settle();
+    ASSERT_FALSE(buy->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"874.00", "855.00", "855.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"1.00 EUR", "20.00 EUR"}));
+
+    // The share itself is worth its price converted at today's rate at each
+    // change, where its line converts at its day's: that "Rounding Errors"
+    // of the holding, away and back, is not this booking's doing.
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "US Account"),
+              (std::vector<std::string>{"950.00", "950.00", "950.00", "1,000.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(rateDifferences(), std::vector<std::string>{"19.00 EUR"});
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
 }
 
 } // namespace

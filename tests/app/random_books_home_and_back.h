@@ -112,12 +112,23 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         // Each line converted to the books' unit there and back: a unit a
         // line, a cent or, in books without decimals, a whole one.
         const double apart = std::fabs(std::stod(is->second.first) - std::stod(was.first));
-        if (is->second.second == was.second && apart <= unitOfBooks() * static_cast<double>(was.second) + 1e-6) {
+        const bool withinAUnitALine = apart <= unitOfBooks() * static_cast<double>(was.second) + 1e-6;
+        if (is->second.second == was.second && withinAUnitALine) {
             ++reach.allowances["a past month at a change of home currency and back, each line converted to the books' unit both ways"];
             continue;
         }
+        // Bookings of a day before later rates each took their difference of
+        // a rate day, rounded on its own; the change back books the
+        // account's difference of that day as one, rounded once: fewer
+        // lines, a unit apart at most for each line there was.
+        if (is->second.second < was.second && withinAUnitALine) {
+            ++reach.allowances["a past month at a change of home currency and back, the rate differences of a day booked as one"];
+            continue;
+        }
         moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after (" +
-                 std::to_string(was.second) + " lines)\n";
+                 std::to_string(was.second) + " lines" +
+                 (is->second.second != was.second ? ", " + std::to_string(is->second.second) + " after" : std::string()) +
+                 ")\n";
     }
     if (!moved.empty())
         mLedger.faults.push_back(describe({drawn}) + "    changed the home currency back: past months read otherwise than "

@@ -26,6 +26,15 @@ std::vector<std::shared_ptr<CTrnSItem>> Books::bookedSince(const std::set<long>&
     return out;
 }
 
+std::vector<std::shared_ptr<CTrnSItem>> Books::bookedSince(const std::set<long>& before, int special)
+{
+    // Dated before rates in force, a deal or a dividend on an account kept
+    // in another currency books their differences beside it.
+    std::vector<std::shared_ptr<CTrnSItem>> out = bookedSince(before);
+    std::erase_if(out, [&](const auto& item) { return item->mSpecialTypeT().value_or(special_type::kDefault) != special; });
+    return out;
+}
+
 // A purchase takes the price times the quantity and the commission from the
 // account paid from; a sale puts the price times the quantity less the
 // commission on it; the commission goes to its account either way; all in
@@ -35,7 +44,7 @@ std::vector<std::shared_ptr<CTrnSItem>> Books::bookedSince(const std::set<long>&
 void Books::reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy,
                        const std::set<long>& before)
 {
-    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before, special_type::kShareTrade);
     mReckoned = made.size() <= 1;
     if (made.size() != 1) return;
     const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));
@@ -62,7 +71,7 @@ void Books::reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealE
 // into, the tax onto the tax account; in the home currency.
 void Books::reckonDividend(const DividendEntry& entry, const std::set<long>& before)
 {
-    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before);
+    const std::vector<std::shared_ptr<CTrnSItem>> made = bookedSince(before, special_type::kDividend);
     mReckoned = made.size() <= 1;
     if (made.size() != 1) return;
     const std::string key = mLedger.keyFor(static_cast<ObjectIdT>(*made.front()->getId()));

@@ -503,6 +503,8 @@ private:
     // The reckonings of random_books_reckoning.h.
     std::set<long> bookedIds();
     std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before);
+    // Those of them of the special kind given.
+    std::vector<std::shared_ptr<CTrnSItem>> bookedSince(const std::set<long>& before, int special);
     void reckonDeal(const std::shared_ptr<CCurRItem>& share, const ShareDealEntry& entry, bool buy, const std::set<long>& before);
     void reckonDividend(const DividendEntry& entry, const std::set<long>& before);
     bool reckonCopies(const std::set<long>& before);
@@ -1159,8 +1161,9 @@ void Books::shareDeal(const Step& step, bool buy)
     sheet.dialogClosed(1);
     reckonDeal(share, entry, buy, before);
     mLedger.holdings[share->mShortName()] += buy ? *entry.quantity : -*entry.quantity;
-    // The deal's transaction is the one it made.
-    for (const auto& item : doc().mTransactionArray())
+    // The deal's transaction is the one it made (beside the rate
+    // differences it may book).
+    for (const auto& item : bookedSince(before, special_type::kShareTrade))
         if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()))
             mLedger.deals[static_cast<ObjectIdT>(*item->getId())] = {share->mShortName(),
                                                                      buy ? *entry.quantity : -*entry.quantity};
