@@ -116,6 +116,14 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
             ++reach.allowances["a past month at a change of home currency and back, each line converted to the books' unit both ways"];
             continue;
         }
+        // The change back books one rate difference a rate day on an
+        // account's balance, where several were booked on that day (when
+        // the rate came, and for a line of an earlier day typed later):
+        // each of those was rounded on its own, the one once.
+        if (is->second.second < was.second && apart <= unitOfBooks() * static_cast<double>(was.second - is->second.second) + 1e-6) {
+            ++reach.allowances["a past month at a change of home currency and back, rate differences of one day booked again as one"];
+            continue;
+        }
         moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after (" +
                  std::to_string(was.second) + " lines)\n";
     }

@@ -970,6 +970,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1774244467, 1274234219, 569596362, 2931920368) "
                          "HomeCurrency(711600376, 2109897472, 1237585340, 1822872906) "
                          "Payment(231675731, 3180995222, 3013556188, 926592086)")},
+        // A franc account takes a rate difference when a new rate comes
+        // (-4.21 on 31 October 2008) and another for a split of an earlier
+        // day booked after it (+14.72); a change of home currency and back
+        // books one for the day (10.52, rounded once): October reads a cent
+        // beside 10.51 on one line fewer (seed 130259).
+        {"two rate differences of one day booked again as one at a change and back",
+         stepsFromReport("RateChange(3326943599, 2172438142, 3739984886, 1339825585) "
+                         "RateChange(3181200721, 1139087652, 1973329517, 2050087737) "
+                         "DeletePaidInvoice(385802935, 208911573, 212175000, 1751542722) "
+                         "ForeignSplit(3452192563, 540489176, 783051644, 1235757016) "
+                         "NewCurrency(2507100123, 3000851708, 2847818953, 2642692158) "
+                         "SupplierPayment(3789664369, 185159302, 169058071, 1558007335) "
+                         "Transfer(1792412496, 2195350329, 1699173292, 1180399674) "
+                         "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
+                         "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
     };
     return kept;
 }
