@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "model/BookingLookups.h"
@@ -1030,6 +1031,75 @@ bool CategoryLinesTakeCent(CTransaction& transaction, Put put)
     return false;
 }
 
+// What the category lines are worth a unit of what they hold, where they
+// all hold amounts of one currency, of one sign with their values.
+std::optional<double> ValuePerAmount(const CNamedListArray* lines)
+{
+    double amounts = 0.0, values = 0.0;
+    for (ArrayIndexT i = 1; i <= CountOf(lines); ++i) {
+        const CDebit* line = LineAt(lines, i);
+        const double amount = line->Get_mAmount(), value = line->Get_mLocalAmount();
+        if (line->Get_mCurrency() != LineAt(lines, 1)->Get_mCurrency() || amount == 0.0 || value == 0.0 ||
+            (amount > 0.0) != (value > 0.0))
+            return std::nullopt;
+        amounts += amount;
+        values += value;
+    }
+    if (amounts == 0.0) return std::nullopt;
+    return values / amounts;
+}
+
+// At a change of home currency each category line was converted from its
+// former value on its own. Given to the largest line, the unit the lines
+// miss their sides by lands, change after change, on the line that took it
+// the last time, and that line's month drifts a unit further at each change
+// there and back. It goes to the line that it brings nearest its share of
+// what the lines hold (the largest where none is nearer).
+template <typename Put>
+bool CategoryLinesTakeNewHomeCent(CTransaction& transaction, Put put)
+{
+    const CNamedListArray* lines = transaction.GetExpenseTypeList();
+    const std::optional<double> perAmount = ValuePerAmount(lines);
+    CDebit* largest = LargestLine(lines);
+    if (!perAmount || !largest) return CategoryLinesTakeCent(transaction, put);
+    double fD = 0.0, fC = 0.0, fE = 0.0;
+    transaction.Get_DebitAmount(fD);
+    transaction.Get_CreditAmount(fC);
+    transaction.Get_ExpenseTypeAmount(fE);
+    const double difference = fD + fC - fE;
+    if (difference == 0.0) return true;
+    if (std::fabs(difference) > RoundingOf(CountOf(lines))) return false;
+    // Which way a line takes the difference depends on its category's kind:
+    // each way is tried, and the one where the lines agree with their sides
+    // kept.
+    CDebit* taker = nullptr;
+    double takes = 0.0, nearer = 0.0;
+    auto weigh = [&](CDebit* line) {
+        const double was = line->Get_mLocalAmount();
+        const double share = line->Get_mAmount() * *perAmount;
+        for (const double value : {was + difference, was - difference}) {
+            put(line, value);
+            transaction.Get_ExpenseTypeAmount(fE);
+            const bool agrees = std::fabs(fD + fC - fE) <= 1e-9;
+            put(line, was);
+            if (!agrees) continue;
+            const double gain = std::fabs(value - share) - std::fabs(was - share);
+            if (!taker || gain < nearer - 1e-9) {
+                taker = line;
+                takes = value;
+                nearer = gain;
+            }
+            return;
+        }
+    };
+    weigh(largest);
+    for (ArrayIndexT i = 1; i <= CountOf(lines); ++i)
+        if (LineAt(lines, i) != largest) weigh(LineAt(lines, i));
+    if (!taker) return false;
+    put(taker, takes);
+    return true;
+}
+
 // A payment's category lines say what it settled and the VAT that released:
 // each counted by its category's kind (an expense one the other way round),
 // they come to what it paid. Each converted on its own, they may miss that by
@@ -1127,7 +1197,7 @@ bool LinesTakeNewHomeCents(CTransaction& transaction)
     // VAT invoiced and stay there once the invoice is paid. A payment's lines
     // come to what it paid all the same: its own line takes the cent.
     if (CategoriesSayWhatItSettles(transaction)) return PaymentsOwnLineTakesCent(transaction, put);
-    return CountOf(transaction.GetExpenseTypeList()) == 0 || CategoryLinesTakeCent(transaction, put);
+    return CountOf(transaction.GetExpenseTypeList()) == 0 || CategoryLinesTakeNewHomeCent(transaction, put);
 }
 
 bool CTransaction::SidesAgree(double debits, double credits)

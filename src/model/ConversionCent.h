@@ -41,10 +41,12 @@ bool ConvertedCategoryLinesTakeCent(CTransaction& transaction);
 
 // After a change of home currency, each line converted and rounded on its
 // own: the largest line of the side with more lines takes what the two sides
-// differ by, and the largest category line what the category lines differ
-// from the accounts' lines by, when that is no more than the rounding
-// leaves (not for invoices and payments, whose category lines mirror their
-// lines). Only the lines' home-currency amounts move: the caller puts the
+// differ by, and a category line what the category lines differ from the
+// accounts' lines by, when that is no more than the rounding leaves (not for
+// invoices and payments, whose category lines mirror their lines): the one
+// it brings nearest its share of what the lines hold, where they hold
+// amounts of one currency, else the largest, so that no line takes the unit
+// at every change and drifts. Only the lines' home-currency amounts move: the caller puts the
 // balances they count in right afterwards. True when everything agrees.
 bool LinesTakeNewHomeCents(CTransaction& transaction);
 

@@ -1043,5 +1043,100 @@ TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTake
     EXPECT_EQ(reports(), before);
 }
 
+// Euro books with a franc at 0.80 euro and a pound at 1.74 euros: on 20
+// June a bill of 1,310.97 CHF dated 10 April is typed in the transaction
+// sheet, paid from an account kept in francs and split in three lines of
+// 436.99 CHF, on rent, power and water. Each month of April reads 349.59
+// or 349.60 (the cent of the total goes to one line). Pounds made home and
+// euros again, twice, each reads within a cent of what it did, the three
+// together what the bill is worth; so after a crash and the journal's
+// replay, and saved and opened again. Before, the line that took the cent
+// took it again at every change: rent read 349.60, and 349.63 after one
+// change there and back.
+TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtChangesThereAndBack)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> chf = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.74), nullptr);
+    ASSERT_NE(chf, nullptr);
+    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, *chf->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 5000.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Landlord", 3);
+    const std::vector<std::string> uses{"Rent", "Power", "Water"};
+    for (const std::string& use : uses) makeExpenseCategory(books(), use.c_str());
+    today(2026, 6, 20);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    frame().showMainTab("V2");
+    choose("TRANSBUTTON");
+    choose(localizedText("NEWOBJECTMENUITEM"));
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    fill(*sheet, "Bills", "10.04.2026", "1310.97", "Franc Account", "Landlord", uses[0], "CHF");
+    // The category table goes on from the amount of its first line; Tab out
+    // of a line's last cell proposes the rest on a new one.
+    auto* lines = outlet<CTransactionDetailTableView>(*sheet, "mForTable");
+    ASSERT_NE(lines, nullptr);
+    auto typeOn = [&](const QString& text) {
+        QWidget* editor = lines->editor();
+        ASSERT_NE(editor, nullptr) << text.toStdString();
+        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    for (const std::string& use : {uses[1], uses[2]}) {
+        typeOn("436.99");
+        typeOn("CHF");
+        typeOn(QString::fromStdString(use));
+    }
+    typeOn("436.99");
+    typeOn("CHF");
+    ok(*sheet);
+    ASSERT_EQ(transactionsNamed("Bills"), 1);
+
+    // April of each, in cents.
+    auto april = [&] {
+        std::vector<long> cents;
+        const std::vector<DumpedLine> report = monthlyReport(frame(), report_tag::kExpenseOverview);
+        for (const std::string& use : uses) {
+            const std::vector<std::string> months = lineOf(report, use);
+            std::string figure = months.size() == 4 ? months[2] : "0";
+            std::erase(figure, ',');
+            cents.push_back(std::lround(std::stod(figure) * 100.0));
+        }
+        return cents;
+    };
+    const std::vector<long> before = april();
+    ASSERT_EQ(before.size(), 3u);
+    for (long line : before) EXPECT_TRUE(line == 34959 || line == 34960) << line;
+    const long worth = before[0] + before[1] + before[2];
+    EXPECT_EQ(worth, 104878);   // 1,310.97 x 0.80
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("there and back " + std::to_string(round));
+        chooseHomeCurrency(frame(), "GBP");
+        chooseHomeCurrency(frame(), "EUR");
+        const std::vector<long> after = april();
+        ASSERT_EQ(after.size(), 3u);
+        for (std::size_t at = 0; at < after.size(); ++at)
+            EXPECT_LE(std::labs(after[at] - before[at]), 1) << uses[at] << ": " << before[at] << " before, " << after[at] << " after";
+        EXPECT_LE(std::labs(after[0] + after[1] + after[2] - worth), 1);
+    }
+    const auto reportsBack = reports();
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), reportsBack);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), reportsBack);
+}
+
 } // namespace
 } // namespace ch

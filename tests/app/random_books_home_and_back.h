@@ -117,12 +117,12 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
             ++reach.allowances["a past month at a change of home currency and back, each line converted to the books' unit both ways"];
             continue;
         }
-        // Bookings of a day before later rates each took their difference of
-        // a rate day, rounded on its own; the change back books the
-        // account's difference of that day as one, rounded once: fewer
-        // lines, a unit apart at most for each line there was.
-        if (is->second.second < was.second && withinAUnitALine) {
-            ++reach.allowances["a past month at a change of home currency and back, the rate differences of a day booked as one"];
+        // The change back books one rate difference a rate day on an
+        // account's balance, where several were booked on that day (when
+        // the rate came, and for a line of an earlier day typed later):
+        // each of those was rounded on its own, the one once.
+        if (is->second.second < was.second && apart <= unitOfBooks() * static_cast<double>(was.second - is->second.second) + 1e-6) {
+            ++reach.allowances["a past month at a change of home currency and back, rate differences of one day booked again as one"];
             continue;
         }
         moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after (" +

@@ -1048,6 +1048,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3751771649, 513604712, 599901556, 3741002545) "
                          "DeleteVATRate(3481709073, 1095327067, 504411871, 211344909) "
                          "HomeCurrency(192447146, 2691674374, 441812790, 4191509707)")},
+        // A franc account takes a rate difference when a new rate comes
+        // (-4.21 on 31 October 2008) and another for a split of an earlier
+        // day booked after it (+14.72); a change of home currency and back
+        // books one for the day (10.52, rounded once): October reads a cent
+        // beside 10.51 on one line fewer (seed 130259).
+        {"two rate differences of one day booked again as one at a change and back",
+         stepsFromReport("RateChange(3326943599, 2172438142, 3739984886, 1339825585) "
+                         "RateChange(3181200721, 1139087652, 1973329517, 2050087737) "
+                         "DeletePaidInvoice(385802935, 208911573, 212175000, 1751542722) "
+                         "ForeignSplit(3452192563, 540489176, 783051644, 1235757016) "
+                         "NewCurrency(2507100123, 3000851708, 2847818953, 2642692158) "
+                         "SupplierPayment(3789664369, 185159302, 169058071, 1558007335) "
+                         "Transfer(1792412496, 2195350329, 1699173292, 1180399674) "
+                         "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
+                         "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
     };
     return kept;
 }
