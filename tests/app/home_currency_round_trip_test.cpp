@@ -1004,13 +1004,24 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
         {"USD", 20, 25, "UK Account", inDollars},
         {"USD", 26, 26, "UK Account", inDollars},
     };
-    auto goAndBack = [&](const Change& change) {
+    auto goAndBack = [&](const Change& change, bool replayAway) {
         SCOPED_TRACE(std::string(change.away) + " on " + std::to_string(change.on));
         today(2026, 6, change.on);
         chooseHomeCurrency(frame(), change.away);
         EXPECT_TRUE(listed("Rounding Errors").empty());
         EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), change.other), change.months);
         EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
+        // Away, the books read again (and replayed after a crash, where the
+        // journal holds no change of another day: a replay makes a change
+        // on its own day) hold the same differences, and the change back
+        // finds them.
+        const std::vector<std::string> away = figures();
+        if (replayAway) {
+            crashAndReplay();
+            EXPECT_EQ(figures(), away);
+        }
+        saveAndReopen();
+        EXPECT_EQ(figures(), away);
         today(2026, 6, change.back);
         chooseHomeCurrency(frame(), "EUR");
         EXPECT_TRUE(listed("Rounding Errors").empty());
@@ -1018,14 +1029,14 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
         EXPECT_EQ(differences(), differencesBefore);
         EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
     };
-    for (const auto& change : changes) goAndBack(change);
+    for (const auto& change : changes) goAndBack(change, true);
     const std::vector<std::string> books = figures();
     crashAndReplay();
     EXPECT_EQ(figures(), books);
     saveAndReopen();
     EXPECT_EQ(figures(), books);
     EXPECT_EQ(reports(), before);
-    for (const auto& change : later) goAndBack(change);
+    for (const auto& change : later) goAndBack(change, false);
     saveAndReopen();
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(differences(), differencesBefore);
