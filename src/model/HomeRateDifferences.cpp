@@ -102,8 +102,10 @@ void HomeRateDifferences::Reckon()
     for (CAccount* account : mAccounts) {
         const double sign = account->thisIsAPropretyAccount() ? -1.0 : 1.0;
         const CCurrency* kept = account->Get_mCurrencyPtr();
-        // A line of a day no rate between the two prices was converted at
-        // the current rate, as it was booked: no later rate moves it.
+        // Each line with what it was worth in the former home and the rate
+        // it was converted at. A line of a day no rate between the two
+        // prices was converted at the current rate, as it was booked: no
+        // later rate moves it.
         struct Held {
             const CDebit* line;
             double former;
@@ -141,10 +143,9 @@ void HomeRateDifferences::Reckon()
             const double difference = CCurrency::RoundAmount(CCurrency::RoundAmount(SettledSum(moved)) - SettledSum(booked));
             if (std::fabs(difference) <= kNoDifference) continue;
             booked += difference;
-            // The change the other way booked the difference of this day
-            // the other way round: both go.
-            // By their ids: the lists hold their lines in another order once
-            // the books are read again.
+            // A change the other way booked this day's difference the other
+            // way round: both go. Looked for by id: the lists hold their
+            // lines in another order once the books are read again.
             std::map<ObjectIdT, std::pair<CTransaction*, double>> ofTheDay;
             EachLine(*account, [&](const CDebit& line, double side) {
                 CTransaction* transaction = line.Get_mTransactionPtr();
