@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <set>
 
@@ -99,6 +100,16 @@ void HomeRateDifferences::Reckon()
     auto rateOn = [&](DateT day, ObjectIdT transaction) {
         return OldHomeInNewHome(mOldHome, mNewHome, day, transaction);
     };
+    // A line booked once every rate was entered takes the day's rate, and
+    // such lines are added up once, in the order of their days; the others
+    // are reckoned one by one.
+    std::int32_t latestFrom = 0;
+    for (const CCurrency* home : {&mNewHome, &mOldHome}) {
+        const CNamedListArray* rates = home->Get_mHistoryList();
+        for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i)
+            if (const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i)))
+                latestFrom = std::max(latestFrom, rate->Get_mTransactionFrom());
+    }
     for (CAccount* account : mAccounts) {
         const double sign = account->thisIsAPropretyAccount() ? -1.0 : 1.0;
         const CCurrency* kept = account->Get_mCurrencyPtr();
@@ -120,6 +131,28 @@ void HomeRateDifferences::Reckon()
                 return;
             held.push_back({&line, sign * side * former->second, rateOn(line.Get_mDate(), transaction)});
         });
+        // In one order live and after the books are read again.
+        std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+            const DateT da = a.line->Get_mDate(), db = b.line->Get_mDate();
+            if (da != db) return da < db;
+            if (a.line->Get_mTransactionId() != b.line->Get_mTransactionId())
+                return a.line->Get_mTransactionId() < b.line->Get_mTransactionId();
+            return a.former < b.former;
+        });
+        auto atTheDaysRate = [&](const Held& line) { return line.line->Get_mTransactionId() >= latestFrom; };
+        std::vector<DateT> commonDays{0};
+        std::vector<double> commonFormer{0.0}, commonConverted{0.0};
+        std::vector<const Held*> oneByOne;
+        for (const Held& line : held) {
+            if (!atTheDaysRate(line)) {
+                oneByOne.push_back(&line);
+                continue;
+            }
+            commonDays.push_back(line.line->Get_mDate());
+            commonFormer.push_back(commonFormer.back() + line.former);
+            commonConverted.push_back(commonConverted.back() + line.former * line.atItsDay);
+        }
+        double goneFormer = 0.0, goneConverted = 0.0;
         // One unit of the account's currency in the new home on the day, as
         // the difference's description tells it.
         auto unitOn = [&](DateT day) {
@@ -136,10 +169,12 @@ void HomeRateDifferences::Reckon()
             const DateT dayBefore = previous;
             previous = day;
             // What the rate moved the lines before the day by since their own.
-            double moved = 0.0;
-            for (const Held& line : held)
-                if (line.line->Get_mDate() < day && !takenBack.contains(line.line->Get_mTransactionPtr()))
-                    moved += line.former * (rateOn(day, line.line->Get_mTransactionId()) - line.atItsDay);
+            const std::size_t before =
+                std::lower_bound(commonDays.begin() + 1, commonDays.end(), day) - commonDays.begin() - 1;
+            double moved = rateOn(day, 0) * (commonFormer[before] - goneFormer) - (commonConverted[before] - goneConverted);
+            for (const Held* line : oneByOne)
+                if (line->line->Get_mDate() < day && !takenBack.contains(line->line->Get_mTransactionPtr()))
+                    moved += line->former * (rateOn(day, line->line->Get_mTransactionId()) - line->atItsDay);
             const double difference = CCurrency::RoundAmount(CCurrency::RoundAmount(SettledSum(moved)) - SettledSum(booked));
             if (std::fabs(difference) <= kNoDifference) continue;
             booked += difference;
@@ -162,6 +197,12 @@ void HomeRateDifferences::Reckon()
             if (undone != ofTheDay.end()) {
                 WorthNothingFromNow(*undone->second.first);
                 takenBack.insert(undone->second.first);
+                // Its lines, of this day, move nothing on the later days.
+                for (const Held& line : held)
+                    if (line.line->Get_mTransactionPtr() == undone->second.first && atTheDaysRate(line)) {
+                        goneFormer += line.former;
+                        goneConverted += line.former * line.atItsDay;
+                    }
                 continue;
             }
             differences.push_back({day, difference, unitOn(dayBefore), unitOn(day)});

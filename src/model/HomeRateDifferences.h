@@ -8,6 +8,7 @@
 // takes such a difference back where it nets it to nothing.
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "model/CNonVisual.h"
@@ -45,7 +46,7 @@ private:
     const CCurrency& mOldHome;
     const CCurrency& mNewHome;
     std::vector<CAccount*> mAccounts;
-    std::map<const CDebit*, double> mFormerValue;
+    std::unordered_map<const CDebit*, double> mFormerValue;
     std::map<const CAccount*, std::vector<Difference>> mDifferences;
 };
 
