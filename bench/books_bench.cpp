@@ -280,6 +280,29 @@ void BM_DeleteAccountWithItsTransactions(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteAccountWithItsTransactions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Makes the dollar the home currency of a freshly read copy of the large
+// book: every line converted at its day's rate, and the Swiss franc
+// accounts, kept in neither home currency, valued anew on each day the
+// rate between the two homes changes.
+void BM_ChangeHomeCurrencyToDollars(benchmark::State& state)
+{
+    Books& books = BooksOf(kLarge);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoadedDocument copy = LoadDocument(books.bytes);
+        CCurrency* dollar = copy.root->SearchCurrency(std::string_view("USD"));
+        state.ResumeTiming();
+        if (!dollar || !copy.root->ChangeHomeCurrency(dollar->Get_Id(), 0)) {
+            state.SkipWithError("the home currency did not change");
+            break;
+        }
+        state.PauseTiming();
+        copy.root.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChangeHomeCurrencyToDollars)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The account with the most lines.
 CAccount* BusiestAccount(CDocAccounting& root)
 {

@@ -24,6 +24,7 @@
 #include "model/SettingsAccounts.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
+#include "model/HomeRateDifferences.h"
 #include "model/InvoicesPaidInFull.h"
 #include "model/LineConversionKeeper.h"
 #include "model/CTransactionDetailComparator.h"
@@ -475,6 +476,10 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     // Paid in full before, an invoice is paid in full after: noted before
     // any line is converted.
     const InvoicesPaidInFull paidInFull(*mTransactionList);
+    // An account kept in a third currency is worth what it was worth in the
+    // old home currency at each day's rate between the two: noted before
+    // its lines are converted.
+    HomeRateDifferences homeRateDifferences(*this, *oldHome, *newHome);
 
     // The lines on profit-and-loss accounts and on categories count after the
     // change for what each converts to at the rate of its own date, as
@@ -513,6 +518,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         }
     }
     paidInFull.StayPaid(newHome->Get_Id());
+    homeRateDifferences.Reckon();
     auto each = [](CNamedListArray& list, auto convert) {
         for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(list.GetCount()); ++i) convert(list.ObjectAt(i));
     };
@@ -554,7 +560,10 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     });
     std::sort(byId.begin(), byId.end(),
               [](const CAccount* a, const CAccount* b) { return a->Get_Id() < b->Get_Id(); });
-    for (CAccount* account : byId) account->SetNewHomeCurrency(oldHome, newHome, factor);
+    for (CAccount* account : byId) {
+        homeRateDifferences.Book(*account);
+        account->SetNewHomeCurrency(oldHome, newHome, factor);
+    }
     each(*mAccountTypeList, [&](CNonVisual* object) {
         auto* accountType = Typed<CAccType>(object, type::kAccountType);
         if (accountType && accountType->IsRootItem()) accountType->RecalculateLocalBalance();

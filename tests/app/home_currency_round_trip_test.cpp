@@ -1138,5 +1138,106 @@ TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtCha
     EXPECT_EQ(reports(), reportsBack);
 }
 
+// Euro books of 2026 with a US account of 1,000.00 USD and a UK account of
+// 1,000.00 GBP, the rates of both given on the currencies page, nothing
+// else typed: a change of home currency to either and back books no
+// "Rounding Errors", each account holds what it held in its own currency,
+// and every month reads as before; so after a crash and the journal's
+// replay, and saved and opened again.
+TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAndBack)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+    const std::shared_ptr<CCurRItem> gbp = makeCurrency(books(), "GBP", "Pound Sterling", 1.10);
+    ASSERT_TRUE(usd && gbp);
+    std::vector<long> held;
+    for (auto [name, currency] : {std::pair{"US Account", usd}, std::pair{"UK Account", gbp}}) {
+        arguments::AccountArguments account(-1, std::string(name), std::string(), 1, *currency->getId(),
+                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+        held.push_back(books().commandExecutor().executeCommand(13, nullptr, account));
+        ASSERT_GT(held.back(), 0);
+    }
+    today(2026, 6, 1);
+    CutAndPasteSteps::rateInTheSheet("USD", "0.92", "01.06.2026");
+    CutAndPasteSteps::rateInTheSheet("GBP", "1.20", "01.06.2026");
+    today(2026, 6, 20);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    const auto before = reports();
+    auto ownBalances = [&] {
+        std::vector<double> balances;
+        for (long id : held) balances.push_back(books().getAccountForId(id)->Get_mBalance());
+        return balances;
+    };
+    auto differences = [&] {
+        std::vector<std::string> rows;
+        for (const char* symbol : {"USD", "GBP"})
+            for (const std::string& row : listed(localized("currencyFluctuations") + symbol))
+                rows.push_back(std::string(symbol) + " " + row);
+        return rows;
+    };
+    const std::vector<std::string> differencesBefore = differences();
+    ASSERT_EQ(differencesBefore, (std::vector<std::string>{"USD 20.00 EUR", "GBP 100.00 EUR"}));
+    // The other account, worth its pounds or dollars at the day's rate of
+    // each through the euro: June, May, April and March. Euros home again a
+    // few days later, the pound keeps a rate in dollars of the day it went,
+    // and the next change to dollars values it by that and its euro rates.
+    const std::vector<std::string> inDollars{"1,304.35", "1,222.22", "1,222.22", "1,222.22"};
+    struct Change {
+        const char* away;
+        int on, back;
+        const char* other;
+        std::vector<std::string> months;
+    };
+    const Change changes[] = {
+        {"USD", 20, 20, "UK Account", inDollars},
+        {"GBP", 20, 20, "US Account", {"766.67", "818.18", "818.18", "818.18"}},
+    };
+    const Change later[] = {
+        {"USD", 20, 25, "UK Account", inDollars},
+        {"USD", 26, 26, "UK Account", inDollars},
+    };
+    auto goAndBack = [&](const Change& change, bool replayAway) {
+        SCOPED_TRACE(std::string(change.away) + " on " + std::to_string(change.on));
+        today(2026, 6, change.on);
+        chooseHomeCurrency(frame(), change.away);
+        EXPECT_TRUE(listed("Rounding Errors").empty());
+        EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), change.other), change.months);
+        EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
+        // Away, the books read again (and replayed after a crash, where the
+        // journal holds no change of another day: a replay makes a change
+        // on its own day) hold the same differences, and the change back
+        // finds them.
+        const std::vector<std::string> away = figures();
+        if (replayAway) {
+            crashAndReplay();
+            EXPECT_EQ(figures(), away);
+        }
+        saveAndReopen();
+        EXPECT_EQ(figures(), away);
+        today(2026, 6, change.back);
+        chooseHomeCurrency(frame(), "EUR");
+        EXPECT_TRUE(listed("Rounding Errors").empty());
+        EXPECT_EQ(reports(), before);
+        EXPECT_EQ(differences(), differencesBefore);
+        EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
+    };
+    for (const auto& change : changes) goAndBack(change, true);
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    for (const auto& change : later) goAndBack(change, false);
+    saveAndReopen();
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(differences(), differencesBefore);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
 } // namespace
 } // namespace ch
