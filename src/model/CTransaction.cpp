@@ -1005,28 +1005,32 @@ double RoundingOf(ArrayIndexT count)
     return HalfOfTheSmallestUnit() * (static_cast<double>(count) + 1.0) + 1e-9;
 }
 
+// What the accounts' lines hold beyond the category lines, in home amounts.
+double CategoryLinesMiss(CTransaction& transaction)
+{
+    double fD = 0.0, fC = 0.0, fE = 0.0;
+    transaction.Get_DebitAmount(fD);
+    transaction.Get_CreditAmount(fC);
+    transaction.Get_ExpenseTypeAmount(fE);
+    return fD + fC - fE;
+}
+
 // The largest category line takes the difference between the category
 // lines and the accounts' lines, in whichever direction its kind counts it;
 // `put` gives a line its home-currency amount.
 template <typename Put>
 bool CategoryLinesTakeCent(CTransaction& transaction, Put put)
 {
-    double fD = 0.0, fC = 0.0, fE = 0.0;
-    transaction.Get_DebitAmount(fD);
-    transaction.Get_CreditAmount(fC);
-    transaction.Get_ExpenseTypeAmount(fE);
-    const double difference = fD + fC - fE;
+    const double difference = CategoryLinesMiss(transaction);
     if (difference == 0.0) return true;
     const CNamedListArray* lines = transaction.GetExpenseTypeList();
     CDebit* largest = LargestLine(lines);
     if (!largest || std::fabs(difference) > RoundingOf(CountOf(lines))) return false;
     const double was = largest->Get_mLocalAmount();
     put(largest, was + difference);
-    transaction.Get_ExpenseTypeAmount(fE);
-    if (std::fabs(fD + fC - fE) <= 1e-9) return true;
+    if (std::fabs(CategoryLinesMiss(transaction)) <= 1e-9) return true;
     put(largest, was - difference);
-    transaction.Get_ExpenseTypeAmount(fE);
-    if (std::fabs(fD + fC - fE) <= 1e-9) return true;
+    if (std::fabs(CategoryLinesMiss(transaction)) <= 1e-9) return true;
     put(largest, was);
     return false;
 }
@@ -1062,11 +1066,7 @@ bool CategoryLinesTakeNewHomeCent(CTransaction& transaction, Put put)
     const std::optional<double> perAmount = ValuePerAmount(lines);
     CDebit* largest = LargestLine(lines);
     if (!perAmount || !largest) return CategoryLinesTakeCent(transaction, put);
-    double fD = 0.0, fC = 0.0, fE = 0.0;
-    transaction.Get_DebitAmount(fD);
-    transaction.Get_CreditAmount(fC);
-    transaction.Get_ExpenseTypeAmount(fE);
-    const double difference = fD + fC - fE;
+    const double difference = CategoryLinesMiss(transaction);
     if (difference == 0.0) return true;
     if (std::fabs(difference) > RoundingOf(CountOf(lines))) return false;
     // Which way a line takes the difference depends on its category's kind:
@@ -1079,8 +1079,7 @@ bool CategoryLinesTakeNewHomeCent(CTransaction& transaction, Put put)
         const double share = line->Get_mAmount() * *perAmount;
         for (const double value : {was + difference, was - difference}) {
             put(line, value);
-            transaction.Get_ExpenseTypeAmount(fE);
-            const bool agrees = std::fabs(fD + fC - fE) <= 1e-9;
+            const bool agrees = std::fabs(CategoryLinesMiss(transaction)) <= 1e-9;
             put(line, was);
             if (!agrees) continue;
             const double gain = std::fabs(value - share) - std::fabs(was - share);
