@@ -86,6 +86,19 @@ protected:
         return all;
     }
 
+    // After a crash the journal's replay, and the books saved and opened
+    // again, read every figure as now and the reports as `expected`.
+    void expectTheSameAfterACrashAndReopening(const std::vector<std::vector<DumpedLine>>& expected)
+    {
+        const std::vector<std::string> books = figures();
+        crashAndReplay();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), expected);
+        saveAndReopen();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), expected);
+    }
+
     static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
     {
         for (const DumpedLine& line : report)
@@ -226,14 +239,7 @@ protected:
         EXPECT_EQ(reports(), before);
         EXPECT_TRUE(listed("Rounding Errors").empty());
         EXPECT_EQ(rateDifferences(), differences);
-        const std::vector<std::string> books = figures();
-
-        crashAndReplay();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), before);
-        saveAndReopen();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), before);
+        expectTheSameAfterACrashAndReopening(before);
     }
 
     // The books saved; the share ACME added on the shares page, its row
@@ -305,14 +311,7 @@ TEST_F(HomeCurrencyRoundTripTest, DollarsAndBackLeaveEveryPastReportAsItWas)
     EXPECT_EQ(reports(), before);
     EXPECT_TRUE(listed("Rounding Errors").empty());
     EXPECT_EQ(listed(localized("currencyFluctuations") + "USD"), std::vector<std::string>{"29.20 EUR"});
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
 }
 
 // Euro books with a dollar account whose spendings, typed at a dollar for
@@ -658,12 +657,7 @@ TEST_F(HomeCurrencyRoundTripTest, RecurringCopiesMadeLateAreWorthTheirDaysRate)
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);
     EXPECT_TRUE(listed("Rounding Errors").empty());
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
 }
 
 // A rate of 0.95 entered on 20 June for 1 July, in advance of its day, is
@@ -884,12 +878,7 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedInDollarsOnAnAccountKeptInPoundsTake
     EXPECT_EQ(reports(), before);
     EXPECT_TRUE(listed("Rounding Errors").empty());
     EXPECT_EQ(poundDifferences(), std::vector<std::string>{"91.82 EUR"});
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
 }
 
 // The dollar at 0.90 from 1 January, 0.92 from 1 June and 0.95 from 15
@@ -1035,12 +1024,7 @@ TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTake
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"19.00 EUR"});
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
 }
 
 // Euro books with a franc at 0.80 euro and a pound at 1.74 euros: on 20
@@ -1129,13 +1113,7 @@ TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtCha
         EXPECT_LE(std::labs(after[0] + after[1] + after[2] - worth), 1);
     }
     const auto reportsBack = reports();
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), reportsBack);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), reportsBack);
+    expectTheSameAfterACrashAndReopening(reportsBack);
 }
 
 // Euro books of 2026 with a US account of 1,000.00 USD and a UK account of
@@ -1226,12 +1204,7 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
         EXPECT_EQ(ownBalances(), (std::vector<double>{1000.0, 1000.0}));
     };
     for (const auto& change : changes) goAndBack(change, true);
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
     for (const auto& change : later) goAndBack(change, false);
     saveAndReopen();
     EXPECT_EQ(reports(), before);
