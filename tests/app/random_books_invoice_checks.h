@@ -223,6 +223,25 @@ std::vector<std::string> Books::invoiceVATFaults()
                 open = std::min(rounded(refundedAtHome), std::max(0.0, whole - cancelled));
                 paidInFull = open < unit / 2.0;
             }
+            // Paid in full there by the payments linked first, typed in it,
+            // then paid beyond by one typed in another currency: that one is
+            // beyond it, however much less the rates made the first ones
+            // worth at home. They released all its VAT; it releases none.
+            if (!oneCurrency && notesInIt) {
+                double first = 0.0;
+                std::size_t settling = 0;
+                while (settling < payments.size() && payments[settling]->mCurrencyId() == currency &&
+                       payments[settling]->mTotalAmount().value_or(0.0) > 0.0 &&
+                       std::fabs(ownWhole - ownCancelled - first) >= unit / 2.0)
+                    first += payments[settling++]->mTotalAmount().value_or(0.0);
+                const bool beyond = std::all_of(payments.begin() + static_cast<std::ptrdiff_t>(settling), payments.end(),
+                                                [](const auto& payment) { return payment->mLocalAmount().value_or(0.0) > 0.0; });
+                if (settling > 0 && settling < payments.size() && beyond &&
+                    std::fabs(ownWhole - ownCancelled - first) < unit / 2.0) {
+                    open = 0.0;
+                    paidInFull = true;
+                }
+            }
             // The books' rule: paid in full in home amounts, yet open in that
             // currency, it is open (its day's rate and theirs differ); what
             // it holds then is the business's.

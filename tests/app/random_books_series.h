@@ -1035,6 +1035,42 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(2866479752, 399878786, 3414880949, 2324898925) "
                          "Payment(3716110256, 2388285466, 958118679, 2036444332) "
                          "HomeCurrency(872490590, 1270940839, 3335566987, 3871413258)")},
+        // An invoice typed in the home currency of then, paid in full in it
+        // on its day; the former home currency again: the invoice is worth
+        // its day's rate, its payment less, what its account (kept in the
+        // home currency, so now in the new one) counts at today's rate. A
+        // payment typed at home then, beyond it, releases no VAT, as the
+        // first released all of it (seed 130287).
+        {"a payment typed at home beyond an invoice paid in full in its own currency, after a change of home currency",
+         stepsFromReport("Payment(4056822548, 1808298902, 851117252, 132812609) "
+                         "Invoice(1452032892, 1290093072, 1708724928, 3780280834) "
+                         "Invoice(54063104, 3254895840, 2713659964, 1802782592) "
+                         "Booking(3258924141, 595054504, 2113803280, 3171346685) "
+                         "DeletePaidInvoice(4078498610, 300924189, 2068264903, 3117079626) "
+                         "CreditNote(2661484781, 2394603336, 3449599053, 3184792476) "
+                         "Invoice(187935441, 1733116036, 1728348524, 537869400) "
+                         "Invoice(4051858474, 2202128174, 696567276, 2334304544) "
+                         "Payment(1640606163, 1309234347, 1941845623, 299300651) "
+                         "PaymentInParts(961546863, 26265369, 3150540700, 1659043089) "
+                         "Duplicate(3496159812, 3169010308, 3623212126, 3860747950) "
+                         "Transfer(2232052049, 130327442, 1514161685, 849272998) "
+                         "RateChange(4059919309, 3177839868, 2866217472, 413358263) "
+                         "Invoice(3558667048, 715105082, 4135106958, 1544586306) "
+                         "HomeCurrency(1773390729, 3821996992, 812834745, 2550444020) "
+                         "Transfer(2591966641, 1017816494, 453968681, 2151337219) "
+                         "CreditNote(2996354170, 2866506194, 3206174354, 4241147501) "
+                         "SellShares(4009679224, 560281843, 1429614276, 1797136541) "
+                         "Invoice(3803590333, 2752873499, 4230713557, 2854329078) "
+                         "Payment(1196830163, 4267299904, 386048057, 3116368020) "
+                         "Payment(2718366199, 1560105006, 1613205212, 2928495988) "
+                         "SellShares(2242070169, 2223409609, 3557113763, 3883051543) "
+                         "Invoice(1055965044, 3834393192, 321448878, 1467763805) "
+                         "HomeCurrency(2942273748, 2660547381, 1745109301, 3737816332) "
+                         "PaymentInParts(34439973, 4031474441, 2440464614, 4161043621) "
+                         "VATBalancePayment(745833516, 1374178314, 2579074738, 3128899871) "
+                         "CreditNoteOfInvoice(1443787100, 2298673085, 3281596018, 2821631865) "
+                         "CreditNoteOfInvoice(4014800829, 2133121722, 2307439754, 4174850105) "
+                         "Payment(1517866359, 2018348540, 2608581814, 2946111639)")},
         // An invoice of 3.03 paid in full by one payment dated months before
         // it, in the home currency of then; a new home currency, in which the
         // payment released all the invoice's VAT; the invoice deleted with
