@@ -1168,6 +1168,24 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     const std::map<std::string, std::string> before = paidsLines();
     ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees"), "0.45");
     const auto paid = releasedAndIncome(transaction("Paid", 6));
+    // Paid's own sheet opened from its row and okayed unchanged moves nothing.
+    Owners* customers = customersPage();
+    ASSERT_NE(customers, nullptr);
+    auto& pair = customers->pair(true);
+    pair.rightTable()->selectRow(rowOf(pair.rightTableArrayController(), {}, transaction("Paid", 6)));
+    settle();
+    contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    // Its euros have a rate since its day: the sheet says it cannot modify it.
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+    if (sheet->isVisible()) click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    EXPECT_EQ(paidsLines(), before);
 
     makeDollarsHome("EUR");
     makeDollarsHome();
