@@ -815,8 +815,12 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
         if (line->getSourceItem() != first[own])
             others += (isExpenseCategory(document, line->account().value_or(0)) ? -1.0 : 1.0) * localAmountOf(line);
     const double sign = isExpenseCategory(document, own) ? -1.0 : 1.0;
-    first[own]->Put_mAmounts(roundedAmount(sign * (settling.mLocalAmount().value_or(0.0) - others), decimals) + 0.0,
-                             first[own]->Get_mAmount());
+    const double rest = roundedAmount(sign * (settling.mLocalAmount().value_or(0.0) - others), decimals) + 0.0;
+    first[own]->Put_mAmounts(rest, first[own]->Get_mAmount());
+    // Its own category typed at what it is worth here: with the invoice gone
+    // later, the releases still read as typed in the home currency of before,
+    // and this what it was worth in this one, each when its currency is home.
+    if (rest != 0.0) first[own]->KeepAmountInCurrency(static_cast<ObjectIdT>(home), rest);
     settling.linesChanged();
     settling.setModifiedThisSession(true);
     return true;

@@ -555,6 +555,20 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             for (ArrayIndexT i = 1; i <= CountOf(&mExpenseTypeList); ++i)
                 sum += std::fabs(LineAt(&mExpenseTypeList, i)->Get_mLocalAmount());
             CDebit* own = LineAt(&mExpenseTypeList, 1);
+            // Its own category typed in the new home currency beside a
+            // release typed in another (the settling payment of an invoice
+            // paid as typed: it keeps what it released as typed, and its own
+            // category what it was worth here): the release takes the
+            // change instead, so that both homes read as they did.
+            if (TypedIn(*own, home)) {
+                CDebit* release = nullptr;
+                for (ArrayIndexT i = 2; i <= CountOf(&mExpenseTypeList); ++i)
+                    if (CDebit* line = LineAt(&mExpenseTypeList, i);
+                        !TypedIn(*line, home) && line->Get_mLocalAmount() != 0.0 &&
+                        (!release || std::fabs(line->Get_mLocalAmount()) > std::fabs(release->Get_mLocalAmount())))
+                        release = line;
+                if (release) own = release;
+            }
             const double change = CCurrency::RoundAmount(paid - sum);
             const double local = own->Get_mLocalAmount();
             const double after = CCurrency::RoundAmount(local + (local < 0.0 ? -change : change));

@@ -1135,6 +1135,72 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(october(), before);
 }
 
+// The same Garden paid in full on 10 October; dollars made home, Paid
+// releases the VAT the invoice is worth in dollars at its own day (0.16), its
+// fees what is left of the 0.61 it paid (0.45). The invoice deleted while
+// dollars are home, euros made home and dollars again, twice: October's
+// profit and loss and expense overview read Paid's fees and VAT as they did
+// after the deletion, so after a crash and the journal's replay and when the
+// books are opened again. (Paid's lines, typed in euros, came back at
+// October's rate: the fees 0.50, the VAT 0.11.)
+TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeAfterATripHome)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    saveAsGarden();
+    // Paid's categories in October, in both reports.
+    auto paidsLines = [this] {
+        std::map<std::string, std::string> figures;
+        for (const auto& [line, value] : monthsFigures())
+            if (line.ends_with(" Fees") || line.ends_with(" VAT Invoiced, Not Yet Received : Standard"))
+                figures[line] = value;
+        return figures;
+    };
+    const std::map<std::string, std::string> before = paidsLines();
+    ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees"), "0.45");
+    const auto paid = releasedAndIncome(transaction("Paid", 6));
+    // Paid's own sheet opened from its row and okayed unchanged moves nothing.
+    Owners* customers = customersPage();
+    ASSERT_NE(customers, nullptr);
+    auto& pair = customers->pair(true);
+    pair.rightTable()->selectRow(rowOf(pair.rightTableArrayController(), {}, transaction("Paid", 6)));
+    settle();
+    contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    // Its euros have a rate since its day: the sheet says it cannot modify it.
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+    if (sheet->isVisible()) click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    EXPECT_EQ(paidsLines(), before);
+
+    makeDollarsHome("EUR");
+    makeDollarsHome();
+    EXPECT_EQ(paidsLines(), before);
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+    crashAndReplay();
+    EXPECT_EQ(paidsLines(), before);
+    saveAndReopen();
+    EXPECT_EQ(paidsLines(), before);
+    makeDollarsHome("EUR");
+    makeDollarsHome();
+    EXPECT_EQ(paidsLines(), before);
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
+}
+
 // The same Garden paid 3.03 on 10 October, today 15 November; dollars made
 // home, its sheet opened from its row and its net amount made 1.50 (1.82
 // EUR, 0.53 USD at the rate of its day): Paid now pays more than it, and
