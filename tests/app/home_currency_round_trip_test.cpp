@@ -1031,9 +1031,9 @@ TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTake
 
     // Away, the holding is worth its 45.00 EUR at today's rate (48.91 USD),
     // where its line converts at its day's (50.00): a "Rounding Errors"
-    // today says so (beside that of the checking account, kept in euros). Back in euros the holding is worth its price again and
-    // that correction corrects nothing: it goes, with none booked to
-    // cancel it.
+    // today says so (beside that of the checking account, kept in euros).
+    // Back in euros the holding is worth its price again and that
+    // correction corrects nothing: it goes, with none booked to cancel it.
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "US Account"),
               (std::vector<std::string>{"950.00", "950.00", "950.00", "1,000.00"}));
@@ -1049,6 +1049,13 @@ TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTake
     saveAndReopen();
     EXPECT_EQ(figures(), books);
     EXPECT_EQ(reports(), before);
+
+    // There and back a second time: the same.
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty()) << ::testing::PrintToString(listed("Rounding Errors"));
+    EXPECT_EQ(figures(), books);
 }
 
 // Euro books with a franc at 0.80 euro and a pound at 1.74 euros: on 20
