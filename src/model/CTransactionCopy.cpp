@@ -282,6 +282,33 @@ bool CorrectsOnlyTheValueOfAnAccountKeptIn(const CTransaction& transaction, Obje
     return false;
 }
 
+// A remainder an earlier change booked on the holding of a share priced in
+// `oldHome`. The holding is worth its price and quantity in whichever
+// currency prices the share, and this change books again all that its other
+// lines, converted at the rates of their days, differ by today: kept, the
+// earlier remainder would stand beside a new one that takes it off again
+// (changed there and back, both would be left, cancelling each other). A
+// share's own rate differences are what its price moved: they stay.
+bool CorrectsAShareHoldingPricedIn(const CTransaction& transaction, ObjectIdT oldHome)
+{
+    if (transaction.IsRateDifference() || !SidesHoldNoAmount(transaction)) return false;
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            const CNonVisual* object = line->Get_mAccountPtr();
+            if (!ValueOnly(*line) || !object || object->Get_ObjectType() != type::kAccount) continue;
+            const auto* account = static_cast<const CAccount*>(object);
+            // The remainder's own line is in the holding's currency; a local
+            // balance brought to nothing in the account's sheet is in the
+            // home currency, and corrects a sale, not a conversion.
+            if (account->thisIsAProfitAndLossAccount() || line->Get_mCurrency() != account->Get_mCurrency()) continue;
+            const CCurrency* share = booking::FindCurrency(account->Get_Document(), account->Get_mCurrency());
+            if (share && share->Get_mCurrencyType() == currency_type::kShare && share->Get_mBaseCurrency() == oldHome)
+                return true;
+        }
+    return false;
+}
+
 // A rate difference whose one category line is typed in `home`: that line
 // is worth its amount, its two sides as much. True when it was one.
 bool KeepRateDifferenceTypedIn(CTransaction& transaction, ObjectIdT home)
@@ -311,8 +338,10 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     // currency. An account kept in the new home currency counts its lines by
     // their values from now on: converted, the difference would put on it,
     // on every day after its date, money it never held. It is worth nothing
-    // there, and so are the lines that balance it.
-    if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home)) {
+    // there, and so are the lines that balance it; so is a share holding's
+    // remainder of an earlier change, which this change books afresh.
+    if (CorrectsOnlyTheValueOfAnAccountKeptIn(*this, home) ||
+        (oldHome && CorrectsAShareHoldingPricedIn(*this, oldHome->Get_Id()))) {
         for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList})
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);

@@ -4,6 +4,7 @@
 // corrections the first change booked go with the second, and the reports
 // tab follows each change without being asked.
 
+#include <algorithm>
 #include <fstream>
 
 #include <QPushButton>
@@ -994,9 +995,11 @@ TEST_F(HomeCurrencyRoundTripTest, ADividendOfAPastDayOnADollarAccountTakesItsLat
 // then, and on 1 June their rate difference of -1.00, so that the account
 // reads its 950.00 USD at today's 0.92 (874.00). Dollars made home and
 // euros again, every month reads as before; so after a crash and the
-// journal's replay, and saved and opened again. Before, the purchase took
-// no rate difference (the account read 875.00 in June), and the change and
-// back moved June by 1.00, unsaid.
+// journal's replay, and saved and opened again, and no "Rounding Errors"
+// is left. Before, the purchase took no rate difference (the account read
+// 875.00 in June), and the change and back moved June by 1.00, unsaid; and
+// the holding kept the 1.09 USD correction of the change away beside a
+// 1.00 EUR one of the change back that cancelled it.
 TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTakesItsLaterRateDifference)
 {
     booksOf2026();
@@ -1015,16 +1018,29 @@ TEST_F(HomeCurrencyRoundTripTest, ASharePurchaseOfAPastDayFromADollarAccountTake
     EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"874.00", "855.00", "855.00", "900.00"}));
     EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"1.00 EUR", "20.00 EUR"}));
 
-    // The share itself is worth its price converted at today's rate at each
-    // change, where its line converts at its day's: that "Rounding Errors"
-    // of the holding, away and back, is not this booking's doing.
+    // Away, the holding is worth its 45.00 EUR at today's rate (48.91 USD),
+    // where its line converts at its day's (50.00): a "Rounding Errors"
+    // today says so (beside that of the checking account, kept in euros).
+    // Back in euros the holding is worth its price again and that
+    // correction corrects nothing: it goes, with none booked to cancel it.
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "US Account"),
               (std::vector<std::string>{"950.00", "950.00", "950.00", "1,000.00"}));
+    const std::vector<std::string> away = listed("Rounding Errors");
+    EXPECT_NE(std::find(away.begin(), away.end(), "1.09 USD"), away.end()) << ::testing::PrintToString(away);
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty()) << ::testing::PrintToString(listed("Rounding Errors"));
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"19.00 EUR"});
+    const std::vector<std::string> books = figures();
     expectTheSameAfterACrashAndReopening(before);
+
+    // There and back a second time: the same.
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty()) << ::testing::PrintToString(listed("Rounding Errors"));
+    EXPECT_EQ(figures(), books);
 }
 
 // Euro books with a franc at 0.80 euro and a pound at 1.74 euros: on 20
