@@ -372,6 +372,23 @@ protected:
         return page;
     }
 
+    // A customer with the dollar at two rates and at 5.00 from 8 September;
+    // "Garden" (3.03 EUR) invoiced on 1 September and paid in full by
+    // "Paid" on 10 October, dropped on it. The customers' page, or none.
+    Owners* gardenPaidOnTheTenthOfOctober()
+    {
+        Owners* page = customerWithTheDollarAtTwoRates();
+        if (!page) return nullptr;
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+        newInvoice(*page, "Garden", "2.50");
+        if (!payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025")) {
+            ADD_FAILURE() << "Paid not taken";
+            return nullptr;
+        }
+        return page;
+    }
+
     void saveAsGarden()
     {
         booksPath = folder.filePath("Garden.books");
@@ -1102,12 +1119,8 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
 TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeWhenEurosAreHomeAgain)
 {
     environment.clock().set(CalendarDate{2025, 10, 15}, 0);
-    Owners* page = customerWithTheDollarAtTwoRates();
+    Owners* page = gardenPaidOnTheTenthOfOctober();
     ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-    newInvoice(*page, "Garden", "2.50");
-    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
     ASSERT_EQ(openCents("Garden"), 0);
     ASSERT_EQ(VATCents(), 0);
     auto october = [this] { return monthsFigures(); };
@@ -1146,12 +1159,8 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
 TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeAfterATripHome)
 {
     environment.clock().set(CalendarDate{2025, 10, 15}, 0);
-    Owners* page = customerWithTheDollarAtTwoRates();
+    Owners* page = gardenPaidOnTheTenthOfOctober();
     ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-    newInvoice(*page, "Garden", "2.50");
-    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
     makeDollarsHome();
     ASSERT_EQ(VATCents(), 0);
     chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
@@ -1211,12 +1220,8 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
 TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceMadeSmallerAndDeletedWhileAwayMovesNoMonthThereAndBack)
 {
     environment.clock().set(CalendarDate{2025, 11, 15}, 0);
-    Owners* page = customerWithTheDollarAtTwoRates();
+    Owners* page = gardenPaidOnTheTenthOfOctober();
     ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-    newInvoice(*page, "Garden", "2.50");
-    ASSERT_TRUE(payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025"));
     makeDollarsHome();
     chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
     auto* sheet = customersPage()->invoiceSheet();
