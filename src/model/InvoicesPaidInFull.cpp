@@ -169,8 +169,13 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         std::sort(payments.begin(), payments.end(), [](const CTransaction* a, const CTransaction* b) {
             return a->Get_mDate() != b->Get_mDate() ? a->Get_mDate() > b->Get_mDate() : a->Get_Id() > b->Get_Id();
         });
+        bool taken = false;
         for (CTransaction* payment : payments)
-            if (TakeOnAccount(*payment, paid.account, -sum, home)) break;
+            if ((taken = TakeOnAccount(*payment, paid.account, -sum, home))) break;
+        // Paid into accounts kept in the new home currency, no payment's
+        // value may move: the invoice, converted at its day's rate too, takes
+        // the unit on its own line and its first category line instead.
+        if (!taken) TakeOnAccount(*paid.invoice, paid.account, -sum, home);
     }
 }
 
