@@ -120,6 +120,18 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
     return true;
 }
 
+// Whether the transaction's line on the account holds an amount typed in
+// `home`.
+bool TypedInHome(const CTransaction& transaction, ObjectIdT account, ObjectIdT home)
+{
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (line->Get_mAccountId() == account && line->Get_mCurrency() == home) return true;
+        }
+    return false;
+}
+
 } // namespace
 
 InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
@@ -169,8 +181,16 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         std::sort(payments.begin(), payments.end(), [](const CTransaction* a, const CTransaction* b) {
             return a->Get_mDate() != b->Get_mDate() ? a->Get_mDate() > b->Get_mDate() : a->Get_Id() > b->Get_Id();
         });
+        bool taken = false;
         for (CTransaction* payment : payments)
-            if (TakeOnAccount(*payment, paid.account, -sum, home)) break;
+            if ((taken = TakeOnAccount(*payment, paid.account, -sum, home))) break;
+        // Paid into accounts kept in the new home currency, no payment's
+        // value may move: the invoice, converted at its day's rate too, takes
+        // the unit on its own line and its first category line instead. One
+        // typed in the new home currency is worth what it invoiced: it keeps
+        // that, and the unit stays to be seen.
+        if (!taken && !TypedInHome(*paid.invoice, paid.account, home))
+            TakeOnAccount(*paid.invoice, paid.account, -sum, home);
     }
 }
 

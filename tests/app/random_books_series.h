@@ -1099,6 +1099,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "Transfer(1792412496, 2195350329, 1699173292, 1180399674) "
                          "HomeCurrency(1972077323, 2052009877, 657388345, 540826494) "
                          "HomeCurrency(2632472684, 3967605433, 2029878975, 2593018031)")},
+        // Another home currency, an invoice typed in it, paid in full by two
+        // payments of half into an account kept in the first; the first home
+        // again: each payment's value is what that account holds (152.19),
+        // the invoice's is its lines converted (304.37), and it read -0.01
+        // open (seed 130221).
+        {"an invoice paid in halves into an account kept in the home currency to come",
+         stepsFromReport("EditVATRate(1912263178, 1230168938, 816746228, 1187677552) "
+                         "HomeCurrency(3861038690, 1566665344, 2798858808, 273895999) "
+                         "Invoice(3185638058, 4107367720, 2579105030, 3948876367) "
+                         "PaymentInParts(43258700, 3042462290, 1043281645, 2926691135) "
+                         "HomeCurrency(1061026983, 1403405243, 2673535821, 515864161)")},
     };
     return kept;
 }
