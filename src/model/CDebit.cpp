@@ -474,8 +474,13 @@ bool CDebit::Put_mCurrency(CCurrency* currency)
 void CDebit::KeepAmountInCurrency(ObjectIdT currency, double amount)
 {
     if (currency == mCurrency && amount == mAmount) return;
+    // A posted line leaves its account's count in the old currency and comes
+    // back in the new one, as when its currency is swapped.
+    const bool posted = IsPosted();
+    if (posted) SubtractFromParent();
     mCurrency = currency;
     mAmount = amount;
+    if (posted) AddupToParent();
     BroadcastMessage(msg::kLineAmountChanged);
 }
 
