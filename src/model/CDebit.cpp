@@ -474,14 +474,18 @@ bool CDebit::Put_mCurrency(CCurrency* currency)
 void CDebit::KeepAmountInCurrency(ObjectIdT currency, double amount)
 {
     if (currency == mCurrency && amount == mAmount) return;
-    // A posted line leaves its account's count in the old currency and comes
-    // back in the new one, as when its currency is swapped.
-    const bool posted = IsPosted();
-    if (posted) SubtractFromParent();
     mCurrency = currency;
     mAmount = amount;
-    if (posted) AddupToParent();
     BroadcastMessage(msg::kLineAmountChanged);
+}
+
+void CDebit::RetypeAmountInCurrency(ObjectIdT currency, double amount)
+{
+    if (currency == mCurrency && amount == mAmount) return;
+    const bool posted = IsPosted();
+    if (posted) SubtractFromParent();
+    KeepAmountInCurrency(currency, amount);
+    if (posted) AddupToParent();
 }
 
 bool CDebit::Search_Currency(ObjectIdT id)

@@ -119,7 +119,7 @@ TEST_F(BookingLineTest, ALineRetypedInAnotherCurrencyIsCountedByItsNewAmountOnAF
     CDebit* line = Debit(transaction);
     ASSERT_TRUE(line->IsPosted());
     for (const auto& [currency, amount] : {std::pair{usd->Get_Id(), 100.0}, {books::kEUR, 90.0}, {usd->Get_Id(), 110.0}}) {
-        line->KeepAmountInCurrency(currency, amount);
+        line->RetypeAmountInCurrency(currency, amount);
         EXPECT_NEAR(std::fabs(dollars->Get_mBalance()), std::fabs(dollars->LineAmountInOwnCurrency(*line)), 1e-9)
             << "typed " << amount;
     }
