@@ -820,7 +820,7 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
     // Its own category typed at what it is worth here: with the invoice gone
     // later, the releases still read as typed in the home currency of before,
     // and this what it was worth in this one, each when its currency is home.
-    if (rest != 0.0) first[own]->KeepAmountInCurrency(static_cast<ObjectIdT>(home), rest);
+    if (rest != 0.0) first[own]->RetypeAmountInCurrency(static_cast<ObjectIdT>(home), rest);
     settling.linesChanged();
     settling.setModifiedThisSession(true);
     return true;

@@ -479,6 +479,15 @@ void CDebit::KeepAmountInCurrency(ObjectIdT currency, double amount)
     BroadcastMessage(msg::kLineAmountChanged);
 }
 
+void CDebit::RetypeAmountInCurrency(ObjectIdT currency, double amount)
+{
+    if (currency == mCurrency && amount == mAmount) return;
+    const bool posted = IsPosted();
+    if (posted) SubtractFromParent();
+    KeepAmountInCurrency(currency, amount);
+    if (posted) AddupToParent();
+}
+
 bool CDebit::Search_Currency(ObjectIdT id)
 {
     if (!booking::FindCurrency(mDocument, id) && id == mCurrency) SwapCurrency(HomeCurrencyId());

@@ -116,6 +116,9 @@ public:
     // for in its account (a rate change would convert it differently): its
     // home-currency amount and every balance stay.
     void KeepAmountInCurrency(ObjectIdT currency, double amount);
+    // The same for a line that stays booked: it leaves its account's count
+    // in the old currency and comes back in the new one.
+    void RetypeAmountInCurrency(ObjectIdT currency, double amount);
     // A line whose currency (the id) no longer exists takes the home
     // currency, the same way.
     virtual bool Search_Currency(ObjectIdT id);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,25 @@ TEST_F(BookingLineTest, ALineWhoseAccountIsGoneIsReadOntoTheUnspecifiedExpenseAc
     EXPECT_DOUBLE_EQ(Account(books::kExpenseAccount)->Get_mBalance(), -25.0);
     EXPECT_EQ(transaction->Get_StringrefDesc(), "Account delta");
     EXPECT_EQ(reader->GetMarker(), reader->GetLength());
+}
+
+// A line typed again in another currency (as a change of home currency
+// does to a payment's own line) must leave an account kept in a foreign
+// currency counting it by what it now reads, or later changes move it.
+TEST_F(BookingLineTest, ALineRetypedInAnotherCurrencyIsCountedByItsNewAmountOnAForeignAccount)
+{
+    CCurrency* usd = AddCurrency("USD", 0.8);
+    CAccount* dollars = AddAccount("Dollars", books::kOwnPropertyType, usd->Get_Id());
+    CAccount* bank = AddAccount("Bank", books::kOwnPropertyType);
+    CTransaction* transaction = Book(dollars, bank, 80.0);
+    CDebit* line = Debit(transaction);
+    ASSERT_TRUE(line->IsPosted());
+    for (const auto& [currency, amount] : {std::pair{usd->Get_Id(), 100.0}, {books::kEUR, 90.0}, {usd->Get_Id(), 110.0}}) {
+        line->RetypeAmountInCurrency(currency, amount);
+        EXPECT_NEAR(std::fabs(dollars->Get_mBalance()), std::fabs(dollars->LineAmountInOwnCurrency(*line)), 1e-9)
+            << "typed " << amount;
+    }
+    ExpectBalancesMatchLines();
 }
 
 TEST_F(BookingLineTest, TextsOfALine)
