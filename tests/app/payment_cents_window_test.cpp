@@ -351,16 +351,26 @@ protected:
     }
 
     // A customer with the dollar at two rates and at 5.00 from 8 September;
-    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September and
-    // paid 1.01 three times on 10 September, "First", "Second" and "Third"
-    // dropped on it; saved. The customers' page, or none.
-    Owners* gardenPaidAsTypedWhenTheDollarWasDearer()
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September. The
+    // customers' page, or none.
+    Owners* gardenWhenTheDollarWasDearer()
     {
         Owners* page = customerWithTheDollarAtTwoRates();
         if (!page) return nullptr;
         for (const auto& item : books().mCurrencyArray())
             if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
         newInvoice(*page, "Garden", "2.50");
+        return page;
+    }
+
+    // A customer with the dollar at two rates and at 5.00 from 8 September;
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September and
+    // paid 1.01 three times on 10 September, "First", "Second" and "Third"
+    // dropped on it; saved. The customers' page, or none.
+    Owners* gardenPaidAsTypedWhenTheDollarWasDearer()
+    {
+        Owners* page = gardenWhenTheDollarWasDearer();
+        if (!page) return nullptr;
         EXPECT_EQ(totalCents("Garden"), 303);
         for (const char* name : {"First", "Second", "Third"})
             if (!payAndDrop(*page, name, "1.01", "Garden")) {
@@ -377,11 +387,8 @@ protected:
     // "Paid" on 10 October, dropped on it. The customers' page, or none.
     Owners* gardenPaidOnTheTenthOfOctober()
     {
-        Owners* page = customerWithTheDollarAtTwoRates();
+        Owners* page = gardenWhenTheDollarWasDearer();
         if (!page) return nullptr;
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
-        newInvoice(*page, "Garden", "2.50");
         if (!payAndDrop(*page, "Paid", "3.03", "Garden", "10.10.2025")) {
             ADD_FAILURE() << "Paid not taken";
             return nullptr;
