@@ -99,6 +99,20 @@ protected:
         EXPECT_EQ(transactionsNamed(name), 1);
     }
 
+    // A transaction's sheet okayed unchanged where a line's currency has a
+    // rate since its day: it is told 236 ("cannot be modified here"), and
+    // Cancel closes it.
+    void okayUnchangedIsToldTheRateChanged(CCreateTransactionPopupController& sheet)
+    {
+        ASSERT_TRUE(sheet.isVisible());
+        environment.alerts().clear();
+        click(sheet, "OKButton");
+        settle();
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
+        if (sheet.isVisible()) click(sheet, "CancelButton");
+        settle();
+    }
+
     // Killed without saving, opened again and its journal made again.
     void crashAndReplay()
     {

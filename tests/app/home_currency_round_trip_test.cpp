@@ -939,12 +939,7 @@ TEST_F(HomeCurrencyRoundTripTest, AFormerHomeCurrencyLineTypedAwayIsWorthItsDays
     // any such line; Cancel leaves it as it was.
     CCreateTransactionPopupController* sheet = modify("Dinner");
     ASSERT_NE(sheet, nullptr);
-    environment.alerts().clear();
-    click(*sheet, "OKButton");
-    settle();
-    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
-    if (sheet->isVisible()) click(*sheet, "CancelButton");
-    settle();
+    okayUnchangedIsToldTheRateChanged(*sheet);
     EXPECT_EQ(figures(), books);
     crashAndReplay();
     EXPECT_EQ(figures(), books);

@@ -1192,14 +1192,9 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     settle();
     contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
     auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    environment.alerts().clear();
-    click(*sheet, "OKButton");
-    settle();
-    // Its euros have a rate since its day: the sheet says it cannot modify it.
-    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
-    if (sheet->isVisible()) click(*sheet, "CancelButton");
-    settle();
+    ASSERT_NE(sheet, nullptr);
+    // Its euros have a rate since its day.
+    okayUnchangedIsToldTheRateChanged(*sheet);
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
     EXPECT_EQ(paidsLines(), before);
 

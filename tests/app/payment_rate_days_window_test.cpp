@@ -104,15 +104,10 @@ protected:
         settle();
         contextItem(pair.rightTable(), "OWNERSMODIFYPAYMENT");
         auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        environment.alerts().clear();
-        click(*sheet, "OKButton");
-        settle();
-        // Its accounts' currency has a rate since its day: the sheet says so,
-        // as for any such line, and Cancel leaves it as it was.
-        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{236});
-        if (sheet->isVisible()) click(*sheet, "CancelButton");
-        settle();
+        ASSERT_NE(sheet, nullptr);
+        // Its accounts' currency has a rate since its day, as for any such
+        // line; Cancel leaves it as it was.
+        okayUnchangedIsToldTheRateChanged(*sheet);
     }
 
     // The balance sheet and the profit and loss of June and the three
