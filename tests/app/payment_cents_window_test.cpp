@@ -482,6 +482,21 @@ protected:
         return figures;
     }
 
+    // Each row's name and amount as the customers' page shows them, the
+    // invoices' (the left table) or the payments' and credit notes'.
+    std::vector<std::string> rowsShown(bool invoices)
+    {
+        std::vector<std::string> rows;
+        Owners* customers = customersPage();
+        if (!customers) return rows;
+        QTableView* table = invoices ? customers->pair(true).leftTable() : customers->pair(true).rightTable();
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            rows.push_back(table->model()->index(row, 1).data().toString().toStdString() + " " +
+                           table->model()->index(row, 2).data().toString().toStdString());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -649,7 +664,8 @@ TEST_F(PaymentCentsWindowTest, APaymentSplitAfterAChangeOfHomeCurrencyLeavesNoth
 // home, 61.72 of income and 12.96 of VAT released for 74.68 USD; back in
 // dollars its 60.50 EUR are worth 74.69. Each part's own category and the
 // VAT it released come to what it paid, the invoice is paid and the VAT
-// category holds nothing. Before, the income stayed 61.72 beside 74.69
+// category holds nothing; so after a crash and the journal's replay, and
+// saved and opened again. Before, the income stayed 61.72 beside 74.69
 // paid: the invoice's income read a cent short.
 TEST_F(PaymentCentsWindowTest, ASplitPaymentsIncomeFollowsWhatItPaidThroughAnotherHomeAndBackToDollars)
 {
@@ -660,6 +676,7 @@ TEST_F(PaymentCentsWindowTest, ASplitPaymentsIncomeFollowsWhatItPaidThroughAnoth
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
     ASSERT_TRUE(payAndDrop(*page, "Garden paid", "121.00", "Garden"));
+    saveAsGarden();
     makeDollarsHome();
     ASSERT_NE(customersPage(), nullptr);
     split("Garden paid", "60.50");
@@ -697,6 +714,22 @@ TEST_F(PaymentCentsWindowTest, ASplitPaymentsIncomeFollowsWhatItPaidThroughAnoth
     for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(releasedAndIncome(parts[i]), lines[i]);
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
+
+    // The journal made again after a crash, and the books saved and opened
+    // again, book every figure the same.
+    const std::vector<std::string> books = figures();
+    const auto expectTheSame = [&](const char* when) {
+        EXPECT_EQ(figures(), books) << when;
+        std::vector<std::pair<long, long>> now;
+        for (const auto& part : transactionsNamed("Garden paid")) now.push_back(releasedAndIncome(part));
+        EXPECT_EQ(now, lines) << when;
+        EXPECT_EQ(openCents("Garden"), 0) << when;
+        EXPECT_EQ(VATCents(), 0) << when;
+    };
+    crashAndReplay();
+    expectTheSame("after a crash");
+    saveAndReopen();
+    expectTheSame("opened again");
 }
 
 // The same dollars made the home currency; then 10.06 USD received from the
@@ -1654,22 +1687,11 @@ TEST_F(PaymentCentsWindowTest, TheCustomersPageListsARefundBelowZero)
     ASSERT_TRUE(payAndDrop(*page, "Garden paid", "150.00", "Garden"));
     ASSERT_TRUE(payAndDrop(*page, "Refund", "-10.00", "Garden"));
     ASSERT_NE(creditNoteOfTheGarden(), nullptr);
-    // Each row's name and amount as the customers' page shows them.
-    auto shown = [&](bool invoices) {
-        std::vector<std::string> rows;
-        Owners* customers = customersPage();
-        if (!customers) return rows;
-        QTableView* table = invoices ? customers->pair(true).leftTable() : customers->pair(true).rightTable();
-        for (int row = 0; row < table->model()->rowCount(); ++row)
-            rows.push_back(table->model()->index(row, 1).data().toString().toStdString() + " " +
-                           table->model()->index(row, 2).data().toString().toStdString());
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    };
     for (const char* when : {"as entered", "opened again"}) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(shown(true), (std::vector<std::string>{"Garden 121.00"}));
-        EXPECT_EQ(shown(false), (std::vector<std::string>{"Cancelled 2025000001 121.00", "Garden paid 150.00", "Refund -10.00"}));
+        EXPECT_EQ(rowsShown(true), (std::vector<std::string>{"Garden 121.00"}));
+        EXPECT_EQ(rowsShown(false),
+                  (std::vector<std::string>{"Cancelled 2025000001 121.00", "Garden paid 150.00", "Refund -10.00"}));
         saveAsGarden();
         saveAndReopen();
     }
@@ -2968,6 +2990,80 @@ TEST_F(PaymentCentsWindowTest, APaymentPastedBackAfterARateForAPastDayAndABookin
     expectPaid("replayed");
     saveAndReopen();
     expectPaid("opened again");
+}
+
+// Dollars made home in euro books (the dollar at 1.25 euros) and a customer
+// made then, its accounts kept in dollars; "Hedge" invoiced 201.24 + 21 %
+// (243.50 USD) and paid in halves, 121.75 twice, each dropped on it, into
+// the cash, kept in euros (152.19 EUR each). Euros home in Books > Settings:
+// no payment's value may move from what the cash holds for it, 152.19, and
+// the invoice reads 304.38, their sum, with nothing open: its row on the
+// customers' page reads what its payments' rows add up to, its Modify
+// sheet offers no payment, and the receivable and the VAT category hold
+// nothing. So with dollars home again, euros again, and dollars and euros
+// once more; after a crash and the journal's replay, and saved and opened
+// again; and a payment dropped on it then is told it is paid already.
+// Before, the invoice read 304.37 (243.50 at 1.25, rounded) and was held
+// -0.01 open.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesIntoAnAccountKeptInTheHomeCurrencyToComeStaysPaid)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 1.25);
+    makeDollarsHome();
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Hedge", "201.24");
+    ASSERT_EQ(totalCents("Hedge"), 24350);
+    ASSERT_TRUE(payAndDrop(*page, "Hedge paid 1", "121.75", "Hedge"));
+    ASSERT_TRUE(payAndDrop(*page, "Hedge paid 2", "121.75", "Hedge"));
+    ASSERT_EQ(openCents("Hedge"), 0);
+    const std::optional<long> receivable = books().customerArray().front()->openDebitInvoiceAccount();
+    ASSERT_TRUE(receivable);
+    saveAsGarden();
+
+    // In the home currency's cents: the invoice, each payment.
+    const auto expectPaid = [&](long invoice, long payment) {
+        const std::string shown = QString::number(invoice / 100.0, 'f', 2).toStdString();
+        const std::string paid = QString::number(payment / 100.0, 'f', 2).toStdString();
+        EXPECT_EQ(totalCents("Hedge"), invoice);
+        for (const char* name : {"Hedge paid 1", "Hedge paid 2"})
+            EXPECT_EQ(std::lround(transaction(name, 6)->mLocalAmount().value_or(0) * 100), payment) << name;
+        EXPECT_EQ(openCents("Hedge"), 0);
+        EXPECT_EQ(VATCents(), 0);
+        const CAccount* account = books().accounting()->GetAccountForID(static_cast<ObjectIdT>(*receivable));
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(std::lround(account->Get_mLocalBalance() * 100), 0);
+        EXPECT_EQ(rowsShown(true), std::vector<std::string>{"Hedge " + shown});
+        EXPECT_EQ(rowsShown(false), (std::vector<std::string>{"Hedge paid 1 " + paid, "Hedge paid 2 " + paid}));
+        chooseOnRow(true, "Hedge", "OWNERSMODIFYINVOICE");
+        auto* sheet = customersPage()->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        EXPECT_FALSE(outlet<QCheckBox>(*sheet, "registerPaymentCheckbox")->isEnabled());
+        click(*sheet, "CancelButton");
+        settle();
+    };
+    for (const char* home : {"EUR", "USD", "EUR", "USD", "EUR"}) {
+        SCOPED_TRACE(home);
+        makeDollarsHome(home);
+        ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), home);
+        if (home == std::string("EUR")) expectPaid(30438, 15219);
+        else expectPaid(24350, 12175);
+    }
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    expectPaid(30438, 15219);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    expectPaid(30438, 15219);
+
+    newPayment(*customersPage(), "Hedge again", "1.00", "12.09.2025");
+    environment.alerts().clear();
+    EXPECT_FALSE(dropOnto("Hedge again", "Hedge"));
+    ASSERT_EQ(environment.alerts().records().size(), 1u);
+    EXPECT_NE(environment.alerts().records()[0].alert.message.find("paid already"), std::string::npos)
+        << environment.alerts().records()[0].alert.message;
+    EXPECT_EQ(openCents("Hedge"), 0);
 }
 
 } // namespace
