@@ -169,5 +169,51 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierPaymentOfAPastDayTakesTheLaterRatesDi
     EXPECT_EQ(reports(), before);
 }
 
+// Two payments of past days: 650.00 USD on 1 April (500.00 EUR at 1.30),
+// then 125.00 USD on 15 February, before both euro rates typed (100.00 EUR
+// at 1.25): the second takes the differences of 1 March and 1 May, so the
+// payable and the cash read 130.00 in March, 780.00 in April and 720.00
+// (600.00 EUR at 1.20) from May, and the first payment's figures stay as
+// they were. Each payment's sheet okayed unchanged is refused and Cancel
+// leaves all as it was; euros home and dollars again, every month reads as
+// before with no "Rounding Errors"; so after a crash and the journal's
+// replay, and saved and opened again.
+TEST_F(PaymentRateDaysWindowTest, ASecondSupplierPaymentOfAnEarlierDayTakesTheLaterRatesDifferencesToo)
+{
+    dollarBooksWithAEuroPayable();
+    payInTheSheet("Paper paid", "650.00", "01.04.2026");
+    const auto once = reports();
+    payInTheSheet("Paper paid before", "125.00", "15.02.2026");
+
+    const auto before = reports();
+    // June, May, April and March.
+    const std::vector<std::string> inDollars{"-720.00", "-720.00", "-780.00", "-130.00"};
+    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), inDollars);
+    EXPECT_EQ(lineOf(before[0], "Cash"), inDollars);
+    // The second, of February, leaves the expenses of March to June as
+    // the first made them.
+    EXPECT_EQ(lineOf(before[1], "Other Expenses"), lineOf(once[1], "Other Expenses"));
+    const std::vector<std::string> booked = figures();
+    okayPaymentUnchanged("Paper paid");
+    okayPaymentUnchanged("Paper paid before");
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(reports(), before);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
+              (std::vector<std::string>{"-600.00", "-600.00", "-600.00", "-100.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
 } // namespace
 } // namespace ch
