@@ -58,6 +58,31 @@ protected:
         ASSERT_FALSE(sheet->isVisible());
     }
 
+    // Euro books of 2008, the dollar at 1.30 euros from 1 July, a customer
+    // made in its sheet; "Garden" of 18 October invoiced 108.96 + 21 %
+    // (131.84 EUR). On 20 December the dollar's 1.47 of that day typed in
+    // the rate sheet and dollars made home. Saved.
+    void gardenInvoicedBeforeDollarsBecameHome()
+    {
+        today(2008, 7, 1);
+        newBooksWithACustomer("21", "Brightwater");
+        arguments::CurrencyArguments usd;
+        usd.symbol = "USD";
+        usd.description = "US Dollar";
+        usd.baseCurrencyId = books().getHomeCurrency()->getId();
+        usd.conversionQuantity = 1;
+        usd.conversionFactor = 1.30;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+        today(2008, 11, 1);
+        invoiceInTheSheet(false, "108.96");
+        today(2008, 12, 20);
+        rateInTheSheet("USD", "1.47", "20.12.2008");
+        chooseHomeCurrency(frame(), "USD");
+        booksPath = folder.filePath("Garden.books");
+        controller.saveAs(window());
+        settle();
+    }
+
     // The balance sheet's and the profit and loss's lines of the months
     // before this one (November, October, September), as the reports tab
     // shows them: a change of home currency corrects today's.
@@ -92,23 +117,7 @@ protected:
 // after the change there and back.
 TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainAfterAChangeOfHomeCurrencyTakesTheRateOfItsDay)
 {
-    today(2008, 7, 1);
-    newBooksWithACustomer("21", "Brightwater");
-    arguments::CurrencyArguments usd;
-    usd.symbol = "USD";
-    usd.description = "US Dollar";
-    usd.baseCurrencyId = books().getHomeCurrency()->getId();
-    usd.conversionQuantity = 1;
-    usd.conversionFactor = 1.30;
-    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
-    today(2008, 11, 1);
-    invoiceInTheSheet(false, "108.96");
-    today(2008, 12, 20);
-    rateInTheSheet("USD", "1.47", "20.12.2008");
-    chooseHomeCurrency(frame(), "USD");
-    booksPath = folder.filePath("Garden.books");
-    controller.saveAs(window());
-    settle();
+    ASSERT_NO_FATAL_FAILURE(gardenInvoicedBeforeDollarsBecameHome());
     // December, November, October and September.
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kProfitAndLoss), "Brightwater:Receivable"),
               (std::vector<std::string>{"0.00", "0.00", "-101.42", "0.00"}));
@@ -121,6 +130,51 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainAfterAChangeOfHomeC
 
     chooseHomeCurrency(frame(), "EUR");
     chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(pastMonths(), before);
+    const std::vector<std::string> books = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonths(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(pastMonths(), before);
+}
+
+// The same Garden booked again twice in its sheet after dollars became home:
+// at 545.56 + 21 % (660.13 EUR) it reads 507.79 USD, and at 1,234.56 + 21 %
+// (1,493.82 EUR) 1,149.09 with 949.66 of sales, each at the 1.30 of its
+// day, not at the ratio the booking before left; euros home and dollars
+// again, every past month reads as before, and booked again once more after
+// that trip it reads the same; so after a crash and the journal's replay,
+// and saved and opened again.
+TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainTwiceTakesTheRateOfItsDayEachTime)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenInvoicedBeforeDollarsBecameHome());
+    const struct {
+        const char* net;
+        std::vector<std::string> receivable, sales;
+    } bookings[] = {
+        {"545.56", {"0.00", "0.00", "-507.79", "0.00"}, {"0.00", "0.00", "419.66", "0.00"}},
+        {"1234.56", {"0.00", "0.00", "-1,149.09", "0.00"}, {"0.00", "0.00", "949.66", "0.00"}},
+    };
+    // December, November, October and September.
+    auto expectBooked = [&](const auto& booking) {
+        const std::vector<DumpedLine> profitAndLoss = monthlyReport(frame(), report_tag::kProfitAndLoss);
+        EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Receivable"), booking.receivable);
+        EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Sales"), booking.sales);
+    };
+    for (const auto& booking : bookings) {
+        SCOPED_TRACE(booking.net);
+        invoiceInTheSheet(true, booking.net);
+        expectBooked(booking);
+    }
+    const std::vector<std::string> before = pastMonths();
+
+    chooseHomeCurrency(frame(), "EUR");
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(pastMonths(), before);
+    invoiceInTheSheet(true, "1234.56");
+    expectBooked(bookings[1]);
     EXPECT_EQ(pastMonths(), before);
     const std::vector<std::string> books = figures();
     crashAndReplay();
