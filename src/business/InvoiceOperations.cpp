@@ -9,6 +9,8 @@
 #include "business/PaymentArguments.h"
 #include "business/Payments.h"
 #include "document/DocumentNotifications.h"
+#include "model/BookedAtItsDay.h"
+#include "model/CTransaction.h"
 #include "platform/core/notification_center.h"
 
 namespace ch::business {
@@ -37,6 +39,11 @@ long createInvoiceWithArguments(BusinessDocument& document, const arguments::Inv
         return -1;
     }
     invoice->setNewThisSession(true);
+    // Dated before rates already in force, it puts their differences on the
+    // owner's account where that is kept in another currency, as a booking
+    // typed in the transaction sheet does: else a change of home currency
+    // and back would book them on their days, moving past months unsaid.
+    if (auto* booked = dynamic_cast<CTransaction*>(invoice->getSourceItem())) BookLaterRateDifferences(*booked);
     NotificationCenter& centre = document.bridgeDocument().notificationCenter();
     centre.post(GXCTransactionCreatedNotification, invoice);
     centre.post(GXCCustomerInvoiceCreatedNotification, invoice);

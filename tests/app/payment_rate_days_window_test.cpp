@@ -1,8 +1,9 @@
-// A supplier's payment typed in the payment sheet, dated before rates of the
-// currency its payable is kept in that were already in force, takes their
-// differences on their days when it is booked, as a line typed in the
-// transaction sheet does: the payable reads at once what a change of home
-// currency and back finds it worth, and no past month moves at the change.
+// A supplier's payment typed in the payment sheet, or its invoice typed in
+// the invoice sheet, dated before rates of the currency its payable is kept
+// in that were already in force, takes their differences on their days when
+// it is booked, as a line typed in the transaction sheet does: the payable
+// reads at once what a change of home currency and back finds it worth, and
+// no past month moves at the change.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +81,51 @@ protected:
         typeInto(outlet(*sheet, "paymentAmountField"), amount);
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
         categories->setCurrentIndex(categories->findText("Other Expenses"));
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+    }
+
+    // An invoice from Paper & Co without VAT, typed in the invoice sheet on
+    // the suppliers' page.
+    void invoiceInTheSheet(const char* name, const char* amount, const char* date)
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "invoiceNameField"), name);
+        typeInto(outlet(*sheet, "invoiceDateField"), date);
+        typeInto(outlet(*sheet, "invoiceAmountField"), amount);
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+    }
+
+    // The invoice's sheet opened from its row on the suppliers' page and
+    // okayed unchanged.
+    void okayInvoiceUnchanged(const std::string& name)
+    {
+        auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        ASSERT_NE(page, nullptr);
+        page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        auto& pair = page->pair(false);
+        int row = -1;
+        for (std::size_t i = 0; i < pair.leftTableArrayController().arrangedCount(); ++i)
+            if (auto line = std::dynamic_pointer_cast<CDebetItem>(pair.leftTableArrayController().arrangedObjectAt(i));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << name;
+        pair.leftTable()->selectRow(row);
+        settle();
+        contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
         click(*sheet, "OKButton");
         settle();
         ASSERT_FALSE(sheet->isVisible()) << name;
@@ -202,6 +248,45 @@ TEST_F(PaymentRateDaysWindowTest, ASecondSupplierPaymentOfAnEarlierDayTakesTheLa
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
               (std::vector<std::string>{"-600.00", "-600.00", "-600.00", "-100.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// The supplier's invoice of 650.00 USD of 1 April, typed in the invoice
+// sheet: the payable keeps 500.00 EUR at 1.30 and reads 650.00 in April and
+// 600.00 from the rate of 1 May, with that day's difference booked. Its sheet
+// okayed unchanged moves nothing. Euros made home and dollars again, every
+// month reads as before, with no "Rounding Errors"; so after a crash and the
+// journal's replay, and saved and opened again. Before, the invoice took no
+// difference: the payable read 650.00 through June, and the change back
+// booked 50.00 on 1 May, moving May and June unsaid.
+TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayTakesTheLaterRatesDifferences)
+{
+    dollarBooksWithAEuroPayable();
+    invoiceInTheSheet("Paper bought", "650.00", "01.04.2026");
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), (std::vector<std::string>{"600.00", "600.00", "650.00", "0.00"}));
+    // The payable's alone: the cash is not touched.
+    EXPECT_EQ(transactionsNamed(localized("currencyFluctuations") + "EUR"), 1);
+    const std::vector<std::string> booked = figures();
+    okayInvoiceUnchanged("Paper bought");
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(reports(), before);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
+              (std::vector<std::string>{"500.00", "500.00", "500.00", "0.00"}));
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
