@@ -1081,11 +1081,11 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
 }
 
 // The same Garden paid in full as typed, dollars made home: 0.89 USD, its
-// payments 0.60, so 0.29 reads open at home. A payment of 0.10 USD typed at
-// home and dropped onto it settles none of it: it releases no VAT, and the
-// category holds nothing, so after its sheet okayed unchanged, a crash, and
-// euros home again. Before, it released its share of 0.02 of the VAT the
-// others had released all of, and the category held -0.02.
+// payments 0.60. Paid in full, it takes no more: a payment of 0.10 USD typed
+// at home and dropped onto it is refused, releases no VAT, and the category
+// holds nothing, so after its sheet okayed unchanged, a crash, and euros
+// home again. (Read 0.29 open at home, it once took the payment, which
+// released its share of 0.02 of the VAT the others had released all of.)
 TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMoreVAT)
 {
     Owners* page = gardenPaidAsTypedWhenTheDollarWasDearer();
@@ -1096,7 +1096,8 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
     ASSERT_EQ(VATCents(), 0);
     page = customersPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_FALSE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
     EXPECT_EQ(VATCents(), 0);
 
@@ -1245,21 +1246,23 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceMadeSmallerAndDeletedWhileAway
 }
 
 // The same Garden paid in full as typed, dollars made home; then a refund of
-// 0.10 USD typed at home and dropped onto it takes back the VAT of what it
-// gives back. Garden's sheet opened to modify and okayed unchanged leaves
+// 0.10 USD typed at home and dropped onto it is refused, as on any invoice
+// paid in full. Garden's sheet opened to modify and okayed unchanged leaves
 // every payment's release as it was, and the category too, so after a
 // crash. Before, the OK had the payments release their shares of the
 // invoice's home amount again: "Third", which had settled it, released
-// less, and the category held 0.06 where the refund took back 0.02.
+// less (with the refund taken, the category held 0.06 where it took back
+// 0.02).
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeepsItsReleasesWhenItsSheetIsOkayed)
 {
     ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasDearer(), nullptr);
     makeDollarsHome();
     Owners* page = customersPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    EXPECT_FALSE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
     const long vat = VATCents();
-    EXPECT_EQ(vat, 2);
+    EXPECT_EQ(vat, 0);
     std::vector<std::pair<long, long>> releases;
     for (const char* name : {"First", "Second", "Third", "Refund"})
         releases.push_back(releasedAndIncome(transaction(name, 6)));
