@@ -24,6 +24,7 @@
 #include "model/CPreference.h"
 #include "model/CTransaction.h"
 #include "model/ConversionCent.h"
+#include "model/PaidAsTyped.h"
 #include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/CNSStringToCString.h"
@@ -701,6 +702,7 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
     double sum = 0.0;
     int invoices = 0;
     bool linked = false;
+    std::vector<const CDebit*> settling;
     // The lines on the same account whose transactions refer to this one;
     // read from the model, so that an account of many lines stays cheap.
     CNonVisual* object = main->accountObject();
@@ -715,6 +717,7 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
             if (!other || other->Get_mReferenceObjectId() != ownId || other->RefersToItsShare()) continue;
             linked = true;
             sum += line->Get_mLocalAmount();
+            settling.push_back(line);
             if (isInvoiceType(other->Get_mTransactionType())) ++invoices;
         }
     }
@@ -722,6 +725,11 @@ std::optional<double> CTrnSItem::amountNotCoveredByLinkedTransactions(bool debtS
     // Lines that cancel out may leave a binary trace whose sign follows the
     // order the account lists them in: it is nothing.
     if (linked && CCurrency::RoundAmount(sum) != 0.0) result = invoices > 0 ? kCreditNoteLinkedMarker : base - sum;
+    // Paid in full as typed, it owes nothing, however the days' rates or an
+    // account's count valued its payments at home.
+    if (result != kNoLinkedTransactionMarker && result != kCreditNoteLinkedMarker)
+        if (const auto* own = dynamic_cast<const CDebit*>(main->getSourceItem()); own && PaidInFullAsTyped(*own, settling))
+            result = 0.0;
     cache = result;
     return result;
 }

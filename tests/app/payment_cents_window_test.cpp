@@ -1114,11 +1114,11 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
 }
 
 // The same Garden paid in full as typed, dollars made home: 0.89 USD, its
-// payments 0.60, so 0.29 reads open at home. A payment of 0.10 USD typed at
-// home and dropped onto it settles none of it: it releases no VAT, and the
-// category holds nothing, so after its sheet okayed unchanged, a crash, and
-// euros home again. Before, it released its share of 0.02 of the VAT the
-// others had released all of, and the category held -0.02.
+// payments 0.60. Paid in full, it takes no more: a payment of 0.10 USD typed
+// at home and dropped onto it is refused, releases no VAT, and the category
+// holds nothing, so after its sheet okayed unchanged, a crash, and euros
+// home again. (Read 0.29 open at home, it once took the payment, which
+// released its share of 0.02 of the VAT the others had released all of.)
 TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMoreVAT)
 {
     Owners* page = gardenPaidAsTypedWhenTheDollarWasDearer();
@@ -1129,7 +1129,8 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
     ASSERT_EQ(VATCents(), 0);
     page = customersPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_FALSE(payAndDrop(*page, "Later", "0.10", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Later", 6)), std::make_pair(0L, 10L));
     EXPECT_EQ(VATCents(), 0);
 
@@ -1278,21 +1279,23 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceMadeSmallerAndDeletedWhileAway
 }
 
 // The same Garden paid in full as typed, dollars made home; then a refund of
-// 0.10 USD typed at home and dropped onto it takes back the VAT of what it
-// gives back. Garden's sheet opened to modify and okayed unchanged leaves
+// 0.10 USD typed at home and dropped onto it is refused, as on any invoice
+// paid in full. Garden's sheet opened to modify and okayed unchanged leaves
 // every payment's release as it was, and the category too, so after a
 // crash. Before, the OK had the payments release their shares of the
 // invoice's home amount again: "Third", which had settled it, released
-// less, and the category held 0.06 where the refund took back 0.02.
+// less (with the refund taken, the category held 0.06 where it took back
+// 0.02).
 TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenRefundedAtHomeKeepsItsReleasesWhenItsSheetIsOkayed)
 {
     ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasDearer(), nullptr);
     makeDollarsHome();
     Owners* page = customersPage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    EXPECT_FALSE(payAndDrop(*page, "Refund", "-0.10", "Garden"));
+    EXPECT_EQ(openCents("Garden"), 0);
     const long vat = VATCents();
-    EXPECT_EQ(vat, 2);
+    EXPECT_EQ(vat, 0);
     std::vector<std::pair<long, long>> releases;
     for (const char* name : {"First", "Second", "Third", "Refund"})
         releases.push_back(releasedAndIncome(transaction(name, 6)));
@@ -3064,6 +3067,106 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesIntoAnAccountKeptInTheHomeCu
     EXPECT_NE(environment.alerts().records()[0].alert.message.find("paid already"), std::string::npos)
         << environment.alerts().records()[0].alert.message;
     EXPECT_EQ(openCents("Hedge"), 0);
+}
+
+} // namespace
+} // namespace ch
+
+namespace ch {
+namespace {
+
+// Euro books, the dollar at 0.80 from 15 September; dollars made home on 1
+// October (the euro at 1.25), and on 15 October the euro typed in its rate
+// sheet at 1.40 from that day. "Garden" (100.00 + 21 %: 121.00 USD) made on
+// 20 September with "Register the payment now" ticked, paid in full as
+// typed into the books' own account, kept in euros, which counts the
+// payment at the euro's rate it knows, 1.40: 86.43 EUR. Euros made home
+// again, Garden is worth 96.80 at the dollar's 0.80 of its day, and its
+// payment what the account counted: it read 10.37 open, its Modify sheet
+// offered to register a payment, and a payment dropped on it was taken.
+// Paid in full, it reads nothing open and takes no payment, with euros
+// home, after its sheet okayed unchanged, after a crash and the journal's
+// replay, with dollars home again and euros once more, and opened again.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidAsTypedIntoAnAccountKeptInTheNewHomeCurrencyStaysPaid)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    environment.clock().set(CalendarDate{2025, 10, 1}, 0);
+    makeDollarsHome();
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    rateInTheSheet("EUR", "1.40", "15.10.2025");
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+
+    contextItem(page->pair(true).leftTable(), "OWNERSNEWINVOICE");
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "invoiceNameField"), "Garden");
+    typeInto(outlet(*sheet, "invoiceDateField"), "20.09.2025");
+    typeInto(outlet(*sheet, "invoiceAmountField"), "100.00");
+    auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    QTest::mouseClick(outlet<QCheckBox>(*sheet, "registerPaymentCheckbox"), Qt::LeftButton);
+    auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
+    categories->setCurrentIndex(categories->findText("Fees"));
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+    makeDollarsHome("EUR");
+    ASSERT_EQ(totalCents("Garden"), 9680);
+
+    std::shared_ptr<CTrnSItem> paid;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 6) paid = item;
+    ASSERT_NE(paid, nullptr);
+    const std::string paidName = paid->getName();
+    const auto expectPaid = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+        // Its Modify sheet offers no payment.
+        chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+        Owners* owners = customersPage();
+        ASSERT_NE(owners, nullptr);
+        auto* modify = owners->invoiceSheet();
+        ASSERT_TRUE(modify && modify->isVisible());
+        EXPECT_FALSE(outlet<QCheckBox>(*modify, "registerPaymentCheckbox")->isEnabled());
+        click(*modify, "CancelButton");
+        settle();
+    };
+    expectPaid("euros home");
+
+    // A payment dropped on it is refused: nothing is left to settle.
+    EXPECT_FALSE(payAndDrop(*customersPage(), "Later", "1.00", "Garden"));
+    ASSERT_NE(transaction("Later", 6), nullptr);
+    EXPECT_NE(transaction("Later", 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    expectPaid("a payment dropped");
+
+    const auto lines = [&] {
+        std::vector<long> cents;
+        for (const auto& item : {transaction("Garden", 4), transaction(paidName, 6)})
+            for (const auto& side : {item->mFromList(), item->mToList(), item->mForList()})
+                for (const auto& line : side) cents.push_back(std::lround(line->getLocalAmount().value_or(0) * 100));
+        return cents;
+    };
+    const std::vector<long> before = lines();
+    modifyGarden(nullptr, "OKButton");
+    EXPECT_EQ(lines(), before);
+    expectPaid("its sheet okayed unchanged");
+
+    crashAndReplay();
+    expectPaid("replayed");
+    makeDollarsHome();
+    EXPECT_EQ(totalCents("Garden"), 12100);
+    expectPaid("dollars home again");
+    makeDollarsHome("EUR");
+    expectPaid("euros home once more");
+    saveAndReopen();
+    expectPaid("opened again");
 }
 
 } // namespace

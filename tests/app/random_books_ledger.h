@@ -696,11 +696,9 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         // Converted, the open line of an invoice still open may have taken
         // the cent its lines differed by (each line converted on its own, to
         // the cent, is the books' rule at a change of home currency). One
-        // paid in full as typed has nothing to take it from: it reads 0.00.
-        // Held so where the ledger too finds it paid, in home amounts, but
-        // for the cents of its conversions.
-        const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice) &&
-                                 std::fabs(Ledger::owed(invoice)) <= invoice.cents + 1e-6;
+        // paid in full as typed reads 0.00, whatever its payments' days'
+        // rates made them worth at home: it owes nothing.
+        const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice);
         const bool withinCents = !marker && left && !invoice.payments.empty() && !paidAsTyped &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
         if (invoice.openKnown && open != owed && withinCents)

@@ -999,6 +999,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1203618739, 135361793, 374133554, 2050993798) "
                          "NewCurrency(4083549390, 3639847209, 1367464363, 1033978442) "
                          "HomeCurrency(2321905516, 2935537414, 2698333454, 1069065269)")},
+        // An invoice paid in parts on days of other rates, in the home
+        // currency of then; a new home currency values each part at its
+        // day's rate: the invoice read 1.18 open though paid in full as
+        // typed (seed 130217).
+        {"an invoice paid in parts as typed, read paid in a new home currency",
+         stepsFromReport("DeletePaidInvoice(2732327506, 3068901907, 466888947, 1977627827) "
+                         "NewVATRate(2643868544, 1594676408, 2901965764, 3418588635) "
+                         "NewAccount(2450709752, 3722193662, 2175424038, 3924961684) "
+                         "Setting(3359140920, 1002975851, 3283295800, 521274418) "
+                         "PaymentInParts(4113456797, 2141380461, 3537705633, 664666742) "
+                         "HomeCurrency(1859402721, 799658558, 2483688990, 1177633482)")},
         // An invoice paid in full in the currency it and its payments are
         // typed in, a new home currency, then a refund typed at home linked
         // to it: its sheet okayed unchanged had the payments release their
