@@ -1267,6 +1267,25 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceDeletedWhileAwayTakesTheRemainderOfTheAc
     EXPECT_EQ(october(), deleted);
 }
 
+// The same, Garden cut instead of deleted and pasted back: the remainders
+// stay while it waits to be pasted, and October reads as before the Cut.
+TEST_F(PaymentCentsWindowTest, AnInvoiceCutWhileAwayAndPastedBackKeepsTheRemaindersOfItsAccounts)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    ASSERT_NE(gardenPaidOnTheTenthOfOctober(), nullptr);
+    makeDollarsHome();
+    const std::map<std::string, std::string> before = monthsFigures();
+    ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Corrections"), "0.80");
+    cut("Garden");
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(transactionsNamed("Rounding Errors").size(), 2u);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    ASSERT_NE(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(monthsFigures(), before);
+}
+
 // The same Garden paid 3.03 on 10 October, today 15 November; dollars made
 // home, its sheet opened from its row and its net amount made 1.50 (1.82
 // EUR, 0.53 USD at the rate of its day): Paid now pays more than it, and
