@@ -21,6 +21,7 @@
 #include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
+#include "model/EmptiedAccounts.h"
 #include "model/ModelCodes.h"
 #include "document/DocumentBusiness.h"
 #include "model/foundation/CErrorManager.h"
@@ -307,16 +308,27 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteUnlinkedTransaction(CT
     return deletedOrNot(removeTransaction(transaction));
 }
 
-CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem& transaction, bool withAsking)
+CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem& transaction, bool withAsking,
+                                                                     bool keptForPaste)
 {
     if (withAsking && !confirmed()) return deletedOrNot(false);
     // Payments lose their link only once the transaction is really gone.
     std::function<void()> unlinkPayments = transaction.unlinkLinkedTransactionsLater();
     const long referred = transaction.mReferenceObjectId().value_or(-1);
+    // A Cut keeps what the remainders correct: Paste brings its lines back.
+    std::set<ObjectIdT> awayAccounts;
+    if (const auto* model = dynamic_cast<const CTransaction*>(transaction.getSourceItem()); model && !keptForPaste)
+        awayAccounts = AccountsKeptAway(*model);
     if (!removeTransaction(transaction)) return deletedOrNot(false);
     unlinkPayments();
     if (DocumentBusiness* business = mDocument.business(); business && referred > 0)
         business->invoicesLostAReference({static_cast<ObjectIdT>(referred)});
+    if (!awayAccounts.empty())
+        for (CTransaction* remainder : RemaindersOfEmptiedAccounts(*mDocument.accounting(), awayAccounts))
+            if (std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(remainder)) {
+                remainder->Put_Status(status::kNormal);
+                removeTransaction(*item);
+            }
     return deletedOrNot(true);
 }
 

@@ -37,7 +37,11 @@ public:
     // question, the owner's accounts go first, without further questions.
     CommandOutcome performDeleteOwner(CAcoWItem& owner) override;
     CommandOutcome performDeleteUnlinkedTransaction(CTrnSItem& transaction) override;
-    CommandOutcome performDeleteTransaction(CTrnSItem& transaction, bool withAsking) override;
+    // A deletion that is no Cut and leaves an account kept in another
+    // currency than home holding nothing takes with it the remainders of
+    // changes of home currency that are all that account is still worth.
+    CommandOutcome performDeleteTransaction(CTrnSItem& transaction, bool withAsking,
+                                            bool keptForPaste = false) override;
 
     // An account, without a question.
     CommandOutcome performDeleteAccountSelf(CAcnTItem& account);

@@ -130,7 +130,9 @@ public:
     virtual CommandOutcome performDeleteExpenseType(CExpTItem& category) = 0;
     virtual CommandOutcome performDeleteOwner(CAcoWItem& owner) = 0;
     virtual CommandOutcome performDeleteUnlinkedTransaction(CTrnSItem& transaction) = 0;
-    virtual CommandOutcome performDeleteTransaction(CTrnSItem& transaction, bool withAsking) = 0;
+    // `keptForPaste`: a Cut, which Paste may bring back as it was.
+    virtual CommandOutcome performDeleteTransaction(CTrnSItem& transaction, bool withAsking,
+                                                    bool keptForPaste = false) = 0;
 };
 
 // Command 31: one statement line becomes a transaction.

@@ -1246,6 +1246,80 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
 }
 
+// The same Garden paid in full on 10 October, today 15 October, saved;
+// dollars made home, each account kept in euros gets a "Rounding Errors" of what
+// it holds at today's rate: Cash 0.90, Output VAT 0.10 against it, so
+// October's Corrections read 0.80. The invoice deleted from its row's menu
+// (Cancel first, which keeps all) leaves Output VAT holding no euro, and
+// its remainder goes with the invoice: October's Corrections read 0.90,
+// what a deletion before the change leaves, and Output VAT nothing. Euros
+// made home and dollars again, twice, after a crash and the journal's
+// replay, and when the books are opened again: October's balance sheet,
+// profit and loss and expense overview read the same. (Before, Output VAT
+// read 0.10 for no euro, and the trip dropped it: Corrections 0.80 -> 0.90.)
+TEST_F(PaymentCentsWindowTest, AnInvoiceDeletedWhileAwayTakesTheRemainderOfTheAccountItEmptiesAndATripMovesNoMonth)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    ASSERT_NE(gardenPaidOnTheTenthOfOctober(), nullptr);
+    saveAsGarden();
+    makeDollarsHome();
+    // October, in the balance sheet too.
+    auto october = [this] {
+        std::map<std::string, std::string> figures = monthsFigures();
+        for (const DumpedLine& line : monthlyReport(frame(), report_tag::kBalanceSheet))
+            if (!line.values.empty()) figures[std::to_string(report_tag::kBalanceSheet) + " " + line.style + " " + line.title] = line.values[0];
+        return figures;
+    };
+    const std::string corrections = std::to_string(report_tag::kExpenseOverview) + " DETAIL Corrections";
+    const std::string outputVAT = std::to_string(report_tag::kBalanceSheet) + " DETAIL Output VAT : Standard";
+    ASSERT_EQ(october().at(corrections), "0.80");
+    ASSERT_EQ(october().at(outputVAT), "0.26");
+
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE");
+    ASSERT_NE(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(october().at(corrections), "0.80");
+    EXPECT_EQ(transactionsNamed("Rounding Errors").size(), 2u);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    const std::map<std::string, std::string> deleted = october();
+    EXPECT_EQ(deleted.at(corrections), "0.90");
+    EXPECT_EQ(deleted.at(outputVAT), "0.00");
+    EXPECT_EQ(transactionsNamed("Rounding Errors").size(), 1u);
+
+    for (const char* when : {"there and back", "twice"}) {
+        SCOPED_TRACE(when);
+        makeDollarsHome("EUR");
+        makeDollarsHome();
+        EXPECT_EQ(october(), deleted);
+    }
+    crashAndReplay();
+    EXPECT_EQ(october(), deleted);
+    saveAndReopen();
+    EXPECT_EQ(october(), deleted);
+    makeDollarsHome("EUR");
+    makeDollarsHome();
+    EXPECT_EQ(october(), deleted);
+}
+
+// The same, Garden cut instead of deleted and pasted back: the remainders
+// stay while it waits to be pasted, and October reads as before the Cut.
+TEST_F(PaymentCentsWindowTest, AnInvoiceCutWhileAwayAndPastedBackKeepsTheRemaindersOfItsAccounts)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    ASSERT_NE(gardenPaidOnTheTenthOfOctober(), nullptr);
+    makeDollarsHome();
+    const std::map<std::string, std::string> before = monthsFigures();
+    ASSERT_EQ(before.at(std::to_string(report_tag::kExpenseOverview) + " DETAIL Corrections"), "0.80");
+    cut("Garden");
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(transactionsNamed("Rounding Errors").size(), 2u);
+    CCreateTransactionPopupController* sheet = paste();
+    ASSERT_NE(sheet, nullptr);
+    ok(*sheet);
+    ASSERT_NE(transaction("Garden", 4), nullptr);
+    EXPECT_EQ(monthsFigures(), before);
+}
+
 // The same Garden paid 3.03 on 10 October, today 15 November; dollars made
 // home, its sheet opened from its row and its net amount made 1.50 (1.82
 // EUR, 0.53 USD at the rate of its day): Paid now pays more than it, and

@@ -169,7 +169,7 @@ bool deletionIsCut(const CommandArgument& argument)
 }
 
 CommandRun deleteModelObjectOfItsKind(MyDocument& document, const std::shared_ptr<CNonVisualDataItem>& item,
-                                      bool asking)
+                                      bool asking, bool cut)
 {
     DeletionOperations& deletion = *document.operations().deletion;
     switch (item->getSourceItem()->Get_ObjectType()) {
@@ -198,7 +198,7 @@ CommandRun deleteModelObjectOfItsKind(MyDocument& document, const std::shared_pt
     case type::kTransaction:
         if (auto transaction = boundItem<CTrnSItem>(item)) {
             if (transaction->isUnlinked()) return ran(deletion.performDeleteUnlinkedTransaction(*transaction));
-            return ran(deletion.performDeleteTransaction(*transaction, asking));
+            return ran(deletion.performDeleteTransaction(*transaction, asking, cut));
         }
         break;
     default:
@@ -216,9 +216,9 @@ CommandRun deleteModelObject(MyDocument& document, const CommandTarget& target, 
     // A Cut, made or replayed, keeps what Paste brings back: taken before
     // the deletion unlinks the transaction, on the clipboard once it went.
     std::optional<MyDocument::TakenCut> taken;
-    if (auto transaction = boundItem<CTrnSItem>(item); transaction && deletionIsCut(argument))
-        taken = document.takeCut(*transaction);
-    CommandRun run = deleteModelObjectOfItsKind(document, item, *asking);
+    const bool cut = deletionIsCut(argument);
+    if (auto transaction = boundItem<CTrnSItem>(item); transaction && cut) taken = document.takeCut(*transaction);
+    CommandRun run = deleteModelObjectOfItsKind(document, item, *asking, cut);
     if (taken && !item->getSourceItem()) document.putCutOnClipboard(std::move(*taken));
     return run;
 }

@@ -94,7 +94,7 @@ public:
     CommandOutcome performDeleteExpenseType(CExpTItem&) override { return r.record("performDeleteExpenseType"); }
     CommandOutcome performDeleteOwner(CAcoWItem&) override { return r.record("performDeleteOwner"); }
     CommandOutcome performDeleteUnlinkedTransaction(CTrnSItem&) override { return r.record("performDeleteUnlinkedTransaction"); }
-    CommandOutcome performDeleteTransaction(CTrnSItem&, bool withAsking) override
+    CommandOutcome performDeleteTransaction(CTrnSItem&, bool withAsking, bool) override
     {
         return r.record(withAsking ? "performDeleteTransaction asking" : "performDeleteTransaction");
     }
