@@ -270,8 +270,8 @@ struct Ledger {
     // that day.
     std::set<ObjectIdT> worthFixedByARate;
     // The changes of home currency each went through after its first: each
-    // converts the copy's home value again, to the cent, where the ledger
-    // reckons it from its typed amount in one go.
+    // converts the copy's home value again, to the books' unit, where the
+    // ledger reckons it from its typed amount in one go.
     std::map<ObjectIdT, int> waitedChangesMore;
     // What a step did that it must not have done (a question answered Cancel
     // that still changed the books, a change not marked as an edit).

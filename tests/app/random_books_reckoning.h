@@ -111,7 +111,7 @@ bool Books::reckonCopies(const std::set<long>& before)
         mLedger.waitingWorth.erase(waited);
         mLedger.worthFixedByARate.erase(id);
         const auto more = mLedger.waitedChangesMore.find(id);
-        const double cents = more == mLedger.waitedChangesMore.end() ? 0.0 : 0.01 * more->second;
+        const double cents = more == mLedger.waitedChangesMore.end() ? 0.0 : unitOfBooks() * more->second;
         if (more != mLedger.waitedChangesMore.end()) mLedger.waitedChangesMore.erase(more);
         for (const auto& [account, amount] : {std::pair{made.from, -made.amount}, std::pair{made.to, made.amount}}) {
             const std::shared_ptr<CAcnTItem> own = accountWithId(account);

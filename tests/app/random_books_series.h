@@ -572,6 +572,17 @@ const std::vector<KeptSeries>& keptSeries()
         {"books without decimals: a supplier's credit note and payment",
          stepsFromReport("WholeUnitBooks(1909002083, 728462793, 189400769, 1110924432) "
                          "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)")},
+        // Books without decimals, a supplier's invoice of 524 yen, the home
+        // currency changed to one worth 1.3 yen, and the invoice paid in
+        // parts of 175, 175 and 174 into the cash account, still in yen:
+        // 175 comes to exactly 227.5 yen, which the books round toward zero
+        // as every conversion does; the ledger allowed the half only where
+        // it fell on a cent, and read the cash two yen off (seed 122599).
+        {"books without decimals: parts of a payment converted to a half yen",
+         stepsFromReport("WholeUnitBooks(3185115638, 3423600618, 3984451784, 3284174669) "
+                         "SupplierInvoice(67679890, 2229321033, 2195626196, 3109932036) "
+                         "HomeCurrency(3084869724, 3285492696, 367237430, 1084533470) "
+                         "PaymentInParts(2820315426, 549832683, 511930504, 1032934517)")},
         // Paid in parts in another currency, a change of home currency and
         // a payment unlinked: Invoice 2 of 1224.69, open 406.28 (paid 4.27,
         // 407.07, 407.07), held 70.64 of VAT where the VAT of what is open

@@ -591,8 +591,10 @@ private:
                                                    mRetypedBookedAt)
                              : mLedger.rateOn(static_cast<ObjectIdT>(currency), date);
             if (!rate) return std::nullopt;
-            const double cents = std::fabs(amount * *rate * 100.0);
-            mHalfCentsApart = std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6 ? 0.01 : 0.0;
+            // In the books' unit: a cent, or a whole unit in books without
+            // decimals.
+            const double units = std::fabs(amount * *rate * unitsInOne());
+            mHalfCentsApart = std::fabs(units - std::trunc(units) - 0.5) < 1e-6 ? unitOfBooks() : 0.0;
             inHome = toTheCent(amount * *rate);
         }
         if (kept == home) return inHome;
@@ -600,9 +602,10 @@ private:
         if (!rate || *rate == 0.0) return std::nullopt;
         // A cent of the home value rounded the other way is more or less than
         // a cent of the account's currency once converted, and rounds again.
-        if (mHalfCentsApart > 0.0) mHalfCentsApart = std::ceil(mHalfCentsApart / *rate * 100.0 - 1e-6) / 100.0;
-        const double cents = std::fabs(inHome / *rate * 100.0);
-        if (std::fabs(cents - std::trunc(cents) - 0.5) < 1e-6) mHalfCentsApart += 0.01;
+        if (mHalfCentsApart > 0.0)
+            mHalfCentsApart = std::ceil(mHalfCentsApart / *rate * unitsInOne() - 1e-6) / unitsInOne();
+        const double units = std::fabs(inHome / *rate * unitsInOne());
+        if (std::fabs(units - std::trunc(units) - 0.5) < 1e-6) mHalfCentsApart += unitOfBooks();
         return toTheCent(inHome / *rate);
     }
     // How far the last conversion may land from the books' where it came to
