@@ -847,6 +847,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         return;
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
+    std::set<long> vatCategories;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vatCategories.insert(category);
     // Where it and those linked before a payment are typed in the home
     // currency and paid it in full, that payment settled none of it: the
     // last one before it that did is the one that settled it.
@@ -862,8 +866,27 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     open -= other->Get_mLocalAmount();
                     before.push_back(other);
                 }
-        // Typed in another currency, their days' rates say nothing of it.
+        // Typed in another currency, their days' rates say nothing of it;
+        // but where those before it paid it in full there and, but for a
+        // unit a line their conversion leaves, at home too, one typed in
+        // that currency as well that released none of its VAT settled none
+        // of it: taken for the settling payment at a change of home
+        // currency, it would take the unit the others' releases miss by,
+        // and keep it when that currency is home again.
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
+        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
+            open < unit * static_cast<double>(before.size() + 1) + unit / 2.0)
+            for (const CTransaction* other : referring)
+                if (static_cast<long>(other->Get_Id()) == payments[at]) {
+                    before.push_back(other);
+                    const std::optional<OpenInOneCurrency> with = openInOneCurrency(*invoice, before);
+                    std::map<long, double> released;
+                    addCategoryLines(*other, released);
+                    return with && with->currency == own->currency &&
+                           std::none_of(released.begin(), released.end(), [&](const auto& category) {
+                               return vatCategories.contains(category.first) && std::fabs(category.second) >= unit / 2.0;
+                           });
+                }
         if (!own || own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return false;
         return open < unit / 2.0;
     };

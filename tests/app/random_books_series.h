@@ -1110,6 +1110,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(3185638058, 4107367720, 2579105030, 3948876367) "
                          "PaymentInParts(43258700, 3042462290, 1043281645, 2926691135) "
                          "HomeCurrency(1061026983, 1403405243, 2673535821, 515864161)")},
+        // An invoice of 857.79 paid in full by three payments of 285.93 and
+        // paid beyond by a fourth of 215.18, all in the home currency; a new
+        // home currency, where the three read a cent beside the invoice, and
+        // the first again: the one beyond had taken that cent of VAT at the
+        // change, and kept it, 0.01 held where nothing is open (seed 130469).
+        {"an invoice paid in full and beyond, the cent of a change taken by the payment beyond",
+         stepsFromReport("NewCategory(2372016426, 447312868, 818420617, 424653772) "
+                         "Payment(506395811, 4194015259, 369851252, 789824169) "
+                         "Invoice(833926713, 3153917292, 556689351, 3247893831) "
+                         "Setting(598573873, 3772181694, 2547988271, 3196395887) "
+                         "CreditNote(895953257, 1826451266, 2406144596, 1901736103) "
+                         "Duplicate(3780566485, 2837211554, 1966327630, 1575274487) "
+                         "Invoice(3363484402, 1491044144, 1444685445, 2569685992) "
+                         "DeleteCurrency(848126252, 2237813060, 3081699069, 133472078) "
+                         "PaymentInParts(1499657492, 1609453951, 1895451406, 1077880879) "
+                         "CreditNoteOfInvoice(2393055329, 3238798324, 1612757051, 2909408816) "
+                         "Payment(2780636643, 2306649908, 3033021517, 640319167) "
+                         "HomeCurrency(2504508960, 1216030640, 3691385823, 2290150490) "
+                         "HomeCurrency(2472299627, 1390737912, 2332741313, 2617762183)")},
     };
     return kept;
 }
