@@ -1129,6 +1129,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(2780636643, 2306649908, 3033021517, 640319167) "
                          "HomeCurrency(2504508960, 1216030640, 3691385823, 2290150490) "
                          "HomeCurrency(2472299627, 1390737912, 2332741313, 2617762183)")},
+        // Books without decimals in yen, another currency made home and a
+        // supplier invoice of 2 February 2009 typed in it (61); a third made
+        // home, which has only today's rate, then yen: the invoice is chained
+        // through the third at today's rates (42, VAT 7), where its own
+        // currency has a rate of its day in yen; the other currency home and
+        // yen again: 50, VAT 9 (seed 130421).
+        {"a supplier invoice typed away, taken home through a currency without a rate of its day",
+         stepsFromReport("WholeUnitBooks(2379300568, 4134746600, 2977496627, 148878973) "
+                         "ImportStatement(1684374811, 832771420, 327590586, 2743073498) "
+                         "HomeCurrency(3972100559, 688545777, 3611831962, 3765059358) "
+                         "DeleteCurrency(660665140, 691822193, 980063693, 2512776483) "
+                         "SupplierPayment(732842672, 1627983862, 1787211103, 2472952460) "
+                         "Setting(3169126548, 211483977, 3997769354, 2965360306) "
+                         "HomeCurrency(1351345236, 3473104853, 2040743644, 992991374) "
+                         "HomeCurrency(1509069247, 1162863329, 2542961581, 4241775865) "
+                         "NewCurrency(2918989182, 3595895877, 3902832821, 1159153649) "
+                         "HomeCurrency(3787662147, 915104551, 1820199631, 395756515)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
     };
     return kept;
 }
