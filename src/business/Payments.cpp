@@ -891,6 +891,9 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         return open < unit / 2.0;
     };
     std::shared_ptr<CTrnSItem> settling, last;
+    // Those passed over came after it was paid in full, and leave what the
+    // settling payment settles as it was.
+    std::set<long> beyond;
     for (std::size_t at = payments.size(); at-- > 0 && !settling;)
         if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(payments[at]));
             payment && payment.get() != keep && payment->mTransactionType() == kCustomerPayment &&
@@ -898,17 +901,23 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
             payment->mLocalAmount().value_or(0.0) > 0.0) {
             if (!last) last = payment;
             if (!paidInFullBefore(at)) settling = payment;
+            else beyond.insert(payments[at]);
         }
-    if (!settling) settling = last;
+    if (!settling) {
+        settling = last;
+        beyond.clear();
+    }
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
 
-    // Paid in full: the settling payment covers what the others leave open.
+    // Paid in full: the settling payment covers what the others before it
+    // leave open.
     if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
         return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
-        if (other->Get_Id() != settlingId) open -= paidToward(*other);
+        if (other->Get_Id() != settlingId && !beyond.contains(static_cast<long>(other->Get_Id())))
+            open -= paidToward(*other);
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     // Paid in full in the currency it and its payments are typed in, it is
     // paid in full, however much more its day's rate makes it worth than
