@@ -867,15 +867,16 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     before.push_back(other);
                 }
         // Typed in another currency, their days' rates say nothing of it;
-        // but where those before it paid it in full there and, but for a
-        // unit a line their conversion leaves, at home too, one typed in
-        // that currency as well that released none of its VAT settled none
-        // of it: taken for the settling payment at a change of home
-        // currency, it would take the unit the others' releases miss by,
-        // and keep it when that currency is home again.
+        // but where those before it paid it in full there and at home too,
+        // one typed in that currency as well that released none of its VAT
+        // settled none of it: taken for the settling payment at a change of
+        // home currency, it would take the unit the others' releases miss
+        // by, and keep it when that currency is home again. (Short of it at
+        // home by what their conversion leaves, they leave that to the one
+        // after them.)
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
         if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
-            open < unit * static_cast<double>(before.size() + 1) + unit / 2.0)
+            open < unit / 2.0)
             for (const CTransaction* other : referring)
                 if (static_cast<long>(other->Get_Id()) == payments[at]) {
                     before.push_back(other);
