@@ -1129,6 +1129,17 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(2780636643, 2306649908, 3033021517, 640319167) "
                          "HomeCurrency(2504508960, 1216030640, 3691385823, 2290150490) "
                          "HomeCurrency(2472299627, 1390737912, 2332741313, 2617762183)")},
+        // An invoice of 1.78 paid in three parts of 0.59 and beyond by a
+        // payment of 157.33, all in the home currency; a new currency made
+        // home: the parts come a cent short of the invoice there, and the
+        // payment beyond, not the third part, takes that cent; the third,
+        // left to settle what it did not pay, had the VAT category hold -0.01
+        // (seed 121302 at 60 steps).
+        {"an invoice paid in parts a cent short at a change of home currency, and beyond",
+         stepsFromReport("PaymentInParts(2461458943, 66752351, 3974369269, 602524952) "
+                         "Payment(2866750652, 2680508590, 2450613372, 561519786) "
+                         "NewCurrency(1247274980, 1911098370, 3252421045, 3945798597) "
+                         "HomeCurrency(1249550532, 4127965531, 1895172018, 4141119138)")},
         // Books without decimals in yen, another currency made home and a
         // supplier invoice of 2 February 2009 typed in it (61); a third made
         // home, which has only today's rate, then yen: the invoice is chained
