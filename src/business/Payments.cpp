@@ -847,6 +847,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         return;
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     const std::vector<long>& payments = extension.paymentTransactionIdArray();
+    std::set<long> vatCategories;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vatCategories.insert(category);
     // Where it and those linked before a payment are typed in the home
     // currency and paid it in full, that payment settled none of it: the
     // last one before it that did is the one that settled it.
@@ -862,12 +866,35 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     open -= other->Get_mLocalAmount();
                     before.push_back(other);
                 }
-        // Typed in another currency, their days' rates say nothing of it.
+        // Typed in another currency, their days' rates say nothing of it;
+        // but where those before it paid it in full there and at home too,
+        // one typed in that currency as well that released none of its VAT
+        // settled none of it: taken for the settling payment at a change of
+        // home currency, it would take the unit the others' releases miss
+        // by, and keep it when that currency is home again. (Short of it at
+        // home by what their conversion leaves, they leave that to the one
+        // after them.)
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
+        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
+            open < unit / 2.0)
+            for (const CTransaction* other : referring)
+                if (static_cast<long>(other->Get_Id()) == payments[at]) {
+                    before.push_back(other);
+                    const std::optional<OpenInOneCurrency> with = openInOneCurrency(*invoice, before);
+                    std::map<long, double> released;
+                    addCategoryLines(*other, released);
+                    return with && with->currency == own->currency &&
+                           std::none_of(released.begin(), released.end(), [&](const auto& category) {
+                               return vatCategories.contains(category.first) && std::fabs(category.second) >= unit / 2.0;
+                           });
+                }
         if (!own || own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return false;
         return open < unit / 2.0;
     };
     std::shared_ptr<CTrnSItem> settling, last;
+    // Those passed over came after it was paid in full, and leave what the
+    // settling payment settles as it was.
+    std::set<long> beyond;
     for (std::size_t at = payments.size(); at-- > 0 && !settling;)
         if (std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(payments[at]));
             payment && payment.get() != keep && payment->mTransactionType() == kCustomerPayment &&
@@ -875,17 +902,23 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
             payment->mLocalAmount().value_or(0.0) > 0.0) {
             if (!last) last = payment;
             if (!paidInFullBefore(at)) settling = payment;
+            else beyond.insert(payments[at]);
         }
-    if (!settling) settling = last;
+    if (!settling) {
+        settling = last;
+        beyond.clear();
+    }
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
 
-    // Paid in full: the settling payment covers what the others leave open.
+    // Paid in full: the settling payment covers what the others before it
+    // leave open.
     if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
         return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
-        if (other->Get_Id() != settlingId) open -= paidToward(*other);
+        if (other->Get_Id() != settlingId && !beyond.contains(static_cast<long>(other->Get_Id())))
+            open -= paidToward(*other);
     const double rounded = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
     // Paid in full in the currency it and its payments are typed in, it is
     // paid in full, however much more its day's rate makes it worth than

@@ -38,6 +38,7 @@
 #include "business/VATPeriods.h"
 #include "business/VATRateArguments.h"
 #include "business/views/GXBusinessSetupViewController.h"
+#include "business/views/SearchInvoiceDialogController.h"
 #include "business/views/SplitPaymentDialogController.h"
 #include "cut_and_paste_steps.h"
 #include "document/commands/CommandJournalReader.h"
@@ -1145,6 +1146,60 @@ TEST_F(PaymentCentsWindowTest, APaymentOnAnInvoicePaidInFullAsTypedReleasesNoMor
     EXPECT_EQ(VATCents(), 0);
     EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
     EXPECT_EQ(releasedAndIncome(transaction("Later", 6)).first, 0);
+}
+
+// "Garden" 1.04 + 0.22 of VAT at 21 %, paid in full by three payments of
+// 0.42 dropped on it (releasing 0.07, 0.07 and 0.08), and paid beyond by a
+// payment of 0.50 named after its number, linked to it by Find Invoices on
+// the payment's row (a drop on a paid invoice is refused), all in euros.
+// Dollars made home (1.2345 a euro): the releases come to 0.09, 0.09 and
+// 0.10, a cent beside the 0.27 the VAT is worth, and "Third", which paid it
+// in full, gives that cent back; the payment beyond settles none of it and
+// releases nothing. Euros home again, each reads as before and the category
+// holds nothing, also when the books are opened again. (The one beyond was
+// taken for the settling payment at the change, or, passed over, counted as
+// paying toward it, so that "Third" seemed to settle nothing and was left
+// releasing 0.07 back in euros: 0.01 held with nothing open.)
+TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullTakesNoCentThereAndBack)
+{
+    makeRate("Standard", 21.0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "1.04");
+    ASSERT_EQ(totalCents("Garden"), 126);
+    for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "0.42", "Garden")) << name;
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*page, beyond, "0.50");
+    chooseOnRow(false, beyond, "OWNERSFINDINVOICES");
+    business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
+    ASSERT_TRUE(found && found->isVisible());
+    auto* invoices = found->findChild<QTableWidget*>();
+    ASSERT_TRUE(invoices && invoices->rowCount() == 1);
+    invoices->selectRow(0);
+    click(*found, "OKButton");
+    settle();
+    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(VATCents(), 0);
+    const auto third = releasedAndIncome(transaction("Third", 6));
+    ASSERT_EQ(third.first, 8);
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 50L));
+
+    makeDollars();
+    makeDollarsHome();
+    ASSERT_EQ(books().getHomeCurrency()->getName().substr(0, 3), "USD");
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 50L));
+    // Opened again, it reads the 0.50 paid beyond it, and holds no VAT.
+    booksPath = folder.filePath("Garden.books");
+    saveAndReopen();
+    EXPECT_EQ(openCents("Garden"), -50);
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), third);
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a

@@ -1132,6 +1132,54 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(3185638058, 4107367720, 2579105030, 3948876367) "
                          "PaymentInParts(43258700, 3042462290, 1043281645, 2926691135) "
                          "HomeCurrency(1061026983, 1403405243, 2673535821, 515864161)")},
+        // An invoice of 857.79 paid in full by three payments of 285.93 and
+        // paid beyond by a fourth of 215.18, all in the home currency; a new
+        // home currency, where the three read a cent beside the invoice, and
+        // the first again: the one beyond had taken that cent of VAT at the
+        // change, and kept it, 0.01 held where nothing is open (seed 130469).
+        {"an invoice paid in full and beyond, the cent of a change taken by the payment beyond",
+         stepsFromReport("NewCategory(2372016426, 447312868, 818420617, 424653772) "
+                         "Payment(506395811, 4194015259, 369851252, 789824169) "
+                         "Invoice(833926713, 3153917292, 556689351, 3247893831) "
+                         "Setting(598573873, 3772181694, 2547988271, 3196395887) "
+                         "CreditNote(895953257, 1826451266, 2406144596, 1901736103) "
+                         "Duplicate(3780566485, 2837211554, 1966327630, 1575274487) "
+                         "Invoice(3363484402, 1491044144, 1444685445, 2569685992) "
+                         "DeleteCurrency(848126252, 2237813060, 3081699069, 133472078) "
+                         "PaymentInParts(1499657492, 1609453951, 1895451406, 1077880879) "
+                         "CreditNoteOfInvoice(2393055329, 3238798324, 1612757051, 2909408816) "
+                         "Payment(2780636643, 2306649908, 3033021517, 640319167) "
+                         "HomeCurrency(2504508960, 1216030640, 3691385823, 2290150490) "
+                         "HomeCurrency(2472299627, 1390737912, 2332741313, 2617762183)")},
+        // An invoice of 1.78 paid in three parts of 0.59 and beyond by a
+        // payment of 157.33, all in the home currency; a new currency made
+        // home: the parts come a cent short of the invoice there, and the
+        // payment beyond, not the third part, takes that cent; the third,
+        // left to settle what it did not pay, had the VAT category hold -0.01
+        // (seed 121302 at 60 steps).
+        {"an invoice paid in parts a cent short at a change of home currency, and beyond",
+         stepsFromReport("PaymentInParts(2461458943, 66752351, 3974369269, 602524952) "
+                         "Payment(2866750652, 2680508590, 2450613372, 561519786) "
+                         "NewCurrency(1247274980, 1911098370, 3252421045, 3945798597) "
+                         "HomeCurrency(1249550532, 4127965531, 1895172018, 4141119138)")},
+        // Books without decimals in yen, another currency made home and a
+        // supplier invoice of 2 February 2009 typed in it (61); a third made
+        // home, which has only today's rate, then yen: the invoice is chained
+        // through the third at today's rates (42, VAT 7), where its own
+        // currency has a rate of its day in yen; the other currency home and
+        // yen again: 50, VAT 9 (seed 130421).
+        {"a supplier invoice typed away, taken home through a currency without a rate of its day",
+         stepsFromReport("WholeUnitBooks(2379300568, 4134746600, 2977496627, 148878973) "
+                         "ImportStatement(1684374811, 832771420, 327590586, 2743073498) "
+                         "HomeCurrency(3972100559, 688545777, 3611831962, 3765059358) "
+                         "DeleteCurrency(660665140, 691822193, 980063693, 2512776483) "
+                         "SupplierPayment(732842672, 1627983862, 1787211103, 2472952460) "
+                         "Setting(3169126548, 211483977, 3997769354, 2965360306) "
+                         "HomeCurrency(1351345236, 3473104853, 2040743644, 992991374) "
+                         "HomeCurrency(1509069247, 1162863329, 2542961581, 4241775865) "
+                         "NewCurrency(2918989182, 3595895877, 3902832821, 1159153649) "
+                         "HomeCurrency(3787662147, 915104551, 1820199631, 395756515)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
     };
     return kept;
 }

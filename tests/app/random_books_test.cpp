@@ -32,7 +32,7 @@
 // seeds 1..n (a..b) instead of the few kept here, RANDOM_BOOKS_STEPS the length of
 // a series, RANDOM_BOOKS_NO_SHRINK skips the cutting down,
 // RANDOM_BOOKS_SHRINK_TO="text" cuts down only to series whose failure says
-// the text, RANDOM_BOOKS_SHOW_QIF shows the books and the QIF file beside a wrong
+// the text (RANDOM_BOOKS_SHRINK_NOT="text": does not say it), RANDOM_BOOKS_SHOW_QIF shows the books and the QIF file beside a wrong
 // balance, RANDOM_BOOKS_REPLAY="Op(a, b, c, d) ..." runs a series as a report
 // printed it (with RANDOM_BOOKS_SEED for the seed's own choices).
 
@@ -228,11 +228,15 @@ protected:
     {
         if (std::getenv("RANDOM_BOOKS_NO_SHRINK")) return steps;
         // RANDOM_BOOKS_SHRINK_TO cuts down only while the failure still
-        // says that text, so that one fault is not traded for another.
+        // says that text, so that one fault is not traded for another, and
+        // RANDOM_BOOKS_SHRINK_NOT only while it does not say that one (a
+        // series that also moves other figures is another fault).
         const char* sought = std::getenv("RANDOM_BOOKS_SHRINK_TO");
+        const char* shunned = std::getenv("RANDOM_BOOKS_SHRINK_NOT");
         auto fails = [&](const std::vector<Step>& shorter) {
             const std::string failure = check(shorter);
-            return !failure.empty() && (!sought || failure.find(sought) != std::string::npos);
+            return !failure.empty() && (!sought || failure.find(sought) != std::string::npos) &&
+                   (!shunned || failure.find(shunned) == std::string::npos);
         };
         for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
             bool cut = true;
