@@ -502,6 +502,12 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     const LineItemArray categories = payment.mForList();
     if (categories.size() != 1) return -1;
     rebookLinkedPayment(document, invoice, payment, categories.front()->account().value_or(0));
+    // It reckons what is open in home amounts: one linked before it whose
+    // release was reckoned otherwise (settling nothing of an invoice its
+    // credit note cancelled in the currency they were typed in, before a
+    // change of home currency) releases its share of what it settles now, so
+    // that the VAT category holds the VAT of what is open.
+    if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
     postLinkChange(document, invoice);
     return 1;
 }

@@ -3298,5 +3298,54 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidAsTypedIntoAnAccountKeptInTheNewHome
     expectPaid("opened again");
 }
 
+// "Garden" (100.00 + 21.00 of VAT, 121.00 EUR) invoiced on 1 September, when
+// a dollar cost 0.50 euros (0.80 today), and paid 3.03 by "First" dropped on it (0.53 of
+// VAT released); cancelled in full by its credit note of today, at 0.80: in
+// euros "First" paid beyond it and releases nothing. Dollars made home:
+// the invoice is worth 242.00 USD (42.00 of VAT), its note 151.25 (26.25)
+// and "First" 6.06, so the invoice is 84.69 open in dollars. "Second", 50.00
+// USD dropped on it, leaves 34.69 open; every payment releases its share of what it settles in dollars
+// (First 1.05, Second 8.68), and the VAT category holds the VAT of what is
+// open, 6.02, after the invoice's sheet is okayed unchanged, after a crash
+// and the journal's replay, and when the books are opened again; the 34.69
+// then paid releases the rest. Before, "First" still released nothing, and
+// the category held 7.07.
+TEST_F(PaymentCentsWindowTest, APaymentDroppedAfterAChangeOfHomeCurrencyHasTheEarlierOnesReleaseTheirShares)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250801, 0.50);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "First", "3.03", "Garden"));
+    ASSERT_NE(creditNoteOfTheGarden(), nullptr);
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)), (std::pair<long, long>{0, 303}));
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 24200);
+    ASSERT_EQ(VATCents(), 1575);
+    saveAsGarden();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Second", "50.00", "Garden", "15.09.2025"));
+    for (const std::string when : {"dropped", "okayed unchanged", "replayed after a crash", "opened again"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(releasedAndIncome(transaction("First", 6)), (std::pair<long, long>{105, 501}));
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), (std::pair<long, long>{868, 4132}));
+        EXPECT_EQ(VATCents(), 602);
+        if (when == "dropped") modifyGarden(nullptr, "OKButton");
+        else if (when == "okayed unchanged") crashAndReplay();
+        else if (when == "replayed after a crash") saveAndReopen();
+    }
+    // The 34.69 still open paid: it releases what is left, and the category
+    // holds nothing.
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Third", "34.69", "Garden", "15.09.2025"));
+    EXPECT_EQ(releasedAndIncome(transaction("Third", 6)), (std::pair<long, long>{602, 2867}));
+    EXPECT_EQ(VATCents(), 0);
+}
+
 } // namespace
 } // namespace ch

@@ -1180,6 +1180,19 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(2918989182, 3595895877, 3902832821, 1159153649) "
                          "HomeCurrency(3787662147, 915104551, 1820199631, 395756515)"),
          kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // An invoice paid 3.03 in the home currency, cancelled in full there
+        // by its credit note (the payment releasing nothing, beyond it);
+        // another home currency, and a payment typed in it linked: what is
+        // open is reckoned in the new home amounts, where the first payment
+        // settles its part, yet it still released nothing, and the VAT
+        // category held 0.93 beside the VAT of what is open (seed 122227).
+        {"a payment typed in a new home currency linked to an invoice its credit note cancelled in the former one",
+         stepsFromReport("DeleteCurrency(62197800, 3843545719, 937934498, 2663709937) "
+                         "RateChange(1718905879, 344857802, 337216810, 3045397357) "
+                         "ModifyInvoice(917161165, 4262421482, 78192239, 3786566030) "
+                         "CreditNoteOfInvoice(2384345423, 3625519433, 1624308034, 3151250051) "
+                         "HomeCurrency(1352118479, 267020834, 553031934, 3960175640) "
+                         "Payment(1439969751, 53473378, 246979466, 3742224720)")},
     };
     return kept;
 }
