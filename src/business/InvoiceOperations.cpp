@@ -54,7 +54,11 @@ long createInvoiceWithArguments(BusinessDocument& document, const arguments::Inv
 long modifyInvoiceWithArguments(BusinessDocument& document, CTrnSItem& invoice,
                                 const arguments::InvoiceArguments& arguments, bool asReceivable)
 {
+    auto* model = dynamic_cast<CTransaction*>(invoice.getSourceItem());
+    const std::vector<LaterRateDifference> laterBefore = model ? LaterRateDifferencesOf(*model) : std::vector<LaterRateDifference>();
     if (!bookInvoice(document, invoice, arguments, asReceivable, invoiceCurrencyId(document, invoice))) return -1;
+    // Its later rate differences follow what it now is, as a new one's do.
+    if (model) BookChangedLaterRateDifferences(*model, laterBefore);
     invoice.setModifiedThisSession(true);
     NotificationCenter& centre = document.bridgeDocument().notificationCenter();
     centre.post(GXCTransactionModifiedNotification, invoice.shared_from_this());

@@ -73,8 +73,12 @@ CommandOutcome TransactionOperationsOfDocument::updateTransaction(CTrnSItem& tra
     mDocument.notificationCenter().post(GXCTransactionWillBeModifiedNotification, item);
     const std::vector<std::uint8_t> before = storedRecord(transaction);
     const long editsBefore = mDocument.changeCount();
+    auto* model = dynamic_cast<CRcrTItem*>(&transaction) ? nullptr : dynamic_cast<CTransaction*>(transaction.getSourceItem());
+    const std::vector<LaterRateDifference> laterBefore = model ? LaterRateDifferencesOf(*model) : std::vector<LaterRateDifference>();
     transaction.initWithDictionaryRepresentation(values);
     const bool changed = storedRecord(transaction) != before;
+    // Its later rate differences follow what it now is, as a new one's do.
+    if (changed && model) BookChangedLaterRateDifferences(*model, laterBefore);
     // Okayed as it was: the setters marked the books edited even where they
     // set what was there, and closing would ask to save for nothing.
     if (!changed) mDocument.restoreChangeCount(editsBefore);

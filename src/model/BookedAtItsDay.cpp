@@ -65,12 +65,13 @@ void ValueAtItsDay(CTransaction& copy)
     if (!CategoriesSayWhatItSettles(copy)) CategoryLinesTakeConversionCent(copy);
 }
 
-void BookLaterRateDifferences(CTransaction& booked)
+std::vector<LaterRateDifference> LaterRateDifferencesOf(CTransaction& booked)
 {
+    std::vector<LaterRateDifference> differences;
     CDocAccounting* document = booked.Get_Document();
     const ObjectIdT home = booking::HomeCurrencyId(document);
     const DateT date = booked.Get_mDate();
-    if (date <= 0 || date >= CDate::GetNowAsDateT()) return;
+    if (date <= 0 || date >= CDate::GetNowAsDateT()) return differences;
     for (const auto& [list, side] : {std::pair{booked.GetDebitList(), 1.0}, std::pair{booked.GetCreditList(), -1.0}}) {
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
@@ -101,17 +102,57 @@ void BookLaterRateDifferences(CTransaction& booked)
                 const double value =
                     CCurrency::RoundAmount(held * rate->Get_mConversionFactor() / rate->Get_mConversionQuantity());
                 const double difference = CCurrency::RoundAmount(value - worth);
-                if (std::fabs(difference) > kNoDifference) {
-                    const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
-                    const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
-                    account->AdjustLocalBalance(difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
-                                                rate->Get_mConversionFactor(), currency, std::nullopt, true,
-                                                rate->Get_mValidFrom());
-                }
+                if (std::fabs(difference) > kNoDifference)
+                    differences.push_back(
+                        {account, currency, rate->Get_mValidFrom(),
+                         before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity(),
+                         before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor(),
+                         rate->Get_mConversionQuantity(), rate->Get_mConversionFactor(), difference});
                 worth = value;
                 before = rate;
             }
         }
+    }
+    return differences;
+}
+
+namespace {
+
+void Book(const LaterRateDifference& difference, double amount)
+{
+    difference.account->AdjustLocalBalance(amount, difference.quantityBefore, difference.quantity,
+                                           difference.factorBefore, difference.factor, difference.currency,
+                                           std::nullopt, true, difference.day);
+}
+
+} // namespace
+
+void BookLaterRateDifferences(CTransaction& booked)
+{
+    for (const LaterRateDifference& difference : LaterRateDifferencesOf(booked)) Book(difference, difference.difference);
+}
+
+void BookChangedLaterRateDifferences(CTransaction& modified, const std::vector<LaterRateDifference>& before)
+{
+    // Per account and rate day, in the order the new form books them, then
+    // what only the form before had.
+    std::vector<LaterRateDifference> changes;
+    auto add = [&changes](const LaterRateDifference& difference, double sign) {
+        auto same = std::find_if(changes.begin(), changes.end(), [&](const LaterRateDifference& change) {
+            return change.account == difference.account && change.day == difference.day;
+        });
+        if (same == changes.end()) {
+            changes.push_back(difference);
+            changes.back().difference = sign * difference.difference;
+        } else {
+            same->difference += sign * difference.difference;
+        }
+    };
+    for (const LaterRateDifference& now : LaterRateDifferencesOf(modified)) add(now, 1.0);
+    for (const LaterRateDifference& old : before) add(old, -1.0);
+    for (const LaterRateDifference& change : changes) {
+        const double amount = CCurrency::RoundAmount(change.difference);
+        if (std::fabs(amount) > kNoDifference) Book(change, amount);
     }
 }
 

@@ -4,8 +4,14 @@
 // home currency reckons every line so, and a past month must read the same
 // before the change and after it and back.
 
+#include <vector>
+
+#include "model/foundation/ModelTypes.h"
+
 namespace ch {
 
+class CAccount;
+class CCurrency;
 class CTransaction;
 
 // A copy just dated (a recurring transaction's): each line in another
@@ -23,5 +29,27 @@ void ValueAtItsDay(CTransaction& copy);
 // today's rate, and its months read what a change of home currency and
 // back finds them worth.
 void BookLaterRateDifferences(CTransaction& booked);
+
+// One difference BookLaterRateDifferences books: on the account, on the day
+// of a later rate, with the rate before it for the booking's description.
+struct LaterRateDifference {
+    CAccount* account = nullptr;
+    CCurrency* currency = nullptr;
+    DateT day = 0;
+    QtyT quantityBefore = 0;
+    double factorBefore = 0.0;
+    QtyT quantity = 0;
+    double factor = 0.0;
+    double difference = 0.0;
+};
+
+// What BookLaterRateDifferences would book for the booking as it stands now.
+std::vector<LaterRateDifference> LaterRateDifferencesOf(CTransaction& booked);
+
+// A booking modified in its sheet: the differences `before` were reckoned for
+// its form before the change. Books, per account and rate day, those of its
+// new form less those: its accounts are then worth what they hold at today's
+// rate, and nothing is booked where nothing changed.
+void BookChangedLaterRateDifferences(CTransaction& modified, const std::vector<LaterRateDifference>& before);
 
 } // namespace ch

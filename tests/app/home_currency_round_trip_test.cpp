@@ -615,6 +615,36 @@ TEST_F(HomeCurrencyRoundTripTest, ADinnerTypedLateIsWorthItsDaysRateBeforeAndAft
     dollarsAndBackKeep(before, {"0.00", "0.00", "100.00", "0.00"}, {"18.00 EUR"});
 }
 
+// A dinner of 100.00 USD typed on 20 June for that day, then its date made
+// 10 April in its sheet (Modify on the transactions page): it reads as one
+// typed for 10 April at once, 90.00 at the 0.90 of its day, and the account
+// takes its rate difference of 2.00 on 1 June. Dollars made home and euros
+// again, every month reads as before; so after a crash and the journal's
+// replay, and saved and opened again. Before, the modification booked no
+// rate difference: the account read 830.00 in June where its 900.00 USD are
+// worth 828.00, and the change and back put the 2.00 on 1 June unsaid.
+TEST_F(HomeCurrencyRoundTripTest, ADinnerRedatedToAPastDayInItsSheetTakesItsLaterRateDifference)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "20.06.2026", "100.00", "US Account", "Diner", "Restaurant");
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR"}));
+    CCreateTransactionPopupController* sheet = modify("Dinner");
+    ASSERT_NE(sheet, nullptr);
+    fill(*sheet, "Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    ok(*sheet);
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "90.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "810.00", "810.00", "900.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"2.00 EUR", "20.00 EUR"}));
+
+    dollarsAndBackKeep(before, {"0.00", "0.00", "100.00", "0.00"}, {"18.00 EUR"});
+}
+
 // A monthly income of 400.00 USD on the 15th from the employer into the US
 // account, counted from 15 March and made in the recurring sheet on 20
 // June: its copies of April and May read 360.00 each, at 0.90, and June's

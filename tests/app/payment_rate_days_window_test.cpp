@@ -107,8 +107,8 @@ protected:
     }
 
     // The invoice's sheet opened from its row on the suppliers' page and
-    // okayed unchanged.
-    void okayInvoiceUnchanged(const std::string& name)
+    // okayed unchanged, or with the amount typed anew when one is given.
+    void okayInvoiceUnchanged(const std::string& name, const char* amount = nullptr)
     {
         auto* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
         ASSERT_NE(page, nullptr);
@@ -126,6 +126,10 @@ protected:
         contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
         auto* sheet = page->invoiceSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
+        if (amount) {
+            typeInto(outlet(*sheet, "invoiceAmountField"), amount);
+            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        }
         click(*sheet, "OKButton");
         settle();
         ASSERT_FALSE(sheet->isVisible()) << name;
@@ -287,6 +291,44 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayTakesTheLaterRatesDi
     chooseHomeCurrency(frame(), "EUR");
     EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
               (std::vector<std::string>{"500.00", "500.00", "500.00", "0.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
+    const std::vector<std::string> books = figures();
+
+    crashAndReplay();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+    saveAndReopen();
+    EXPECT_EQ(figures(), books);
+    EXPECT_EQ(reports(), before);
+}
+
+// The invoice of 650.00 USD of 1 April modified to 780.00 USD in its sheet:
+// the payable keeps 600.00 EUR at 1.30 and reads 780.00 in April and 720.00
+// (600.00 EUR at 1.20) from May, the difference of 1 May following what the
+// invoice now is. Its sheet okayed unchanged then moves nothing. Euros made
+// home and dollars again, every month reads as before, with no "Rounding
+// Errors"; so after a crash and the journal's replay, and saved and opened
+// again. Before, the payable kept the difference booked for 650.00 and read
+// 730.00 from May, and the change back moved May and June to 720.00 unsaid.
+TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayModifiedInItsSheetTakesTheDifferencesOfItsNewAmount)
+{
+    dollarBooksWithAEuroPayable();
+    invoiceInTheSheet("Paper bought", "650.00", "01.04.2026");
+    okayInvoiceUnchanged("Paper bought", "780.00");
+
+    const auto before = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), (std::vector<std::string>{"720.00", "720.00", "780.00", "0.00"}));
+    const std::vector<std::string> booked = figures();
+    okayInvoiceUnchanged("Paper bought");
+    EXPECT_EQ(figures(), booked);
+    EXPECT_EQ(reports(), before);
+
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
+              (std::vector<std::string>{"600.00", "600.00", "600.00", "0.00"}));
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
