@@ -167,6 +167,28 @@ protected:
         return {monthlyReport(frame(), report_tag::kBalanceSheet), monthlyReport(frame(), report_tag::kProfitAndLoss)};
     }
 
+    // Euros made home, the payable reads `payableInEuros` (June back to
+    // March); dollars home again, every month reads `before`, with no
+    // "Rounding Errors"; so after a crash and the journal's replay, and saved
+    // and opened again.
+    void expectTheSameThroughEurosAndBack(const std::vector<std::string>& payableInEuros,
+                                          const std::vector<std::vector<DumpedLine>>& before)
+    {
+        chooseHomeCurrency(frame(), "EUR");
+        EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"), payableInEuros);
+        chooseHomeCurrency(frame(), "USD");
+        EXPECT_EQ(reports(), before);
+        EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
+        const std::vector<std::string> books = figures();
+
+        crashAndReplay();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), before);
+        saveAndReopen();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(reports(), before);
+    }
+
     static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
     {
         for (const DumpedLine& line : report)
@@ -203,20 +225,7 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierPaymentOfAPastDayTakesTheLaterRatesDi
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(transactionsNamed(differences), 2);
 
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
-              (std::vector<std::string>{"-500.00", "-500.00", "-500.00", "0.00"}));
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(reports(), before);
-    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameThroughEurosAndBack({"-500.00", "-500.00", "-500.00", "0.00"}, before);
 }
 
 // Two payments of past days: 650.00 USD on 1 April (500.00 EUR at 1.30),
@@ -249,20 +258,7 @@ TEST_F(PaymentRateDaysWindowTest, ASecondSupplierPaymentOfAnEarlierDayTakesTheLa
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(reports(), before);
 
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
-              (std::vector<std::string>{"-600.00", "-600.00", "-600.00", "-100.00"}));
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(reports(), before);
-    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameThroughEurosAndBack({"-600.00", "-600.00", "-600.00", "-100.00"}, before);
 }
 
 // The supplier's invoice of 650.00 USD of 1 April, typed in the invoice
@@ -288,20 +284,7 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayTakesTheLaterRatesDi
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(reports(), before);
 
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
-              (std::vector<std::string>{"500.00", "500.00", "500.00", "0.00"}));
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(reports(), before);
-    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameThroughEurosAndBack({"500.00", "500.00", "500.00", "0.00"}, before);
 }
 
 // The invoice of 650.00 USD of 1 April modified to 780.00 USD in its sheet:
@@ -326,20 +309,7 @@ TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayModifiedInItsSheetTa
     EXPECT_EQ(figures(), booked);
     EXPECT_EQ(reports(), before);
 
-    chooseHomeCurrency(frame(), "EUR");
-    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Paper & Co:Payable"),
-              (std::vector<std::string>{"600.00", "600.00", "600.00", "0.00"}));
-    chooseHomeCurrency(frame(), "USD");
-    EXPECT_EQ(reports(), before);
-    EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
-    const std::vector<std::string> books = figures();
-
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(reports(), before);
+    expectTheSameThroughEurosAndBack({"600.00", "600.00", "600.00", "0.00"}, before);
 }
 
 } // namespace
