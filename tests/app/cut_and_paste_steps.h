@@ -113,6 +113,20 @@ protected:
         settle();
     }
 
+    // After a crash and the journal's replay, and saved and opened again:
+    // every figure as it is now, and what `read` reads is `expected`.
+    template <class Read, class Expected>
+    void expectTheSameAfterACrashAndReopening(Read read, const Expected& expected)
+    {
+        const std::vector<std::string> books = figures();
+        crashAndReplay();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(read(), expected);
+        saveAndReopen();
+        EXPECT_EQ(figures(), books);
+        EXPECT_EQ(read(), expected);
+    }
+
     // Killed without saving, opened again and its journal made again.
     void crashAndReplay()
     {

@@ -91,13 +91,7 @@ protected:
     // again, read every figure as now and the reports as `expected`.
     void expectTheSameAfterACrashAndReopening(const std::vector<std::vector<DumpedLine>>& expected)
     {
-        const std::vector<std::string> books = figures();
-        crashAndReplay();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), expected);
-        saveAndReopen();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), expected);
+        CutAndPasteSteps::expectTheSameAfterACrashAndReopening([this] { return reports(); }, expected);
     }
 
     static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)

@@ -131,13 +131,7 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainAfterAChangeOfHomeC
     chooseHomeCurrency(frame(), "EUR");
     chooseHomeCurrency(frame(), "USD");
     EXPECT_EQ(pastMonths(), before);
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(pastMonths(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(pastMonths(), before);
+    expectTheSameAfterACrashAndReopening([this] { return pastMonths(); }, before);
 }
 
 // The same Garden booked again twice in its sheet after dollars became home:
@@ -176,13 +170,7 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainTwiceTakesTheRateOf
     invoiceInTheSheet(true, "1234.56");
     expectBooked(bookings[1]);
     EXPECT_EQ(pastMonths(), before);
-    const std::vector<std::string> books = figures();
-    crashAndReplay();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(pastMonths(), before);
-    saveAndReopen();
-    EXPECT_EQ(figures(), books);
-    EXPECT_EQ(pastMonths(), before);
+    expectTheSameAfterACrashAndReopening([this] { return pastMonths(); }, before);
 }
 
 } // namespace

@@ -179,14 +179,7 @@ protected:
         chooseHomeCurrency(frame(), "USD");
         EXPECT_EQ(reports(), before);
         EXPECT_EQ(transactionsNamed("Rounding Errors"), 0);
-        const std::vector<std::string> books = figures();
-
-        crashAndReplay();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), before);
-        saveAndReopen();
-        EXPECT_EQ(figures(), books);
-        EXPECT_EQ(reports(), before);
+        expectTheSameAfterACrashAndReopening([this] { return reports(); }, before);
     }
 
     static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
