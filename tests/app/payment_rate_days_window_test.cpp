@@ -182,6 +182,28 @@ protected:
         expectTheSameAfterACrashAndReopening([this] { return reports(); }, before);
     }
 
+    // The supplier's invoice "Paper bought" of 650.00 USD of 1 April typed in
+    // the invoice sheet, then typed anew there with each of `typedAnew`: the
+    // payable reads `inDollars` (June back to March); its sheet okayed
+    // unchanged moves nothing; through euros, where it reads `inEuros`, and
+    // back, a crash and a reopening, every month reads the same.
+    void expectAnInvoiceOfAPastDay(const std::vector<const char*>& typedAnew, const std::vector<std::string>& inDollars,
+                                   const std::vector<std::string>& inEuros)
+    {
+        dollarBooksWithAEuroPayable();
+        invoiceInTheSheet("Paper bought", "650.00", "01.04.2026");
+        for (const char* amount : typedAnew) okayInvoiceUnchanged("Paper bought", amount);
+
+        const auto before = reports();
+        EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), inDollars);
+        const std::vector<std::string> booked = figures();
+        okayInvoiceUnchanged("Paper bought");
+        EXPECT_EQ(figures(), booked);
+        EXPECT_EQ(reports(), before);
+
+        expectTheSameThroughEurosAndBack(inEuros, before);
+    }
+
     static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
     {
         for (const DumpedLine& line : report)
@@ -264,45 +286,29 @@ TEST_F(PaymentRateDaysWindowTest, ASecondSupplierPaymentOfAnEarlierDayTakesTheLa
 // booked 50.00 on 1 May, moving May and June unsaid.
 TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayTakesTheLaterRatesDifferences)
 {
-    dollarBooksWithAEuroPayable();
-    invoiceInTheSheet("Paper bought", "650.00", "01.04.2026");
-
-    const auto before = reports();
-    // June, May, April and March.
-    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), (std::vector<std::string>{"600.00", "600.00", "650.00", "0.00"}));
+    expectAnInvoiceOfAPastDay({}, {"600.00", "600.00", "650.00", "0.00"}, {"500.00", "500.00", "500.00", "0.00"});
     // The payable's alone: the cash is not touched.
     EXPECT_EQ(transactionsNamed(localized("currencyFluctuations") + "EUR"), 1);
-    const std::vector<std::string> booked = figures();
-    okayInvoiceUnchanged("Paper bought");
-    EXPECT_EQ(figures(), booked);
-    EXPECT_EQ(reports(), before);
-
-    expectTheSameThroughEurosAndBack({"500.00", "500.00", "500.00", "0.00"}, before);
 }
 
 // The invoice of 650.00 USD of 1 April modified to 780.00 USD in its sheet:
 // the payable keeps 600.00 EUR at 1.30 and reads 780.00 in April and 720.00
 // (600.00 EUR at 1.20) from May, the difference of 1 May following what the
-// invoice now is. Its sheet okayed unchanged then moves nothing. Euros made
-// home and dollars again, every month reads as before, with no "Rounding
-// Errors"; so after a crash and the journal's replay, and saved and opened
-// again. Before, the payable kept the difference booked for 650.00 and read
-// 730.00 from May, and the change back moved May and June to 720.00 unsaid.
+// invoice now is; the same as before. Before, the payable kept the
+// difference booked for 650.00 and read 730.00 from May, and the change back
+// moved May and June to 720.00 unsaid.
 TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayModifiedInItsSheetTakesTheDifferencesOfItsNewAmount)
 {
-    dollarBooksWithAEuroPayable();
-    invoiceInTheSheet("Paper bought", "650.00", "01.04.2026");
-    okayInvoiceUnchanged("Paper bought", "780.00");
+    expectAnInvoiceOfAPastDay({"780.00"}, {"720.00", "720.00", "780.00", "0.00"}, {"600.00", "600.00", "600.00", "0.00"});
+}
 
-    const auto before = reports();
-    // June, May, April and March.
-    EXPECT_EQ(lineOf(before[0], "Paper & Co:Payable"), (std::vector<std::string>{"720.00", "720.00", "780.00", "0.00"}));
-    const std::vector<std::string> booked = figures();
-    okayInvoiceUnchanged("Paper bought");
-    EXPECT_EQ(figures(), booked);
-    EXPECT_EQ(reports(), before);
-
-    expectTheSameThroughEurosAndBack({"600.00", "600.00", "600.00", "0.00"}, before);
+// Modified to 780.00 and then back to 650.00, each time in its sheet: every
+// month reads as if it had never been modified, here and through euros and
+// back.
+TEST_F(PaymentRateDaysWindowTest, ASupplierInvoiceOfAPastDayModifiedAndModifiedBackReadsAsTypedFirst)
+{
+    expectAnInvoiceOfAPastDay({"780.00", "650.00"}, {"600.00", "600.00", "650.00", "0.00"},
+                              {"500.00", "500.00", "500.00", "0.00"});
 }
 
 } // namespace
