@@ -604,28 +604,32 @@ double CAccount::LineAmountInOwnCurrency(const CDebit& line)
                                    line.Get_mCurrencyptr(), line.Get_mDate());
 }
 
+int CAccount::DebitSign() const
+{
+    if (!mAccountType) return 0;
+    switch (mAccountType->Get_mMasterType()) {
+    case 2:
+    case 3:
+    case 5:
+        return 1;
+    case 1:
+    case 4:
+    case 6:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
 bool CAccount::Post(double local, double foreign, ObjectIdT currencyId, CCurrency* currency,
                     DateT date, bool debit)
 {
     // Without a type there is no sign and no chain: nothing is booked.
     if (!mAccountType) return true;
     double amount = AmountInAccountCurrency(local, foreign, currencyId, currency, date);
-    switch (mAccountType->Get_mMasterType()) {
-    case 1:
-    case 4:
-    case 6:
-        mBalance += debit ? -amount : amount;
-        mLocalBalance += debit ? -local : local;
-        break;
-    case 2:
-    case 3:
-    case 5:
-        mBalance += debit ? amount : -amount;
-        mLocalBalance += debit ? local : -local;
-        break;
-    default:
-        break;
-    }
+    const int sign = debit ? DebitSign() : -DebitSign();
+    mBalance += sign * amount;
+    mLocalBalance += sign * local;
     if (CAccount* group = Get_mGroupingAccountPtr()) {
         group->Post(local, foreign, currencyId, currency, date, debit);
     } else if (debit) {

@@ -252,6 +252,10 @@ public:
     // The unlinked transactions with a from or to line naming the account.
     std::vector<CTransaction*> WaitingTransactionsOnIt() const;
 
+    // What a debit line adds to the balance for each unit: 1 or -1 by the
+    // account type's master type, 0 without a type of those.
+    int DebitSign() const;
+
     void PutStream(LStream* stream) override;
 
 private:

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "model/BookingLookups.h"
-#include "model/CAccType.h"
 #include "model/CAccount.h"
 #include "model/CDebit.h"
 #include "model/CDocAccounting.h"
@@ -31,12 +30,8 @@ const CAccount* OwnAccountOf(const CDebit& line)
 // What the line puts on its account's value, as posting counts it.
 double ValueOnItsAccount(const CDebit& line, const CAccount& account)
 {
-    const CAccType* kind = account.Get_mAccountTypePtr();
-    if (!kind) return 0.0;
-    const long master = kind->Get_mMasterType();
-    const int debitSign = master == 2 || master == 3 || master == 5 ? 1 : master == 1 || master == 4 || master == 6 ? -1 : 0;
     const bool debit = line.Get_ObjectType() == type::kDebit;
-    return (debit ? debitSign : -debitSign) * line.Get_mLocalAmount();
+    return (debit ? account.DebitSign() : -account.DebitSign()) * line.Get_mLocalAmount();
 }
 
 // A remainder of a change of home currency (or a value brought to nothing
