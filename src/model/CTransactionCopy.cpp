@@ -198,15 +198,10 @@ bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
     return account->Get_mCurrency() == home && !account->thisIsAProfitAndLossAccount();
 }
 
-double HalfAUnit()
-{
-    return 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
-}
-
 // A value without an amount: what a rate difference or a remainder books.
 bool ValueOnly(const CDebit& line)
 {
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     return std::fabs(line.Get_mAmount()) < half && std::fabs(line.Get_mLocalAmount()) >= half;
 }
 
@@ -259,7 +254,7 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBu
 // a local balance brought to nothing. No person books such a transaction.
 bool SidesHoldNoAmount(const CTransaction& transaction)
 {
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
             if (std::fabs(LineAt(list, i)->Get_mAmount()) >= half) return false;
@@ -447,7 +442,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
     // transaction would not validate so, the lines on own accounts kept in
     // it at least, which count them.
     auto attempt = [this, home, settlesAnInvoice, ofTheBusiness](bool ownAccountsOnly) {
-        const double half = HalfAUnit();
+        const double half = CDecimal::HalfAUnit();
         struct Kept {
             CDebit* line;
             double local;

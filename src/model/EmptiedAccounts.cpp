@@ -14,11 +14,6 @@ namespace ch {
 
 namespace {
 
-double HalfAUnit()
-{
-    return 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
-}
-
 const CAccount* OwnAccountOf(const CDebit& line)
 {
     const CNonVisual* object = line.Get_mAccountPtr();
@@ -40,7 +35,7 @@ double ValueOnItsAccount(const CDebit& line, const CAccount& account)
 bool RemainderOn(const CTransaction& transaction, ObjectIdT account)
 {
     if (transaction.Get_ObjectStatus() != status::kBalancing || transaction.IsRateDifference()) return false;
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     bool onIt = false;
     for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
@@ -69,7 +64,7 @@ std::set<ObjectIdT> AccountsKeptAway(const CTransaction& transaction)
 
 std::vector<CTransaction*> RemaindersOfEmptiedAccounts(const CDocAccounting& books, const std::set<ObjectIdT>& accounts)
 {
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     std::vector<const CAccount*> emptied;
     for (ObjectIdT id : accounts)
         if (const CAccount* account = books.GetAccountForID(id);

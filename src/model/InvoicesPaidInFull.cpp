@@ -17,11 +17,6 @@ namespace ch {
 
 namespace {
 
-double HalfAUnit()
-{
-    return 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
-}
-
 bool IsInvoice(const CTransaction& transaction)
 {
     const TransactionTypeT type = transaction.Get_mTransactionType();
@@ -95,7 +90,7 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
     if (!taker) return false;
 
     double ignored = 0.0;
-    const bool totalIsDebits = std::fabs(payment.Get_mLocalAmount() - payment.Get_DebitAmount(ignored)) < HalfAUnit();
+    const bool totalIsDebits = std::fabs(payment.Get_mLocalAmount() - payment.Get_DebitAmount(ignored)) < CDecimal::HalfAUnit();
     const double moved = local - line->Get_mLocalAmount();
     line->PutNewHomeAmount(local);
     taker->PutNewHomeAmount(CCurrency::RoundAmount(taker->Get_mLocalAmount() + moved));
@@ -145,7 +140,7 @@ InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
             referring[transaction->Get_mReferenceObjectId()].push_back(transaction);
         if (IsInvoice(*transaction)) invoices.push_back(transaction);
     }
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     for (CTransaction* invoice : invoices) {
         const auto found = referring.find(invoice->Get_Id());
         if (found == referring.end()) continue;
@@ -167,7 +162,7 @@ InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
 
 void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
 {
-    const double half = HalfAUnit();
+    const double half = CDecimal::HalfAUnit();
     for (const Paid& paid : mPaid) {
         int lines = 0;
         double sum = OnAccount(*paid.invoice, paid.account, &lines);

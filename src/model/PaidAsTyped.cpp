@@ -20,7 +20,7 @@ bool PaidInFullAsTyped(const CDebit& invoiceLine, const std::vector<const CDebit
         if (line->Get_mCurrency() != currency || paid == 0.0 || (paid > 0.0) != (whole > 0.0)) return false;
         open -= paid;
     }
-    return std::fabs(open) < 0.5 / std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+    return std::fabs(open) < CDecimal::HalfAUnit();
 }
 
 } // namespace ch

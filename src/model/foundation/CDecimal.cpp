@@ -75,6 +75,11 @@ void CDecimal::putNrOfDecimals(long n)
     mNrOfDecimals = clampDecimals(n);
 }
 
+double CDecimal::HalfAUnit()
+{
+    return 0.5 / std::pow(10.0, static_cast<double>(getNrOfDecimals()));
+}
+
 long CDecimal::getNrOfDecimals()
 {
     return mNrOfDecimals;

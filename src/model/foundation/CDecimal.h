@@ -18,6 +18,8 @@ public:
     // The class-wide number of decimals, kept within 0..4.
     static void putNrOfDecimals(long n);
     static long getNrOfDecimals();
+    // Half the smallest amount the books show: below it, an amount is nothing.
+    static double HalfAUnit();
 
     // Takes the number of decimals from the user default "GXNumberOfDecimals",
     // then writes the value with that many decimals and the user's decimal
