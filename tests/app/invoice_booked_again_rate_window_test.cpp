@@ -51,7 +51,7 @@ protected:
         }
         typeInto(outlet(*sheet, "invoiceAmountField"), net);
         auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+        clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
         QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
         click(*sheet, "OKButton");
         settle();

@@ -832,7 +832,7 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoiceKeepsWhatItsPayableCountedWhenEur
     typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
     typeInto(outlet(*invoice, "invoiceAmountField"), "44.50");
     auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
-    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
     QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
     click(*invoice, "OKButton");
     settle();
@@ -1652,7 +1652,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoiceGivenVATWhileAnotherCurrencyWasHomeHasIt
     auto* sheet = page->invoiceSheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
     auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
     QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
     click(*sheet, "OKButton");
     settle();
@@ -2394,7 +2394,7 @@ TEST_F(PaymentCentsWindowTest, APaymentRegisteredForAPartPaidInvoicePaysWhatIsOp
     ASSERT_TRUE(paid->isEnabled());
     QTest::mouseClick(paid, Qt::LeftButton);
     auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-    categories->setCurrentIndex(categories->findText("Fees"));
+    clickPopupEntry(categories, "Fees");
     click(*sheet, "OKButton");
     settle();
     ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
@@ -2878,7 +2878,7 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
     typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
     typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
     auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
-    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
     QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
     click(*invoice, "OKButton");
     settle();
@@ -2893,7 +2893,7 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
         typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
         typeInto(outlet(*sheet, "paymentAmountField"), "60.50");
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText("Other Expenses"));
+        clickPopupEntry(categories, "Other Expenses");
         click(*sheet, "OKButton");
         settle();
         ASSERT_FALSE(sheet->isVisible()) << name;
@@ -3234,11 +3234,11 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidAsTypedIntoAnAccountKeptInTheNewHome
     typeInto(outlet(*sheet, "invoiceDateField"), "20.09.2025");
     typeInto(outlet(*sheet, "invoiceAmountField"), "100.00");
     auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
-    rate->setCurrentIndex(rate->findText("Standard", Qt::MatchStartsWith));
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
     QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
     QTest::mouseClick(outlet<QCheckBox>(*sheet, "registerPaymentCheckbox"), Qt::LeftButton);
     auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-    categories->setCurrentIndex(categories->findText("Fees"));
+    clickPopupEntry(categories, "Fees");
     click(*sheet, "OKButton");
     settle();
     ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());

@@ -80,7 +80,7 @@ protected:
         typeInto(outlet(*sheet, "paymentDateField"), date);
         typeInto(outlet(*sheet, "paymentAmountField"), amount);
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText("Other Expenses"));
+        clickPopupEntry(categories, "Other Expenses");
         click(*sheet, "OKButton");
         settle();
         ASSERT_FALSE(sheet->isVisible()) << name;
