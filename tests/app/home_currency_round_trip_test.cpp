@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/sheets/CCreateRecurringTrnsPopupController.h"
 #include "ui/sheets/CTransactionDetailTableView.h"
+#include "ui/lists/GXTableAncestor.h"
 #include "ui/lists/ItemTableModel.h"
 
 namespace ch {
@@ -670,6 +672,72 @@ TEST_F(HomeCurrencyRoundTripTest, RecurringCopiesMadeLateAreWorthTheirDaysRate)
     click(*sheet, "OKButton");
     settle();
     ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(transactionsNamed("Wages"), 3);
+
+    const auto before = reports();
+    // June, May, April and March; the rate differences of 1 June on Corrections.
+    EXPECT_EQ(lineOf(before[1], "Employer"), (std::vector<std::string>{"368.00", "360.00", "360.00", "0.00"}));
+    EXPECT_EQ(lineOf(before[1], "Corrections"), (std::vector<std::string>{"36.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(rateDifferences(), (std::vector<std::string>{"20.00 EUR", "8.00 EUR", "8.00 EUR"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    expectTheSameAfterACrashAndReopening(before);
+}
+
+// The same monthly income made on 20 June with "Approve automatically"
+// cleared: its copies of April, May and June wait under Generated until a
+// person selects them there and clicks Link. Linked, they read as the copies
+// approved on their own do: 360.00, 360.00 and 368.00, and the account takes
+// the rate difference of each copy of a day before 1 June on that day (8.00
+// each; Corrections 36.00 in June). Dollars made home and euros again, every
+// month reads as before, and so after a crash and the journal's replay, and
+// saved and opened again. Before, Link booked no rate difference: June read
+// 20.00 of corrections, and the change and back put 16.00 more on June
+// without a word.
+TEST_F(HomeCurrencyRoundTripTest, RecurringCopiesLinkedByHandTakeTheirLaterRateDifferences)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    auto* page = showPage<GXTransactionViewController>(localized("RECURRINGBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    auto buttonOf = [&](Tab tab, const char* title) {
+        for (QPushButton* button : page->table(tab)->parentWidget()->findChildren<QPushButton*>())
+            if (button->text() == QString::fromStdString(localized(title))) return button;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ASSERT_NE(buttonOf(Tab::Recurring, "PAGEADD"), nullptr);
+    QTest::mouseClick(buttonOf(Tab::Recurring, "PAGEADD"), Qt::LeftButton);
+    settle();
+    auto* sheet = dynamic_cast<CCreateRecurringTrnsPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    fill(*sheet, "Wages", "15.03.2026", "400.00", "Employer", "US Account", localized("incomeExpTName"));
+    clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized("TypeMonthly")));
+    auto* approval = outlet<QCheckBox>(*sheet, "automaticApprovalCheck");
+    ASSERT_NE(approval, nullptr);
+    if (approval->isChecked()) QTest::mouseClick(approval, Qt::LeftButton);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(transactionsNamed("Wages"), 0);
+
+    // Generated: every copy selected, Link.
+    page = showPage<GXTransactionViewController>(localized("GENERATEDBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->selectedTab(), Tab::Unlinked);
+    GXTableAncestor* waiting = page->table(Tab::Unlinked);
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_EQ(page->controller(Tab::Unlinked).arrangedCount(), 3u);
+    waiting->setFocus();
+    QTest::keyClick(waiting, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    ASSERT_NE(buttonOf(Tab::Unlinked, "PAGELINK"), nullptr);
+    QTest::mouseClick(buttonOf(Tab::Unlinked, "PAGELINK"), Qt::LeftButton);
+    settle();
     ASSERT_EQ(transactionsNamed("Wages"), 3);
 
     const auto before = reports();

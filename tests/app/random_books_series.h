@@ -1193,6 +1193,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "CreditNoteOfInvoice(2384345423, 3625519433, 1624308034, 3151250051) "
                          "HomeCurrency(1352118479, 267020834, 553031934, 3960175640) "
                          "Payment(1439969751, 53473378, 246979466, 3742224720)")},
+        // Dollar books: a supplier invoice typed while francs were home, a
+        // franc rate of a past day entered once dollars are home again, then
+        // a monthly payment's copy waiting under Generated linked by hand:
+        // dated 4 January at that rate, it took no difference of the franc's
+        // later rates on the payable, and a change to francs and back booked
+        // 509.58 on 14 February unsaid (seed 130578).
+        {"a waiting copy of a day before later rates linked by hand",
+         stepsFromReport("RateChange(3197787456, 653756137, 4136704009, 2205147118) "
+                         "HomeCurrency(4184483894, 2809911816, 189020779, 1241092349) "
+                         "SupplierInvoice(1899692631, 917789729, 1014515349, 2982460452) "
+                         "HomeCurrency(3561740723, 2138413717, 1492330453, 3371498495) "
+                         "RateChange(1891587674, 1955106565, 4191738257, 240923628) "
+                         "LinkGenerated(2587840765, 2575223249, 3617649146, 1216090828) "
+                         "HomeCurrency(3605341014, 442015919, 2393139206, 3261980985) "
+                         "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
     };
     return kept;
 }
