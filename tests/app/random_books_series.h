@@ -306,6 +306,11 @@ constexpr const char* kAwaitsThirdCurrencyOfItsDay =
     "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 constexpr const char* kAwaitsRateOfTodayReplacedOnItsDay =
     "the mend of a rate of today replaced on its own day, the one a line of a day before every rate was valued at";
+constexpr const char* kAwaitsPastRateReplacedOnItsDay =
+    "the mend of a rate of a past day replaced on its own day after lines of later days were valued at it";
+constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
+    "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
+    "standing (back through another home currency, or a cent apart)";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1208,6 +1213,78 @@ const std::vector<KeptSeries>& keptSeries()
                          "LinkGenerated(2587840765, 2575223249, 3617649146, 1216090828) "
                          "HomeCurrency(3605341014, 442015919, 2393139206, 3261980985) "
                          "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
+        // Dollar books: francs made home, an invoice typed in francs, euros
+        // made home, dollars again: the invoice of 28 February comes home
+        // through the euro, which has only today's rate, at 1.13 (1,264.05),
+        // where the franc has a rate of its day in dollars, 0.92; francs home
+        // and dollars again, it reads 1,029.13 (seed 130540).
+        {"an invoice in francs taken home through the euro, which has no rate of its day",
+         stepsFromReport("RateChange(3682522522, 139549337, 1091268513, 3138277392) "
+                         "SupplierPayment(3194682050, 3561236480, 330009444, 82290887) "
+                         "HomeCurrency(335866185, 3317266167, 3172924782, 1229592288) "
+                         "ModifyTemplate(2090946834, 541910950, 3956172307, 1388814628) "
+                         "Invoice(2417438096, 1696382468, 938130815, 89242151) "
+                         "NewCurrency(786176265, 647492816, 2594529117, 77741865) "
+                         "HomeCurrency(878852133, 896625492, 115244292, 3660145603) "
+                         "HomeCurrency(1653997130, 4015668667, 2214576664, 2616291644) "
+                         "DeleteCurrency(3749160639, 1529065116, 1675069456, 331703464) "
+                         "HomeCurrency(3586935312, 3723986155, 748653455, 1378124048) "
+                         "DeleteVATRate(3722031670, 3474493223, 3490354532, 2605370218)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // Dollar books: a pound rate of 1.28 from 15 May 2008, a split of 29
+        // August in pounds booked at it (447.16), the rate of 15 May then
+        // made 1.25 on its own day: the split keeps 447.16; pounds home and
+        // dollars again, it reads 436.67 at 1.25, and the pound account's
+        // months from May move with it (seed 130546).
+        {"a rate of a past day replaced after a line of a later day was booked at it",
+         stepsFromReport("RateChange(2889465302, 726575426, 218583012, 1238513478) "
+                         "SupplierPayment(1950759904, 1719243697, 2819644833, 2227452712) "
+                         "ForeignSplit(559598375, 2474034807, 3650529219, 3755117466) "
+                         "RateChange(1546718274, 1783674634, 1234530, 2947535796) "
+                         "DeleteTemplate(1796662472, 1580212788, 3097671674, 1652328142) "
+                         "RateChange(1238227432, 1131819294, 2059529815, 1655712975) "
+                         "HomeCurrency(3162036904, 2388187815, 2599836513, 1777761418) "
+                         "HomeCurrency(2320050321, 2063176025, 328620918, 493702298)"),
+         kAwaitsPastRateReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // Dollar books with an account in francs, which have only today's
+        // rate: euros made home book the account's difference of the euro's
+        // rate of 20 November 2008 (2.65 EUR); dollars again reckon 4.81 for
+        // that day where the 2.65 comes back as 4.80: neither goes, and
+        // November keeps 0.01 (seed 130533).
+        {"a third-currency account's rate difference a cent apart from the one the way back reckons",
+         stepsFromReport("ForeignSplit(623435518, 3440071532, 2627921209, 28911880) "
+                         "NewCurrency(1409197165, 3984261582, 4186297278, 3003069716) "
+                         "RateChange(1352235678, 760119166, 2484310950, 1279954481) "
+                         "Setting(3384375843, 4234385073, 487312188, 723946200) "
+                         "RateChange(2299549264, 2349226857, 1716856798, 3547114070) "
+                         "Payment(2146254067, 4279976159, 107085239, 838167074) "
+                         "HomeCurrency(3776817509, 23436187, 121728160, 2744593777) "
+                         "HomeCurrency(701093665, 688786164, 2794104882, 2702877111)"),
+         kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+        // The same account, dollars to euros to pounds and dollars again:
+        // the euros' difference of 20 November (1,098.35 EUR) comes back as
+        // 1,999.00 USD and stays, and today's remainder takes it back
+        // (seed 130533, 200 steps).
+        {"a third-currency account's rate difference left standing by a way back through another home currency",
+         stepsFromReport("ForeignSplit(623435518, 3440071532, 2627921209, 28911880) "
+                         "NewCurrency(1409197165, 3984261582, 4186297278, 3003069716) "
+                         "Invoice(3737194013, 1185444751, 867835070, 2695003195) "
+                         "RateChange(1352235678, 760119166, 2484310950, 1279954481) "
+                         "Invoice(1257708481, 1381631531, 688734204, 1879081118) "
+                         "Setting(3384375843, 4234385073, 487312188, 723946200) "
+                         "Invoice(1241322738, 1675586900, 2949126070, 1015731864) "
+                         "Duplicate(1853654172, 3323356588, 1744275065, 2101274746) "
+                         "RateChange(2299549264, 2349226857, 1716856798, 3547114070) "
+                         "Payment(2146254067, 4279976159, 107085239, 838167074) "
+                         "RateChange(3315251320, 2458200283, 2036861008, 2480468742) "
+                         "NewCurrency(4138776501, 2124798645, 2055854640, 386905070) "
+                         "SupplierPayment(2649542194, 1227176295, 3711671474, 2404311527) "
+                         "Payment(248406444, 3735531910, 1569866236, 2375947365) "
+                         "HomeCurrency(4194747877, 1669333037, 1678393140, 2790343193) "
+                         "NewCurrency(388005526, 3332030232, 2426189970, 1603320836) "
+                         "NewCurrency(3320431585, 129225035, 1235462058, 1111965262) "
+                         "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)"),
+         kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
     };
     return kept;
 }
