@@ -141,11 +141,6 @@ CommandOutcome TransactionOperationsOfDocument::performLinkTransaction(CTrnSItem
 {
     auto* model = static_cast<CTransaction*>(transaction.getSourceItem());
     if (!mDocument.accounting()->LinkTrans(model)) return CommandOutcome::unchanged();
-    // A waiting copy booked now, dated before rates already in force, puts
-    // their differences on its foreign accounts, as one approved on its own
-    // does: else a change of home currency and back books them, in months
-    // that read otherwise before it.
-    BookLaterRateDifferences(*model);
     auto item = std::static_pointer_cast<CTrnSItem>(transaction.shared_from_this());
     std::erase(mDocument.mUnlinkedTransactionArray(), item);
     mDocument.notificationCenter().post(GXCTransactionLinkedNotification, transaction.shared_from_this());

@@ -29,7 +29,9 @@
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ImportTransactionArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
+#include "model/BookedAtItsDay.h"
 #include "model/CNonVisual.h"
+#include "model/CTransaction.h"
 #include "model/ModelCodes.h"
 #include "platform/core/four_char_code.h"
 #include "platform/core/user_defaults.h"
@@ -457,6 +459,15 @@ CommandRun CCommandExecutor::runCommand(int command, const CommandTarget& target
     case 29: {
         auto transaction = boundItem<CTrnSItem>(target);
         run = transaction ? ran(operations.transactions->performLinkTransaction(*transaction)) : targetRefused(target);
+        // A waiting copy the person links, dated before rates already in
+        // force, puts their differences on its foreign accounts, as one
+        // approved on its own does: else a change of home currency and back
+        // books them, in months that read otherwise before it. Copies the
+        // program links as parts of other bookings (a payment's leftover, a
+        // credit note) are left to those.
+        if (run.changedBooks)
+            if (auto* model = dynamic_cast<CTransaction*>(transaction->getSourceItem()))
+                BookLaterRateDifferences(*model);
         run.result = -1;
         break;
     }
