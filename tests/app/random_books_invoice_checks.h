@@ -209,37 +209,48 @@ std::vector<std::string> Books::invoiceVATFaults()
                 ownSettled += payment->mTotalAmount().value_or(0.0);
             }
             const double ownOpen = ownWhole - ownCancelled - ownPaid;
-            // Paid in full there by its payments, not beyond, then refunded
+            // Paid in full there by its payments, or beyond, then refunded
             // part in another currency, it holds the VAT of what the refunds
-            // give back, whatever its day's rate and theirs left between them
-            // in home amounts: the payment that paid it in full released all
-            // its VAT. A refund typed there too opens it again there, and
+            // give back beyond what was paid beyond it (that, at the
+            // invoice's own rate), whatever its day's rate and theirs left
+            // between them in home amounts: the payment that paid it in full
+            // released all its VAT, and a refund gives back first what was
+            // paid beyond. A refund typed there too opens it again there, and
             // what is open is reckoned in home amounts, as for any other
             // invoice paid in part.
             const bool notesInIt = std::all_of(notes.begin(), notes.end(),
                                                [&](const auto& note) { return note->mCurrencyId() == currency; });
+            const double ownLeft = ownWhole - ownCancelled;
             if (!oneCurrency && settledInIt && notesInIt && refundedAtHome > 0.0 && ownSettled > 0.0 &&
-                std::fabs(ownWhole - ownCancelled - ownSettled) < unit / 2.0) {
-                open = std::min(rounded(refundedAtHome), std::max(0.0, whole - cancelled));
+                ownSettled > ownLeft - unit / 2.0 && ownWhole > 0.0) {
+                const double beyondAtHome = std::max(0.0, ownSettled - ownLeft) * whole / ownWhole;
+                open = std::clamp(rounded(refundedAtHome - beyondAtHome), 0.0, std::max(0.0, whole - cancelled));
                 paidInFull = open < unit / 2.0;
+                if (beyondAtHome >= unit / 2.0)
+                    ++reach.allowances["an invoice paid beyond in the currency it is typed in, then refunded in "
+                                       "another: the refund gives back what was paid beyond first, after " +
+                                       mLedger.step];
             }
             // Paid in full there by the payments linked first, typed in it,
-            // then paid beyond by one typed in another currency: that one is
-            // beyond it, however much less the rates made the first ones
-            // worth at home. They released all its VAT; it releases none.
+            // or beyond, then paid again by one typed in another currency:
+            // that one is beyond it, however much less the rates made the
+            // first ones worth at home. They released all its VAT; it
+            // releases none.
             if (!oneCurrency && notesInIt) {
                 double first = 0.0;
                 std::size_t settling = 0;
                 while (settling < payments.size() && payments[settling]->mCurrencyId() == currency &&
-                       payments[settling]->mTotalAmount().value_or(0.0) > 0.0 &&
-                       std::fabs(ownWhole - ownCancelled - first) >= unit / 2.0)
+                       payments[settling]->mTotalAmount().value_or(0.0) > 0.0 && ownLeft - first >= unit / 2.0)
                     first += payments[settling++]->mTotalAmount().value_or(0.0);
                 const bool beyond = std::all_of(payments.begin() + static_cast<std::ptrdiff_t>(settling), payments.end(),
                                                 [](const auto& payment) { return payment->mLocalAmount().value_or(0.0) > 0.0; });
-                if (settling > 0 && settling < payments.size() && beyond &&
-                    std::fabs(ownWhole - ownCancelled - first) < unit / 2.0) {
+                if (settling > 0 && settling < payments.size() && beyond && ownLeft - first < unit / 2.0) {
                     open = 0.0;
                     paidInFull = true;
+                    if (first - ownLeft >= unit / 2.0)
+                        ++reach.allowances["an invoice paid beyond in the currency it is typed in, then paid again "
+                                           "in another: that one settles none of it, after " +
+                                           mLedger.step];
                 }
             }
             // The books' rule: paid in full in home amounts, yet open in that

@@ -1285,6 +1285,40 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(3320431585, 129225035, 1235462058, 1111965262) "
                          "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)"),
          kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+        // Books without decimals: an invoice of 1,527 in the yen paid 736 and
+        // 920 there, 129 beyond it; another home currency, where they are
+        // worth 589 and 482 of its 1,222; a payment of 45 typed in it is
+        // beyond the invoice and releases none of its VAT. The check read it
+        // open 106 and wanted 7 of VAT held, where before the payment it
+        // wanted none: a payment releases VAT, it never takes it back
+        // (seed 130563).
+        {"an invoice paid beyond in whole units, then a payment typed in a new home currency",
+         stepsFromReport("WholeUnitBooks(3780993221, 3715119443, 582552954, 2446497900) "
+                         "Invoice(3838440491, 2034012838, 799249053, 4239554172) "
+                         "CardSpending(787454690, 4075477547, 607307230, 462380811) "
+                         "RateChange(595922059, 3838138937, 3955129449, 708584541) "
+                         "Duplicate(2987989510, 3702952269, 3041631013, 3960174172) "
+                         "Payment(3180344099, 2305003675, 2936236787, 2624409532) "
+                         "NewVATRate(1495680743, 939167703, 339044095, 3552510505) "
+                         "NewCurrency(2684143188, 3864238417, 805444999, 3569185229) "
+                         "DeleteVATRate(1925395149, 4031396719, 2108953288, 1011015678) "
+                         "NewCurrency(98833443, 3288215144, 3448783019, 3629024188) "
+                         "HomeCurrency(1192063222, 4058264193, 3630058993, 221146920) "
+                         "Payment(2416315866, 1698583925, 3916161022, 852372208)")},
+        // The same in cents: an invoice of 1,717.62 paid 1,839.53 in euros,
+        // 121.91 beyond; another home currency, where they are worth 963.10
+        // of its 1,152.77; a refund of 94.83 typed in it gives back first
+        // what was paid beyond (81.82 at the invoice's rate) and opens 13.01,
+        // taking back 2.26 of VAT. The check wanted 49.38 held, more than
+        // the whole refund's share of VAT (16.46) (seed 130563, cut down).
+        {"an invoice paid beyond, then refunded in a new home currency",
+         stepsFromReport("Invoice(3838440491, 2034012838, 799249053, 4239554172) "
+                         "RateChange(595922059, 3838138937, 3955129449, 708584541) "
+                         "NewCurrency(3618290204, 3837969659, 4067423484, 3493167794) "
+                         "Payment(3180344099, 2305003675, 2936236787, 2624409532) "
+                         "NewCurrency(98833443, 3288215144, 3448783019, 3629024188) "
+                         "HomeCurrency(1192063222, 4058264193, 3630058993, 221146920) "
+                         "Payment(3402529288, 557862738, 2416497459, 2862697688)")},
     };
     return kept;
 }
