@@ -27,6 +27,7 @@
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionDetailComparator.h"
+#include "model/HomeCurrencyTrip.h"
 #include "model/foundation/CErrorManager.h"
 #include "platform/core/dispatcher.h"
 
@@ -302,6 +303,23 @@ void BM_ChangeHomeCurrencyToDollars(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChangeHomeCurrencyToDollars)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the settings question reckons before the home currency changes to
+// dollars: the large book written, read back into a copy, changed there and
+// back, and every past month compared.
+void BM_HomeCurrencyTripQuestion(benchmark::State& state)
+{
+    Books& books = BooksOf(kLarge);
+    CCurrency* dollar = books.root->SearchCurrency(std::string_view("USD"));
+    if (!dollar) {
+        state.SkipWithError("no dollar");
+        return;
+    }
+    std::size_t moved = 0;
+    for (auto _ : state) moved = MonthsMovedByHomeCurrencyTrip(*books.root, dollar->Get_Id()).size();
+    state.counters["moved"] = static_cast<double>(moved);
+}
+BENCHMARK(BM_HomeCurrencyTripQuestion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The account with the most lines.
 CAccount* BusiestAccount(CDocAccounting& root)

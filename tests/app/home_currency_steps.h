@@ -22,7 +22,9 @@
 #include "analysis/views/CReportingController.h"
 #include "ui/DocumentWindowFrame.h"
 #include "ui/MainToolbar.h"
+#include "platform/core/alerts.h"
 #include "ui/sheets/CFilePreferenceController.h"
+#include "ui/sheets/FilePreferenceLogic.h"
 
 namespace ch::test {
 
@@ -47,10 +49,30 @@ inline void clickToolbarItem(DocumentWindowFrame& frame, const char* identifier)
     QApplication::processEvents();
 }
 
+// The question a home currency picked may ask first, which past months a
+// change there and back would move, answered "Change Anyway": a test that
+// chooses a currency means to change to it. Every other alert goes on to the
+// presenter before.
+class HomeCurrencyChangedAnyway final : public AlertPresenter {
+public:
+    HomeCurrencyChangedAnyway() : mNext(alertPresenter()), mScope(*this) {}
+    void showError(const Alert& alert) override { mNext.showError(alert); }
+    void showInfo(const Alert& alert) override { mNext.showInfo(alert); }
+    AlertAnswer askQuestion(const Alert& alert) override
+    {
+        return alert.number == kHomeCurrencyTripMovesQuestion ? AlertAnswer::Alternate : mNext.askQuestion(alert);
+    }
+
+private:
+    AlertPresenter& mNext;
+    ScopedAlertPresenter mScope;
+};
+
 // Settings in the toolbar, the currency of the symbol picked in the pop-up
 // named (the home currency's, or the one amounts are typed in), OK.
 inline void chooseCurrencyInSettings(DocumentWindowFrame& frame, const char* popupName, const std::string& symbol)
 {
+    const HomeCurrencyChangedAnyway changed;
     clickToolbarItem(frame, "settings");
     // The window goes once closed.
     QPointer<CFilePreferenceController> settings;

@@ -6,12 +6,15 @@
 // before the first change, but where a step in between moved them (read
 // after the step before it and after it, in the home currency of its day, and
 // the rate days back home of what it booked on an account kept in another
-// currency). The month of today is left out: a correction of the change
-// lands there by design.
+// currency), or where the settings question told before the first change
+// that a change there and back would move them, and how: to the cent. The
+// month of today is left out: a correction of the change lands there by
+// design.
 // Included by random_books_steps.h after the class Books.
 
 #include <regex>
 
+#include "model/HomeCurrencyTrip.h"
 #include "random_books_steps.h"
 
 namespace ch::test {
@@ -75,6 +78,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         mPastAtHome = before;
         mMovedAway.clear();
         mPastAway = pastMonths();
+        if (homeAfter) toldAtHome(drawn, *homeAfter);
         return;
     }
     if (homeAfter == homeBefore) {
@@ -108,6 +112,17 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
             continue;
         }
         ++reach.pastMonthsCompared;
+        // What the settings question told before the first change: to the
+        // cent, neither more nor less.
+        if (const auto told = mToldAtHome.find(key); told != mToldAtHome.end()) {
+            if (is->second.first == told->second.second) {
+                ++reach.allowances["a past month at a change of home currency and back, as the settings question told"];
+                continue;
+            }
+            moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after, where the settings question told " +
+                     told->second.first + " now, " + told->second.second + " then\n";
+            continue;
+        }
         if (is->second.first == was.first) continue;
         // Each line converted to the books' unit there and back: a unit a
         // line, a cent or, in books without decimals, a whole one.
@@ -135,9 +150,36 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
                                                      "before the first change of home currency:\n" + moved);
     mAwayFrom.reset();
     mPastAtHome.clear();
+    mToldAtHome.clear();
     mPastAway.clear();
     mMovedAway.clear();
     mForeignMovedAway.clear();
+}
+
+void Books::toldAtHome(const Step& drawn, long newHome)
+{
+    // The figures of the past months the settings question names, by the
+    // key this test reads them under: "account <id> <name> at <yyyymmdd>"
+    // for a balance, "... in <yyyymm>" for a month's flow.
+    mToldAtHome.clear();
+    static const std::regex past(R"(^(account|category) (\d+) .* (at|in) (\d+)$)");
+    std::map<std::tuple<bool, long, long>, std::string> keys;
+    for (const auto& [key, was] : mPastAtHome)
+        if (std::smatch match; std::regex_match(key, match, past))
+            keys[{match[1] == "category", std::stol(match[2]), std::stol(match[4])}] = key;
+    std::string wrong;
+    for (const MovedMonth& month : MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t>(mAtHomeBooks),
+                                                                 static_cast<ObjectIdT>(newHome))) {
+        const long when = month.flow ? month.monthEnd / 100 : month.monthEnd;
+        const auto key = keys.find({month.category, month.id, when});
+        if (key == keys.end()) continue;
+        mToldAtHome[key->second] = {money(month.now), money(month.after)};
+        // What it tells reads now as the books read.
+        if (const std::string& reads = mPastAtHome.at(key->second).first; reads != money(month.now))
+            wrong += "      " + key->second + ": told " + money(month.now) + " now, where it reads " + reads + "\n";
+    }
+    if (!wrong.empty())
+        mLedger.faults.push_back(describe({drawn}) + "    the settings question told past months otherwise than they read:\n" + wrong);
 }
 
 void Books::foreignMonthsMovedAway(const std::set<std::string>& moved)

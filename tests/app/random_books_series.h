@@ -993,14 +993,14 @@ const std::vector<KeptSeries>& keptSeries()
         // rate, booked at today's 0.90; the yen's rate of today replaced by
         // 1.03 on the same day; yen home and dollars again: the split comes
         // back at 1.03 and November 2008 moves from 13.50 to 15.45 (seed
-        // 130287). The 0.90 is no longer in the books.
+        // 130287). The 0.90 is no longer in the books: the settings
+        // question tells it when yen are picked.
         {"a line of a day before every rate, booked at today's rate replaced on its own day",
          stepsFromReport("SplitPayment(3074133291, 1581716183, 2148783506, 1575126821) "
                          "ForeignSplit(2115911083, 3569180143, 3348971740, 3308400374) "
                          "RateChange(2282952189, 3040513064, 3548442019, 44467403) "
                          "HomeCurrency(2942273748, 2660547381, 1745109301, 3737816332) "
-                         "HomeCurrency(1631607825, 253960770, 1076830116, 1636675776)"),
-         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(1631607825, 253960770, 1076830116, 1636675776)")},
         // An invoice paid in parts in a currency made home, then a third one
         // made home: each payment's line converted rounds down, and the one
         // that settled it takes the two cents they leave on its total, while
@@ -1172,7 +1172,8 @@ const std::vector<KeptSeries>& keptSeries()
         // home, which has only today's rate, then yen: the invoice is chained
         // through the third at today's rates (42, VAT 7), where its own
         // currency has a rate of its day in yen; the other currency home and
-        // yen again: 50, VAT 9 (seed 130421).
+        // yen again: 50, VAT 9 (seed 130421). The settings question tells
+        // it when the other currency is picked.
         {"a supplier invoice typed away, taken home through a currency without a rate of its day",
          stepsFromReport("WholeUnitBooks(2379300568, 4134746600, 2977496627, 148878973) "
                          "ImportStatement(1684374811, 832771420, 327590586, 2743073498) "
@@ -1183,8 +1184,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1351345236, 3473104853, 2040743644, 992991374) "
                          "HomeCurrency(1509069247, 1162863329, 2542961581, 4241775865) "
                          "NewCurrency(2918989182, 3595895877, 3902832821, 1159153649) "
-                         "HomeCurrency(3787662147, 915104551, 1820199631, 395756515)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3787662147, 915104551, 1820199631, 395756515)")},
         // An invoice paid 3.03 in the home currency, cancelled in full there
         // by its credit note (the payment releasing nothing, beyond it);
         // another home currency, and a payment typed in it linked: what is

@@ -472,6 +472,7 @@ private:
     using PastMonths = std::map<std::string, std::pair<std::string, long>>;
     PastMonths pastMonths();
     void homeAndBack(const Step& drawn, std::optional<long> homeBefore, const PastMonths& before);
+    void toldAtHome(const Step& drawn, long newHome);
     void foreignMonthsMovedAway(const std::set<std::string>& moved);
     void rateDaysOfForeignMovedAway();
     std::map<long, std::string> invoiceBookings();
@@ -837,6 +838,11 @@ private:
     // one, the past months as they read then, and those a step moved since.
     std::optional<long> mAwayFrom;
     PastMonths mPastAtHome;
+    // The books before a step that may change the home currency, and what
+    // the settings question tells a change there and back would move:
+    // "now" and "then" by the key of the past month.
+    std::vector<std::uint8_t> mAtHomeBooks;
+    std::map<std::string, std::pair<std::string, std::string>> mToldAtHome;
     PastMonths mPastAway;
     // The invoices' bookings as the last step left them, once read.
     std::map<long, std::string> mBookingsAfter;
@@ -886,6 +892,7 @@ void Books::apply(const Step& step)
         const std::optional<long> homeBefore = homeCurrencyId();
         const bool mayChangeHome = drawn.op == Op::HomeCurrency || drawn.op == Op::Setting;
         const PastMonths monthsBefore = !mAwayFrom && mayChangeHome ? pastMonths() : PastMonths();
+        if (!mAwayFrom && mayChangeHome) mAtHomeBooks = start;
         mDeclined = false;
         mOutOfReach = false;
         mReckoned = false;

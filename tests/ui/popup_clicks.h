@@ -26,7 +26,9 @@ inline QPoint popupOpeningPoint(const QComboBox& popup)
     return popup.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &popup).center();
 }
 
-inline void clickPopupEntry(QComboBox* popup, const QString& entry)
+// `taken`: the entry stays chosen; false where the program may put the
+// former one back (a question its choice asks, answered Cancel).
+inline void clickPopupEntry(QComboBox* popup, const QString& entry, bool taken = true)
 {
     ASSERT_NE(popup, nullptr);
     const int index = popup->findText(entry);
@@ -44,7 +46,7 @@ inline void clickPopupEntry(QComboBox* popup, const QString& entry)
     list->scrollTo(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     QApplication::processEvents();
-    EXPECT_EQ(popup->currentIndex(), index) << entry.toStdString();
+    if (taken) EXPECT_EQ(popup->currentIndex(), index) << entry.toStdString();
 }
 
 } // namespace ch::test

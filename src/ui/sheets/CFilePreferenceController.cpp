@@ -16,6 +16,10 @@
 #include "bridge/CPrfRItem.h"
 #include "document/FilePassword.h"
 #include "document/arguments/BooksLinkArguments.h"
+#include "model/CCurrency.h"
+#include "model/CDocAccounting.h"
+#include "model/HomeCurrencyTrip.h"
+#include "model/foundation/CErrorManager.h"
 #include "platform/gui/localized_text.h"
 #include "ui/NamedIcons.h"
 #include "ui/controls/CPopupList.h"
@@ -173,7 +177,28 @@ void CFilePreferenceController::popupChosen(const SettingsPopup& popup)
     const std::optional<long> id = box->objectValue();
     if (!id || *id == popup.read(*mSettings))
         return;
+    if (std::string_view(popup.setting) == "HomeCurrency" && !homeCurrencyTripTold(*id)) {
+        // Cancel: the pop-up shows the home currency the books keep.
+        const QSignalBlocker quiet(box);
+        if (!box->setId(popup.read(*mSettings)))
+            box->clearValue();
+        return;
+    }
     sendSetting(popup.setting, *id);
+}
+
+bool CFilePreferenceController::homeCurrencyTripTold(long newHome)
+{
+    CDocAccounting* books = mDocument ? mDocument->books() : nullptr;
+    if (!books)
+        return true;
+    const std::vector<MovedMonth> moved = MonthsMovedByHomeCurrencyTrip(*books, static_cast<ObjectIdT>(newHome));
+    if (moved.empty())
+        return true;
+    const CCurrency* chosen = books->GetCurrencyForId(static_cast<ObjectIdT>(newHome));
+    std::string symbol = chosen ? chosen->Get_StringrefName() : std::string();
+    return CErrorManager::AskQuestionWithTexts(kHomeCurrencyTripMovesQuestion, ButtonKey("CANCEL"),
+                                               ButtonKey("CHANGEHOMEANYWAY"), symbol, movedMonthsText(moved));
 }
 
 void CFilePreferenceController::showHeldChoice(const SettingsPopup& popup)

@@ -5,7 +5,8 @@
 // business defaults, on six pages chosen from the toolbar "setupToolbar".
 // It opens on "general". Every pop-up writes its choice to the settings item
 // as soon as it is made and marks the document changed; OK only closes the
-// window.
+// window. A home currency picked where a change to it and back would move
+// past months is asked about first (619); Cancel keeps the one the books have.
 //
 // Keys: "DOCUMENT" and "FILEPREFERENCES" (the settings item).
 
@@ -56,6 +57,10 @@ public:
 
 private:
     void popupChosen(const SettingsPopup& popup);
+    // True when the home currency may change to the one picked: nothing of
+    // the past would move by a change there and back, or the person was
+    // told what would and changes anyway.
+    bool homeCurrencyTripTold(long newHome);
     // Typed text that names none of the pop-up's entries gives way to the
     // entry the books hold: the field never shows what is not the setting.
     void showHeldChoice(const SettingsPopup& popup);

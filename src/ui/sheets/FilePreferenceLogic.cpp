@@ -1,5 +1,6 @@
 #include "ui/sheets/FilePreferenceLogic.h"
 
+#include "bridge/CNSNumberAmountTBridge.h"
 #include "bridge/CPrfRItem.h"
 #include "document/BookSettings.h"
 #include "model/CAccountArray.h"
@@ -7,6 +8,9 @@
 #include "model/CDocAccounting.h"
 #include "model/CExpenseTypeArray.h"
 #include "model/CNonVisual.h"
+#include "model/HomeCurrencyTrip.h"
+#include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 #include "ui/sheets/BookLists.h"
 
 namespace ch {
@@ -129,6 +133,23 @@ bool SettingsPopup::offers(const CDocAccounting* books, const CNonVisual& object
 {
     const book_settings::Setting* named = book_settings::named(setting);
     return !named || named->accepts(books, object.Get_Id());
+}
+
+std::string movedMonthsText(const std::vector<MovedMonth>& moved, std::size_t shown)
+{
+    std::string text;
+    for (std::size_t i = 0; i < moved.size() && i < shown; ++i) {
+        const MovedMonth& month = moved[i];
+        const std::string when = localized("MONTHNAME" + std::to_string(month.monthEnd / 100 % 100)) + " " +
+                                 std::to_string(month.monthEnd / 10000);
+        text += (text.empty() ? "" : "\n") +
+                formatMessage(localized(month.flow ? "TRIPMOVEDMONTH" : "TRIPMOVEDMONTHEND"),
+                              {month.name, when, CNSNumberAmountTBridge::NSNumberToNSString(month.now),
+                               CNSNumberAmountTBridge::NSNumberToNSString(month.after)});
+    }
+    if (moved.size() > shown)
+        text += "\n" + formatMessage(localized("TRIPMOVEDMORE"), {static_cast<long>(moved.size() - shown)});
+    return text;
 }
 
 } // namespace ch

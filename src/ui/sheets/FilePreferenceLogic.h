@@ -5,6 +5,7 @@
 // take (document/BookSettings.h). A choice is written to the
 // settings item at once; an empty or unlisted choice writes nothing.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ class CDocAccounting;
 class CNamedListArray;
 class CNonVisual;
 class CPrfRItem;
+struct MovedMonth;
 
 namespace settings_page {
 inline constexpr std::string_view kGeneral = "general";
@@ -48,5 +50,12 @@ struct SettingsPopup {
 
 // The pop-ups, page by page.
 const std::vector<SettingsPopup>& settingsPopups();
+
+// The question asked before the home currency changes where a change there
+// and back would move past months (model/HomeCurrencyTrip.h): its number,
+// and its list of what moves, a line a figure, the first `shown` of them
+// and then how many more.
+inline constexpr long kHomeCurrencyTripMovesQuestion = 619;
+std::string movedMonthsText(const std::vector<MovedMonth>& moved, std::size_t shown = 6);
 
 } // namespace ch

@@ -1,0 +1,202 @@
+#include "model/HomeCurrencyTrip.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "model/CAccount.h"
+#include "model/CAccountArray.h"
+#include "model/CDebit.h"
+#include "model/CDocAccounting.h"
+#include "model/CExpenseType.h"
+#include "model/CExpenseTypeArray.h"
+#include "model/CPreference.h"
+#include "model/foundation/CDate.h"
+#include "model/foundation/CDecimal.h"
+#include "model/foundation/GXDataStream.h"
+#include "model/foundation/LDataStream.h"
+#include "model/foundation/LException.h"
+#include "platform/core/alerts.h"
+
+namespace ch {
+
+namespace {
+
+// While the copy is read and changed: what it would tell is nobody's
+// business, and reading its settings sets the number of decimals of every
+// amount, which goes back to what it was.
+class QuietCopy final : public AlertPresenter {
+public:
+    QuietCopy() : mDecimals(CDecimal::getNrOfDecimals()), mScope(*this) {}
+    ~QuietCopy() override { CDecimal::putNrOfDecimals(mDecimals); }
+    QuietCopy(const QuietCopy&) = delete;
+    QuietCopy& operator=(const QuietCopy&) = delete;
+
+    void showError(const Alert&) override {}
+    void showInfo(const Alert&) override {}
+    AlertAnswer askQuestion(const Alert&) override { return AlertAnswer::Default; }
+
+    long decimals() const { return mDecimals; }
+
+private:
+    long mDecimals;
+    ScopedAlertPresenter mScope;
+};
+
+using Month = long; // year * 100 + month
+
+struct Figured {
+    bool category = false;
+    ObjectIdT id = 0;
+    auto operator<=>(const Figured&) const = default;
+};
+
+struct Flows {
+    std::string name;
+    bool flow = false;
+    std::map<Month, double> byMonth;
+};
+
+// Each account's and category's sums of its lines month by month, in the
+// home currency, up to the month before `thisMonth`.
+std::map<Figured, Flows> monthlyFlows(const CDocAccounting& books, Month thisMonth)
+{
+    std::map<Figured, Flows> out;
+    auto monthOf = [](DateT date) { return static_cast<Month>(date / 100); };
+    const CNamedListArray& accounts = *books.mAccountList;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(accounts.GetCount()); ++i) {
+        const auto* account = dynamic_cast<const CAccount*>(accounts.ObjectAt(i));
+        if (!account) continue;
+        const bool flow = account->thisIsAProfitAndLossAccount();
+        if (!flow && !account->thisIsAPropretyAccount() && !account->thisIsADebtAccount()) continue;
+        Flows& flows = out[{false, account->Get_Id()}];
+        flows.name = account->Get_StringrefName();
+        flows.flow = flow;
+        // As the reports read them: debits less credits, a property
+        // account's the other way round.
+        const double sign = account->thisIsAPropretyAccount() ? -1.0 : 1.0;
+        for (const auto& [lines, side] : {std::pair{account->Get_mDebitlist(), 1.0}, {account->Get_mCreditList(), -1.0}}) {
+            if (!lines) continue;
+            for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(lines->GetCount()); ++j) {
+                const auto* line = static_cast<const CDebit*>(lines->ObjectAt(j));
+                if (!line || monthOf(line->Get_mDate()) >= thisMonth) continue;
+                flows.byMonth[monthOf(line->Get_mDate())] += sign * side * line->Get_mLocalAmount();
+            }
+        }
+    }
+    const CNamedListArray& categories = *books.mExpenseTypeList;
+    for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(categories.GetCount()); ++i) {
+        const auto* category = dynamic_cast<const CExpenseType*>(categories.ObjectAt(i));
+        if (!category || !category->Get_mBookings()) continue;
+        Flows& flows = out[{true, category->Get_Id()}];
+        flows.name = category->Get_StringrefName();
+        flows.flow = true;
+        const CNamedListArray& lines = *category->Get_mBookings();
+        for (ArrayIndexT j = 1; j <= static_cast<ArrayIndexT>(lines.GetCount()); ++j) {
+            const CNonVisual* line = lines.ObjectAt(j);
+            if (!line || monthOf(line->Get_SortDate()) >= thisMonth) continue;
+            flows.byMonth[monthOf(line->Get_SortDate())] += line->Get_Amount();
+        }
+    }
+    return out;
+}
+
+Month nextMonth(Month month)
+{
+    return month % 100 == 12 ? (month / 100 + 1) * 100 + 1 : month + 1;
+}
+
+DateT lastDayOf(Month month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const long year = month / 100, m = month % 100;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return static_cast<DateT>(month * 100 + (m == 2 && leap ? 29 : days[m - 1]));
+}
+
+// The months whose figure reads otherwise in `after` than in `before`.
+std::vector<MovedMonth> compared(const std::map<Figured, Flows>& before, const std::map<Figured, Flows>& after,
+                                 Month thisMonth, long decimals)
+{
+    const double scale = std::pow(10.0, static_cast<double>(decimals));
+    auto shown = [&](double amount) {
+        const double rounded = std::round(amount * scale) / scale;
+        return rounded == 0.0 ? 0.0 : rounded;
+    };
+    static const Flows none;
+    std::vector<MovedMonth> moved;
+    for (const auto& [figured, was] : before) {
+        const auto found = after.find(figured);
+        const Flows& is = found == after.end() ? none : found->second;
+        std::map<Month, std::pair<double, double>> months;
+        for (const auto& [month, sum] : was.byMonth) months[month].first = sum;
+        for (const auto& [month, sum] : is.byMonth) months[month].second = sum;
+        if (months.empty()) continue;
+        auto tell = [&](Month month, double now, double then) {
+            if (shown(now) != shown(then))
+                moved.push_back({figured.category, figured.id, was.name, was.flow, lastDayOf(month), shown(now), shown(then)});
+        };
+        if (was.flow) {
+            for (const auto& [month, sums] : months) tell(month, sums.first, sums.second);
+            continue;
+        }
+        // A balance reads at every month's end from its first line on.
+        double now = 0.0, then = 0.0;
+        auto next = months.begin();
+        for (Month month = months.begin()->first; month < thisMonth; month = nextMonth(month)) {
+            if (next != months.end() && next->first == month) {
+                now += next->second.first;
+                then += next->second.second;
+                ++next;
+            }
+            tell(month, now, then);
+        }
+    }
+    return moved;
+}
+
+std::vector<MovedMonth> tripOn(CDocAccounting& copy, ObjectIdT newHome, long decimals)
+{
+    CNonVisual* current = nullptr;
+    const ObjectIdT home = copy.Get_HomeCurrency(current);
+    if (!copy.mPreference || newHome == home || !copy.GetCurrencyForId(newHome)) return {};
+    const Month thisMonth = static_cast<Month>(CDate::GetNowAsDateT() / 100);
+    const std::map<Figured, Flows> before = monthlyFlows(copy, thisMonth);
+    if (!copy.mPreference->Put_mHomeCurrency(newHome) || !copy.mPreference->Put_mHomeCurrency(home)) return {};
+    return compared(before, monthlyFlows(copy, thisMonth), thisMonth, decimals);
+}
+
+} // namespace
+
+std::vector<MovedMonth> MonthsMovedByHomeCurrencyTrip(CDocAccounting& books, ObjectIdT newHome)
+{
+    CNonVisual* current = nullptr;
+    if (newHome == books.Get_HomeCurrency(current) || !books.GetCurrencyForId(newHome)) return {};
+    auto buffer = std::make_shared<GXDataStream::Buffer>();
+    buffer->reserve(books.StreamSizeHint() + 4096);
+    {
+        // Written as a save writes them; the count of decimals stays.
+        const QuietCopy quiet;
+        GXDataStream stream;
+        stream.setDataObject(buffer);
+        books.DoSave(&stream);
+    }
+    return MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t>(*buffer), newHome);
+}
+
+std::vector<MovedMonth> MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t> model, ObjectIdT newHome)
+{
+    const QuietCopy quiet;
+    try {
+        auto copy = std::make_unique<CDocAccounting>();
+        // Read only: the stream never writes to its buffer.
+        LDataStream stream(const_cast<std::uint8_t*>(model.data()), static_cast<std::int32_t>(model.size()));
+        if (!copy->initFromStream(&stream)) return {};
+        return tripOn(*copy, newHome, quiet.decimals());
+    } catch (const LException&) {
+        return {};
+    }
+}
+
+} // namespace ch

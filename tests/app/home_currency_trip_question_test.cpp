@@ -1,0 +1,228 @@
+// A change of home currency that, there and back, would move past months is
+// asked about first in Books > Settings: the question names each month and
+// its figure now and then; Cancel keeps the home currency, the books and
+// their edited state as they were, and what was reckoned to tell it leaves
+// no trace in the books' ids or journal; changed all the same and back, the
+// months read what was told.
+
+#include <QComboBox>
+#include <QPointer>
+#include <QTest>
+
+#include "bridge/CCurRItem.h"
+#include "cut_and_paste_steps.h"
+#include "document/MyDocument.h"
+#include "document/arguments/AccountArguments.h"
+#include "home_currency_steps.h"
+#include "model/CDocAccounting.h"
+#include "model/IdCounters.h"
+#include "platform/core/localized_strings.h"
+#include "ui/sheets/CTransactionDetailTableView.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+class HomeCurrencyTripQuestionTest : public CutAndPasteSteps {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    // Euro books of 20 June 2026 with the dollar at 0.90 euro, its only rate
+    // entered today, a US account opened with 1,000.00 USD, a restaurant and
+    // its category. A dinner of 100.00 USD dated 10 April is typed in the
+    // transaction sheet, worth today's 0.90 (90.00), and the dollar's rate of
+    // today is then replaced by 0.95 in its rate sheet: no rate the books
+    // hold values the dinner as it was booked.
+    void dinnerBeforeEveryRate()
+    {
+        today(2026, 6, 20);
+        controller.makeNewDocument(false);
+        settle();
+        const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+        ASSERT_NE(usd, nullptr);
+        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+        ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+        makeAccount(books(), "Diner", 3);
+        makeExpenseCategory(books(), "Restaurant");
+        booksPath = folder.filePath("Household.books");
+        controller.saveAs(window());
+        settle();
+        typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+        ASSERT_EQ(transactionsNamed("Dinner"), 1);
+        rateInTheSheet("USD", "0.95", "20.06.2026");
+    }
+
+    // The transactions page, File > New…, the sheet filled and okayed.
+    void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
+                                   const char* to, const char* category)
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        choose(localizedText("NEWOBJECTMENUITEM"));
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "mNameField"), name);
+        typeInto(outlet(*sheet, "mDateField"), date);
+        QTest::keyClick(outlet(*sheet, "mDateField"), Qt::Key_Tab);
+        auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
+        ASSERT_NE(currency, nullptr);
+        QString dollar;
+        for (int i = 0; i < currency->count(); ++i)
+            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
+        ASSERT_FALSE(dollar.isEmpty());
+        clickPopupEntry(currency, dollar);
+        typeInto(outlet(*sheet, "mAmountField"), amount);
+        QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
+        typeCell(*sheet, "mFromTable", QString::fromUtf8(from));
+        typeCell(*sheet, "mToTable", QString::fromUtf8(to));
+        typeCell(*sheet, "mForTable", QString::fromUtf8(category));
+        ok(*sheet);
+    }
+
+    static void typeCell(QWidget& sheet, const char* table, const QString& text)
+    {
+        auto* view = outlet<CTransactionDetailTableView>(sheet, table);
+        ASSERT_NE(view, nullptr) << table;
+        view->setFocus(Qt::TabFocusReason);
+        QWidget* editor = view->editor();
+        ASSERT_NE(editor, nullptr) << table;
+        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    }
+
+    // Settings in the toolbar, the currency of the symbol clicked in the
+    // home currency's pop-up, any question answered as told, OK. The
+    // questions asked, and what the pop-up showed before OK.
+    struct Chosen {
+        std::vector<Alert> questions;
+        std::string shown;
+    };
+    Chosen pickHomeCurrency(const std::string& symbol, AlertAnswer answer)
+    {
+        Chosen chosen;
+        clickToolbarItem(frame(), "settings");
+        QPointer<CFilePreferenceController> settings;
+        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
+            if (shown->isVisible()) settings = shown;
+        if (!settings) {
+            ADD_FAILURE() << "no settings window";
+            return chosen;
+        }
+        auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
+        QString entry;
+        for (int i = 0; i < popup->count(); ++i)
+            if (popup->itemText(i).contains(QString::fromStdString(symbol))) entry = popup->itemText(i);
+        EXPECT_FALSE(entry.isEmpty()) << symbol;
+        environment.alerts().clear();
+        environment.alerts().scriptAnswer(answer);
+        // What the pop-up shows after a question is checked by the test.
+        clickPopupEntry(popup, entry, false);
+        settle();
+        for (const auto& record : environment.alerts().records())
+            if (record.kind == RecordingAlertPresenter::Kind::Question) chosen.questions.push_back(record.alert);
+        chosen.shown = popup->currentText().toStdString();
+        environment.alerts().clear();
+        click(*settings, "OKButton");
+        settle();
+        return chosen;
+    }
+
+    std::string homeSymbol() { return std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")); }
+
+    // The expense overview by month, as the reports tab shows it.
+    std::vector<DumpedLine> overview() { return monthlyReport(frame(), report_tag::kExpenseOverview); }
+    std::vector<std::vector<DumpedLine>> reports()
+    {
+        std::vector<std::vector<DumpedLine>> all;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            all.push_back(monthlyReport(frame(), report));
+        return all;
+    }
+    static std::vector<std::string> lineOf(const std::vector<DumpedLine>& report, const std::string& title)
+    {
+        for (const DumpedLine& line : report)
+            if (line.title == title && line.style == "DETAIL") return line.values;
+        return {};
+    }
+};
+
+// The dinner of a day before every dollar rate, the rate it was valued at
+// replaced: picking dollars asks 619 first, naming April's restaurant and
+// the US account's month ends at the 0.95 a trip there and back would value
+// the dinner at. Cancel: euros stay home, the pop-up shows them, every
+// report reads as before, the books are not edited by it, their id
+// counters are as they were, and a dinner typed after it is booked the
+// same after a crash and the journal's replay. Changed all the same and
+// back, April reads as told. Before, the change was taken at once and the
+// month moved without a word.
+TEST_F(HomeCurrencyTripQuestionTest, DollarsPickedAskFirstWhichPastMonthsWouldMove)
+{
+    dinnerBeforeEveryRate();
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "90.00", "0.00"}));
+    const long edits = books().changeCount();
+    const IdCounters ids = books().accounting()->Ids();
+
+    const Chosen cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    ASSERT_EQ(cancelled.questions.size(), 1u);
+    EXPECT_EQ(cancelled.questions[0].number, 619);
+    const std::string& told = cancelled.questions[0].message;
+    EXPECT_NE(told.find("\u201CRestaurant\u201D in April 2026: 90.00 now, 95.00 then"), std::string::npos) << told;
+    EXPECT_NE(told.find("\u201CUS Account\u201D at the end of April 2026: -90.00 now, -95.00 then"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("USD"), std::string::npos) << told;
+    EXPECT_EQ(homeSymbol(), "EUR");
+    EXPECT_NE(cancelled.shown.find("EUR"), std::string::npos) << cancelled.shown;
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(books().changeCount(), edits);
+    EXPECT_TRUE(books().accounting()->Ids() == ids);
+
+    // What the question reckoned is nowhere in the books: a dinner typed
+    // after it is the same after a crash and the journal's replay.
+    typeInTheTransactionSheet("Lunch", "12.06.2026", "20.00", "US Account", "Diner", "Restaurant");
+    const auto withLunch = reports();
+    expectTheSameAfterACrashAndReopening([this] { return reports(); }, withLunch);
+
+    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Alternate);
+    EXPECT_EQ(taken.questions.size(), 1u);
+    EXPECT_NE(taken.shown.find("USD"), std::string::npos) << taken.shown;
+    EXPECT_EQ(homeSymbol(), "USD");
+    // Back home, whatever the way back asks answered with the change.
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(homeSymbol(), "EUR");
+    const auto back = reports();
+    EXPECT_EQ(lineOf(back[2], "Restaurant"), (std::vector<std::string>{"19.00", "0.00", "95.00", "0.00"}));
+    expectTheSameAfterACrashAndReopening([this] { return reports(); }, back);
+}
+
+// Where a change there and back moves no past month, nothing is asked:
+// the dinner typed after the dollar's rate was replaced is worth that rate.
+TEST_F(HomeCurrencyTripQuestionTest, NothingIsAskedWhereNoPastMonthWouldMove)
+{
+    today(2026, 6, 20);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    const auto before = reports();
+
+    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Default);
+    EXPECT_TRUE(taken.questions.empty()) << taken.questions.front().message;
+    EXPECT_NE(taken.shown.find("USD"), std::string::npos) << taken.shown;
+    EXPECT_EQ(homeSymbol(), "USD");
+    EXPECT_TRUE(pickHomeCurrency("EUR", AlertAnswer::Default).questions.empty());
+    EXPECT_EQ(reports(), before);
+}
+
+} // namespace
+} // namespace ch
