@@ -44,12 +44,26 @@ double OnAccount(const CTransaction& transaction, ObjectIdT account, int* lines 
     return sum;
 }
 
-bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
+bool OnOwnAccountKeptIn(const CNonVisual* object, ObjectIdT home)
 {
-    const CNonVisual* object = line.Get_mAccountPtr();
     if (!object || object->Get_ObjectType() != type::kAccount) return false;
     const auto* account = static_cast<const CAccount*>(object);
     return account->Get_mCurrency() == home && !account->thisIsAProfitAndLossAccount();
+}
+
+bool OnOwnAccountKeptIn(const CDebit& line, ObjectIdT home)
+{
+    return OnOwnAccountKeptIn(line.Get_mAccountPtr(), home);
+}
+
+// Whether the invoice's account `account` is an own account kept in `home`.
+bool InvoiceAccountKeptIn(const CTransaction& invoice, ObjectIdT account, ObjectIdT home)
+{
+    for (const CNamedListArray* list : {invoice.GetDebitList(), invoice.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
+            if (const CDebit* line = LineAt(list, i); line->Get_mAccountId() == account)
+                return OnOwnAccountKeptIn(line->Get_mAccountPtr(), home);
+    return false;
 }
 
 // The line of the list on the account; null when there is none or more than one.
@@ -164,6 +178,11 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
 {
     const double half = CDecimal::HalfAUnit();
     for (const Paid& paid : mPaid) {
+        // An own account kept in the new home currency counted the lines in
+        // it before the change, and counts them by their values after: what
+        // it held open of the invoice was booked so, and moving a line's
+        // value would rewrite its balance on every day since that line.
+        if (InvoiceAccountKeptIn(*paid.invoice, paid.account, home)) continue;
         int lines = 0;
         double sum = OnAccount(*paid.invoice, paid.account, &lines);
         for (const CTransaction* other : paid.referring) sum += OnAccount(*other, paid.account, &lines);

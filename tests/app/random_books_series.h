@@ -1319,6 +1319,28 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(98833443, 3288215144, 3448783019, 3629024188) "
                          "HomeCurrency(1192063222, 4058264193, 3630058993, 221146920) "
                          "Payment(3402529288, 557862738, 2416497459, 2862697688)")},
+        // A supplier's payable kept in dollars in euro books, an invoice
+        // typed in euros paid in parts from an account in dollars: in euros
+        // paid in full, on the payable a cent apart (each part's dollars
+        // rounded on its own). Dollars made home: the payable counts its
+        // lines by their values from then on, and the invoice's value was
+        // moved by the cent to read paid, so that the payable held a cent
+        // less on every day since the invoice (1304.85 -> 1304.84 on
+        // 31/03/2008; seed 130561 at 200 steps).
+        {"an invoice paid in full in euros, a cent apart on its payable kept in dollars, dollars made home",
+         stepsFromReport("SupplierPayment(1401424822, 115360034, 3495022805, 2492782003) "
+                         "DeleteOwner(3845296359, 4242372250, 435762106, 1112785965) "
+                         "ForeignSplit(3404461133, 4048525042, 4005107189, 1613263179) "
+                         "HomeCurrency(3477437320, 1586376099, 2693876532, 2971943226) "
+                         "SupplierInvoice(2505552426, 1159045934, 332953018, 4127589015) "
+                         "Duplicate(4209215182, 1535181912, 2721323425, 814069013) "
+                         "SupplierInvoice(1438733397, 3658100743, 1511436490, 2589783556) "
+                         "Duplicate(88281165, 917696584, 2553294270, 2019570605) "
+                         "SupplierInvoice(629170312, 3300973654, 643638790, 3405742636) "
+                         "CutAndPaste(3199123888, 2408399904, 718673083, 3443561292) "
+                         "Duplicate(2320751538, 827534864, 70083362, 3397422588) "
+                         "PaymentInParts(468228501, 1969568974, 3651913908, 3237631747) "
+                         "HomeCurrency(2652979007, 2776548720, 2855949643, 4187857555)")},
     };
     return kept;
 }
