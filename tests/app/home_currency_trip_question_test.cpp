@@ -30,11 +30,8 @@ protected:
 
     // Euro books of 20 June 2026 with the dollar at 0.90 euro, its only rate
     // entered today, a US account opened with 1,000.00 USD, a restaurant and
-    // its category. A dinner of 100.00 USD dated 10 April is typed in the
-    // transaction sheet, worth today's 0.90 (90.00), and the dollar's rate of
-    // today is then replaced by 0.95 in its rate sheet: no rate the books
-    // hold values the dinner as it was booked.
-    void dinnerBeforeEveryRate()
+    // its category.
+    void dollarBooks()
     {
         today(2026, 6, 20);
         controller.makeNewDocument(false);
@@ -46,6 +43,15 @@ protected:
         ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
         makeAccount(books(), "Diner", 3);
         makeExpenseCategory(books(), "Restaurant");
+    }
+
+    // The same books. A dinner of 100.00 USD dated 10 April is typed in the
+    // transaction sheet, worth today's 0.90 (90.00), and the dollar's rate of
+    // today is then replaced by 0.95 in its rate sheet: no rate the books
+    // hold values the dinner as it was booked.
+    void dinnerBeforeEveryRate()
+    {
+        dollarBooks();
         booksPath = folder.filePath("Household.books");
         controller.saveAs(window());
         settle();
@@ -203,16 +209,7 @@ TEST_F(HomeCurrencyTripQuestionTest, DollarsPickedAskFirstWhichPastMonthsWouldMo
 // the dinner typed after the dollar's rate was replaced is worth that rate.
 TEST_F(HomeCurrencyTripQuestionTest, NothingIsAskedWhereNoPastMonthWouldMove)
 {
-    today(2026, 6, 20);
-    controller.makeNewDocument(false);
-    settle();
-    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
-    ASSERT_NE(usd, nullptr);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
-    makeAccount(books(), "Diner", 3);
-    makeExpenseCategory(books(), "Restaurant");
+    dollarBooks();
     typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
     const auto before = reports();
 
