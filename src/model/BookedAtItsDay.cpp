@@ -49,18 +49,21 @@ void ValueAtItsDay(CTransaction& copy)
     CDocAccounting* document = copy.Get_Document();
     const ObjectIdT home = booking::HomeCurrencyId(document);
     const DateT date = copy.Get_mDate();
+    // Where no rate of its day is in the home currency, the copy converts
+    // at the current rate, as a line typed for that day does; the value its
+    // template was last typed at belongs to another day and would make two
+    // copies of one day worth two amounts.
     bool revalued = false;
     for (CNamedListArray* list : {copy.GetDebitList(), copy.GetCreditList(), copy.GetExpenseTypeList()})
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             CCurrency* currency = line->Get_mCurrency() == home ? nullptr : line->Get_mCurrencyptr();
-            if (!currency || !currency->PricesItsDay(date, copy.Get_Id())) continue;
+            if (!currency) continue;
             line->Put_mAmount(line->Get_mAmount(), currency);
             revalued = true;
         }
     if (!revalued) return;
-    if (CCurrency* currency = copy.Get_mCurrencyId() == home ? nullptr : copy.Get_mCurrencyPtr();
-        currency && currency->PricesItsDay(date, copy.Get_Id()))
+    if (CCurrency* currency = copy.Get_mCurrencyId() == home ? nullptr : copy.Get_mCurrencyPtr())
         copy.Put_mLocalAmount(currency->BookingToLocal(copy.Get_mTotalAmount(), date, copy.Get_Id()));
     if (!CategoriesSayWhatItSettles(copy)) CategoryLinesTakeConversionCent(copy);
 }

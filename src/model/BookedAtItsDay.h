@@ -15,10 +15,10 @@ class CCurrency;
 class CTransaction;
 
 // A copy just dated (a recurring transaction's): each line in another
-// currency than the home one, and the total, take the value of the copy's
-// day where the currency has a rate of that day in the home currency; the
-// category lines take the cent that leaves them apart from the sides.
-// Otherwise the copy keeps the values of its template.
+// currency than the home one, and the total, take the value a line typed for
+// the copy's day takes (the rate of that day in the home currency, else the
+// current rate), whatever day its template was typed for; the category
+// lines take the cent that leaves them apart from the sides.
 void ValueAtItsDay(CTransaction& copy);
 
 // A new booking dated before rates that were already in force when it was

@@ -687,6 +687,48 @@ TEST_F(HomeCurrencyRoundTripTest, RecurringCopiesMadeLateAreWorthTheirDaysRate)
     expectTheSameAfterACrashAndReopening(before);
 }
 
+// The dollar priced in pounds from 1 May (0.80 GBP, entered while the
+// pound was home; the pound has no rate but the current one): a line typed
+// for a day of May takes the current 0.92, as no rate of its day is in
+// euros. The monthly income of 400.00 USD
+// counted from 15 March, made in the recurring sheet on 20 June: May's copy
+// reads 368.00 as a dinner of 400.00 USD typed for 15 May does, beside
+// April's 360.00 and June's 368.00. Before, it kept the 360.00 its template was typed at for
+// 15 March, and another template of the same income typed for another day
+// made May's copy worth another amount.
+TEST_F(HomeCurrencyRoundTripTest, ARecurringCopyOfADayPricedInAThirdCurrencyReadsAsALineTypedForIt)
+{
+    booksOf2026();
+    const std::shared_ptr<CCurRItem> gbp = makeCurrency(books(), "GBP", "Pound Sterling", 1.15);
+    ASSERT_NE(gbp, nullptr);
+    chooseHomeCurrency(frame(), "GBP");
+    rateFrom(0.80, 20260501);
+    chooseHomeCurrency(frame(), "EUR");
+    auto* page = showPage<GXTransactionViewController>(localized("RECURRINGBUTTON"), 2);
+    ASSERT_NE(page, nullptr);
+    QPushButton* add = nullptr;
+    for (QPushButton* button : page->table(Tab::Recurring)->parentWidget()->findChildren<QPushButton*>())
+        if (button->text() == QString::fromStdString(localized("PAGEADD"))) add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    settle();
+    auto* sheet = dynamic_cast<CCreateRecurringTrnsPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    fill(*sheet, "Wages", "15.03.2026", "400.00", "Employer", "US Account", localized("incomeExpTName"));
+    clickPopupEntry(outlet<QComboBox>(*sheet, "periodicityPopup"), QString::fromStdString(localized("TypeMonthly")));
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(transactionsNamed("Wages"), 3);
+    typeInTheTransactionSheet("Dinner", "15.05.2026", "400.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+
+    // June, May, April and March.
+    const auto read = reports();
+    EXPECT_EQ(lineOf(read[2], "Restaurant"), (std::vector<std::string>{"0.00", "368.00", "0.00", "0.00"}));
+    EXPECT_EQ(lineOf(read[1], "Employer"), (std::vector<std::string>{"368.00", "368.00", "360.00", "0.00"}));
+}
+
 // The same monthly income made on 20 June with "Approve automatically"
 // cleared: its copies of April, May and June wait under Generated until a
 // person selects them there and clicks Link. Linked, they read as the copies

@@ -1341,6 +1341,30 @@ const std::vector<KeptSeries>& keptSeries()
                          "Duplicate(2320751538, 827534864, 70083362, 3397422588) "
                          "PaymentInParts(468228501, 1969568974, 3651913908, 3237631747) "
                          "HomeCurrency(2652979007, 2776548720, 2855949643, 4187857555)")},
+        // A monthly template in a currency whose rate of some of its copies'
+        // days was entered while another currency was home: such a copy made
+        // after the template's date was changed in its sheet kept the value
+        // the template took for that date, 1,096 where a line typed for its
+        // day (and the same day's copy made before the change) reads 671 at
+        // the current rate; the supplier's payable was 850 off
+        // (seed 130646, books without decimals).
+        {"a template redated in its sheet, its copies of days priced in a former home currency",
+         stepsFromReport("WholeUnitBooks(2078503675, 355943908, 164576166, 3687054971) "
+                         "DeleteCurrency(3902281616, 4137298008, 1424032036, 3691564435) "
+                         "HomeCurrency(4273808251, 1316123246, 3642368396, 3419412079) "
+                         "SupplierInvoice(3704287072, 3073859993, 1914911486, 1291597850) "
+                         "DeleteVATRate(2466744220, 2717846837, 2320481926, 4141578213) "
+                         "EditVATRate(2628199689, 3684200555, 3100702400, 1586308788) "
+                         "HomeCurrency(2669428274, 3472261772, 700290884, 981791434) "
+                         "HomeCurrency(2889396137, 3475007123, 3133884028, 1794276271) "
+                         "RateChange(810119669, 3663216976, 3376116561, 2253429605) "
+                         "HomeCurrency(3743186896, 2004256496, 2806853431, 3267879818) "
+                         "DeletePaidInvoice(3055593940, 894737693, 782805363, 1225534720) "
+                         "NewCurrency(57809085, 4245256082, 1434699238, 1196632856) "
+                         "NewOwner(758314806, 2196767265, 427264696, 3225328811) "
+                         "RateChange(1520961194, 2324775156, 2752380495, 4045265222) "
+                         "Recurring(543520263, 254436036, 3837441090, 1307521231) "
+                         "ModifyTemplate(3278393544, 3161284894, 1351415275, 3409843329)")},
     };
     return kept;
 }
