@@ -228,10 +228,11 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
 std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBusiness, bool categoryLine)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
-    // A VAT release of an invoice's payment typed in `home` that rounded to
-    // nothing in the former home currency (books without decimals there) is
-    // worth what it released again now that its currency is home: left at
-    // nothing, the invoice paid in full would hold its VAT.
+    // A category line of an invoice or a payment typed in `home` and worth
+    // nothing in the former home currency (a payment's VAT release rounded
+    // away in books without decimals there) is worth its amount again now
+    // that its currency is home: left at nothing, an invoice paid in full
+    // would hold the VAT it released.
     if (ofTheBusiness && categoryLine && line.Get_mCurrency() == home && line.Get_mAmount() != 0.0 &&
         line.Get_mLocalAmount() == 0.0)
         return line.Get_mAmount();

@@ -493,14 +493,31 @@ TEST_F(BooksWithoutDecimalsTest, AReleaseWorthNothingAwayFromHomeIsWorthItsAmoun
     };
     const std::vector<std::string> booked = worth();
 
+    // What the transaction's lines on the rate's category of VAT hold at home.
+    const auto VATLines = [this](const std::string& name) {
+        auto& business = *dynamic_cast<business::BusinessOfDocument*>(books().business());
+        const long category = business.businessArrays().VATRateArray.front()->categoryInvoicedNotYetReceived().value_or(0);
+        double held = 0.0;
+        if (const auto item = transaction(name))
+            for (const auto& line : item->mForList())
+                if (line->account() == category) held += line->getLocalAmount().value_or(0.0);
+        return held;
+    };
+    ASSERT_EQ(VATLines("Chair 3"), -3.0);
+
     chooseHomeCurrency(frame(), "USD");
     ASSERT_EQ(books().getHomeCurrency()->mShortName(), "USD");
+    EXPECT_EQ(VATLines("Chair"), 4.0);
+    EXPECT_EQ(VATLines("Chair 1"), -2.0);
+    EXPECT_EQ(VATLines("Chair 2"), -2.0);
+    EXPECT_EQ(VATLines("Chair 3"), 0.0);
     EXPECT_EQ(open("Chair"), 0.0);
     EXPECT_EQ(VATNotYetReceived("Standard"), 0.0);
 
     chooseHomeCurrency(frame(), "EUR");
     ASSERT_EQ(books().getHomeCurrency()->mShortName(), "EUR");
     EXPECT_EQ(open("Chair"), 0.0);
+    EXPECT_EQ(VATLines("Chair 3"), -3.0);
     EXPECT_EQ(VATNotYetReceived("Standard"), 0.0);
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(worth(), booked);
