@@ -225,9 +225,17 @@ bool TypedIn(const CDebit& line, ObjectIdT home)
 // the account's value: it keeps that.)
 // The other way round, an amount typed in `home` that was worth nothing in
 // the former home currency is worth that amount.
-std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBusiness)
+std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBusiness, bool categoryLine)
 {
     if (TypedIn(line, home)) return line.Get_mAmount();
+    // A category line of an invoice or a payment typed in `home` and worth
+    // nothing in the former home currency (a payment's VAT release rounded
+    // away in books without decimals there) is worth its amount again now
+    // that its currency is home: left at nothing, an invoice paid in full
+    // would hold the VAT it released.
+    if (ofTheBusiness && categoryLine && line.Get_mCurrency() == home && line.Get_mAmount() != 0.0 &&
+        line.Get_mLocalAmount() == 0.0)
+        return line.Get_mAmount();
     if (!OnOwnAccountKeptIn(line, home)) return std::nullopt;
     if (line.Get_mCurrency() == home) {
         const double amount = line.Get_mAmount(), local = line.Get_mLocalAmount();
@@ -477,7 +485,7 @@ void CTransaction::KeepWhatAccountsInTheNewHomeCounted(ObjectIdT home)
             for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
                 CDebit* line = LineAt(list, i);
                 const double local = line->Get_mLocalAmount();
-                const std::optional<double> kept = KeptValue(*line, home, ofTheBusiness);
+                const std::optional<double> kept = KeptValue(*line, home, ofTheBusiness, list == &mExpenseTypeList);
                 if (!kept || *kept == local) continue;
                 if (ownAccountsOnly && !OnOwnAccountKeptIn(*line, home)) continue;
                 (list == &mDebitList ? anchoredDebits : list == &mCreditList ? anchoredCredits : anchoredCategories) +=

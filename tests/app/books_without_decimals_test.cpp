@@ -20,8 +20,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/CReportContents.h"
@@ -437,6 +439,88 @@ TEST_F(BooksWithoutDecimalsTest, AChangeOfHomeCurrencyLeavesEveryInvoiceBalanced
     const std::vector<std::string> inYen = figures();
     modifyUnchanged("Desk");
     EXPECT_EQ(figures(), inYen);
+}
+
+// Books without decimals in euros, the dollar at 3 EUR from 1 September, 2
+// EUR from 5 September and 3 EUR again from 12 September; a customer
+// invoice of 50 EUR at 22 % (11 of VAT, 61 in all) of 1 September, paid by
+// 20 and 20 of 10 September and 21 of 12 September dropped on it,
+// releasing 4, 4 and 3 of its VAT. Made home in Books > Settings, the
+// dollar holds the invoice's VAT as 4, the first two payments' releases 2
+// each, and the last releases nothing there. Before, that release, still 3
+// EUR as typed, was worth nothing again once the euro was home again: the
+// category of VAT not yet received held 3 on an invoice paid in full, and
+// September read otherwise than before the trip, untold. Now the release is
+// worth the 3 it holds in euros, and the books read as before.
+TEST_F(BooksWithoutDecimalsTest, AReleaseWorthNothingAwayFromHomeIsWorthItsAmountWhenHomeAgain)
+{
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
+    addFeesCategory();
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    ASSERT_NE(makeCurrency(books(), "USD", "US Dollar", 3), nullptr);
+    rateInTheSheet("USD", "3", "01.09.2025");
+    rateInTheSheet("USD", "2", "05.09.2025");
+    rateInTheSheet("USD", "3", "12.09.2025");
+
+    EXPECT_EQ(invoice(true, "Chair", "50", "Standard"), std::make_pair(std::string("11"), std::string("61")));
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& [name, amount, date] :
+         {std::tuple{"Chair 1", "20", "10.09.2025"}, {"Chair 2", "20", "10.09.2025"}, {"Chair 3", "21", "12.09.2025"}}) {
+        newPayment(*page, name, amount, date);
+        ASSERT_TRUE(dropOnto(name, "Chair")) << name;
+    }
+    ASSERT_EQ(open("Chair"), 0.0);
+    ASSERT_EQ(VATNotYetReceived("Standard"), 0.0);
+    const auto reports = [this] {
+        std::vector<std::vector<DumpedLine>> all;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            all.push_back(monthlyReport(frame(), report));
+        return all;
+    };
+    const std::vector<std::vector<DumpedLine>> before = reports();
+    // What each line is worth at home, whatever currency it is typed in (a
+    // line typed in the dollar while it was home keeps that), and the
+    // accounts' balances; the currencies' rates left out.
+    const auto worth = [this] {
+        static const std::regex typed(R"((DebT|CreT|ExtD) on (\d+) \S+ / (\S+) in \d+)");
+        std::vector<std::string> values;
+        for (const std::string& object : figures())
+            if (!object.starts_with("CurR")) values.push_back(std::regex_replace(object, typed, "$1 on $2 $3"));
+        return values;
+    };
+    const std::vector<std::string> booked = worth();
+
+    // What the transaction's lines on the rate's category of VAT hold at home.
+    const auto VATLines = [this](const std::string& name) {
+        auto& business = *dynamic_cast<business::BusinessOfDocument*>(books().business());
+        const long category = business.businessArrays().VATRateArray.front()->categoryInvoicedNotYetReceived().value_or(0);
+        double held = 0.0;
+        if (const auto item = transaction(name))
+            for (const auto& line : item->mForList())
+                if (line->account() == category) held += line->getLocalAmount().value_or(0.0);
+        return held;
+    };
+    ASSERT_EQ(VATLines("Chair 3"), -3.0);
+
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "USD");
+    EXPECT_EQ(VATLines("Chair"), 4.0);
+    EXPECT_EQ(VATLines("Chair 1"), -2.0);
+    EXPECT_EQ(VATLines("Chair 2"), -2.0);
+    EXPECT_EQ(VATLines("Chair 3"), 0.0);
+    EXPECT_EQ(open("Chair"), 0.0);
+    EXPECT_EQ(VATNotYetReceived("Standard"), 0.0);
+
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "EUR");
+    EXPECT_EQ(open("Chair"), 0.0);
+    EXPECT_EQ(VATLines("Chair 3"), -3.0);
+    EXPECT_EQ(VATNotYetReceived("Standard"), 0.0);
+    EXPECT_EQ(reports(), before);
+    EXPECT_EQ(worth(), booked);
 }
 
 // Books without decimals in euros, a US Account kept in dollars at 0.90. The

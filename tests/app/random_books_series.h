@@ -1365,6 +1365,26 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(1520961194, 2324775156, 2752380495, 4045265222) "
                          "Recurring(543520263, 254436036, 3837441090, 1307521231) "
                          "ModifyTemplate(3278393544, 3161284894, 1351415275, 3409843329)")},
+        // Books without decimals: an invoice of 61 in the yen (11 of VAT)
+        // paid 20, 20 and 21, releasing 4, 4 and 3; another home currency,
+        // where it is 32 (6 of VAT) and the last payment, booked again,
+        // releases nothing there while its line keeps the 3 yen it released.
+        // Back in the yen that line was worth nothing: the category held 3
+        // on an invoice paid in full, and March 2008 read -4 for -7
+        // (seed 130563).
+        {"a payment's release worth nothing in a new home currency, then the yen home again",
+         stepsFromReport("WholeUnitBooks(3780993221, 3715119443, 582552954, 2446497900) "
+                         "Invoice(3838440491, 2034012838, 799249053, 4239554172) "
+                         "CardSpending(787454690, 4075477547, 607307230, 462380811) "
+                         "SupplierInvoice(3861457124, 2897932050, 1282340405, 1689316656) "
+                         "RateChange(595922059, 3838138937, 3955129449, 708584541) "
+                         "Duplicate(1286608155, 450004642, 2777647773, 2373726414) "
+                         "NewAccount(2747915001, 1533561695, 2921354578, 1750492465) "
+                         "ModifyInvoice(1058016040, 2241088934, 3223859981, 994223944) "
+                         "NewCurrency(3618290204, 3837969659, 4067423484, 3493167794) "
+                         "PaymentInParts(617325606, 2907695351, 1204520042, 243725820) "
+                         "EditVATRate(2967668492, 1604278742, 2097891012, 2491650629) "
+                         "HomeCurrency(1376149601, 2235093641, 3691637608, 832871925)")},
     };
     return kept;
 }
