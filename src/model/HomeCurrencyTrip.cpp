@@ -104,15 +104,12 @@ std::map<Figured, Flows> monthlyFlows(const CDocAccounting& books, Month thisMon
 
 Month nextMonth(Month month)
 {
-    return month % 100 == 12 ? (month / 100 + 1) * 100 + 1 : month + 1;
+    return static_cast<Month>(CDate::GetFirstDayOfNextMonth(static_cast<DateT>(month * 100 + 1)) / 100);
 }
 
 DateT lastDayOf(Month month)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const long year = month / 100, m = month % 100;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return static_cast<DateT>(month * 100 + (m == 2 && leap ? 29 : days[m - 1]));
+    return CDate::GetLastDayOfMonth(static_cast<DateT>(month * 100 + 1));
 }
 
 // The months whose figure reads otherwise in `after` than in `before`.
