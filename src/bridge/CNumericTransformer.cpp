@@ -1,5 +1,6 @@
 #include "bridge/CNumericTransformer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,12 +47,24 @@ CNumericTransformer::Conversion CNumericTransformer::getObjectValue(std::string_
 std::string CNumericTransformer::stringForObjectValue(double value) const
 {
     const int decimals = static_cast<int>(CDecimal::getNrOfDecimals());
+    return withDecimals(value, decimals, decimals);
+}
+
+std::string CNumericTransformer::stringForPreciseValue(double value) const
+{
+    const int decimals = static_cast<int>(CDecimal::getNrOfDecimals());
+    return withDecimals(value, std::max(decimals, kPreciseDecimals), decimals);
+}
+
+std::string CNumericTransformer::withDecimals(double value, int decimals, int fewest) const
+{
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(roundedAmount(value, decimals)));
     std::string number(digits);
     const std::size_t point = number.find('.');
     std::string whole = number.substr(0, point);
-    const std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
+    std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
+    while (static_cast<int>(fraction.size()) > fewest && fraction.back() == '0') fraction.pop_back();
     std::string grouped;
     for (std::size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)

@@ -29,10 +29,19 @@ public:
 
     // With the current number of decimals and thousands grouping.
     std::string stringForObjectValue(double value) const;
+    // What is not money (a rate, a percentage, a price, a number of shares)
+    // holds more decimals than the books show: with their decimals at
+    // least, and up to kPreciseDecimals as the value needs, so that a rate
+    // of 1.9 in books without decimals reads 1.9, not 2.
+    static constexpr int kPreciseDecimals = 8;
+    std::string stringForPreciseValue(double value) const;
 
     const AmountSeparators& separators() const { return mSeparators; }
 
 private:
+    // `decimals` rounded; trailing zeros dropped down to `fewest`.
+    std::string withDecimals(double value, int decimals, int fewest) const;
+
     AmountSeparators mSeparators;
 };
 

@@ -26,6 +26,8 @@
 #include <tuple>
 #include <vector>
 
+#include "model/CCurrencyRate.h"
+#include "model/CCurrency.h"
 #include "analysis/CReportContents.h"
 #include "analysis/views/CReportView.h"
 #include "bridge/CAcoWItem.h"
@@ -603,6 +605,32 @@ TEST_F(BooksWithoutDecimalsTest, ADividendTypedWithCentsIsHeldInWholeUnits)
             EXPECT_EQ(from, 45.0);
             EXPECT_EQ(to, 45.0);
         }
+}
+
+// Books without decimals, dollars at 3 euros. A rate of 1.9 typed in the
+// rate sheet, then Tab: the field showed "2", and OK read "2" back, so the
+// currency held 2 from that day. A rate is not money: the sheet and the
+// currencies page show 1.9, and 1.9 is what the books hold.
+TEST_F(BooksWithoutDecimalsTest, ARateTypedWithDecimalsIsHeldAndShownAsTyped)
+{
+    environment.clock().set(CalendarDate{2025, 9, 1}, 0);
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 3);
+    ASSERT_NE(usd, nullptr);
+    environment.clock().set(CalendarDate{2025, 9, 2}, 0);
+    rateInTheSheet("USD", "1.9", "02.09.2025");
+    const auto* currency = books().accounting()->GetCurrencyForId(*usd->getId());
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->GetRate(20250902)->Get_mConversionFactor(), 1.9);
+    auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    ItemTableModel& rows = *page->tableModel();
+    std::vector<std::string> listed;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        listed.push_back(rows.index(row, rows.columnOf(QStringLiteral("rate"))).data().toString().toStdString());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "1 USD = 1.9 EUR"), listed.end())
+        << ::testing::PrintToString(listed);
 }
 
 } // namespace

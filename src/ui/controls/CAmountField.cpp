@@ -16,7 +16,10 @@ CAmountField::CAmountField(QWidget* parent) : QLineEdit(parent)
 void CAmountField::setValue(std::optional<double> value)
 {
     mValue = value;
-    setText(value ? QString::fromStdString(CNumericTransformer().stringForObjectValue(*value)) : QString());
+    const CNumericTransformer transformer;
+    setText(value ? QString::fromStdString(mPrecise ? transformer.stringForPreciseValue(*value)
+                                                    : transformer.stringForObjectValue(*value))
+                  : QString());
 }
 
 bool CAmountField::endEditing()

@@ -31,6 +31,11 @@ public:
     // The amount of the text as last accepted; none for an empty field.
     std::optional<double> value() const { return mValue; }
     void setValue(std::optional<double> value);
+    // A field of what is not money (a rate, a percentage, a price, a number
+    // of shares) shows every decimal its value holds, not only the books'
+    // (CNumericTransformer::stringForPreciseValue): what it shows is what OK
+    // reads back.
+    void setPrecise(bool precise) { mPrecise = precise; }
 
     bool endEditing() override;
 
@@ -44,6 +49,7 @@ private:
     void take(std::optional<double> value, bool showFormatted);
 
     std::optional<double> mValue;
+    bool mPrecise = false;
 };
 
 } // namespace ch

@@ -70,6 +70,12 @@ QString amount(double value)
     return QString::fromStdString(CNumericTransformer().stringForObjectValue(value));
 }
 
+// A rate or a price, with the decimals it holds.
+QString rate(double value)
+{
+    return QString::fromStdString(CNumericTransformer().stringForPreciseValue(value));
+}
+
 QString percentage(double value)
 {
     return amount(value) + QStringLiteral(" %");
@@ -112,13 +118,13 @@ std::vector<ItemColumn> columnsFor(bool shares)
                [](const CCurRItem& c) {
                    return QStringLiteral("%1 %2 = %3 %4")
                        .arg(c.mConversionQuantity().value_or(1))
-                       .arg(QString::fromStdString(c.mShortName()), amount(c.mConversionFactor().value_or(0.0)),
+                       .arg(QString::fromStdString(c.mShortName()), rate(c.mConversionFactor().value_or(0.0)),
                             QString::fromStdString(c.mBaseShortName()));
                },
                true),
     };
     if (shares) {
-        columns.push_back(column("held", "LISTCOLHELD", [](const CCurRItem& c) { return amount(c.numberOfShares()); },
+        columns.push_back(column("held", "LISTCOLHELD", [](const CCurRItem& c) { return rate(c.numberOfShares()); },
                                  true));
         columns.push_back(column("value", "LISTCOLSHARESVALUE",
                                  [](const CCurRItem& c) {
@@ -235,7 +241,7 @@ std::vector<ItemColumn> rateColumns()
                    [](const CCcoNItem& r) { return QString::fromStdString(r.mValidFromAsString()); }, false),
         rateColumn("quantity", "LISTCOLQUANTITY",
                    [](const CCcoNItem& r) { return QString::number(r.mConversionQuantity().value_or(1)); }, true),
-        rateColumn("factor", "LISTCOLRATE", [](const CCcoNItem& r) { return amount(r.mConversionFactor().value_or(0.0)); },
+        rateColumn("factor", "LISTCOLRATE", [](const CCcoNItem& r) { return rate(r.mConversionFactor().value_or(0.0)); },
                    true),
     };
 }

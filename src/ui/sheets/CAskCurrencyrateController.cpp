@@ -33,6 +33,7 @@ CAskCurrencyrateController::CAskCurrencyrateController(QWidget* parent) : CPopup
     shortNameField->setObjectName(QStringLiteral("shortNameField"));
     amountField = new CAmountField(rate);
     amountField->setObjectName(QStringLiteral("amountField"));
+    amountField->setPrecise(true);
     amountField->setMinimumWidth(110);
     baseShortNameField = new QLabel(rate);
     baseShortNameField->setObjectName(QStringLiteral("baseShortNameField"));

@@ -43,6 +43,9 @@ CBuySharesSheetController::CBuySharesSheetController(QWidget* parent) : CPopupWi
     mDate->setMaximumWidth(140);
     nrOfShares = addSheetRow(form, "FIELDNUMBEROFSHARES", new CAmountField(groupBox), "nrOfShares");
     pricePaid = named(new CAmountField(groupBox), "pricePaid");
+    // A number of shares and a price per share hold more decimals than money.
+    nrOfShares->setPrecise(true);
+    pricePaid->setPrecise(true);
     shareCurrency = named(new QLabel(groupBox), "shareCurrency");
     form->addRow(localizedText("FIELDPRICE"), makeAmountWithCurrency(groupBox, pricePaid, shareCurrency));
     commissionPayed = named(new CAmountField(groupBox), "commissionPayed");

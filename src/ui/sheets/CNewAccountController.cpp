@@ -51,6 +51,7 @@ CNewAccountController::CNewAccountController(QWidget* parent) : CPopupWindowAnce
     classifiactionNumber = addSheetRow(ordinaryForm, "FIELDACCOUNTINGNR", new CTextField(ordinary, 34), "classifiactionNumber");
     defaultExpensetypePopup = addSheetRow(ordinaryForm, "FIELDDEFAULTCATEGORY", new CPopupList(ordinary), "defaultExpensetypePopup");
     fiscalPctField = addSheetRow(ordinaryForm, "FIELDFISCALPCT", new CAmountField(ordinary), "fiscalPctField");
+    fiscalPctField->setPrecise(true);
     newBalanceField = addSheetRow(ordinaryForm, "FIELDNEWBALANCE", new CAmountField(ordinary), "newBalanceField");
     localBalance = addSheetRow(ordinaryForm, "FIELDBALANCE", makeValueLabel(ordinary), "localBalance");
     foreingBalance = addSheetRow(ordinaryForm, "FIELDFOREIGNBALANCE", makeValueLabel(ordinary), "foreingBalance");

@@ -52,6 +52,7 @@ CNewCurrencyController::CNewCurrencyController(QWidget* parent, bool share)
     mSymbolName = new QLabel(rate);
     conversionFactorField = new CAmountField(rate);
     conversionFactorField->setObjectName(QStringLiteral("conversionFactorField"));
+    conversionFactorField->setPrecise(true);
     conversionFactorField->setMaximumWidth(110);
     mBaseCurrencyName = new QLabel(rate);
     mBaseCurrencyName->setObjectName(QStringLiteral("mBaseCurrencyName"));

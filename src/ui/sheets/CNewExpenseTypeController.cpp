@@ -25,6 +25,7 @@ CNewExpenseTypeController::CNewExpenseTypeController(QWidget* parent) : CPopupWi
     masterTypeField = addSheetRow(form, "FIELDCATEGORYGROUP", new CPopupList(this), "masterTypeField");
     descriptionField = addSheetRow(form, "FIELDDESCRIPTION", new CTextField(this, 254), "descriptionField");
     taxDeductiblePctField = addSheetRow(form, "FIELDTAXDEDUCTIBLE", new CAmountField(this), "taxDeductiblePctField");
+    taxDeductiblePctField->setPrecise(true);
     balanceField = addSheetRow(form, "FIELDBALANCE", makeValueLabel(this), "balanceField");
     nameField->setMinimumWidth(260);
     watchPopup(masterTypeField);
