@@ -87,7 +87,14 @@ CommandOutcome ChartOperationsOfDocument::createCurrency(const arguments::Curren
     setCurrencyValues(*currency, args);
     auto& currencies = mDocument.mCurrencyArray();
     currencies.insert(currencies.begin(), currency);
-    mDocument.operations().rates->changeRateForCurrency(*currency, quantity, factor, CDate::GetNowAsDateT());
+    const DateT today = CDate::GetNowAsDateT();
+    mDocument.operations().rates->changeRateForCurrency(*currency, quantity, factor, today);
+    // A first rate of one for one is the one the currency was made with, so
+    // setting it changed nothing and dated nothing: it holds from today all
+    // the same, or the first rate entered later would price the lines of the
+    // days before it too.
+    if (auto* model = dynamic_cast<CCurrency*>(currency->getSourceItem()); model && !model->GetRate(today))
+        model->UpdateCurrencyHistory(today, 0, 0.0);
     mDocument.notificationCenter().post(GXCCurrencyCreatedNotification, currency);
     return CommandOutcome::changed(1);
 }

@@ -23,6 +23,7 @@
 #include "import/views/CImportedTransactionArrayController.h"
 #include "import/views/ImportPage.h"
 #include "model/CAccount.h"
+#include "model/CCurrency.h"
 #include "platform/core/localized_strings.h"
 #include "platform/gui/localized_text.h"
 #include "ui/controls/CAmountField.h"
@@ -354,6 +355,50 @@ TEST_F(HomeCurrencyRoundTripTest, ARateDifferenceOnAHalfCentIsTheSameAfterACrash
     EXPECT_EQ(figures(), books);
     saveAndReopen();
     EXPECT_EQ(figures(), books);
+}
+
+// A dollar made at one euro on the currencies page on 2 September holds
+// that rate from its day: the US account opened with 1,000.00 USD that day
+// reads 1,000.00 on 30 September before a new rate of 0.95 from 15 November,
+// and after dollars made home and euros again. Before, a rate of 1.00 (one
+// unit for one) was kept nowhere, so the opening balance, dated before every
+// rate, came back at 0.95 and September read 950.00.
+TEST_F(HomeCurrencyRoundTripTest, ACurrencyMadeAtOneHoldsThatRateFromItsDay)
+{
+    today(2024, 9, 2);
+    controller.makeNewDocument(false);
+    settle();
+    auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+    settle();
+    CPopupWindowAncestor* sheet = window().books().lastSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "symbolField"), "USD");
+    typeInto(outlet(*sheet, "fullNameField"), "US Dollar");
+    typeInto(outlet(*sheet, "conversionFactorField"), "1.00");
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    CCurrency* dollar = books().getCurrencyForSymbol("USD");
+    ASSERT_NE(dollar, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, dollar->Get_Id(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    today(2024, 11, 15);
+    rateInTheSheet("0.95", "15.11.2024");
+    today(2024, 12, 20);
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"950.00", "950.00", "1,000.00", "1,000.00"}));
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    EXPECT_TRUE(listed("Rounding Errors").empty());
+    expectTheSameAfterACrashAndReopening(before);
 }
 
 // Dollars made home: the checking account, kept in euros, is worth its

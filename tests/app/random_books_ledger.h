@@ -195,9 +195,6 @@ struct Ledger {
         return from == byDay->second.end() || from->second <= booked;
     }
     bool ratesKnown = true;
-    // Currencies made one to one, with no rate of their history yet: a
-    // change of home currency prices them anew from today, as any other.
-    std::set<ObjectIdT> atOne;
     // Shares held, by symbol, and what each deal's transaction put in them,
     // by its id (deals share their names); a share whose deal was changed in
     // the transaction sheet is no longer reckoned.
@@ -371,9 +368,6 @@ struct Ledger {
     void rebase(ObjectIdT oldHome, ObjectIdT newHome)
     {
         const long today = CDate::GetNowAsDateT();
-        for (const ObjectIdT currency : atOne)
-            if (!rates.contains(currency)) price(currency, today, 1.0, oldHome);
-        atOne.clear();
         const std::optional<double> newInOld = rateOn(newHome, today);
         if (!newInOld || *newInOld == 0.0) {
             ratesKnown = false;

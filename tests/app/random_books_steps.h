@@ -1110,15 +1110,11 @@ void Books::newCurrency(const Step& step)
     sheet.values().factor = 0.5 + static_cast<double>(step.b % 150) / 100.0;
     if (!sheet.checkContents()) return;
     sheet.dialogClosed(1, parameters);
-    // Its rate holds from today; one to one, the sheet's proposal, is no
-    // rate of its history: a rate given later for any day becomes its
-    // current one, and till then the ledger knows none, unless a change of
-    // home currency prices it anew.
+    // Its rate holds from today, one to one (the sheet's proposal) too.
     for (const auto& currency : doc().mCurrencyArray()) {
         if (currency->mShortName() != symbol || !currency->getId()) continue;
         const auto id = static_cast<ObjectIdT>(*currency->getId());
-        if (*sheet.values().factor != 1.0) mLedger.price(id, CDate::GetNowAsDateT(), *sheet.values().factor, homeCurrencyId());
-        else mLedger.atOne.insert(id);
+        mLedger.price(id, CDate::GetNowAsDateT(), *sheet.values().factor, homeCurrencyId());
     }
 }
 
