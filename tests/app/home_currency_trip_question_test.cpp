@@ -226,8 +226,6 @@ TEST_F(HomeCurrencyTripQuestionTest, NothingIsAskedWhereNoPastMonthWouldMove)
 
 // Invoices paid by payments dropped on them on the customers' page, in
 // euro books with the dollar at two rates.
-
-
 class HomeCurrencyTripPaymentsTest : public OwnerPageSteps<HomeCurrencyTripQuestionTest> {
 protected:
     // Euro books of 15 October 2025 with "Fees", the VAT rate "Standard" of
@@ -244,6 +242,16 @@ protected:
         rateInTheSheet("USD", "1.85", "05.09.2025");
     }
 
+    // The row of the line of the transaction named so; -1 when none.
+    static int rowOf(CNonVisualDataItemArrayController& rows, const std::string& name)
+    {
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
+        }
+        return -1;
+    }
+
     // The payment typed in the payment sheet and its row dragged onto the
     // invoice's row; whether the drop was taken.
     bool payAndDrop(const std::string& payment, const char* amount, const std::string& invoice,
@@ -253,13 +261,6 @@ protected:
         if (!page) return false;
         newPayment(*page, payment, amount, date);
         auto& pair = page->pair(true);
-        auto rowOf = [](CNonVisualDataItemArrayController& rows, const std::string& name) {
-            for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
-                auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
-                if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
-            }
-            return -1;
-        };
         std::unique_ptr<QMimeData> dragged(
             pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
         const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
