@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "business/InstallBusiness.h"
 #include "document/DocumentFile.h"
+#include "document/HomeCurrencyTripOfDocument.h"
 #include "document/MyDocument.h"
 #include "large_books.h"
 #include "model/BooksCheck.h"
@@ -27,7 +29,6 @@
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
 #include "model/CTransactionDetailComparator.h"
-#include "model/HomeCurrencyTrip.h"
 #include "model/foundation/CErrorManager.h"
 #include "platform/core/dispatcher.h"
 
@@ -305,18 +306,26 @@ void BM_ChangeHomeCurrencyToDollars(benchmark::State& state)
 BENCHMARK(BM_ChangeHomeCurrencyToDollars)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the settings question reckons before the home currency changes to
-// dollars: the large book written, read back into a copy, changed there and
-// back, and every past month compared.
+// dollars: the large book, opened as a document with its business
+// bookkeeping, written, read back into a copy, changed there and back the
+// way the settings change it, and every past month compared.
 void BM_HomeCurrencyTripQuestion(benchmark::State& state)
 {
     Books& books = BooksOf(kLarge);
-    CCurrency* dollar = books.root->SearchCurrency(std::string_view("USD"));
+    ManualDispatcher dispatcher;
+    MyDocument document(dispatcher);
+    business::installBusiness(document);
+    if (!loadDataRepresentation(document, books.bytes).ok()) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    CCurrency* dollar = document.accounting()->SearchCurrency(std::string_view("USD"));
     if (!dollar) {
         state.SkipWithError("no dollar");
         return;
     }
     std::size_t moved = 0;
-    for (auto _ : state) moved = MonthsMovedByHomeCurrencyTrip(*books.root, dollar->Get_Id()).size();
+    for (auto _ : state) moved = MonthsMovedByHomeCurrencyTrip(document, dollar->Get_Id()).size();
     state.counters["moved"] = static_cast<double>(moved);
 }
 BENCHMARK(BM_HomeCurrencyTripQuestion)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,6 +13,7 @@
 #include "business/VATPeriods.h"
 #include "document/CutTransactionLinks.h"
 #include "document/DocumentBackgroundWork.h"
+#include "document/HomeCurrencyTripOfDocument.h"
 #include "document/MyDocument.h"
 #include "document/arguments/BooksLinkArguments.h"
 #include "document/TransactionExport.h"
@@ -314,6 +315,11 @@ void OpenDocument::prepareCutPastedBack(CTrnSItem& shown)
 Dictionary OpenDocument::cutTransactionLinks() const
 {
     return mDocument->cutTransactionLinks();
+}
+
+std::vector<MovedMonth> OpenDocument::monthsMovedByHomeCurrencyTrip(ObjectIdT newHome)
+{
+    return MonthsMovedByHomeCurrencyTrip(*mDocument, newHome);
 }
 
 void OpenDocument::cutTransaction(const std::shared_ptr<CTrnSItem>& transaction)

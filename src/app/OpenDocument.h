@@ -132,6 +132,7 @@ public:
     void prepareCopy(CTrnSItem& copy) override;
     void prepareCutPastedBack(CTrnSItem& shown) override;
     Dictionary cutTransactionLinks() const override;
+    std::vector<MovedMonth> monthsMovedByHomeCurrencyTrip(ObjectIdT newHome) override;
     long executeCommand(int command, const std::shared_ptr<CNonVisualDataItem>& target,
                         const CArgumentAncestor* arguments) override;
 

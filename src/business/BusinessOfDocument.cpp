@@ -19,6 +19,7 @@
 #include "business/GXVATPeriod.h"
 #include "business/GXVATRate.h"
 #include "business/InvoiceHooksOfDocument.h"
+#include "business/InstallBusiness.h"
 #include "business/InvoiceNumbers.h"
 #include "business/VATPeriods.h"
 #include "business/VATRates.h"
@@ -177,6 +178,11 @@ void BusinessOfDocument::copyBooked(CTrnSItem& copy)
 void BusinessOfDocument::homeCurrencyChanged()
 {
     business::releasesAddUpInTheNewHomeCurrency(*this);
+}
+
+void BusinessOfDocument::installOnCopy(MyDocument& copy) const
+{
+    installBusiness(copy);
 }
 
 void BusinessOfDocument::invoicesLostAReference(const std::set<ObjectIdT>& invoiceIds)

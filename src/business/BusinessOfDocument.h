@@ -45,6 +45,7 @@ public:
     // Invoices drop those payments; a VAT period closed by one of them is
     // closed no more.
     void homeCurrencyChanged() override;
+    void installOnCopy(MyDocument& copy) const override;
     void invoicesLostAReference(const std::set<ObjectIdT>& invoiceIds) override;
     void transactionsDeleted(const std::vector<ObjectIdT>& ids) override;
     Dictionary cutLinksOf(CTrnSItem& transaction) override;

@@ -23,6 +23,7 @@ class CDocAccounting;
 class CTrnSItem;
 class GXNonVisual;
 class InvoiceHooks;
+class MyDocument;
 
 // Message: the business data could not be read completely.
 inline constexpr long kIncompleteBusinessArchiveWarning = 281;
@@ -80,6 +81,9 @@ public:
     // Every line was converted into the new home currency on its own: what
     // the business objects reckon over several transactions is put right.
     virtual void homeCurrencyChanged() {}
+    // Gives a copy of the document that no window shows (its books read
+    // after this) business bookkeeping of this kind.
+    virtual void installOnCopy(MyDocument& /*copy*/) const {}
     // Transactions that referred to the invoices with the ids are gone: what
     // their payments settle of them is reckoned again.
     virtual void invoicesLostAReference(const std::set<ObjectIdT>& /*invoiceIds*/) {}

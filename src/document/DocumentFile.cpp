@@ -445,6 +445,17 @@ FileOutcome loadDataRepresentation(MyDocument& document, std::vector<std::uint8_
     return readInto(document, bytes, Finish::Loading);
 }
 
+bool readIntoCopy(MyDocument& copy, std::span<const std::uint8_t> bytes)
+{
+    // Read only: the reader never writes to its bytes.
+    ReadBooks read = readBooks(std::span<std::uint8_t>(const_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!read.books) return false;
+    copy.adoptModel(std::move(read.books));
+    copy.readBusinessArchive(read.archive);
+    copy.finishReadingCopy();
+    return true;
+}
+
 FileOutcome readFromFile(MyDocument& document, const std::string& path)
 {
     if (isOtherThanAFile(path)) {

@@ -70,6 +70,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,6 +139,11 @@ DocumentBytes dataRepresentation(MyDocument& document);
 // finishes loading it (arrays, clean change count, journal offer). On an
 // error the document keeps its empty books.
 FileOutcome loadDataRepresentation(MyDocument& document, std::vector<std::uint8_t>& bytes);
+// Reads the bytes into a copy just made, that no window shows: its books,
+// business objects and item arrays, as loadDataRepresentation reads them,
+// but no journal is looked for and nothing is told. False when the bytes
+// hold no books.
+bool readIntoCopy(MyDocument& copy, std::span<const std::uint8_t> bytes);
 
 // --- what the application calls
 // Open: reads the file into a document just made; on success the document

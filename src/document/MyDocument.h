@@ -106,6 +106,10 @@ public:
     // revert discarded) is rotated away instead of offered, and pending
     // statement lines are completed again against the books read.
     void finishReverting();
+    // After reading books into a copy that no window shows and no journal
+    // follows: the settings item, every item array, a clean change count;
+    // no journal is looked for.
+    void finishReadingCopy() { fillArraysFromModel(); }
 
     // --- file name and saving
     // The document's file (empty while untitled).

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 #include <utility>
 
 #include "model/CAccount.h"
@@ -14,35 +13,10 @@
 #include "model/CPreference.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CDecimal.h"
-#include "model/foundation/GXDataStream.h"
-#include "model/foundation/LDataStream.h"
-#include "model/foundation/LException.h"
-#include "platform/core/alerts.h"
 
 namespace ch {
 
 namespace {
-
-// While the copy is read and changed: what it would tell is nobody's
-// business, and reading its settings sets the number of decimals of every
-// amount, which goes back to what it was.
-class QuietCopy final : public AlertPresenter {
-public:
-    QuietCopy() : mDecimals(CDecimal::getNrOfDecimals()), mScope(*this) {}
-    ~QuietCopy() override { CDecimal::putNrOfDecimals(mDecimals); }
-    QuietCopy(const QuietCopy&) = delete;
-    QuietCopy& operator=(const QuietCopy&) = delete;
-
-    void showError(const Alert&) override {}
-    void showInfo(const Alert&) override {}
-    AlertAnswer askQuestion(const Alert&) override { return AlertAnswer::Default; }
-
-    long decimals() const { return mDecimals; }
-
-private:
-    long mDecimals;
-    ScopedAlertPresenter mScope;
-};
 
 using Month = long; // year * 100 + month
 
@@ -153,47 +127,22 @@ std::vector<MovedMonth> compared(const std::map<Figured, Flows>& before, const s
     return moved;
 }
 
-std::vector<MovedMonth> tripOn(CDocAccounting& copy, ObjectIdT newHome, long decimals)
+} // namespace
+
+QuietCopy::QuietCopy() : mDecimals(CDecimal::getNrOfDecimals()), mScope(*this) {}
+
+QuietCopy::~QuietCopy() { CDecimal::putNrOfDecimals(mDecimals); }
+
+std::vector<MovedMonth> MonthsMovedByHomeCurrencyTrip(CDocAccounting& copy, ObjectIdT newHome, long decimals,
+                                                      const std::function<bool(ObjectIdT home)>& changeHome)
 {
     CNonVisual* current = nullptr;
     const ObjectIdT home = copy.Get_HomeCurrency(current);
     if (!copy.mPreference || newHome == home || !copy.GetCurrencyForId(newHome)) return {};
     const Month thisMonth = static_cast<Month>(CDate::GetNowAsDateT() / 100);
     const std::map<Figured, Flows> before = monthlyFlows(copy, thisMonth);
-    if (!copy.mPreference->Put_mHomeCurrency(newHome) || !copy.mPreference->Put_mHomeCurrency(home)) return {};
+    if (!changeHome(newHome) || !changeHome(home)) return {};
     return compared(before, monthlyFlows(copy, thisMonth), thisMonth, decimals);
-}
-
-} // namespace
-
-std::vector<MovedMonth> MonthsMovedByHomeCurrencyTrip(CDocAccounting& books, ObjectIdT newHome)
-{
-    CNonVisual* current = nullptr;
-    if (newHome == books.Get_HomeCurrency(current) || !books.GetCurrencyForId(newHome)) return {};
-    auto buffer = std::make_shared<GXDataStream::Buffer>();
-    buffer->reserve(books.StreamSizeHint() + 4096);
-    {
-        // Written as a save writes them; the count of decimals stays.
-        const QuietCopy quiet;
-        GXDataStream stream;
-        stream.setDataObject(buffer);
-        books.DoSave(&stream);
-    }
-    return MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t>(*buffer), newHome);
-}
-
-std::vector<MovedMonth> MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t> model, ObjectIdT newHome)
-{
-    const QuietCopy quiet;
-    try {
-        auto copy = std::make_unique<CDocAccounting>();
-        // Read only: the stream never writes to its buffer.
-        LDataStream stream(const_cast<std::uint8_t*>(model.data()), static_cast<std::int32_t>(model.size()));
-        if (!copy->initFromStream(&stream)) return {};
-        return tripOn(*copy, newHome, quiet.decimals());
-    } catch (const LException&) {
-        return {};
-    }
 }
 
 } // namespace ch

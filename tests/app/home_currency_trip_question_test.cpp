@@ -6,16 +6,19 @@
 // months read what was told.
 
 #include <QComboBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 
 #include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
 #include "home_currency_steps.h"
 #include "model/CDocAccounting.h"
 #include "model/IdCounters.h"
+#include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
 #include "ui/sheets/CTransactionDetailTableView.h"
 
@@ -218,6 +221,78 @@ TEST_F(HomeCurrencyTripQuestionTest, NothingIsAskedWhereNoPastMonthWouldMove)
     EXPECT_NE(taken.shown.find("USD"), std::string::npos) << taken.shown;
     EXPECT_EQ(homeSymbol(), "USD");
     EXPECT_TRUE(pickHomeCurrency("EUR", AlertAnswer::Default).questions.empty());
+    EXPECT_EQ(reports(), before);
+}
+
+// Invoices paid by payments dropped on them on the customers' page, in
+// euro books with the dollar at two rates.
+class HomeCurrencyTripPaymentsTest : public OwnerPageSteps<HomeCurrencyTripQuestionTest> {
+protected:
+    // Euro books of 15 October 2025 with "Fees", the VAT rate "Standard" of
+    // 21 % and the customer "Brightwater", each made in its sheet; the
+    // dollar at 2.00 euros, 3.40 from 1 August and 1.85 from 5 September,
+    // each rate typed in its sheet.
+    void customerWithTheDollarAtTwoRates()
+    {
+        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+        today(2025, 10, 15);
+        newBooksWithACustomer("21", "Brightwater");
+        ASSERT_NE(makeCurrency(books(), "USD", "US Dollar", 2.0), nullptr);
+        rateInTheSheet("USD", "3.40", "01.08.2025");
+        rateInTheSheet("USD", "1.85", "05.09.2025");
+    }
+
+    // The row of the line of the transaction named so; -1 when none.
+    static int rowOf(CNonVisualDataItemArrayController& rows, const std::string& name)
+    {
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
+        }
+        return -1;
+    }
+
+    // The payment typed in the payment sheet and its row dragged onto the
+    // invoice's row; whether the drop was taken.
+    bool payAndDrop(const std::string& payment, const char* amount, const std::string& invoice,
+                    const char* date = "10.09.2025")
+    {
+        Owners* page = customersPage();
+        if (!page) return false;
+        newPayment(*page, payment, amount, date);
+        auto& pair = page->pair(true);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
+        const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
+        settle();
+        return taken;
+    }
+};
+
+// "Garden" (0.86 + 21 %: 1.04 EUR) invoiced on 1 September, when a dollar
+// cost 3.40 euros, paid 0.52 that day and 0.18, 0.16 and 0.18 on 10
+// September, at 1.85, each payment dropped on it. Its payments release the
+// VAT again at a change of home currency; a trip to dollars and back moves
+// no past month, reckoned the way the change goes, so picking dollars asks
+// nothing, and euros again, every report reads as before.
+TEST_F(HomeCurrencyTripPaymentsTest, AnInvoicePaidAtTwoRatesAsksNothingWhereNothingMoves)
+{
+    customerWithTheDollarAtTwoRates();
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "0.86");
+    ASSERT_TRUE(payAndDrop("First", "0.52", "Garden", "01.09.2025"));
+    for (const auto& [name, amount] : {std::pair{"Second", "0.18"}, std::pair{"Third", "0.16"}, std::pair{"Last", "0.18"}})
+        ASSERT_TRUE(payAndDrop(name, amount, "Garden")) << name;
+    const auto before = reports();
+    const long edits = books().changeCount();
+
+    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Default);
+    EXPECT_TRUE(taken.questions.empty()) << taken.questions.front().message;
+    EXPECT_EQ(homeSymbol(), "USD");
+    EXPECT_GT(books().changeCount(), edits);
+    EXPECT_TRUE(pickHomeCurrency("EUR", AlertAnswer::Default).questions.empty());
+    EXPECT_EQ(homeSymbol(), "EUR");
     EXPECT_EQ(reports(), before);
 }
 

@@ -14,7 +14,7 @@
 
 #include <regex>
 
-#include "model/HomeCurrencyTrip.h"
+#include "document/HomeCurrencyTripOfDocument.h"
 #include "random_books_steps.h"
 
 namespace ch::test {
@@ -96,6 +96,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         return;
     }
     if (homeAfter != mAwayFrom) {
+        mAwayThroughAnother = true;
         mPastAway = pastMonths();
         return;
     }
@@ -113,15 +114,20 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         }
         ++reach.pastMonthsCompared;
         // What the settings question told before the first change: to the
-        // cent, neither more nor less.
+        // cent, neither more nor less. It reckoned the way straight back: by
+        // a third home currency the month may read as told, else it is held
+        // to what held before the question.
         if (const auto told = mToldAtHome.find(key); told != mToldAtHome.end()) {
             if (is->second.first == told->second.second) {
                 ++reach.allowances["a past month at a change of home currency and back, as the settings question told"];
                 continue;
             }
-            moved += "      " + key + ": " + was.first + " before, " + is->second.first + " after, where the settings question told " +
-                     told->second.first + " now, " + told->second.second + " then\n";
-            continue;
+            if (!mAwayThroughAnother) {
+                moved += "      " + key + ": " + was.first + " before, " + is->second.first +
+                         " after, where the settings question told " + told->second.first + " now, " +
+                         told->second.second + " then\n";
+                continue;
+            }
         }
         if (is->second.first == was.first) continue;
         // Each line converted to the books' unit there and back: a unit a
@@ -149,6 +155,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         mLedger.faults.push_back(describe({drawn}) + "    changed the home currency back: past months read otherwise than "
                                                      "before the first change of home currency:\n" + moved);
     mAwayFrom.reset();
+    mAwayThroughAnother = false;
     mPastAtHome.clear();
     mToldAtHome.clear();
     mPastAway.clear();
@@ -169,7 +176,7 @@ void Books::toldAtHome(const Step& drawn, long newHome)
             keys[{match[1] == "category", std::stol(match[2]), std::stol(match[4])}] = key;
     std::string wrong;
     for (const MovedMonth& month : MonthsMovedByHomeCurrencyTrip(std::span<const std::uint8_t>(mAtHomeBooks),
-                                                                 static_cast<ObjectIdT>(newHome))) {
+                                                                 static_cast<ObjectIdT>(newHome), doc())) {
         const long when = month.flow ? month.monthEnd / 100 : month.monthEnd;
         const auto key = keys.find({month.category, month.id, when});
         if (key == keys.end()) continue;

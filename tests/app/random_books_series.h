@@ -1385,6 +1385,31 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(617325606, 2907695351, 1204520042, 243725820) "
                          "EditVATRate(2967668492, 1604278742, 2097891012, 2491650629) "
                          "HomeCurrency(1376149601, 2235093641, 3691637608, 832871925)")},
+        // An invoice paid in parts while another currency was home, that
+        // currency home again later: the settings question on the next
+        // change reckoned the trip on the model alone, and March 2008,
+        // where the payments' release of the VAT moves when the invoice's
+        // payments release their shares again at the change, went untold
+        // (Other Income 1.43 -> 0.99; seed 123768).
+        {"a trip whose business reckoning moves a payment's VAT release, told before",
+         stepsFromReport("HomeCurrency(3364310216, 1078402472, 1993622314, 31640802) "
+                         "PaymentInParts(2332928698, 1480088136, 2815971653, 2718194107) "
+                         "NewAccount(980842126, 450391026, 1476342867, 2299503332) "
+                         "HomeCurrency(474433891, 4009935861, 2801261835, 4259660252) "
+                         "RateChange(1542618853, 904535256, 3275722402, 1368074246) "
+                         "HomeCurrency(1357922599, 1123145951, 3221246236, 3431185190) "
+                         "HomeCurrency(1, 1, 1, 3)")},
+        // Home changed to a second currency, then to a third, then back: the
+        // question had told what the way straight back from the second
+        // would move, and the months read as before (seed 123403).
+        {"home to a second currency, a third, and back",
+         stepsFromReport("ForeignSplit(2737961256, 2601198939, 386846644, 1567949710) "
+                         "Payment(3209000344, 1239448621, 214731389, 275421209) "
+                         "ImportStatement(2399329281, 1801831589, 3762629198, 2002696475) "
+                         "NewCurrency(4291920691, 2169304924, 1591189331, 3726165781) "
+                         "HomeCurrency(2532708168, 4263855740, 3204846665, 3437987316) "
+                         "HomeCurrency(1004024520, 529475373, 3402146891, 3812301272) "
+                         "HomeCurrency(3986923151, 1100407224, 3060498886, 2880574681)")},
     };
     return kept;
 }

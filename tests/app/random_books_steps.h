@@ -843,6 +843,9 @@ private:
     // "now" and "then" by the key of the past month.
     std::vector<std::uint8_t> mAtHomeBooks;
     std::map<std::string, std::pair<std::string, std::string>> mToldAtHome;
+    // While away, the home currency was changed to a third one: the way
+    // back is not the trip the question reckoned.
+    bool mAwayThroughAnother = false;
     PastMonths mPastAway;
     // The invoices' bookings as the last step left them, once read.
     std::map<long, std::string> mBookingsAfter;

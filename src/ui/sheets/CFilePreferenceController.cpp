@@ -192,7 +192,7 @@ bool CFilePreferenceController::homeCurrencyTripTold(long newHome)
     CDocAccounting* books = mDocument ? mDocument->books() : nullptr;
     if (!books)
         return true;
-    const std::vector<MovedMonth> moved = MonthsMovedByHomeCurrencyTrip(*books, static_cast<ObjectIdT>(newHome));
+    const std::vector<MovedMonth> moved = mDocument->monthsMovedByHomeCurrencyTrip(static_cast<ObjectIdT>(newHome));
     if (moved.empty())
         return true;
     const CCurrency* chosen = books->GetCurrencyForId(static_cast<ObjectIdT>(newHome));

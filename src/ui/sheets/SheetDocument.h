@@ -8,7 +8,9 @@
 // stand-in over a model of their own.
 
 #include <memory>
+#include <vector>
 
+#include "model/HomeCurrencyTrip.h"
 #include "ui/sheets/SheetParameters.h"
 
 namespace ch {
@@ -43,6 +45,10 @@ public:
     // The copy of a cut transaction about to be pasted back, before the
     // sheet shows it: its lines as the Paste books them.
     virtual void prepareCutPastedBack(CTrnSItem&) {}
+
+    // The past months a change of home currency to `newHome` and back would
+    // move, reckoned on a copy the way the change itself goes; none here.
+    virtual std::vector<MovedMonth> monthsMovedByHomeCurrencyTrip(ObjectIdT /*newHome*/) { return {}; }
 
     // The pages' booking-line lists are built again.
     virtual void refreshAnalysisArrays() {}
