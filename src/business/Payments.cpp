@@ -1202,19 +1202,29 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
         }
 }
 
-int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
+namespace {
+
+// A payment taken off its invoice releases none of the invoice's VAT any
+// more: its amount goes on its own category, as a split's unlinked leftover
+// does.
+void releasesNoneOfTheInvoicesVAT(BusinessDocument& document, CTrnSItem& payment)
 {
-    std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
-    if (extension)
-        std::erase(extension->paymentTransactionIdArray(), static_cast<long>(payment.getId().value_or(-1)));
-    // It releases none of the invoice's VAT any more: its amount goes on its
-    // own category, as a split's unlinked leftover does.
     if (const LineItemArray categories = payment.mForList();
         payment.mTransactionType() == kCustomerPayment && categories.size() >= 2) {
         Array single{lineDictionary(kCategoryLine, categories.front()->account().value_or(0), homeCurrencyId(document),
                                     payment.mLocalAmount().value_or(0.0))};
         payment.updateDetailsWithDictionaries(payment.mForList(), &single);
     }
+}
+
+} // namespace
+
+int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
+{
+    std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
+    if (extension)
+        std::erase(extension->paymentTransactionIdArray(), static_cast<long>(payment.getId().value_or(-1)));
+    releasesNoneOfTheInvoicesVAT(document, payment);
     payment.setMReferenceObjectId(std::nullopt);
     invoice.setUnaccountedForAmount();
     // The payments after it settle more now, one that paid beyond may be
@@ -1222,6 +1232,22 @@ int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& pay
     if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
     postLinkChange(document, invoice);
     return 1;
+}
+
+void unlinkPaymentsOfInvoice(BusinessDocument& document, CTrnSItem& invoice)
+{
+    // Left releasing the VAT of an invoice they no longer settle, its VAT
+    // category would read less than the VAT of what is open; and a change of
+    // home currency would value those releases at their own days' rates, no
+    // longer as what the invoice's VAT line holds, moving past months.
+    if (std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice); extension && invoice.getId())
+        for (long id : extension->paymentTransactionIdArray())
+            if (std::shared_ptr<CTrnSItem> payment =
+                    document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id));
+                payment && payment->mReferenceObjectId() == invoice.getId())
+                releasesNoneOfTheInvoicesVAT(document, *payment);
+    invoice.unlinkLinkedTransactions();
+    postLinkChange(document, invoice);
 }
 
 bool unlinkThisPaymentFromInvoice(BusinessDocument& document, CTrnSItem& payment)

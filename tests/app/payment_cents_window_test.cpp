@@ -1976,6 +1976,57 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
     EXPECT_TRUE(books().isDocumentEdited());
 }
 
+// "Garden" 121.00 (100.00 + 21.00 of VAT) paid by two payments of 60.50
+// dropped on it; "Unlink Payments" chosen from Garden's row: each payment
+// keeps its 60.50 on its own category and releases no VAT, and the VAT
+// category holds the 21.00 of Garden, open in full; the same after the
+// journal's replay. Before, both went on releasing 10.50 of an invoice they
+// no longer settled, and the category held nothing of what is open.
+TEST_F(PaymentCentsWindowTest, PaymentsUnlinkedFromTheirInvoiceReleaseNoneOfItsVAT)
+{
+    Owners* page = gardenPaidInHalves();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    ASSERT_LE(transaction("Garden paid 1", 6)->mReferenceObjectId().value_or(-1), 0);
+    // Nothing linked any more: the list marks it so.
+    EXPECT_EQ(openCents("Garden"), std::lround(kNoLinkedTransactionMarker * 100));
+    for (const char* paid : {"Garden paid 1", "Garden paid 2"})
+        EXPECT_EQ(releasedAndIncome(transaction(paid, 6)), std::make_pair(0L, 6050L)) << paid;
+    EXPECT_EQ(VATCents(), 2100);
+    EXPECT_TRUE(books().isDocumentEdited());
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid 2", 6)), std::make_pair(0L, 6050L));
+    EXPECT_EQ(VATCents(), 2100);
+}
+
+// Garden (2.50 + 0.53 EUR) paid in full on 10 October by "Paid"; dollars made
+// home, Paid releases the VAT Garden is worth in dollars (0.16). "Unlink
+// Payments" chosen from Garden's row while dollars are home: Paid releases
+// nothing, and the VAT category holds Garden's 0.16, open in full. Euros made
+// home again: Paid still releases nothing, and the category holds Garden's
+// 0.53. Before, Paid went on releasing, and back home its release was
+// valued at its own day's rate, no longer as Garden's VAT line: the month
+// of the payment moved between its VAT and its income unsaid.
+TEST_F(PaymentCentsWindowTest, APaymentUnlinkedWhileAwayReleasesNoVATWhenEurosAreHomeAgain)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = gardenPaidOnTheTenthOfOctober();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(VATCents(), 0);
+    makeDollarsHome();
+    ASSERT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 16);
+
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 0);
+    EXPECT_EQ(VATCents(), 16);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 0);
+    EXPECT_EQ(VATCents(), 53);
+}
+
 // "Garden" 121.00 (100.00 + 21.00 of VAT): 60.50 dropped onto it, then 90.50
 // (30.00 beyond). The 60.50 leaves the invoice, unlinked from its row's
 // menu, deleted from it, or cut (Edit > Cut): the 90.50 now settles 90.50
