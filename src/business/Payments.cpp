@@ -832,6 +832,33 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
     return true;
 }
 
+// The payments `beyond` what the invoice was paid in full by that release
+// some of its VAT (on `vatCategories`) booked again releasing none of it:
+// all each paid on its own category.
+void releaseNoneBeyond(BusinessDocument& document, CTrnSItem& invoice, const std::set<long>& beyond,
+                       const std::set<long>& vatCategories)
+{
+    const int decimals = homeCurrencyDecimals(document);
+    for (long id : beyond) {
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id));
+        if (!payment || payment->mForList().empty()) continue;
+        const LineItemArray lines = payment->mForList();
+        if (std::none_of(lines.begin(), lines.end(), [&](const std::shared_ptr<CDebetItem>& line) {
+                return vatCategories.contains(line->account().value_or(0)) &&
+                       std::fabs(localAmountOf(line)) >= 0.5 / std::pow(10.0, decimals);
+            }))
+            continue;
+        const long own = lines.front()->account().value_or(0);
+        Array rebooked = paymentCategoryBookings(document, invoice, own, 0.0, nullptr);
+        if (Dictionary* ownLine = rebooked.empty() ? nullptr : rebooked.front().asDictionary())
+            ownLine->set("Amount", Value(roundedAmount((*ownLine)["Amount"].toDouble() +
+                                                           (rebooked.size() >= 2 && isExpenseCategory(document, own) ? -1.0 : 1.0) *
+                                                               payment->mLocalAmount().value_or(0.0),
+                                                       decimals)));
+        if (!rebooked.empty()) payment->updateDetailsWithDictionaries(payment->mForList(), &rebooked);
+    }
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -916,6 +943,12 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     }
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
+    // Those beyond settle none of it and release none of its VAT. One may
+    // still release what it took while another home currency read the
+    // invoice open (the days' rates of the others left some of it): at a
+    // change of home currency that reads it paid in full before it, all it
+    // paid goes back on its own category, as when it was linked.
+    if (withinRounding && !keep) releaseNoneBeyond(document, *invoice, beyond, vatCategories);
 
     // Paid in full: the settling payment covers what the others before it
     // leave open.

@@ -1203,6 +1203,54 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullTakesNoCentThere
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid in full as typed by three payments of
+// 1.01 on 12 September, when it cost 3.50 (releasing 0.18, 0.18 and 0.17);
+// then paid beyond by "Beyond" 5.00, named after its number and linked by
+// Find Invoices on its row: it releases nothing. Dollars made home: Garden
+// is worth 0.89 and its payments 0.87 at their day's rate, its VAT 0.16
+// and their releases 0.15. Euros home again: each payment releases what it
+// did before, Beyond nothing and its whole 5.00 on its own category, and
+// the VAT category holds nothing. (Read open at home in dollars, Beyond
+// took the cent of VAT left; back in euros, paid in full before it, it was
+// passed over and kept releasing what that cent came to at its day's rate,
+// 0.05, within what rounding was let miss by: the category held -0.05.)
+TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullAsTypedReleasesNothingWhenEurosAreHomeAgain)
+{
+    Owners* page = gardenWhenTheDollarWasDearer();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250912, 3.50);
+    std::map<std::string, std::pair<long, long>> before;
+    for (const char* name : {"First", "Second", "Third"}) {
+        ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden", "12.09.2025")) << name;
+        before[name] = releasedAndIncome(transaction(name, 6));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*page, beyond, "5.00");
+    chooseOnRow(false, beyond, "OWNERSFINDINVOICES");
+    business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
+    ASSERT_TRUE(found && found->isVisible());
+    auto* invoices = found->findChild<QTableWidget*>();
+    ASSERT_TRUE(invoices && invoices->rowCount() == 1);
+    invoices->selectRow(0);
+    click(*found, "OKButton");
+    settle();
+    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    EXPECT_EQ(VATCents(), 0);
+
+    makeDollarsHome("EUR");
+    for (const auto& [name, was] : before) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name;
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid in full by "Paid" on 10 October, when it
 // cost 5.00, dropped on it. Dollars made home, Paid releases all the VAT the
 // invoice is worth in dollars, and neither the invoice's sheet okayed
