@@ -1193,10 +1193,49 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
             }
 }
 
+// A payment left releasing the VAT of an invoice deleted while another
+// currency was home keeps its releases typed in the home currency of before
+// and its own category typed in that other one: converted at its day's
+// rate, the own line no longer makes up what it paid beside the releases.
+// It takes the rest again, typed in the home currency, as the settling
+// payment's own line does.
+void unlinkedPaymentsOwnLinesTakeTheRest(BusinessDocument& document)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    const long home = homeCurrencyId(document);
+    const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    const CNamedListArray* transactions = books.accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* booked = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
+        if (!booked || booked->Get_mTransactionType() != kCustomerPayment || booked->Get_mReferenceObjectId() > 0)
+            continue;
+        std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() < 2 || lines.front()->currencyId().value_or(home) == home) continue;
+        auto* own = dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+        if (!own) continue;
+        double others = 0.0;
+        for (std::size_t row = 1; row < lines.size(); ++row)
+            others += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
+                      localAmountOf(lines[row]);
+        const long category = lines.front()->account().value_or(0);
+        const double sign = isExpenseCategory(document, category) ? -1.0 : 1.0;
+        const double rest =
+            roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - others), homeCurrencyDecimals(document)) + 0.0;
+        if (std::fabs(rest - own->Get_mLocalAmount()) < half) continue;
+        own->Put_mAmounts(rest, own->Get_mAmount());
+        own->RetypeAmountInCurrency(static_cast<ObjectIdT>(home), rest);
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+}
+
 } // namespace
 
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 {
+    unlinkedPaymentsOwnLinesTakeTheRest(document);
     BusinessArrays& arrays = document.businessArrays();
     for (const auto* invoices : {&arrays.customerInvoiceArray, &arrays.supplierInvoiceArray})
         for (const std::shared_ptr<GXInvoice>& extension : *invoices)

@@ -1292,6 +1292,59 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(october(), before);
 }
 
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 1.50 euros, paid in full as typed by "First", "Second" and
+// "Third", 1.01 each on 10 September, when it cost 5.00 (releasing 0.18,
+// 0.18 and 0.17). Dollars made home: Garden's VAT is worth 0.35, the others'
+// releases 0.08, and Third, which settled it, releases the other 0.27, its
+// own category -0.07 beside the 0.20 it paid. Garden deleted from its row's
+// menu while dollars are home, and euros made home again: each payment
+// releases what it did before and its own category holds the rest of the
+// 1.01 it paid, so September's expense overview reads the payments' Fees
+// 2.50 and their releases -0.53 of VAT, as before the first change; so
+// after a crash and the journal's replay, and when the books are opened
+// again. (Third's own line, typed in dollars at the change, came back at
+// September's rate, -0.35, and its lines made up -0.52 of the 1.01 it paid:
+// Fees read 1.31.)
+TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceDeletedWhileAwayAddsUpToWhatItPaidWhenEurosAreHomeAgain)
+{
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") {
+            rateFrom(item->getId(), 20250901, 1.50);
+            rateFrom(item->getId(), 20250908, 5.00);
+        }
+    newInvoice(*page, "Garden", "2.50");
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) {
+        ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
+        paid[name] = releasedAndIncome(transaction(name, 6));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    saveAsGarden();
+    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
+    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
+    ASSERT_EQ(monthsFigures().at(fees), "2.50");
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
+        const std::map<std::string, std::string> september = monthsFigures();
+        EXPECT_EQ(september.at(fees), "2.50") << when;
+        EXPECT_EQ(september.at(vat), "-0.53") << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
 // The same Garden paid in full on 10 October; dollars made home, Paid
 // releases the VAT the invoice is worth in dollars at its own day (0.16), its
 // fees what is left of the 0.61 it paid (0.45). The invoice deleted while
