@@ -1193,13 +1193,14 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
             }
 }
 
-// A payment left releasing the VAT of an invoice deleted while another
-// currency was home keeps its releases typed in the home currency of before
-// and its own category typed in that other one: converted at its day's
-// rate, the own line no longer makes up what it paid beside the releases.
-// It takes the rest again, typed in the home currency, as the settling
-// payment's own line does.
-void unlinkedPaymentsOwnLinesTakeTheRest(BusinessDocument& document)
+// The payment that settled an invoice at a change of home currency keeps
+// its releases typed in the home currency of before and its own category
+// typed in the new one. Home again in the one of before, the releases read
+// as typed and the own line at its day's rate, and no longer makes up what
+// it paid beside them; where its invoice still holds nothing, nothing books
+// it again, nor where the invoice went meanwhile. It takes the rest again,
+// typed in the home currency, as the settling payment's own line does.
+void ownLinesTakeTheRest(BusinessDocument& document)
 {
     BridgeDocument& books = document.bridgeDocument();
     const long home = homeCurrencyId(document);
@@ -1207,8 +1208,7 @@ void unlinkedPaymentsOwnLinesTakeTheRest(BusinessDocument& document)
     const CNamedListArray* transactions = books.accounting()->Get_TransactionArray();
     for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
         const auto* booked = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
-        if (!booked || booked->Get_mTransactionType() != kCustomerPayment || booked->Get_mReferenceObjectId() > 0)
-            continue;
+        if (!booked || booked->Get_mTransactionType() != kCustomerPayment) continue;
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
         if (!payment) continue;
         const LineItemArray lines = payment->mForList();
@@ -1235,7 +1235,6 @@ void unlinkedPaymentsOwnLinesTakeTheRest(BusinessDocument& document)
 
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
 {
-    unlinkedPaymentsOwnLinesTakeTheRest(document);
     BusinessArrays& arrays = document.businessArrays();
     for (const auto* invoices : {&arrays.customerInvoiceArray, &arrays.supplierInvoiceArray})
         for (const std::shared_ptr<GXInvoice>& extension : *invoices)
@@ -1246,6 +1245,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
     // Typed in the new home currency, an invoice booked anew while it was
     // not could not have its payments share its VAT then: they do now.
     releaseWhatTheyStillHold(document, nullptr, true, true, true);
+    ownLinesTakeTheRest(document);
 }
 
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)

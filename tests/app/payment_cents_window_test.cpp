@@ -397,6 +397,30 @@ protected:
         return page;
     }
 
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when
+    // a dollar cost 1.50 euros, and paid in full as typed by "First",
+    // "Second" and "Third", 1.01 each dropped on it on 10 September, when it
+    // cost 5.00; saved. The customers' page, or none.
+    Owners* gardenPaidAsTypedWhenTheDollarWasCheaper()
+    {
+        Owners* page = customerWithTheDollarAtTwoRates();
+        if (!page) return nullptr;
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") {
+                rateFrom(item->getId(), 20250901, 1.50);
+                rateFrom(item->getId(), 20250908, 5.00);
+            }
+        newInvoice(*page, "Garden", "2.50");
+        for (const char* name : {"First", "Second", "Third"})
+            if (!payAndDrop(*page, name, "1.01", "Garden")) {
+                ADD_FAILURE() << name << " not taken";
+                return nullptr;
+            }
+        EXPECT_EQ(openCents("Garden"), 0);
+        saveAsGarden();
+        return page;
+    }
+
     void saveAsGarden()
     {
         booksPath = folder.filePath("Garden.books");
@@ -1293,6 +1317,32 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 1.50 euros, paid in full as typed by three payments of 1.01 on
+// 10 September, when it cost 5.00 (releasing 0.18, 0.18 and 0.17). Dollars
+// made home, "Third", which settled it, releases the 0.27 of VAT the others'
+// 0.08 leave of Garden's 0.35, its own category -0.07. Euros made home
+// again: each payment releases what it did before, its own category the
+// rest of the 1.01 it paid, and Garden holds no VAT; so after a crash and
+// the journal's replay. (Third's own line, typed in dollars, came back at
+// September's rate, -0.35, and its lines made up -0.52 of the 1.01 it paid.)
+TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceInAnotherHomeCurrencyAddsUpToWhatItPaidWhenEurosAreHomeAgain)
+{
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasCheaper(), nullptr);
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
+    ASSERT_EQ(paid["Third"], std::make_pair(17L, 84L));
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
+    for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name;
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", replayed";
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 1.50 euros, paid in full as typed by "First", "Second" and
 // "Third", 1.01 each on 10 September, when it cost 5.00 (releasing 0.18,
 // 0.18 and 0.17). Dollars made home: Garden's VAT is worth 0.35, the others'
@@ -1308,21 +1358,9 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
 // Fees read 1.31.)
 TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceDeletedWhileAwayAddsUpToWhatItPaidWhenEurosAreHomeAgain)
 {
-    Owners* page = customerWithTheDollarAtTwoRates();
-    ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") {
-            rateFrom(item->getId(), 20250901, 1.50);
-            rateFrom(item->getId(), 20250908, 5.00);
-        }
-    newInvoice(*page, "Garden", "2.50");
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasCheaper(), nullptr);
     std::map<std::string, std::pair<long, long>> paid;
-    for (const char* name : {"First", "Second", "Third"}) {
-        ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden")) << name;
-        paid[name] = releasedAndIncome(transaction(name, 6));
-    }
-    ASSERT_EQ(openCents("Garden"), 0);
-    saveAsGarden();
+    for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
     const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
     const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
     ASSERT_EQ(monthsFigures().at(fees), "2.50");
