@@ -205,7 +205,7 @@ CommandOutcome BusinessOperationsOfDocument::unlinkPayment(CTrnSItem& payment)
 
 CommandOutcome BusinessOperationsOfDocument::unlinkPaymentsOfInvoice(CTrnSItem& invoice)
 {
-    invoice.unlinkLinkedTransactions();
+    business::unlinkPaymentsOfInvoice(mBusiness, invoice);
     return CommandOutcome::changed(1);
 }
 

@@ -832,6 +832,33 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
     return true;
 }
 
+// The payments `beyond` what the invoice was paid in full by that release
+// some of its VAT (on `vatCategories`) booked again releasing none of it:
+// all each paid on its own category.
+void releaseNoneBeyond(BusinessDocument& document, CTrnSItem& invoice, const std::set<long>& beyond,
+                       const std::set<long>& vatCategories)
+{
+    const int decimals = homeCurrencyDecimals(document);
+    for (long id : beyond) {
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id));
+        if (!payment || payment->mForList().empty()) continue;
+        const LineItemArray lines = payment->mForList();
+        if (std::none_of(lines.begin(), lines.end(), [&](const std::shared_ptr<CDebetItem>& line) {
+                return vatCategories.contains(line->account().value_or(0)) &&
+                       std::fabs(localAmountOf(line)) >= 0.5 / std::pow(10.0, decimals);
+            }))
+            continue;
+        const long own = lines.front()->account().value_or(0);
+        Array rebooked = paymentCategoryBookings(document, invoice, own, 0.0, nullptr);
+        if (Dictionary* ownLine = rebooked.empty() ? nullptr : rebooked.front().asDictionary())
+            ownLine->set("Amount", Value(roundedAmount((*ownLine)["Amount"].toDouble() +
+                                                           (rebooked.size() >= 2 && isExpenseCategory(document, own) ? -1.0 : 1.0) *
+                                                               payment->mLocalAmount().value_or(0.0),
+                                                       decimals)));
+        if (!rebooked.empty()) payment->updateDetailsWithDictionaries(payment->mForList(), &rebooked);
+    }
+}
+
 // The customer invoice's payment that settled it (the one linked last that
 // still refers to it; never a refund) booked again, releasing what the invoice's VAT lines
 // still hold, when the invoice is paid in full and its VAT categories do not
@@ -916,6 +943,12 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     }
     if (!settling) return;
     const ObjectIdT settlingId = static_cast<ObjectIdT>(settling->getId().value_or(-1));
+    // Those beyond settle none of it and release none of its VAT. One may
+    // still release what it took while another home currency read the
+    // invoice open (the days' rates of the others left some of it): at a
+    // change of home currency that reads it paid in full before it, all it
+    // paid goes back on its own category, as when it was linked.
+    if (withinRounding && !keep) releaseNoneBeyond(document, *invoice, beyond, vatCategories);
 
     // Paid in full: the settling payment covers what the others before it
     // leave open.
@@ -1160,6 +1193,44 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
             }
 }
 
+// The payment that settled an invoice at a change of home currency keeps
+// its releases typed in the home currency of before and its own category
+// typed in the new one. Home again in the one of before, the releases read
+// as typed and the own line at its day's rate, and no longer makes up what
+// it paid beside them; where its invoice still holds nothing, nothing books
+// it again, nor where the invoice went meanwhile. It takes the rest again,
+// typed in the home currency, as the settling payment's own line does.
+void ownLinesTakeTheRest(BusinessDocument& document)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    const long home = homeCurrencyId(document);
+    const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    const CNamedListArray* transactions = books.accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* booked = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
+        if (!booked || booked->Get_mTransactionType() != kCustomerPayment) continue;
+        std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() < 2 || lines.front()->currencyId().value_or(home) == home) continue;
+        auto* own = dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+        if (!own) continue;
+        double others = 0.0;
+        for (std::size_t row = 1; row < lines.size(); ++row)
+            others += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
+                      localAmountOf(lines[row]);
+        const long category = lines.front()->account().value_or(0);
+        const double sign = isExpenseCategory(document, category) ? -1.0 : 1.0;
+        const double rest =
+            roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - others), homeCurrencyDecimals(document)) + 0.0;
+        if (std::fabs(rest - own->Get_mLocalAmount()) < half) continue;
+        own->Put_mAmounts(rest, own->Get_mAmount());
+        own->RetypeAmountInCurrency(static_cast<ObjectIdT>(home), rest);
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+}
+
 } // namespace
 
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
@@ -1174,6 +1245,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
     // Typed in the new home currency, an invoice booked anew while it was
     // not could not have its payments share its VAT then: they do now.
     releaseWhatTheyStillHold(document, nullptr, true, true, true);
+    ownLinesTakeTheRest(document);
 }
 
 void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
@@ -1202,19 +1274,29 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
         }
 }
 
-int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
+namespace {
+
+// A payment taken off its invoice releases none of the invoice's VAT any
+// more: its amount goes on its own category, as a split's unlinked leftover
+// does.
+void releasesNoneOfTheInvoicesVAT(BusinessDocument& document, CTrnSItem& payment)
 {
-    std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
-    if (extension)
-        std::erase(extension->paymentTransactionIdArray(), static_cast<long>(payment.getId().value_or(-1)));
-    // It releases none of the invoice's VAT any more: its amount goes on its
-    // own category, as a split's unlinked leftover does.
     if (const LineItemArray categories = payment.mForList();
         payment.mTransactionType() == kCustomerPayment && categories.size() >= 2) {
         Array single{lineDictionary(kCategoryLine, categories.front()->account().value_or(0), homeCurrencyId(document),
                                     payment.mLocalAmount().value_or(0.0))};
         payment.updateDetailsWithDictionaries(payment.mForList(), &single);
     }
+}
+
+} // namespace
+
+int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
+{
+    std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice);
+    if (extension)
+        std::erase(extension->paymentTransactionIdArray(), static_cast<long>(payment.getId().value_or(-1)));
+    releasesNoneOfTheInvoicesVAT(document, payment);
     payment.setMReferenceObjectId(std::nullopt);
     invoice.setUnaccountedForAmount();
     // The payments after it settle more now, one that paid beyond may be
@@ -1222,6 +1304,22 @@ int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& pay
     if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
     postLinkChange(document, invoice);
     return 1;
+}
+
+void unlinkPaymentsOfInvoice(BusinessDocument& document, CTrnSItem& invoice)
+{
+    // Left releasing the VAT of an invoice they no longer settle, its VAT
+    // category would read less than the VAT of what is open; and a change of
+    // home currency would value those releases at their own days' rates, no
+    // longer as what the invoice's VAT line holds, moving past months.
+    if (std::shared_ptr<GXInvoice> extension = extensionOf(document, invoice); extension && invoice.getId())
+        for (long id : extension->paymentTransactionIdArray())
+            if (std::shared_ptr<CTrnSItem> payment =
+                    document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id));
+                payment && payment->mReferenceObjectId() == invoice.getId())
+                releasesNoneOfTheInvoicesVAT(document, *payment);
+    invoice.unlinkLinkedTransactions();
+    postLinkChange(document, invoice);
 }
 
 bool unlinkThisPaymentFromInvoice(BusinessDocument& document, CTrnSItem& payment)

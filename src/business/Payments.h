@@ -121,6 +121,9 @@ int unlinkPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& pay
 // Unlinks the payment from the invoice it refers to; false when it refers
 // to none or the invoice does not exist.
 bool unlinkThisPaymentFromInvoice(BusinessDocument& document, CTrnSItem& payment);
+// Takes every payment off the invoice at once; each keeps its amount on its
+// own category, releasing no VAT, as one taken off alone does.
+void unlinkPaymentsOfInvoice(BusinessDocument& document, CTrnSItem& invoice);
 
 // Splits off the leftover of the payment as a new unlinked payment; the
 // payment keeps the split amount and its link. The new payment's id; -1

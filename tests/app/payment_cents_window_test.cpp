@@ -397,6 +397,30 @@ protected:
         return page;
     }
 
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when
+    // a dollar cost 1.50 euros, and paid in full as typed by "First",
+    // "Second" and "Third", 1.01 each dropped on it on 10 September, when it
+    // cost 5.00; saved. The customers' page, or none.
+    Owners* gardenPaidAsTypedWhenTheDollarWasCheaper()
+    {
+        Owners* page = customerWithTheDollarAtTwoRates();
+        if (!page) return nullptr;
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") {
+                rateFrom(item->getId(), 20250901, 1.50);
+                rateFrom(item->getId(), 20250908, 5.00);
+            }
+        newInvoice(*page, "Garden", "2.50");
+        for (const char* name : {"First", "Second", "Third"})
+            if (!payAndDrop(*page, name, "1.01", "Garden")) {
+                ADD_FAILURE() << name << " not taken";
+                return nullptr;
+            }
+        EXPECT_EQ(openCents("Garden"), 0);
+        saveAsGarden();
+        return page;
+    }
+
     void saveAsGarden()
     {
         booksPath = folder.filePath("Garden.books");
@@ -1203,6 +1227,54 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullTakesNoCentThere
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid in full as typed by three payments of
+// 1.01 on 12 September, when it cost 3.50 (releasing 0.18, 0.18 and 0.17);
+// then paid beyond by "Beyond" 5.00, named after its number and linked by
+// Find Invoices on its row: it releases nothing. Dollars made home: Garden
+// is worth 0.89 and its payments 0.87 at their day's rate, its VAT 0.16
+// and their releases 0.15. Euros home again: each payment releases what it
+// did before, Beyond nothing and its whole 5.00 on its own category, and
+// the VAT category holds nothing. (Read open at home in dollars, Beyond
+// took the cent of VAT left; back in euros, paid in full before it, it was
+// passed over and kept releasing what that cent came to at its day's rate,
+// 0.05, within what rounding was let miss by: the category held -0.05.)
+TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullAsTypedReleasesNothingWhenEurosAreHomeAgain)
+{
+    Owners* page = gardenWhenTheDollarWasDearer();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250912, 3.50);
+    std::map<std::string, std::pair<long, long>> before;
+    for (const char* name : {"First", "Second", "Third"}) {
+        ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden", "12.09.2025")) << name;
+        before[name] = releasedAndIncome(transaction(name, 6));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*page, beyond, "5.00");
+    chooseOnRow(false, beyond, "OWNERSFINDINVOICES");
+    business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
+    ASSERT_TRUE(found && found->isVisible());
+    auto* invoices = found->findChild<QTableWidget*>();
+    ASSERT_TRUE(invoices && invoices->rowCount() == 1);
+    invoices->selectRow(0);
+    click(*found, "OKButton");
+    settle();
+    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    EXPECT_EQ(VATCents(), 0);
+
+    makeDollarsHome("EUR");
+    for (const auto& [name, was] : before) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name;
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid in full by "Paid" on 10 October, when it
 // cost 5.00, dropped on it. Dollars made home, Paid releases all the VAT the
 // invoice is worth in dollars, and neither the invoice's sheet okayed
@@ -1242,6 +1314,73 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(october(), before);
     saveAndReopen();
     EXPECT_EQ(october(), before);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 1.50 euros, paid in full as typed by three payments of 1.01 on
+// 10 September, when it cost 5.00 (releasing 0.18, 0.18 and 0.17). Dollars
+// made home, "Third", which settled it, releases the 0.27 of VAT the others'
+// 0.08 leave of Garden's 0.35, its own category -0.07. Euros made home
+// again: each payment releases what it did before, its own category the
+// rest of the 1.01 it paid, and Garden holds no VAT; so after a crash and
+// the journal's replay. (Third's own line, typed in dollars, came back at
+// September's rate, -0.35, and its lines made up -0.52 of the 1.01 it paid.)
+TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceInAnotherHomeCurrencyAddsUpToWhatItPaidWhenEurosAreHomeAgain)
+{
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasCheaper(), nullptr);
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
+    ASSERT_EQ(paid["Third"], std::make_pair(17L, 84L));
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    makeDollarsHome("EUR");
+    for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name;
+    EXPECT_EQ(VATCents(), 0);
+    crashAndReplay();
+    for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", replayed";
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 1.50 euros, paid in full as typed by "First", "Second" and
+// "Third", 1.01 each on 10 September, when it cost 5.00 (releasing 0.18,
+// 0.18 and 0.17). Dollars made home: Garden's VAT is worth 0.35, the others'
+// releases 0.08, and Third, which settled it, releases the other 0.27, its
+// own category -0.07 beside the 0.20 it paid. Garden deleted from its row's
+// menu while dollars are home, and euros made home again: each payment
+// releases what it did before and its own category holds the rest of the
+// 1.01 it paid, so September's expense overview reads the payments' Fees
+// 2.50 and their releases -0.53 of VAT, as before the first change; so
+// after a crash and the journal's replay, and when the books are opened
+// again. (Third's own line, typed in dollars at the change, came back at
+// September's rate, -0.35, and its lines made up -0.52 of the 1.01 it paid:
+// Fees read 1.31.)
+TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceDeletedWhileAwayAddsUpToWhatItPaidWhenEurosAreHomeAgain)
+{
+    ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasCheaper(), nullptr);
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
+    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
+    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
+    ASSERT_EQ(monthsFigures().at(fees), "2.50");
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
+        const std::map<std::string, std::string> september = monthsFigures();
+        EXPECT_EQ(september.at(fees), "2.50") << when;
+        EXPECT_EQ(september.at(vat), "-0.53") << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
 }
 
 // The same Garden paid in full on 10 October; dollars made home, Paid
@@ -1974,6 +2113,57 @@ TEST_F(PaymentCentsWindowTest, APaymentUnlinkedLeavesTheOneThatPaidBeyondReleasi
     EXPECT_EQ(releasedAndIncome(transaction("Garden half", 6)), std::make_pair(0L, 6050L));
     EXPECT_EQ(VATCents(), 0);
     EXPECT_TRUE(books().isDocumentEdited());
+}
+
+// "Garden" 121.00 (100.00 + 21.00 of VAT) paid by two payments of 60.50
+// dropped on it; "Unlink Payments" chosen from Garden's row: each payment
+// keeps its 60.50 on its own category and releases no VAT, and the VAT
+// category holds the 21.00 of Garden, open in full; the same after the
+// journal's replay. Before, both went on releasing 10.50 of an invoice they
+// no longer settled, and the category held nothing of what is open.
+TEST_F(PaymentCentsWindowTest, PaymentsUnlinkedFromTheirInvoiceReleaseNoneOfItsVAT)
+{
+    Owners* page = gardenPaidInHalves();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    ASSERT_LE(transaction("Garden paid 1", 6)->mReferenceObjectId().value_or(-1), 0);
+    // Nothing linked any more: the list marks it so.
+    EXPECT_EQ(openCents("Garden"), std::lround(kNoLinkedTransactionMarker * 100));
+    for (const char* paid : {"Garden paid 1", "Garden paid 2"})
+        EXPECT_EQ(releasedAndIncome(transaction(paid, 6)), std::make_pair(0L, 6050L)) << paid;
+    EXPECT_EQ(VATCents(), 2100);
+    EXPECT_TRUE(books().isDocumentEdited());
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Garden paid 2", 6)), std::make_pair(0L, 6050L));
+    EXPECT_EQ(VATCents(), 2100);
+}
+
+// Garden (2.50 + 0.53 EUR) paid in full on 10 October by "Paid"; dollars made
+// home, Paid releases the VAT Garden is worth in dollars (0.16). "Unlink
+// Payments" chosen from Garden's row while dollars are home: Paid releases
+// nothing, and the VAT category holds Garden's 0.16, open in full. Euros made
+// home again: Paid still releases nothing, and the category holds Garden's
+// 0.53. Before, Paid went on releasing, and back home its release was
+// valued at its own day's rate, no longer as Garden's VAT line: the month
+// of the payment moved between its VAT and its income unsaid.
+TEST_F(PaymentCentsWindowTest, APaymentUnlinkedWhileAwayReleasesNoVATWhenEurosAreHomeAgain)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = gardenPaidOnTheTenthOfOctober();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(VATCents(), 0);
+    makeDollarsHome();
+    ASSERT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 16);
+
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 0);
+    EXPECT_EQ(VATCents(), 16);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 0);
+    EXPECT_EQ(VATCents(), 53);
 }
 
 // "Garden" 121.00 (100.00 + 21.00 of VAT): 60.50 dropped onto it, then 90.50

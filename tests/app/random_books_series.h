@@ -1410,6 +1410,55 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2532708168, 4263855740, 3204846665, 3437987316) "
                          "HomeCurrency(1004024520, 529475373, 3402146891, 3812301272) "
                          "HomeCurrency(3986923151, 1100407224, 3060498886, 2880574681)")},
+        // Books without decimals: an invoice of 369 (26 of VAT) paid in full
+        // by three payments of 123, then 1,643 beyond it. Another home
+        // currency reads it open by their days' rates, and the one beyond
+        // takes the 6 of VAT left; back in the first, it was passed over as
+        // beyond and kept releasing what that came to, 4: the category held
+        // -4 on an invoice paid in full (seed 130625).
+        {"a payment beyond an invoice paid in full in whole units, there and back",
+         stepsFromReport("WholeUnitBooks(4099464196, 2615896516, 2660674619, 3946578165) "
+                         "RateChange(814294445, 1309173541, 1550143609, 2245415866) "
+                         "RateChange(3881646, 3211051337, 30409253, 427466623) "
+                         "Payment(2288319941, 3804317228, 2607485714, 1024721274) "
+                         "Invoice(3592824778, 1942437046, 993931814, 7078048) "
+                         "HomeCurrency(3555987781, 36242792, 3918515986, 2942522202) "
+                         "CreditNote(2242007447, 3204601153, 1150802717, 348784321) "
+                         "Invoice(2130239912, 1740659420, 2489557128, 1577433622) "
+                         "CreditNote(4080580682, 801316227, 1607215489, 3515115419) "
+                         "EditVATRate(2129709557, 2204042559, 2662618124, 2839001765) "
+                         "Invoice(865088110, 1733679184, 86406642, 2841874253) "
+                         "RateChange(4199392565, 3570863376, 947860728, 1983722001) "
+                         "Invoice(4156323467, 839355657, 1451484275, 3925256057) "
+                         "PaymentInParts(1829567620, 2026073147, 2164534778, 3375508621) "
+                         "Invoice(98184029, 208470767, 2751645961, 607832915) "
+                         "CreditNoteOfInvoice(2519813520, 572452398, 1064201231, 584891524) "
+                         "Payment(191642924, 926535892, 221541076, 2866004037) "
+                         "HomeCurrency(1134738536, 3879948554, 2726817299, 666328851) "
+                         "HomeCurrency(2468774648, 1374010328, 368159745, 407311539)")},
+        // Payments unlinked all at once from an invoice's row while another
+        // currency is home kept releasing its VAT; back home, those releases
+        // were valued at their own days' rates, no longer as the invoice's
+        // VAT line, and December moved 164.84 between income and VAT unsaid
+        // (seed 130666).
+        {"payments unlinked from their invoice all at once while another currency is home",
+         stepsFromReport("Setting(1250132271, 2649086321, 3095673898, 4005963784) "
+                         "Payment(889183255, 358751985, 278643278, 2632730318) "
+                         "RateChange(3539146666, 2356392407, 1162115559, 3708614176) "
+                         "CreditNote(4116918595, 2615600163, 3042819575, 2202879314) "
+                         "HomeCurrency(4275717180, 1746165060, 1541119083, 2669553467) "
+                         "Invoice(568284563, 1207310926, 284537562, 4060311943) "
+                         "Invoice(253208240, 988657052, 179812464, 1215693988) "
+                         "Invoice(2360492324, 4004212436, 811142459, 147540765) "
+                         "CreditNote(88429148, 3819107739, 2615325278, 3546489169) "
+                         "Invoice(2381746898, 2121113089, 1311439050, 2257265887) "
+                         "DeleteCurrency(1672035958, 3344318181, 3598547508, 1510514108) "
+                         "DeleteAccountType(2520290684, 2721362357, 3792415660, 1291714701) "
+                         "HomeCurrency(3739852441, 3403391495, 2457503856, 590902887) "
+                         "HomeCurrency(175889758, 3700908904, 3703785219, 659375787) "
+                         "UnlinkInvoicePayments(1104774540, 2345974809, 1524262595, 1865069414) "
+                         "NewCurrency(4193063513, 1610600768, 1878742468, 597481025) "
+                         "HomeCurrency(1066874470, 54580292, 1887018054, 3003431870)")},
     };
     return kept;
 }
