@@ -273,6 +273,20 @@ protected:
         std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
         return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
     }
+    // The payment's row, Find Invoices from its menu, the one invoice the
+    // sheet lists chosen, OK.
+    void linkToItsOnlyInvoice(const std::string& payment)
+    {
+        chooseOnRow(false, payment, "OWNERSFINDINVOICES");
+        business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
+        ASSERT_TRUE(found && found->isVisible());
+        auto* invoices = found->findChild<QTableWidget*>();
+        ASSERT_TRUE(invoices && invoices->rowCount() == 1);
+        invoices->selectRow(0);
+        click(*found, "OKButton");
+        settle();
+    }
+
     long openCents(const std::string& invoice)
     {
         std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
@@ -1194,14 +1208,8 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullTakesNoCentThere
     for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "0.42", "Garden")) << name;
     const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
     newPayment(*page, beyond, "0.50");
-    chooseOnRow(false, beyond, "OWNERSFINDINVOICES");
-    business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
-    ASSERT_TRUE(found && found->isVisible());
-    auto* invoices = found->findChild<QTableWidget*>();
-    ASSERT_TRUE(invoices && invoices->rowCount() == 1);
-    invoices->selectRow(0);
-    click(*found, "OKButton");
-    settle();
+    linkToItsOnlyInvoice(beyond);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
     ASSERT_EQ(VATCents(), 0);
     const auto third = releasedAndIncome(transaction("Third", 6));
@@ -1252,14 +1260,8 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullAsTypedReleasesN
     ASSERT_EQ(openCents("Garden"), 0);
     const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
     newPayment(*page, beyond, "5.00");
-    chooseOnRow(false, beyond, "OWNERSFINDINVOICES");
-    business::SearchInvoiceDialogController* found = customersPage()->searchSheet();
-    ASSERT_TRUE(found && found->isVisible());
-    auto* invoices = found->findChild<QTableWidget*>();
-    ASSERT_TRUE(invoices && invoices->rowCount() == 1);
-    invoices->selectRow(0);
-    click(*found, "OKButton");
-    settle();
+    linkToItsOnlyInvoice(beyond);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
     ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
     ASSERT_EQ(VATCents(), 0);
