@@ -382,19 +382,26 @@ protected:
     // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September and
     // paid 1.01 three times on 10 September, "First", "Second" and "Third"
     // dropped on it; saved. The customers' page, or none.
+    // "First", "Second" and "Third", 1.01 each, dropped on "Garden", which
+    // they pay in full as typed; then saved. False when one is not taken.
+    bool paidAsTypedAndSaved(Owners& page)
+    {
+        for (const char* name : {"First", "Second", "Third"})
+            if (!payAndDrop(page, name, "1.01", "Garden")) {
+                ADD_FAILURE() << name << " not taken";
+                return false;
+            }
+        EXPECT_EQ(openCents("Garden"), 0);
+        saveAsGarden();
+        return true;
+    }
+
     Owners* gardenPaidAsTypedWhenTheDollarWasDearer()
     {
         Owners* page = gardenWhenTheDollarWasDearer();
         if (!page) return nullptr;
         EXPECT_EQ(totalCents("Garden"), 303);
-        for (const char* name : {"First", "Second", "Third"})
-            if (!payAndDrop(*page, name, "1.01", "Garden")) {
-                ADD_FAILURE() << name << " not taken";
-                return nullptr;
-            }
-        EXPECT_EQ(openCents("Garden"), 0);
-        saveAsGarden();
-        return page;
+        return paidAsTypedAndSaved(*page) ? page : nullptr;
     }
 
     // A customer with the dollar at two rates and at 5.00 from 8 September;
@@ -425,14 +432,7 @@ protected:
                 rateFrom(item->getId(), 20250908, 5.00);
             }
         newInvoice(*page, "Garden", "2.50");
-        for (const char* name : {"First", "Second", "Third"})
-            if (!payAndDrop(*page, name, "1.01", "Garden")) {
-                ADD_FAILURE() << name << " not taken";
-                return nullptr;
-            }
-        EXPECT_EQ(openCents("Garden"), 0);
-        saveAsGarden();
-        return page;
+        return paidAsTypedAndSaved(*page) ? page : nullptr;
     }
 
     void saveAsGarden()
