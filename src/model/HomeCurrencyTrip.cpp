@@ -1,6 +1,5 @@
 #include "model/HomeCurrencyTrip.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "model/CExpenseTypeArray.h"
 #include "model/CPreference.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/AmountRounding.h"
 #include "model/foundation/CDecimal.h"
 
 namespace ch {
@@ -90,11 +90,8 @@ DateT lastDayOf(Month month)
 std::vector<MovedMonth> compared(const std::map<Figured, Flows>& before, const std::map<Figured, Flows>& after,
                                  Month thisMonth, long decimals)
 {
-    const double scale = std::pow(10.0, static_cast<double>(decimals));
-    auto shown = [&](double amount) {
-        const double rounded = std::round(amount * scale) / scale;
-        return rounded == 0.0 ? 0.0 : rounded;
-    };
+    // As the reports show them; -0.00 reads 0.00.
+    auto shown = [&](double amount) { return roundedAmount(amount, static_cast<int>(decimals)) + 0.0; };
     static const Flows none;
     std::vector<MovedMonth> moved;
     for (const auto& [figured, was] : before) {
