@@ -899,17 +899,15 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     open -= other->Get_mLocalAmount();
                     before.push_back(other);
                 }
-        // Typed in another currency, their days' rates say nothing of it;
-        // but where those before it paid it in full there and at home too,
-        // one typed in that currency as well that released none of its VAT
-        // settled none of it: taken for the settling payment at a change of
-        // home currency, it would take the unit the others' releases miss
-        // by, and keep it when that currency is home again. (Short of it at
-        // home by what their conversion leaves, they leave that to the one
-        // after them.)
+        // Typed in another currency, their days' rates say nothing of it:
+        // where those before it paid it in full there, one typed in that
+        // currency as well that released none of its VAT settled none of
+        // it, whatever their days' rates leave open at home. Taken for the
+        // settling payment at a change of home currency, it would take what
+        // the others' releases miss by, and keep it where the invoice goes
+        // before that currency is home again.
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
-        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
-            open < unit / 2.0)
+        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0)
             for (const CTransaction* other : referring)
                 if (static_cast<long>(other->Get_Id()) == payments[at]) {
                     before.push_back(other);
@@ -962,8 +960,13 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // Paid in full in the currency it and its payments are typed in, it is
     // paid in full, however much more its day's rate makes it worth than
     // theirs: the settling payment releases what its VAT lines still hold.
+    // Those beyond it count for nothing there: with them it would seem to
+    // settle nothing.
+    std::vector<const CTransaction*> upToSettling;
+    for (const CTransaction* other : referring)
+        if (!beyond.contains(static_cast<long>(other->Get_Id()))) upToSettling.push_back(other);
     const bool settlesAsTyped =
-        settlesItInItsOwnCurrency(*invoice, referring, settlingId, homeCurrencyId(document), rounded);
+        settlesItInItsOwnCurrency(*invoice, upToSettling, settlingId, homeCurrencyId(document), rounded);
     const double paidBySettling = std::fabs(settling->mLocalAmount().value_or(0.0));
     const bool openAtHome = paidBySettling < std::max(0.0, open) - unit / 2.0;
     if (openAtHome && !settlesAsTyped) return;

@@ -232,9 +232,12 @@ std::optional<double> KeptValue(const CDebit& line, ObjectIdT home, bool ofTheBu
     // nothing in the former home currency (a payment's VAT release rounded
     // away in books without decimals there) is worth its amount again now
     // that its currency is home: left at nothing, an invoice paid in full
-    // would hold the VAT it released.
+    // would hold the VAT it released. So is one worth the other sign there:
+    // the release of the payment that settled an invoice worth less in that
+    // currency at its day than its payments at theirs gave some of it back.
+    // Converted, it would give it back here too, and move its month.
     if (ofTheBusiness && categoryLine && line.Get_mCurrency() == home && line.Get_mAmount() != 0.0 &&
-        line.Get_mLocalAmount() == 0.0)
+        (line.Get_mLocalAmount() == 0.0 || (line.Get_mLocalAmount() > 0.0) != (line.Get_mAmount() > 0.0)))
         return line.Get_mAmount();
     if (!OnOwnAccountKeptIn(line, home)) return std::nullopt;
     if (line.Get_mCurrency() == home) {

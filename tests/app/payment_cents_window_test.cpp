@@ -1385,6 +1385,106 @@ TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceDeletedWhileAwayAddsU
     asBefore("opened again");
 }
 
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 1.50 euros, paid in full as typed by "First", "Second" and
+// "Third", 1.01 each on 10 September, when it cost 5.00; then "Beyond" 50.00,
+// named after its number and linked by Find Invoices on its row, which pays
+// beyond it and releases none of its VAT.
+// Dollars made home: Garden's VAT is worth 0.35 and the three releases
+// 0.11, as if Garden were still open at home; Third, which settled it,
+// releases the rest, Beyond still nothing, and the VAT category holds
+// nothing. Garden deleted from its
+// row's menu while dollars are home, and euros made home again:
+// September's expense overview reads the payments' releases -0.53 of VAT
+// and Fees 52.50, as before the first change; so after a crash and
+// the journal's replay, and when the books are opened again. (Beyond was
+// taken for the payment that settled Garden and released the 0.24 its VAT
+// was still worth in dollars; with Garden gone nothing took it back, and
+// back in euros it released 1.20 at its day's rate: VAT -1.73, Fees 51.30.)
+TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoiceDeletedWhileAwayReleasesNoVATWhenEurosAreHomeAgain)
+{
+    Owners* page = gardenPaidAsTypedWhenTheDollarWasCheaper();
+    ASSERT_NE(page, nullptr);
+    // A paid invoice takes no drop: the payment named after its number is
+    // linked to it through Find Invoices on its row.
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*page, beyond, "50.00");
+    linkToItsOnlyInvoice(beyond);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 5000L));
+    ASSERT_EQ(VATCents(), 0);
+    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
+    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
+    ASSERT_EQ(monthsFigures().at(fees), "52.50");
+
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
+    EXPECT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 5000L)) << when;
+        const std::map<std::string, std::string> september = monthsFigures();
+        EXPECT_EQ(september.at(fees), "52.50") << when;
+        EXPECT_EQ(september.at(vat), "-0.53") << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, paid in full as typed by "First", "Second" and
+// "Third", 1.01 each on 6 September, when it cost 1.85 (releasing 0.18,
+// 0.18 and 0.17). Dollars made home: Garden's VAT is worth 0.16 and the
+// first two releases 0.20, so Third, which settled it, gives 0.04 back in
+// dollars, and the VAT category holds nothing. Garden deleted from its row's
+// menu while dollars are home, and euros made home again: each payment
+// releases what it did before, and September's expense overview reads
+// their releases -0.53 of VAT and their Fees 2.50; so after a crash and the
+// journal's replay, and when the books are opened again. (Third's release,
+// still typed -0.17 in euros but worth the other sign in dollars, came back
+// converted at its day's rate, 0.07 given back: VAT -0.29, Fees 2.74.)
+TEST_F(PaymentCentsWindowTest, AReleaseThatGaveVATBackWhileAwayReadsAsTypedWhenEurosAreHomeAgain)
+{
+    Owners* page = gardenWhenTheDollarWasDearer();
+    ASSERT_NE(page, nullptr);
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) {
+        ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden", "06.09.2025")) << name;
+        paid[name] = releasedAndIncome(transaction(name, 6));
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
+    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
+    ASSERT_EQ(monthsFigures().at(fees), "2.50");
+    saveAsGarden();
+
+    makeDollarsHome();
+    EXPECT_EQ(VATCents(), 0);
+    // Third gives VAT back at home.
+    EXPECT_LT(releasedAndIncome(transaction("Third", 6)).first, 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
+        const std::map<std::string, std::string> september = monthsFigures();
+        EXPECT_EQ(september.at(fees), "2.50") << when;
+        EXPECT_EQ(september.at(vat), "-0.53") << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
 // The same Garden paid in full on 10 October; dollars made home, Paid
 // releases the VAT the invoice is worth in dollars at its own day (0.16), its
 // fees what is left of the 0.61 it paid (0.45). The invoice deleted while
