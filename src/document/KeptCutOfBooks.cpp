@@ -122,12 +122,14 @@ void takeBackKeptCut(MyDocument& books)
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.
+        forgetKeptCutClaim(books);
         tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), "not a transaction these books can hold"});
         return;
     }
     if (!found.unreadable.empty()) {
         developerLog("The cut kept for " + books.fileName() + " could not be read: " + found.why);
         tellAboutBooking(kKeptCutUnreadable, {found.unreadable, found.why});
+        forgetClaimLeftBeside(*store, stamp);
         return;
     }
     if (journalOffersWhatWasKept(books)) return;

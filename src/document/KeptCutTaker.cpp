@@ -107,6 +107,12 @@ bool claimEarlierRecord(MyDocument& books, const KeptCuts& store, const KeptCut&
     return true;
 }
 
+void forgetClaimLeftBeside(const KeptCuts& store, const std::string& stamp)
+{
+    std::optional<KeptCutClaim::Taker> heldBy;
+    if (std::optional<KeptCutClaim> left = KeptCutClaim::take(store.claimFile(stamp), {}, heldBy)) left->forget();
+}
+
 void forgetKeptCutClaim(MyDocument& books)
 {
     if (std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim()) {

@@ -45,6 +45,11 @@ void claimCutHeldThisRun(MyDocument& books, const KeptCuts& store, const std::st
 // other books took that.
 bool claimEarlierRecord(MyDocument& books, const KeptCuts& store, const KeptCut& kept, const std::string& earlier);
 
+// The record kept for the state was set aside unread: a claim left beside
+// it by books that stopped while holding the cut goes with it, or books
+// opened later would be told that those took it.
+void forgetClaimLeftBeside(const KeptCuts& store, const std::string& stamp);
+
 // The books' cut and its record are gone: so is their claim.
 void forgetKeptCutClaim(MyDocument& books);
 

@@ -2,7 +2,10 @@
 // program, and is still one cut with one taker: a copy of the books' file
 // opened in the same run, or their backup holding the state whose record
 // the disk still keeps, is told where it went (618) and gets nothing to
-// paste, so the cut is never booked into two sets of books.
+// paste, so the cut is never booked into two sets of books. And a record
+// set aside unread (587) takes with it the claim that books stopped while
+// holding the cut left beside it: books opened later are not told that
+// those books took it.
 
 #include <algorithm>
 
@@ -159,6 +162,35 @@ TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun
     closeWindow(*windowOf(original));
     pasteBack();
     EXPECT_EQ(figures(), withTheSalary);
+}
+
+// Books stopped while holding the cut leave their claim beside its record;
+// the record then altered on the disk is told (587) and set aside. Opened
+// again, the books are told nothing more: not that the stopped books took
+// a cut that went nowhere.
+TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path record = theRecord();
+    ASSERT_FALSE(record.empty());
+    const std::filesystem::path claim = record.string() + ".taken";
+    ASSERT_TRUE(std::filesystem::exists(claim));
+    // Stopped: the claim stays as the lock's end left it.
+    const std::string left = bytesOf(claim);
+    closeBooks();
+    write(claim, left);
+    std::string altered = bytesOf(record);
+    altered[altered.size() / 2] ^= 0x20;
+    write(record, altered);
+
+    EXPECT_EQ(openBooks(booksPath), std::vector<long>{587});
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(618);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(transactionsNamed("Salary"), 0);
 }
 
 } // namespace
