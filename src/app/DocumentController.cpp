@@ -220,9 +220,9 @@ bool DocumentController::openDocumentFile(const std::string& path)
     }
     noteRecent(window.document().fileName());
     window.setTitle(QFileInfo(QString::fromStdString(window.document().fileName())).fileName());
-    // Its cut, if any, is back on its clipboard (or told where it is not).
-    mCutsOfClosedBooks.erase(window.document().commandExecutor().fileStamp());
     if (!isPasswordProtected(window.document())) {
+        // Its cut, if any, is back on its clipboard (or told where it is not).
+        mCutsOfClosedBooks.erase(window.document().commandExecutor().fileStamp());
         showBooks(window);
         tellOnWindow(window, *held);
         emit documentsChanged();
@@ -241,6 +241,12 @@ bool DocumentController::openDocumentFile(const std::string& path)
         if (!guard) return;
         guard->document().setPasswordQuestionOpen(false);
         if (result == QDialog::Accepted) {
+            {
+                // Opened now: their cut comes back, or is told of.
+                ScopedAlertPresenter holding(*held);
+                takeBackKeptCut(guard->document());
+            }
+            mCutsOfClosedBooks.erase(guard->document().commandExecutor().fileStamp());
             showBooks(*guard);
             tellOnWindow(*guard, *held);
         } else {

@@ -17,6 +17,7 @@
 #include "bridge/DeveloperLog.h"
 #include "document/BooksDamageText.h"
 #include "document/BooksSideFiles.h"
+#include "document/FilePassword.h"
 #include "document/KeptCutOfBooks.h"
 #include "document/MyDocument.h"
 #include "document/app/ApplicationDefaults.h"
@@ -481,7 +482,9 @@ FileOutcome readFromFile(MyDocument& document, const std::string& path)
         document.setFileName(previousName);
         return outcome;
     }
-    takeBackKeptCut(document);
+    // Left unopened at the password, the books would have set aside a
+    // record they could not read, or hold a cut, without a word.
+    if (!isPasswordProtected(document)) takeBackKeptCut(document);
     document.booksLock().hold(path);
     if (lock.notLockable()) tellNotLocked(path, lock);
     UserDefaults::standard().set(std::string(kLastSavedDocumentKey), path);

@@ -148,6 +148,8 @@ bool readIntoCopy(MyDocument& copy, std::span<const std::uint8_t> bytes);
 // --- what the application calls
 // Open: reads the file into a document just made; on success the document
 // names the file and the user default "GXLastSavedDocument" holds its path.
+// The cut kept for them comes back (KeptCutOfBooks.h), but to books behind
+// a password only once it is given: the caller then takes it back.
 FileOutcome readFromFile(MyDocument& document, const std::string& path);
 // The file calls of a save that a test may make fail: the writing of the
 // bytes and the flushes to the disk (the journal, the file, its folder).

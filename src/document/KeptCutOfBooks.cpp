@@ -28,10 +28,23 @@ void holdForThisRun(const KeptCut& kept)
     cuts_kept_this_run::hold(kept);
 }
 
-bool takeBackCutKeptThisRun(MyDocument& books, const std::string& stamp)
+// True when this run holds a cut for the state: taken back, or told (618)
+// that other books of the run have it.
+bool takeBackCutKeptThisRun(MyDocument& books, const std::optional<KeptCuts>& store, const std::string& stamp)
 {
     const std::optional<KeptCut> kept = cuts_kept_this_run::forState(stamp);
-    return kept && books.takeBackWaitingCut(kept->cut);
+    if (!kept) return false;
+    // One cut, one taker in this run as on the disk; a record kept for the
+    // state before is the same cut.
+    const bool revert = books.keptCutClaim() != nullptr;
+    if (store && !claimKeptCut(books, *store, *kept, true)) return true;
+    if (store && !revert && !claimEarlierRecord(books, *store, *kept, cuts_kept_this_run::earlierStateOf(stamp))) {
+        forgetKeptCutClaim(books);
+        return true;
+    }
+    if (books.takeBackWaitingCut(kept->cut)) return true;
+    forgetKeptCutClaim(books);
+    return false;
 }
 
 // A journal of changes made on the very state the file holds, offered now,
@@ -75,9 +88,11 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
         // A cut still waiting was kept for the new state; one pasted back
         // or let go waits for nothing. Kept nowhere else, it stays where it
-        // was kept last.
+        // was kept last, and is held by this run for the new state: the
+        // books claim it for the run, and the record kept last with it.
         if (before != stamp && !notKept) store->release(before);
         if (before != stamp && !notKept) passKeptCutClaim(books, *store, stamp, path);
+        if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, stamp, path);
         // What waited for other states of this file waited for what the
         // save has just replaced.
         if (overTheirFile) store->releaseOtherStatesOf(path, stamp, notKept ? before : std::string());
@@ -90,10 +105,10 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
 void takeBackKeptCut(MyDocument& books)
 {
     const std::string& stamp = books.commandExecutor().fileStamp();
-    if (takeBackCutKeptThisRun(books, stamp)) return;
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
+    if (store) keepKeptCutClaimOnlyFor(books, *store, stamp);
+    if (takeBackCutKeptThisRun(books, store, stamp)) return;
     if (!store) return;
-    keepKeptCutClaimOnlyFor(books, *store, stamp);
     const KeptCuts::Found found = store->forState(stamp);
     // One cut, one taker: held by other books, it is theirs.
     if (found.kept && !claimKeptCut(books, *store, *found.kept)) return;
@@ -107,12 +122,14 @@ void takeBackKeptCut(MyDocument& books)
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.
+        forgetKeptCutClaim(books);
         tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), "not a transaction these books can hold"});
         return;
     }
     if (!found.unreadable.empty()) {
         developerLog("The cut kept for " + books.fileName() + " could not be read: " + found.why);
         tellAboutBooking(kKeptCutUnreadable, {found.unreadable, found.why});
+        forgetClaimLeftBeside(*store, stamp);
         return;
     }
     if (journalOffersWhatWasKept(books)) return;

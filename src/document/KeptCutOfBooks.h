@@ -14,7 +14,9 @@
 // A kept cut that cannot be read back is told (587) and set aside, never
 // dropped unsaid; one that cannot be kept at a save is told (588), held for
 // the rest of this run instead (CutsKeptThisRun.h), and the record kept for
-// the state before stays until a newer one is written.
+// the state before stays until a newer one is written. Held by the run or
+// kept on the disk for the state before, it is one cut: one set of books
+// at a time takes it (KeptCutTaker.h), the others are told (618).
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/BookingNotice.h"
 #include "document/MyDocument.h"
+#include "document/app/CutsKeptThisRun.h"
 #include "document/app/KeptCutClaim.h"
 #include "document/app/KeptCuts.h"
 #include "document/commands/GXCommandLogger.h"
@@ -20,14 +21,16 @@ void tellTaken(const KeptCutClaim::Taker& taker)
 
 } // namespace
 
-bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept)
+bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept, bool heldThisRunOnly)
 {
     std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     // Read again as the state they hold it for (a revert), the books keep it.
     if (held) return true;
     std::optional<KeptCutClaim::Taker> heldBy;
     const KeptCutClaim::Taker these{books.fileName(), GXCommandLogger::timeStamp(), kept.name(), kept.keptAt};
-    std::optional<KeptCutClaim> claim = KeptCutClaim::take(store.claimFile(kept.stamp), these, heldBy);
+    const std::filesystem::path file = store.claimFile(kept.stamp);
+    std::optional<KeptCutClaim> claim = heldThisRunOnly ? KeptCutClaim::takeForThisRun(file, these, heldBy)
+                                                        : KeptCutClaim::take(file, these, heldBy);
     if (heldBy) {
         tellTaken(*heldBy);
         return false;
@@ -56,7 +59,8 @@ bool tellWhereKeptCutWent(MyDocument& books, const KeptCuts& store, const std::s
     return true;
 }
 
-void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path)
+void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path,
+                      bool heldThisRunOnly)
 {
     std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     const std::shared_ptr<CTrnSItem> cut = books.waitingCut();
@@ -70,8 +74,43 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
     if (!cut) return;
     std::optional<KeptCutClaim::Taker> heldBy;
     const std::string now = GXCommandLogger::timeStamp();
-    std::optional<KeptCutClaim> claim = KeptCutClaim::take(file, {path, now, cut->getName(), now}, heldBy);
+    const KeptCutClaim::Taker these{path, now, cut->getName(), now};
+    std::optional<KeptCutClaim> claim = heldThisRunOnly ? KeptCutClaim::takeForThisRun(file, these, heldBy)
+                                                        : KeptCutClaim::take(file, these, heldBy);
     if (claim) held = std::make_unique<KeptCutClaim>(std::move(*claim));
+}
+
+void claimCutHeldThisRun(MyDocument& books, const KeptCuts& store, const std::string& before,
+                         const std::string& stamp, const std::string& path)
+{
+    std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
+    std::unique_ptr<KeptCutClaim> earlier;
+    if (held && held->file() == store.claimFile(before) && store.keeps(before)) {
+        earlier = std::move(held);
+        cuts_kept_this_run::keptOnDiskFor(stamp, before);
+    }
+    passKeptCutClaim(books, store, stamp, path, true);
+    if (held && earlier) held->alsoHold(std::move(*earlier));
+}
+
+bool claimEarlierRecord(MyDocument& books, const KeptCuts& store, const KeptCut& kept, const std::string& earlier)
+{
+    if (earlier.empty() || !books.keptCutClaim()) return true;
+    std::optional<KeptCutClaim::Taker> heldBy;
+    const KeptCutClaim::Taker these{books.fileName(), GXCommandLogger::timeStamp(), kept.name(), kept.keptAt};
+    std::optional<KeptCutClaim> claim = KeptCutClaim::take(store.claimFile(earlier), these, heldBy);
+    if (heldBy) {
+        tellTaken(*heldBy);
+        return false;
+    }
+    if (claim) books.keptCutClaim()->alsoHold(std::move(*claim));
+    return true;
+}
+
+void forgetClaimLeftBeside(const KeptCuts& store, const std::string& stamp)
+{
+    std::optional<KeptCutClaim::Taker> heldBy;
+    if (std::optional<KeptCutClaim> left = KeptCutClaim::take(store.claimFile(stamp), {}, heldBy)) left->forget();
 }
 
 void forgetKeptCutClaim(MyDocument& books)

@@ -19,9 +19,9 @@ inline constexpr long kKeptCutTakenElsewhere = 618;
 // goes, for the next books read as that state to take it.
 void keepKeptCutClaimOnlyFor(MyDocument& books, const KeptCuts& store, const std::string& stamp);
 
-// The books claim the cut kept for the state they were read as. False,
-// told, when other books hold it.
-bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept);
+// The books claim the cut kept for the state they were read as (held by
+// this run only: CutsKeptThisRun.h). False, told, when other books hold it.
+bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept, bool heldThisRunOnly = false);
 
 // No cut is kept for the state the books were read as: true, told, when
 // books that took it saved past that state.
@@ -31,7 +31,24 @@ bool tellWhereKeptCutWent(MyDocument& books, const KeptCuts& store, const std::s
 // `before` released: they claim the cut kept for `stamp`, if any, and let
 // the claim on `before` go (leaving the note of where the cut went when
 // they took it back from the disk).
-void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path);
+void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path,
+                      bool heldThisRunOnly = false);
+
+// The books were saved from `before` to `stamp`, and the cut, not kept for
+// `stamp`, is held by this run: they claim it for the run, and keep their
+// claim on the record kept for `before`, which stays for the backup.
+void claimCutHeldThisRun(MyDocument& books, const KeptCuts& store, const std::string& before,
+                         const std::string& stamp, const std::string& path);
+
+// The books took the cut held by this run for the state: they claim the
+// record the disk keeps of it for `earlier` too, if any. False, told, when
+// other books took that.
+bool claimEarlierRecord(MyDocument& books, const KeptCuts& store, const KeptCut& kept, const std::string& earlier);
+
+// The record kept for the state was set aside unread: a claim left beside
+// it by books that stopped while holding the cut goes with it, or books
+// opened later would be told that those took it.
+void forgetClaimLeftBeside(const KeptCuts& store, const std::string& stamp);
 
 // The books' cut and its record are gone: so is their claim.
 void forgetKeptCutClaim(MyDocument& books);

@@ -9,10 +9,13 @@
 
 #include <functional>
 
+#include "app/PasswordQuestion.h"
 #include "bridge/CDebetItem.h"
 #include "document/app/KeptCuts.h"
 #include "kept_cut_steps.h"
 #include "platform/core/plist.h"
+#include "ui/MainToolbar.h"
+#include "ui/sheets/CFilePreferenceController.h"
 
 namespace ch {
 namespace {
@@ -55,6 +58,31 @@ protected:
         EXPECT_FALSE(std::filesystem::exists(record));
         EXPECT_TRUE(std::filesystem::exists(record.string() + ".unreadable"));
         closeBooks();
+    }
+
+    // Settings in the toolbar, its Password page, the password typed and
+    // typed again, OK.
+    void protectWithPassword(const QString& password)
+    {
+        QAction* item = frame().toolbar().itemAction("settings");
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(frame().toolbar().widgetForAction(item), Qt::LeftButton);
+        settle();
+        CFilePreferenceController* settings = nullptr;
+        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
+            if (shown->isVisible()) settings = shown;
+        ASSERT_NE(settings, nullptr);
+        auto* pages = settings->findChild<QToolBar*>("setupToolbar");
+        QAction* passwordPage = settings->findChild<QAction*>("password");
+        ASSERT_TRUE(pages && passwordPage);
+        QTest::mouseClick(pages->widgetForAction(passwordPage), Qt::LeftButton);
+        settle();
+        for (const char* field : {"mPassword", "mOtherPasword"}) {
+            typeInto(outlet(*settings, field), password);
+            QTest::keyClick(outlet(*settings, field), Qt::Key_Tab);
+        }
+        click(*settings, "OKButton");
+        settle();
     }
 
     // The record as the program wrote it before records carried a check.
@@ -198,6 +226,48 @@ TEST_F(KeptCutRecordCheckTest, ARecordWithAByteFlippedIsNeverBookedAsItReads)
         write(record, written);
     }
     EXPECT_GT(told, 40);
+}
+
+// Books behind a password, their record altered on the disk: opened and
+// left at the password question (Cancel), they were never opened, so they
+// set nothing aside and tell nothing; opened with the password, they tell
+// (587) and set it aside then.
+TEST_F(KeptCutRecordCheckTest, BooksLeftAtThePasswordQuestionSetNothingAside)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    protectWithPassword("pw");
+    ASSERT_FALSE(HasFatalFailure());
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    withoutTheSalary = figures();
+    closeBooks();
+    record = theRecord();
+    ASSERT_FALSE(record.empty());
+    std::string altered = bytesOf(record);
+    altered[altered.size() / 2] ^= 0x20;
+    write(record, altered);
+
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    ASSERT_NE(controller.passwordQuestion(), nullptr);
+    click(*controller.passwordQuestion(), "CancelButton");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controller.windows().empty());
+    EXPECT_TRUE(environment.alerts().numbers().empty());
+    EXPECT_TRUE(std::filesystem::exists(record));
+
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    ASSERT_NE(controller.passwordQuestion(), nullptr);
+    controller.passwordQuestion()->passwordField()->setText("pw");
+    click(*controller.passwordQuestion(), "OKButton");
+    settle();
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{587});
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_TRUE(std::filesystem::exists(record.string() + ".unreadable"));
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(figures(), withoutTheSalary);
 }
 
 } // namespace

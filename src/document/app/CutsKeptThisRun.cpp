@@ -6,9 +6,14 @@ namespace ch::cuts_kept_this_run {
 
 namespace {
 
-std::map<std::string, KeptCut>& held()
+struct Held {
+    KeptCut kept;
+    std::string earlier;
+};
+
+std::map<std::string, Held>& held()
 {
-    static std::map<std::string, KeptCut> cuts;
+    static std::map<std::string, Held> cuts;
     return cuts;
 }
 
@@ -18,14 +23,26 @@ void hold(KeptCut kept)
 {
     if (kept.stamp.empty()) return;
     const std::string stamp = kept.stamp;
-    held()[stamp] = std::move(kept);
+    held()[stamp].kept = std::move(kept);
+}
+
+void keptOnDiskFor(const std::string& stamp, const std::string& earlier)
+{
+    const auto found = held().find(stamp);
+    if (found != held().end()) found->second.earlier = earlier;
+}
+
+std::string earlierStateOf(const std::string& stamp)
+{
+    const auto found = held().find(stamp);
+    return found == held().end() ? std::string() : found->second.earlier;
 }
 
 std::optional<KeptCut> forState(const std::string& stamp)
 {
     const auto found = held().find(stamp);
     if (found == held().end()) return std::nullopt;
-    return found->second;
+    return found->second.kept;
 }
 
 bool holds(const std::string& stamp)

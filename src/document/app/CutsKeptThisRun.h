@@ -20,6 +20,11 @@ namespace cuts_kept_this_run {
 
 // Holds the cut for its saved state (replacing what was held for it).
 void hold(KeptCut kept);
+// The disk still keeps the cut held for the state for an earlier state of
+// the books (KeptCutOfBooks.h): the books taking one take the other too.
+void keptOnDiskFor(const std::string& stamp, const std::string& earlier);
+// That earlier state; empty when there is none.
+std::string earlierStateOf(const std::string& stamp);
 // The cut held for the saved state; none when there is none.
 std::optional<KeptCut> forState(const std::string& stamp);
 bool holds(const std::string& stamp);

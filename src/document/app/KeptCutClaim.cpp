@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -38,6 +39,18 @@ bool writeTaker(int descriptor, const std::string& text)
     return ::fdatasync(descriptor) == 0;
 }
 
+// The claims of this run that have no file, by the file they stand for:
+// held by books now, or left as the note of where the cut went.
+struct ClaimThisRun {
+    KeptCutClaim::Taker taker;
+    bool held = true;
+};
+std::map<std::filesystem::path, ClaimThisRun>& claimsThisRun()
+{
+    static std::map<std::filesystem::path, ClaimThisRun> claims;
+    return claims;
+}
+
 } // namespace
 
 std::optional<KeptCutClaim> KeptCutClaim::take(const std::filesystem::path& file, const Taker& taker,
@@ -67,8 +80,23 @@ std::optional<KeptCutClaim> KeptCutClaim::take(const std::filesystem::path& file
     return std::nullopt;
 }
 
+std::optional<KeptCutClaim> KeptCutClaim::takeForThisRun(const std::filesystem::path& file, const Taker& taker,
+                                                         std::optional<Taker>& heldBy)
+{
+    heldBy.reset();
+    const auto found = claimsThisRun().find(file);
+    if (found != claimsThisRun().end() && found->second.held) {
+        heldBy = found->second.taker;
+        return std::nullopt;
+    }
+    claimsThisRun()[file] = ClaimThisRun{taker, true};
+    return KeptCutClaim(file, -1, true);
+}
+
 std::optional<KeptCutClaim::Taker> KeptCutClaim::namedIn(const std::filesystem::path& file)
 {
+    // Newer than any file: this run's.
+    if (const auto thisRun = claimsThisRun().find(file); thisRun != claimsThisRun().end()) return thisRun->second.taker;
     std::ifstream in(file);
     if (!in) return std::nullopt;
     Taker taker;
@@ -80,7 +108,8 @@ std::optional<KeptCutClaim::Taker> KeptCutClaim::namedIn(const std::filesystem::
 }
 
 KeptCutClaim::KeptCutClaim(KeptCutClaim&& other) noexcept
-    : takenBack(other.takenBack), mFile(std::move(other.mFile)), mDescriptor(std::exchange(other.mDescriptor, -1))
+    : takenBack(other.takenBack), mFile(std::move(other.mFile)), mDescriptor(std::exchange(other.mDescriptor, -1)),
+      mThisRunOnly(std::exchange(other.mThisRunOnly, false)), mEarlier(std::move(other.mEarlier))
 {
 }
 
@@ -91,6 +120,8 @@ KeptCutClaim& KeptCutClaim::operator=(KeptCutClaim&& other) noexcept
         takenBack = other.takenBack;
         mFile = std::move(other.mFile);
         mDescriptor = std::exchange(other.mDescriptor, -1);
+        mThisRunOnly = std::exchange(other.mThisRunOnly, false);
+        mEarlier = std::move(other.mEarlier);
     }
     return *this;
 }
@@ -102,6 +133,9 @@ KeptCutClaim::~KeptCutClaim()
 
 void KeptCutClaim::forget()
 {
+    if (mEarlier) std::exchange(mEarlier, nullptr)->forget();
+    if (mThisRunOnly) claimsThisRun().erase(mFile);
+    mThisRunOnly = false;
     if (mDescriptor < 0) return;
     // Removed while locked, so that no one takes what is going.
     std::error_code ignored;
@@ -114,8 +148,17 @@ void KeptCutClaim::leaveNote()
     close();
 }
 
+void KeptCutClaim::alsoHold(KeptCutClaim earlier)
+{
+    mEarlier = std::make_unique<KeptCutClaim>(std::move(earlier));
+}
+
 void KeptCutClaim::close()
 {
+    if (mEarlier) std::exchange(mEarlier, nullptr)->close();
+    if (mThisRunOnly)
+        if (const auto found = claimsThisRun().find(mFile); found != claimsThisRun().end()) found->second.held = false;
+    mThisRunOnly = false;
     if (mDescriptor >= 0) ::close(std::exchange(mDescriptor, -1));
 }
 

@@ -8,8 +8,13 @@
 // state after taking the cut back from the disk leave the file there,
 // unlocked, naming them: books opened later as that state are told where
 // the cut went, though its record is gone.
+//
+// A cut that could not be kept on the disk is held by this run of the
+// program (CutsKeptThisRun.h): its claim and note are held by the run too,
+// never in a file, which would outlive the cut. Main thread only.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,8 +35,11 @@ public:
     // set, when other books hold it.
     static std::optional<KeptCutClaim> take(const std::filesystem::path& file, const Taker& taker,
                                             std::optional<Taker>& heldBy);
-    // The books the file names, whether or not they still hold the cut;
-    // none without a file.
+    // The same for a cut held by this run only: claimed without the file.
+    static std::optional<KeptCutClaim> takeForThisRun(const std::filesystem::path& file, const Taker& taker,
+                                                      std::optional<Taker>& heldBy);
+    // The books the file, or this run's claim without one, names, whether
+    // or not they still hold the cut; none without either.
     static std::optional<Taker> namedIn(const std::filesystem::path& file);
 
     KeptCutClaim(KeptCutClaim&& other) noexcept;
@@ -52,13 +60,22 @@ public:
     // Saved past the cut's state, the books leave the file as the note of
     // where it went.
     void leaveNote();
+    // The claim on the record kept for an earlier state of the books, held
+    // with this one and let go with it (CutsKeptThisRun.h).
+    void alsoHold(KeptCutClaim earlier);
 
 private:
-    KeptCutClaim(std::filesystem::path file, int descriptor) : mFile(std::move(file)), mDescriptor(descriptor) {}
+    KeptCutClaim(std::filesystem::path file, int descriptor, bool thisRunOnly = false)
+        : mFile(std::move(file)), mDescriptor(descriptor), mThisRunOnly(thisRunOnly)
+    {
+    }
     void close();
 
     std::filesystem::path mFile;
     int mDescriptor = -1;
+    // Held without a file, for this run (see above).
+    bool mThisRunOnly = false;
+    std::unique_ptr<KeptCutClaim> mEarlier;
 };
 
 } // namespace ch

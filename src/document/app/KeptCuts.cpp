@@ -188,6 +188,12 @@ void KeptCuts::release(const std::string& stamp) const
     std::filesystem::remove(recordPath(stamp), ignored);
 }
 
+bool KeptCuts::keeps(const std::string& stamp) const
+{
+    std::error_code error;
+    return !stamp.empty() && std::filesystem::exists(recordPath(stamp), error);
+}
+
 KeptCuts::Found KeptCuts::forState(const std::string& stamp) const
 {
     Found found;

@@ -53,6 +53,8 @@ public:
     std::optional<std::string> keep(const KeptCut& kept) const;
     // The cut kept for the saved state is gone; nothing when there is none.
     void release(const std::string& stamp) const;
+    // Whether a record stands for the saved state, read or not.
+    bool keeps(const std::string& stamp) const;
 
     struct Found {
         std::optional<KeptCut> kept;

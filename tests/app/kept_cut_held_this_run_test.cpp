@@ -1,0 +1,197 @@
+// A cut that could not be kept on the disk (588) is held by the run of the
+// program, and is still one cut with one taker: a copy of the books' file
+// opened in the same run, or their backup holding the state whose record
+// the disk still keeps, is told where it went (618) and gets nothing to
+// paste, so the cut is never booked into two sets of books. And a record
+// set aside unread (587) takes with it the claim that books stopped while
+// holding the cut left beside it: books opened later are not told that
+// those books took it.
+
+#include <algorithm>
+
+#include "document/DocumentFile.h"
+#include "document/app/CutsKeptThisRun.h"
+#include "document/commands/JournalStamp.h"
+#include "kept_cut_steps.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+class KeptCutHeldThisRunTest : public KeptCutSteps {
+protected:
+    // What a run holds for books closed ends with it.
+    ~KeptCutHeldThisRunTest() override { cuts_kept_this_run::forgetAll(); }
+
+    DocumentWindow* windowOf(const QString& path)
+    {
+        for (const auto& open : controller.windows())
+            if (open->document().fileName() == path.toStdString()) return open.get();
+        return nullptr;
+    }
+
+    // The item of the window's menus of that title, validated, then chosen.
+    void chooseIn(DocumentWindow& in, const QString& title)
+    {
+        for (QMenu* menu : in.frame()->menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QMenu* menu : in.frame()->menuBar()->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->text() == title) {
+                    ASSERT_TRUE(action->isEnabled()) << title.toStdString();
+                    action->trigger();
+                    settle();
+                    return;
+                }
+        ADD_FAILURE() << "no " << title.toStdString();
+    }
+
+    // File > Open in the window of books already open, the file chosen: a
+    // second window; what was told on the way.
+    std::vector<long> openBesides(DocumentWindow& in, const QString& path)
+    {
+        environment.alerts().clear();
+        booksPath = path;
+        chooseIn(in, localizedText("OPENDOCUMENTMENUITEM"));
+        EXPECT_NE(windowOf(path), nullptr);
+        return environment.alerts().numbers();
+    }
+
+    // File > Close of the window; its question answered with the button.
+    void closeWindow(DocumentWindow& which, const char* button = "dontSave")
+    {
+        chooseIn(which, localizedText("CLOSEDOCUMENTMENUITEM"));
+        answerCloseQuestion(button);
+    }
+
+    // Told (618) that the books at `taker` took the salary; nothing waits
+    // in the window and Paste is greyed.
+    void expectToldTakenBy(const QString& taker, DocumentWindow& told)
+    {
+        const std::string text = toldText(618);
+        EXPECT_NE(text.find("\u201CSalary\u201D was cut"), std::string::npos) << text;
+        EXPECT_NE(text.find("\u201C" + taker.toStdString() + "\u201D took it"), std::string::npos) << text;
+        EXPECT_EQ(told.document().waitingCut(), nullptr);
+        EXPECT_FALSE(pasteEnabled(told));
+    }
+
+    // File > Save, the cut not kept (588).
+    void saveNotKept()
+    {
+        environment.alerts().clear();
+        choose(localizedText("SAVEDOCUMENTMENUITEM"));
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+        EXPECT_FALSE(books().isDocumentEdited());
+    }
+};
+
+// "Kept Cuts" taken by a file: the salary cut and saved is held by the run.
+// A copy of the file opened beside the books is told that they hold it;
+// closed (603 answered Close), the books let it go to the copy, which
+// pastes it and saves; the books opened again are told where it went, and
+// Paste has nothing to book twice.
+TEST_F(KeptCutHeldThisRunTest, ACutHeldByTheRunGoesToOneCopyOfTheBooksAtATime)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    std::filesystem::create_directories(keptCutsFolder().parent_path());
+    write(keptCutsFolder(), "a file where the folder goes");
+    cut("Salary");
+    saveNotKept();
+    const QString original = booksPath;
+    const QString copy = folder.filePath("Accounts (conflicted copy).books");
+    std::filesystem::copy_file(original.toStdString(), copy.toStdString());
+
+    DocumentWindow* first = windowOf(original);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(openBesides(*first, copy), std::vector<long>{618});
+    ASSERT_NE(windowOf(copy), nullptr);
+    expectToldTakenBy(original, *windowOf(copy));
+    EXPECT_TRUE(pasteEnabled(*first));
+    closeWindow(*windowOf(copy));
+    closeWindow(*first, "close");
+    ASSERT_TRUE(controller.windows().empty());
+
+    EXPECT_TRUE(openBooks(copy).empty());
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    EXPECT_EQ(figures(), withTheSalary);
+    closeBooks();
+    EXPECT_EQ(openBooks(original), std::vector<long>{618});
+    expectToldTakenBy(copy, window());
+    EXPECT_EQ(transactionsNamed("Salary"), 0);
+}
+
+// The salary kept for the books as saved, then a save whose keep fails
+// (588): the disk still keeps it for the backup's state, the run holds it
+// for the books'. One cut: the backup, put back under a name of its own and
+// opened beside the books, is told that they hold it; once they are closed
+// it takes it, and the books opened again are told that the backup did.
+TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+    // Where the next record goes stands a folder that is no record.
+    std::string next = journalStampOf(dataRepresentation(books()).bytes);
+    std::replace(next.begin(), next.end(), ':', '-');
+    std::filesystem::create_directories(keptCutsFolder() / (next + ".cut") / "in the way");
+    saveNotKept();
+    const QString original = booksPath;
+    const QString restored = folder.filePath("Restored.books");
+    std::filesystem::copy_file((original + "~").toStdString(), restored.toStdString());
+
+    DocumentWindow* first = windowOf(original);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(openBesides(*first, restored), std::vector<long>{618});
+    ASSERT_NE(windowOf(restored), nullptr);
+    expectToldTakenBy(original, *windowOf(restored));
+    closeWindow(*windowOf(restored));
+    closeWindow(*first, "close");
+    ASSERT_TRUE(controller.windows().empty());
+
+    EXPECT_TRUE(openBooks(restored).empty());
+    EXPECT_TRUE(pasteEnabled());
+    EXPECT_EQ(openBesides(window(), original), std::vector<long>{618});
+    ASSERT_NE(windowOf(original), nullptr);
+    expectToldTakenBy(restored, *windowOf(original));
+    closeWindow(*windowOf(original));
+    pasteBack();
+    EXPECT_EQ(figures(), withTheSalary);
+}
+
+// Books stopped while holding the cut leave their claim beside its record;
+// the record then altered on the disk is told (587) and set aside. Opened
+// again, the books are told nothing more: not that the stopped books took
+// a cut that went nowhere.
+TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path record = theRecord();
+    ASSERT_FALSE(record.empty());
+    const std::filesystem::path claim = record.string() + ".taken";
+    ASSERT_TRUE(std::filesystem::exists(claim));
+    // Stopped: the claim stays as the lock's end left it.
+    const std::string left = bytesOf(claim);
+    closeBooks();
+    write(claim, left);
+    std::string altered = bytesOf(record);
+    altered[altered.size() / 2] ^= 0x20;
+    write(record, altered);
+
+    EXPECT_EQ(openBooks(booksPath), std::vector<long>{587});
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(618);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_EQ(transactionsNamed("Salary"), 0);
+}
+
+} // namespace
+} // namespace ch
