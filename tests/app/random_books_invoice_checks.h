@@ -77,6 +77,15 @@ std::vector<std::string> Books::invoiceFaults()
     return out;
 }
 
+bool Books::ledgerSaysPaidInFull(const CTrnSItem& invoice)
+{
+    const auto reckoned = mLedger.invoices.find(invoice.getName());
+    if (reckoned == mLedger.invoices.end() || !reckoned->second.known ||
+        transactionNamedIn(doc(), invoice.getName()).get() != &invoice)
+        return false;
+    return reckoned->second.openKnown && (Ledger::paidInFull(reckoned->second) || Ledger::paidInFullAsTyped(reckoned->second));
+}
+
 std::vector<std::string> Books::invoiceVATFaults()
 {
     std::vector<std::string> out;
@@ -273,6 +282,14 @@ std::vector<std::string> Books::invoiceVATFaults()
                 open = 0.0;
                 paidInFull = true;
             }
+        }
+        // Paid in full as the steps typed it (in home amounts, through any
+        // change of home currency since, or in the one currency it and its
+        // payments are typed in), it holds none of its VAT, whatever open
+        // amount its lines read.
+        if (!paidInFull && ledgerSaysPaidInFull(*invoice)) {
+            open = 0.0;
+            paidInFull = true;
         }
         // Made before the latest change of home currency, its lines and its
         // payments' were converted each on its own.

@@ -296,6 +296,7 @@ struct Ledger {
             price(static_cast<ObjectIdT>(*to), CDate::GetNowAsDateT(), *worth, from);
         for (auto& [name, invoice] : invoices) {
             if (!invoice.openKnown) continue;
+            const bool paidBefore = paidInFull(invoice);
             // What the transaction put on the open-invoice account (or, with
             // `elsewhere`, on another own account: a payment's money), in
             // its own currency, when that is the new home currency.
@@ -358,6 +359,7 @@ struct Ledger {
                 if (paid) invoice.paidInHome[payment] = *paid;
             }
             invoice.cents += halfCents;
+            if (paidBefore) staysPaid(invoice, invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount)));
         }
         rebase(static_cast<ObjectIdT>(from.value_or(0)), static_cast<ObjectIdT>(*to));
     }
@@ -426,6 +428,45 @@ struct Ledger {
             open -= inHome == invoice.paidInHome.end() ? amount : inHome->second;
         }
         return open;
+    }
+    // Paid in full in home amounts: its payments settle all it owes, to the
+    // unit.
+    static bool paidInFull(const Invoice& invoice)
+    {
+        return invoice.openKnown && !invoice.payments.empty() && money(owed(invoice)) == money(0.0);
+    }
+    // Paid in full before a change of home currency, it is paid in full
+    // after: each line converted on its own leaves what rounding leaves, a
+    // half unit a line at most, and the payment that settled it last takes
+    // that (the latest, of one day the last booked). Not where its
+    // open-invoice account is kept in the new home currency: that account
+    // counted the lines, and what it held open stays. More than rounding
+    // leaves (its lines converted at their own days' rates) stays open.
+    static void staysPaid(Invoice& invoice, bool accountKeptInTheNewHome)
+    {
+        const double apart = owed(invoice);
+        const double half = unitOfBooks() / 2.0;
+        const double lines = static_cast<double>(invoice.payments.size() + 1);
+        if (!invoice.openKnown || accountKeptInTheNewHome || std::fabs(apart) < half ||
+            std::fabs(apart) > half * (lines + 1.0) + 1e-9)
+            return;
+        auto later = [&](const std::string& a, const std::string& b) {
+            const auto dayA = invoice.paidOn.find(a), dayB = invoice.paidOn.find(b);
+            const long da = dayA == invoice.paidOn.end() ? 0 : dayA->second;
+            const long db = dayB == invoice.paidOn.end() ? 0 : dayB->second;
+            if (da != db) return da > db;
+            auto number = [](const std::string& name) {
+                const auto space = name.rfind(' ');
+                return space == std::string::npos ? 0L : std::atol(name.c_str() + space + 1);
+            };
+            return number(a) > number(b);
+        };
+        std::string last;
+        for (const auto& [payment, amount] : invoice.payments)
+            if (last.empty() || later(payment, last)) last = payment;
+        const auto inHome = invoice.paidInHome.find(last);
+        const double was = inHome == invoice.paidInHome.end() ? invoice.payments.at(last) : inHome->second;
+        invoice.paidInHome[last] = roundedToUnit(was + apart);
     }
     // Paid in full as it and its payments were typed, all in one currency,
     // to the cent:
@@ -692,17 +733,23 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         // the cent, is the books' rule at a change of home currency). One
         // paid in full as typed reads 0.00, whatever its payments' days'
         // rates made them worth at home: it owes nothing.
+        // Paid in full in home amounts (through any change of home currency
+        // since, which gives the payment that settled it last the cents its
+        // lines' conversions leave), it reads 0.00 too: no cent is allowed.
         const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice);
-        const bool withinCents = !marker && left && !invoice.payments.empty() && !paidAsTyped &&
+        const bool paidAtHome = !paidAsTyped && Ledger::paidInFull(invoice);
+        const bool paid = paidAsTyped || paidAtHome;
+        const bool withinCents = !marker && left && !invoice.payments.empty() && !paid &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
         if (invoice.openKnown && open != owed && withinCents)
             ++reach.allowances["an invoice's open amount: its lines converted each on its own at a change of home currency"];
-        if (paidAsTyped && !marker && left) {
+        if (paid && !marker && left) {
             ++reach.paidHeldToNothing;
             if (money(left) != "0.00" && money(left) != "-0.00")
-                out += "  invoice " + name + ", paid in full as typed, has " + open + " open\n";
+                out += "  invoice " + name + (paidAsTyped ? ", paid in full as typed, has " : ", paid in full, has ") +
+                       open + " open\n";
         }
-        if (invoice.openKnown && open != owed && !withinCents && !paidAsTyped && !(marker && !invoice.payments.empty()))
+        if (invoice.openKnown && open != owed && !withinCents && !paid && !(marker && !invoice.payments.empty()))
             out += "  invoice " + name + " has " + open + " open, its total less its payments is " + owed + "\n";
         std::set<std::string> linked;
         for (const auto& transaction : doc.mTransactionArray())

@@ -1734,7 +1734,7 @@ void expectEveryKindOfStepTakesEffect()
     table << "changes of home currency and back: " << reach.backHome << "; past months' figures compared "
           << reach.pastMonthsCompared << ", left out as a step in between moved them " << reach.pastMonthsMovedBetween
           << "\n";
-    table << "invoices paid in full as typed, held to 0.00 open: " << reach.paidHeldToNothing << "\n";
+    table << "invoices paid in full (in home amounts or as typed), held to 0.00 open: " << reach.paidHeldToNothing << "\n";
     table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
     for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
     table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";

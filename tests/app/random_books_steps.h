@@ -455,6 +455,8 @@ private:
     // What random_books_invoice_checks.h finds wrong with the invoices.
     std::vector<std::string> invoiceFaults();
     std::vector<std::string> invoiceVATFaults();
+    // Whether the ledger reckons the invoice paid in full.
+    bool ledgerSaysPaidInFull(const CTrnSItem& invoice);
     // The invoice sheets okayed unchanged after a step
     // (random_books_invoice_sheets.h): those of the invoices whose bookings
     // differ from `beforeTheStep`; what they moved goes to the ledger's faults.
