@@ -98,7 +98,8 @@ public:
     void setCurrencyId(std::optional<long> currencyId);
     // Finds the currency by its display name.
     void setCurrencyName(std::string_view name);
-    // The amount in the line's currency.
+    // The amount in the line's currency, as typed in the line's cell: money
+    // rounded to the books' decimals as shown, a number of shares as it is.
     void setGetForeignAmount(std::optional<double> amount);
     bool updateFromDetail(const CDebetItem& other);
     // Takes the dictionary's account, currency and amount in that currency.
