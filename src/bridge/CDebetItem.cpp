@@ -327,16 +327,23 @@ void CDebetItem::setCurrencyName(std::string_view name)
     if (const CCurrency* currency = root->GetCurrencyForDisplayName(name)) setCurrencyId(currency->Get_Id());
 }
 
-void CDebetItem::setGetForeignAmount(std::optional<double> amount)
+void CDebetItem::setTypedAmount(double amount)
 {
     CDebit* line = lineOf(*this);
-    if (!line || !amount) return;
+    if (!line) return;
     // Money is held as the cell shows it, in the books' decimals: 66.9 typed
     // in books without decimals reads 67 and must count 67, in every sum and
     // once its currency is home. A share's line counts shares, kept as typed.
     const CCurrency* currency = line->Get_mCurrencyptr();
     if (!currency || currency->Get_mCurrencyType() != currency_type::kShare)
-        amount = roundedAmount(*amount, static_cast<int>(CDecimal::getNrOfDecimals()));
+        amount = roundedAmount(amount, static_cast<int>(CDecimal::getNrOfDecimals()));
+    setGetForeignAmount(amount);
+}
+
+void CDebetItem::setGetForeignAmount(std::optional<double> amount)
+{
+    CDebit* line = lineOf(*this);
+    if (!line || !amount) return;
     line->Put_mAmount(*amount, line->Get_mCurrencyptr());
     transactionLinesChanged();
     announce("getForeignAmount");
