@@ -20,6 +20,8 @@
 #include "model/CNamedListArray.h"
 #include "model/CNonvisualExaminator.h"
 #include "model/CTransaction.h"
+#include "model/foundation/AmountRounding.h"
+#include "model/foundation/CDecimal.h"
 #include "platform/core/localized_strings.h"
 #include "platform/core/unicode.h"
 
@@ -323,6 +325,19 @@ void CDebetItem::setCurrencyName(std::string_view name)
     const CDocAccounting* root = line ? line->Get_Document() : nullptr;
     if (!root) return;
     if (const CCurrency* currency = root->GetCurrencyForDisplayName(name)) setCurrencyId(currency->Get_Id());
+}
+
+void CDebetItem::setTypedAmount(double amount)
+{
+    CDebit* line = lineOf(*this);
+    if (!line) return;
+    // Money is held as the cell shows it, in the books' decimals: 66.9 typed
+    // in books without decimals reads 67 and must count 67, in every sum and
+    // once its currency is home. A share's line counts shares, kept as typed.
+    const CCurrency* currency = line->Get_mCurrencyptr();
+    if (!currency || currency->Get_mCurrencyType() != currency_type::kShare)
+        amount = roundedAmount(amount, static_cast<int>(CDecimal::getNrOfDecimals()));
+    setGetForeignAmount(amount);
 }
 
 void CDebetItem::setGetForeignAmount(std::optional<double> amount)

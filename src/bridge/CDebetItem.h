@@ -100,6 +100,9 @@ public:
     void setCurrencyName(std::string_view name);
     // The amount in the line's currency.
     void setGetForeignAmount(std::optional<double> amount);
+    // The amount typed in the line's cell: money rounded to the books'
+    // decimals as the cell shows it, a number of shares as it is.
+    void setTypedAmount(double amount);
     bool updateFromDetail(const CDebetItem& other);
     // Takes the dictionary's account, currency and amount in that currency.
     // A line given the ones it has keeps its amount in the home currency

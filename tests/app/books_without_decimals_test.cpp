@@ -49,7 +49,11 @@
 #include "model/foundation/CDecimal.h"
 #include "owner_page_steps.h"
 #include "ui/ApplicationPreferencesWindow.h"
+#include "ui/MainToolbar.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
+#include "ui/sheets/CCreateTransactionPopupController.h"
+#include "ui/sheets/CTransactionDetailTableView.h"
+#include "ui/sheets/TransactionLinesModel.h"
 
 namespace ch {
 namespace {
@@ -631,6 +635,67 @@ TEST_F(BooksWithoutDecimalsTest, ARateTypedWithDecimalsIsHeldAndShownAsTyped)
         listed.push_back(rows.index(row, rows.columnOf(QStringLiteral("rate"))).data().toString().toStdString());
     EXPECT_NE(std::find(listed.begin(), listed.end(), "1 USD = 1.9 EUR"), listed.end())
         << ::testing::PrintToString(listed);
+}
+
+// Books without decimals; a purchase of 223 typed in the transaction sheet,
+// its category line typed as 156.1 and the rest proposed by the table's "+".
+// The cells showed 156 and 67, but the books held 156.1 and 66.9: the
+// category read 156.10, and once another currency was home and the euro
+// home again, those cents came back as figures of their own. A typed amount
+// is held as the cell shows it.
+TEST_F(BooksWithoutDecimalsTest, AnAmountTypedWithDecimalsOnALineIsHeldAsTheCellShowsIt)
+{
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
+    makeAccount(books(), "Checking", 1, nullptr, 1000.0);
+    makeAccount(books(), "Market stall", 3);
+    QAction* item = frame().toolbar().itemAction("newTrans");
+    ASSERT_NE(item, nullptr);
+    if (QWidget* button = frame().toolbar().widgetForAction(item)) QTest::mouseClick(button, Qt::LeftButton);
+    else item->trigger();
+    settle();
+    auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QApplication::setActiveWindow(sheet);
+    settle();
+    // Into a cell with a click, then typed and left with Tab.
+    auto typeInCell = [&](const char* table, int row, int column, const QString& text) {
+        auto* view = outlet<CTransactionDetailTableView>(*sheet, table);
+        const QRect cell = view->visualRect(view->linesModel()->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+        QWidget* editor = view->editor();
+        ASSERT_NE(editor, nullptr) << table << " " << row << " " << column;
+        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+        }
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        settle();
+    };
+    typeInto(outlet(*sheet, "mNameField"), "Market");
+    typeInto(outlet(*sheet, "mAmountField"), "223");
+    QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
+    typeInCell("mFromTable", 0, TransactionLinesModel::kAccountColumn, "Checking");
+    typeInCell("mToTable", 0, TransactionLinesModel::kAccountColumn, "Market stall");
+    typeInCell("mForTable", 0, TransactionLinesModel::kAmountColumn, "156.1");
+    click(*sheet, "mForTableInsert");
+    settle();
+    auto* lines = outlet<CTransactionDetailTableView>(*sheet, "mForTable");
+    ASSERT_EQ(lines->linesModel()->rowCount(), 2);
+    EXPECT_EQ(lines->linesModel()->index(0, TransactionLinesModel::kAmountColumn).data().toString(), "156");
+    EXPECT_EQ(lines->linesModel()->index(1, TransactionLinesModel::kAmountColumn).data().toString(), "67");
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    std::vector<double> held;
+    for (const auto& transaction : books().mTransactionArray())
+        if (transaction->getName() == "Market")
+            for (const auto& line : transaction->mForList()) held.push_back(line->getForeignAmount().value_or(0.0));
+    EXPECT_EQ(held, (std::vector<double>{156.0, 67.0}));
+    EXPECT_EQ(books().getExpenseTypeForName(localized("expenseExpTName"))->Get_Amount(), 223.0);
 }
 
 } // namespace

@@ -577,6 +577,30 @@ const std::vector<KeptSeries>& keptSeries()
         {"books without decimals: a supplier's credit note and payment",
          stepsFromReport("WholeUnitBooks(1909002083, 728462793, 189400769, 1110924432) "
                          "SupplierPayment(4282876139, 3093770124, 4005303368, 491263)")},
+        // Books without decimals, a purchase split on two categories typed
+        // as 156.1 and 66.9 (the cells show 156 and 67), then changes of home
+        // currency: the books held the tenths, Other Expenses read 2341.10 in
+        // February 2008 where the settings question told 2341 (seed 130834).
+        {"books without decimals: a split typed with tenths across changes of home currency",
+         stepsFromReport("WholeUnitBooks(1017781734, 2148260960, 2678019922, 780023621) "
+                         "TransactionStatus(1936922268, 1430371450, 3476300668, 1295715363) "
+                         "NewVATRate(1023767193, 3544637790, 2432742524, 1635505379) "
+                         "HomeCurrency(245888978, 956536000, 1689655169, 1769883031) "
+                         "SupplierPayment(614130290, 1922622875, 1475965927, 3246895450) "
+                         "DeletePaidInvoice(878631402, 3677027589, 3750186375, 3002549723) "
+                         "Duplicate(580090058, 3391922561, 56140995, 1575041532) "
+                         "Transfer(3430906871, 803489949, 3281354744, 590807192) "
+                         "SupplierPayment(2789293671, 4235133619, 3115055084, 1042559431) "
+                         "Transfer(1012215116, 1769546614, 2980439180, 3245340412) "
+                         "HomeCurrency(2366562954, 1475554710, 2427457397, 2747070051) "
+                         "NewOwner(2190224118, 892865039, 3722162658, 3852291635) "
+                         "SupplierInvoice(3402782608, 1867210069, 1366613411, 3819016088) "
+                         "SupplierInvoice(2383086214, 844422808, 4157970966, 2875161657) "
+                         "ImportStatement(904829704, 2712771902, 4170710278, 3637294587) "
+                         "Booking(2471125459, 3069981309, 3629762386, 2835912613) "
+                         "RateChange(858911436, 204810945, 1074986482, 1765857757) "
+                         "SplitBooking(3085552578, 3160184849, 3328168106, 30461167) "
+                         "HomeCurrency(329056975, 1417512125, 2785675817, 4129199068)")},
         // Books without decimals, a supplier's invoice of 524 yen, the home
         // currency changed to one worth 1.3 yen, and the invoice paid in
         // parts of 175, 175 and 174 into the cash account, still in yen:

@@ -468,6 +468,9 @@ private:
     std::vector<OwnedInvoice> ownedInvoices();
     // New books in yen after "Decimals in amounts" 0 (random_books_whole_units.h).
     void wholeUnitBooks();
+    // In such books, the lines and transactions that hold a fraction of a
+    // unit: one a transaction.
+    std::vector<std::string> fractionsOfAUnit();
     // Past months' profit and loss and month-end balances read in the home
     // currency, by what and when; and what a change of home currency and
     // back must leave of them (random_books_home_and_back.h).
@@ -940,6 +943,9 @@ void Books::apply(const Step& step)
         madeReady();
         namesSharedBecomeTwins();
         for (const std::string& fault : invoiceFaults())
+            if (mInvoiceFaultsTold.insert(fault).second)
+                mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
+        for (const std::string& fault : fractionsOfAUnit())
             if (mInvoiceFaultsTold.insert(fault).second)
                 mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
         if (mAwayFrom || mayChangeHome) homeAndBack(drawn, homeBefore, monthsBefore);

@@ -63,5 +63,34 @@ void Books::wholeUnitBooks()
     mReckoned = true;
 }
 
+std::vector<std::string> Books::fractionsOfAUnit()
+{
+    std::vector<std::string> out;
+    if (CDecimal::getNrOfDecimals() != 0) return out;
+    auto fraction = [](double amount) { return std::fabs(amount - std::round(amount)) > 1e-6; };
+    // A share's line counts shares, which need not be whole.
+    auto money = [](const CDebit& line) {
+        const CCurrency* currency = line.Get_mCurrencyptr();
+        return !currency || currency->Get_mCurrencyType() != currency_type::kShare;
+    };
+    for (CTransaction* transaction : objectsOf<CTransaction>(root().mTransactionList.get())) {
+        std::string held;
+        if (fraction(transaction->Get_mLocalAmount()))
+            held += " worth " + ch::test::money(transaction->Get_mLocalAmount());
+        for (CNamedListArray* list :
+             {transaction->GetDebitList(), transaction->GetCreditList(), transaction->GetExpenseTypeList()})
+            for (CDebit* line : objectsOf<CDebit>(list)) {
+                if (!fraction(line->Get_mLocalAmount()) && !(money(*line) && fraction(line->Get_mAmount()))) continue;
+                const CNonVisual* object = line->Get_mAccountPtr();
+                held += ", a line on " + (object ? object->Get_StringrefName() : std::string("?")) + " of " +
+                        ch::test::money(line->Get_mAmount()) + " worth " + ch::test::money(line->Get_mLocalAmount());
+            }
+        if (!held.empty())
+            out.push_back("books without decimals hold a fraction of a unit: \"" + transaction->Get_StringrefName() +
+                          "\" of " + std::to_string(transaction->Get_mDate()) + held);
+    }
+    return out;
+}
+
 } // namespace
 } // namespace ch::test

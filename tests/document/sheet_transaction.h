@@ -2,7 +2,7 @@
 // A simple transaction as the transaction sheet makes it: on a temporary
 // transaction of the books, read back as the dictionary of the command. With
 // a second category, the category line is split in two as the sheet's + does:
-// `secondShare` of the amount (to the cent) goes to the second category.
+// `secondShare` of the amount (in the books' unit) goes to the second category.
 
 #include <cmath>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/MyDocument.h"
 #include "model/CTransaction.h"
+#include "model/foundation/CDecimal.h"
 
 namespace ch::test {
 
@@ -35,7 +36,10 @@ inline Dictionary sheetTransactionDictionary(MyDocument& books, ObjectIdT from, 
         if (!lines.empty()) {
             const std::shared_ptr<CDebetItem>& first = lines.front();
             const double whole = first->getForeignAmount().value_or(0.0);
-            const double part = std::round(whole * secondShare * 100.0) / 100.0;
+            // Typed as the cells show amounts: to the cent, or to the unit in
+            // books without decimals.
+            const double units = std::pow(10.0, static_cast<double>(CDecimal::getNrOfDecimals()));
+            const double part = std::round(whole * secondShare * units) / units;
             first->setGetForeignAmount(whole - part);
             if (auto line = temporary->addDetailWithType(type::kExpenseTypeDetail)) {
                 line->setAccount(second);

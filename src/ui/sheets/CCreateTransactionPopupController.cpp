@@ -330,7 +330,7 @@ void CCreateTransactionPopupController::setObjectIdT(long objectId, CTransaction
 void CCreateTransactionPopupController::setAmount(double amount, CTransactionDetailTableView* table, int row)
 {
     if (const auto line = table->linesModel()->lineAt(row)) {
-        line->setGetForeignAmount(amount);
+        line->setTypedAmount(amount);
         table->linesModel()->reload();
     }
 }
