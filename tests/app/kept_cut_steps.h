@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
@@ -152,6 +153,40 @@ protected:
         for (const RecordingAlertPresenter::Record& told : environment.alerts().records())
             if (told.alert.number == number) return told.alert.message;
         return {};
+    }
+
+    // The window of the books at the path; none where they are not open.
+    DocumentWindow* windowOf(const QString& path)
+    {
+        for (const auto& open : controller.windows())
+            if (open->document().fileName() == path.toStdString()) return open.get();
+        return nullptr;
+    }
+
+    // The item of the window's menus of that title, validated, then chosen.
+    void chooseIn(DocumentWindow& in, const QString& title)
+    {
+        for (QMenu* menu : in.frame()->menuBar()->findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QMenu* menu : in.frame()->menuBar()->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                if (action->text() == title) {
+                    ASSERT_TRUE(action->isEnabled()) << title.toStdString();
+                    action->trigger();
+                    settle();
+                    return;
+                }
+        ADD_FAILURE() << "no " << title.toStdString();
+    }
+
+    // File > Open in the window of books already open, the file chosen: a
+    // second window; what was told on the way.
+    std::vector<long> openBesides(DocumentWindow& in, const QString& path)
+    {
+        environment.alerts().clear();
+        booksPath = path;
+        chooseIn(in, localizedText("OPENDOCUMENTMENUITEM"));
+        EXPECT_NE(windowOf(path), nullptr);
+        return environment.alerts().numbers();
     }
 };
 

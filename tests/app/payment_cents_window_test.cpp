@@ -536,6 +536,31 @@ protected:
         return rows;
     }
 
+    // The rows of September's expense overview that a payment's release moves.
+    inline static const std::string kFeesRow = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
+    inline static const std::string kVATRow =
+        std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
+
+    // Each payment's release and income (releasedAndIncome) as given, and
+    // September's Fees and VAT: now, after a crash and the journal's replay,
+    // and in the books opened again.
+    void expectSeptemberThroughCrashAndReopening(const std::map<std::string, std::pair<long, long>>& paid,
+                                                 const std::string& feesRead, const std::string& vatRead)
+    {
+        const auto asBefore = [&](const char* when) {
+            for (const auto& [name, was] : paid)
+                EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
+            const std::map<std::string, std::string> september = monthsFigures();
+            EXPECT_EQ(september.at(kFeesRow), feesRead) << when;
+            EXPECT_EQ(september.at(kVATRow), vatRead) << when;
+        };
+        asBefore("euros home again");
+        crashAndReplay();
+        asBefore("replayed");
+        saveAndReopen();
+        asBefore("opened again");
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -1363,26 +1388,14 @@ TEST_F(PaymentCentsWindowTest, APaymentThatSettledAnInvoiceDeletedWhileAwayAddsU
     ASSERT_NE(gardenPaidAsTypedWhenTheDollarWasCheaper(), nullptr);
     std::map<std::string, std::pair<long, long>> paid;
     for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
-    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
-    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
-    ASSERT_EQ(monthsFigures().at(fees), "2.50");
+    ASSERT_EQ(monthsFigures().at(kFeesRow), "2.50");
 
     makeDollarsHome();
     ASSERT_EQ(VATCents(), 0);
     chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
     ASSERT_EQ(transaction("Garden", 4), nullptr);
     makeDollarsHome("EUR");
-    const auto asBefore = [&](const char* when) {
-        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
-        const std::map<std::string, std::string> september = monthsFigures();
-        EXPECT_EQ(september.at(fees), "2.50") << when;
-        EXPECT_EQ(september.at(vat), "-0.53") << when;
-    };
-    asBefore("euros home again");
-    crashAndReplay();
-    asBefore("replayed");
-    saveAndReopen();
-    asBefore("opened again");
+    expectSeptemberThroughCrashAndReopening(paid, "2.50", "-0.53");
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
@@ -1414,9 +1427,7 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoiceDeletedWhileAwayReleasesNo
     ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
     ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 5000L));
     ASSERT_EQ(VATCents(), 0);
-    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
-    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
-    ASSERT_EQ(monthsFigures().at(fees), "52.50");
+    ASSERT_EQ(monthsFigures().at(kFeesRow), "52.50");
 
     makeDollarsHome();
     EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
@@ -1424,17 +1435,7 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoiceDeletedWhileAwayReleasesNo
     chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
     ASSERT_EQ(transaction("Garden", 4), nullptr);
     makeDollarsHome("EUR");
-    const auto asBefore = [&](const char* when) {
-        EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 5000L)) << when;
-        const std::map<std::string, std::string> september = monthsFigures();
-        EXPECT_EQ(september.at(fees), "52.50") << when;
-        EXPECT_EQ(september.at(vat), "-0.53") << when;
-    };
-    asBefore("euros home again");
-    crashAndReplay();
-    asBefore("replayed");
-    saveAndReopen();
-    asBefore("opened again");
+    expectSeptemberThroughCrashAndReopening({{beyond, {0L, 5000L}}}, "52.50", "-0.53");
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
@@ -1460,9 +1461,7 @@ TEST_F(PaymentCentsWindowTest, AReleaseThatGaveVATBackWhileAwayReadsAsTypedWhenE
     }
     ASSERT_EQ(openCents("Garden"), 0);
     ASSERT_EQ(VATCents(), 0);
-    const std::string fees = std::to_string(report_tag::kExpenseOverview) + " DETAIL Fees";
-    const std::string vat = std::to_string(report_tag::kExpenseOverview) + " DETAIL VAT Invoiced, Not Yet Received : Standard";
-    ASSERT_EQ(monthsFigures().at(fees), "2.50");
+    ASSERT_EQ(monthsFigures().at(kFeesRow), "2.50");
     saveAsGarden();
 
     makeDollarsHome();
@@ -1472,17 +1471,7 @@ TEST_F(PaymentCentsWindowTest, AReleaseThatGaveVATBackWhileAwayReadsAsTypedWhenE
     chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
     ASSERT_EQ(transaction("Garden", 4), nullptr);
     makeDollarsHome("EUR");
-    const auto asBefore = [&](const char* when) {
-        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
-        const std::map<std::string, std::string> september = monthsFigures();
-        EXPECT_EQ(september.at(fees), "2.50") << when;
-        EXPECT_EQ(september.at(vat), "-0.53") << when;
-    };
-    asBefore("euros home again");
-    crashAndReplay();
-    asBefore("replayed");
-    saveAndReopen();
-    asBefore("opened again");
+    expectSeptemberThroughCrashAndReopening(paid, "2.50", "-0.53");
 }
 
 // The same Garden paid in full on 10 October; dollars made home, Paid
