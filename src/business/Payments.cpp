@@ -905,9 +905,14 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         // it, whatever their days' rates leave open at home. Taken for the
         // settling payment at a change of home currency, it would take what
         // the others' releases miss by, and keep it where the invoice goes
-        // before that currency is home again.
+        // before that currency is home again. (Credit notes take back VAT of
+        // their own: with them, it must be paid in full at home too.)
+        const bool notes = std::any_of(before.begin(), before.end(), [](const CTransaction* other) {
+            return other->Get_mTransactionType() == kCustomerInvoice || other->Get_mTransactionType() == kSupplierInvoice;
+        });
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
-        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0)
+        if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
+            (!notes || open < unit / 2.0))
             for (const CTransaction* other : referring)
                 if (static_cast<long>(other->Get_Id()) == payments[at]) {
                     before.push_back(other);

@@ -1050,6 +1050,48 @@ const std::vector<KeptSeries>& keptSeries()
                          "Setting(3359140920, 1002975851, 3283295800, 521274418) "
                          "PaymentInParts(4113456797, 2141380461, 3537705633, 664666742) "
                          "HomeCurrency(1859402721, 799658558, 2483688990, 1177633482)")},
+        // An invoice with credit notes, paid in its own currency, and a
+        // payment after those: at a change of home currency and back the
+        // payment lost its VAT release of 1.72, taken for one beyond an
+        // invoice its credit notes left open at home (seed 130899).
+        {"a payment after credit notes, taken for one beyond the invoice at a change of home currency",
+         stepsFromReport("CreditNoteOfInvoice(1748364955, 3652567881, 1030795112, 2571525914) "
+                         "RateChange(1588762957, 816575434, 2178694914, 1578911933) "
+                         "DeleteTemplate(25790718, 3430391443, 3912382094, 306292284) "
+                         "DeleteShare(896488190, 2061274016, 3792757294, 408282991) "
+                         "NewOwner(3508302815, 2888699800, 4078663674, 1651435202) "
+                         "Booking(2516534889, 119343029, 193841429, 3390059807) "
+                         "SellShares(2424311351, 1555861663, 625122176, 2843260321) "
+                         "NewAccountType(883135683, 1804929853, 4017172339, 2892866327) "
+                         "NewAccount(3766489950, 1163456269, 4000617683, 2313706841) "
+                         "CreditNoteOfInvoice(3265715458, 3144187823, 3960462452, 1008736350) "
+                         "NewVATRate(473027609, 1824085705, 1297258232, 561688133) "
+                         "NewAccount(3198677047, 1945591428, 1575223421, 3548957029) "
+                         "PaymentInParts(3797333337, 1696867267, 1862156288, 4196478173) "
+                         "Payment(3469559470, 3034081258, 3703004847, 3484590602) "
+                         "Invoice(2785973122, 2996781887, 3357659325, 2955818611) "
+                         "Invoice(1548674402, 3064794595, 1234696066, 2008086210) "
+                         "SplitBooking(1507723277, 298915506, 3301947110, 3681773307) "
+                         "SplitBooking(149885604, 1764350906, 3678215591, 667427018) "
+                         "HomeCurrency(865059894, 537712494, 1387231903, 2792254521) "
+                         "Duplicate(1599156007, 1233624184, 2974205581, 244827635) "
+                         "Invoice(3032556383, 4087092464, 2068406542, 1569728840) "
+                         "Payment(2644423554, 1800343409, 2866707891, 4258802081) "
+                         "Invoice(770742672, 1716712731, 2947213222, 3783574425) "
+                         "SupplierPayment(605860997, 3761466114, 384036477, 3185003664) "
+                         "PaymentInParts(2914321431, 100270690, 1944224443, 1907764180) "
+                         "Booking(3464954451, 1816509773, 2031456624, 1387029915) "
+                         "BuyShares(3493897808, 1214070480, 2459416198, 2039769874) "
+                         "RateChange(244472437, 4111212321, 1795370479, 1504706290) "
+                         "CreditNoteOfInvoice(3692025426, 1055223382, 442922025, 1121965055) "
+                         "PaymentInParts(3734575872, 272867800, 1416929341, 1600013788) "
+                         "Dividend(1476303805, 2507825384, 2964925145, 3284113041) "
+                         "DeleteTransaction(1262225926, 3790068374, 562240107, 3123358687) "
+                         "HomeCurrency(2304416849, 1431318948, 825436745, 2893950712) "
+                         "HomeCurrency(2572707104, 3137080226, 334807556, 2620379296) "
+                         "CreditNoteOfInvoice(3497834923, 2492006483, 168132058, 2694584924) "
+                         "Payment(1835903269, 3185182746, 1888228136, 280936296) "
+                         "HomeCurrency(2930056269, 3702546808, 3782650719, 2093436690)")},
         // An invoice paid in full in the currency it and its payments are
         // typed in, a new home currency, then a refund typed at home linked
         // to it: its sheet okayed unchanged had the payments release their
