@@ -287,6 +287,19 @@ protected:
         settle();
     }
 
+    // "Beyond" and Garden's number: a payment of the amount linked to Garden,
+    // already paid in full, through Find Invoices on its row (a paid invoice
+    // takes no drop). It releases none of Garden's VAT.
+    void payBeyondGarden(Owners& page, const char* amount, std::string& beyond)
+    {
+        beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+        newPayment(page, beyond, amount);
+        linkToItsOnlyInvoice(beyond);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+        ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, std::lround(std::stod(amount) * 100)));
+    }
+
     long openCents(const std::string& invoice)
     {
         std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
@@ -1231,15 +1244,12 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullTakesNoCentThere
     newInvoice(*page, "Garden", "1.04");
     ASSERT_EQ(totalCents("Garden"), 126);
     for (const char* name : {"First", "Second", "Third"}) ASSERT_TRUE(payAndDrop(*page, name, "0.42", "Garden")) << name;
-    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
-    newPayment(*page, beyond, "0.50");
-    linkToItsOnlyInvoice(beyond);
+    std::string beyond;
+    payBeyondGarden(*page, "0.50", beyond);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
     ASSERT_EQ(VATCents(), 0);
     const auto third = releasedAndIncome(transaction("Third", 6));
     ASSERT_EQ(third.first, 8);
-    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 50L));
 
     makeDollars();
     makeDollarsHome();
@@ -1283,12 +1293,9 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullAsTypedReleasesN
         before[name] = releasedAndIncome(transaction(name, 6));
     }
     ASSERT_EQ(openCents("Garden"), 0);
-    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
-    newPayment(*page, beyond, "5.00");
-    linkToItsOnlyInvoice(beyond);
+    std::string beyond;
+    payBeyondGarden(*page, "5.00", beyond);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
-    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 500L));
     ASSERT_EQ(VATCents(), 0);
 
     makeDollarsHome();
@@ -1418,14 +1425,9 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoiceDeletedWhileAwayReleasesNo
 {
     Owners* page = gardenPaidAsTypedWhenTheDollarWasCheaper();
     ASSERT_NE(page, nullptr);
-    // A paid invoice takes no drop: the payment named after its number is
-    // linked to it through Find Invoices on its row.
-    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
-    newPayment(*page, beyond, "50.00");
-    linkToItsOnlyInvoice(beyond);
+    std::string beyond;
+    payBeyondGarden(*page, "50.00", beyond);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
-    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, 5000L));
     ASSERT_EQ(VATCents(), 0);
     ASSERT_EQ(monthsFigures().at(kFeesRow), "52.50");
 
