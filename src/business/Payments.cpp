@@ -174,14 +174,21 @@ void leftoverKeepsWhatTheAccountsCounted(CTrnSItem& leftover, CTrnSItem& kept,
     }
 }
 
+// Among the transactions that refer to an invoice, its credit notes (of
+// an invoice's own type) as against its payments.
+bool isCreditNote(const CTransaction& other)
+{
+    const int type = other.Get_mTransactionType();
+    return type == kCustomerInvoice || type == kSupplierInvoice;
+}
+
 // What a transaction that refers to an invoice pays toward it: a credit
 // note its whole amount, whatever its sign; a payment its amount, a refund
 // (a payment below 0) taking back what was paid.
 double paidToward(const CTransaction& other)
 {
-    const int type = other.Get_mTransactionType();
     const double amount = other.Get_mLocalAmount();
-    return type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(amount) : amount;
+    return isCreditNote(other) ? std::fabs(amount) : amount;
 }
 
 // The transactions other than the payment that refer to the invoice: its
@@ -248,8 +255,7 @@ std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std
     for (const CTransaction* other : referring) {
         double paid = 0.0;
         if (!addTypedOn(*other, account, currency, paid)) return std::nullopt;
-        const int type = other->Get_mTransactionType();
-        open -= type == kCustomerInvoice || type == kSupplierInvoice ? std::fabs(paid) : paid;
+        open -= isCreditNote(*other) ? std::fabs(paid) : paid;
     }
     return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
 }
@@ -268,9 +274,7 @@ double signedOpenBeforePayment(BusinessDocument& document, CTrnSItem& invoice, c
     // place, whatever their days' rates left at home: it releases none of
     // the VAT they released all of. (Credit notes take back VAT of their own:
     // those reckon as before.)
-    const auto isNote = [](const CTransaction* other) {
-        return other->Get_mTransactionType() == kCustomerInvoice || other->Get_mTransactionType() == kSupplierInvoice;
-    };
+    const auto isNote = [](const CTransaction* other) { return isCreditNote(*other); };
     if (inItsPlace && open > 0.0 && std::none_of(others.begin(), others.end(), isNote) &&
         std::any_of(others.begin(), others.end(),
                     [](const CTransaction* other) {
@@ -302,8 +306,7 @@ double cancelledAmong(const std::vector<const CTransaction*>& referring)
 {
     double cancelled = 0.0;
     for (const CTransaction* other : referring) {
-        const int type = other->Get_mTransactionType();
-        if (type == kCustomerInvoice || type == kSupplierInvoice) cancelled += paidToward(*other);
+        if (isCreditNote(*other)) cancelled += paidToward(*other);
     }
     return cancelled;
 }
@@ -907,9 +910,8 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         // the others' releases miss by, and keep it where the invoice goes
         // before that currency is home again. (Credit notes take back VAT of
         // their own: with them, it must be paid in full at home too.)
-        const bool notes = std::any_of(before.begin(), before.end(), [](const CTransaction* other) {
-            return other->Get_mTransactionType() == kCustomerInvoice || other->Get_mTransactionType() == kSupplierInvoice;
-        });
+        const bool notes =
+            std::any_of(before.begin(), before.end(), [](const CTransaction* other) { return isCreditNote(*other); });
         const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, before);
         if (own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < unit / 2.0 &&
             (!notes || open < unit / 2.0))
