@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fork_alone.h"
 #include "../ui/side_bar_rows.h"
 #include "../document/sheet_transaction.h"
 #include "../ui/sheets/sheet_test_support.h"
@@ -113,10 +113,7 @@ inline std::pair<pid_t, char> childThatWaits(const std::function<char()>& work, 
 {
     int ready[2];
     if (::pipe(ready) != 0) return {-1, 0};
-    // The toolkit hands painting to the pool's threads; a child forked while
-    // they live has them no more, and would wait for them forever.
-    QThreadPool::globalInstance()->waitForDone();
-    const pid_t child = ::fork();
+    const pid_t child = forkAlone();
     if (child == 0) {
         ::close(ready[0]);
         const char answer = work();

@@ -132,7 +132,9 @@ protected:
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
             settle();
             for (const auto& item : books().mTransactionArray())
-                if (item->getName() == difference) EXPECT_EQ(item->objectStatus(), click == 0 ? 9 : 7);
+                if (item->getName() == difference) {
+                    EXPECT_EQ(item->objectStatus(), click == 0 ? 9 : 7);
+                }
         }
 
         today(2024, 12, 20);

@@ -35,6 +35,7 @@
 
 #include <sys/wait.h>
 
+#include "fork_alone.h"
 #include "app/OpenDocument.h"
 #include "bridge/CDebetItem.h"
 #include "bridge/InvoiceHooks.h"
@@ -233,7 +234,7 @@ protected:
     // sync tool's copy) and ends.
     static void writtenByAnotherProgram(const QString& path, const std::string& bytes)
     {
-        const pid_t child = ::fork();
+        const pid_t child = forkAlone();
         if (child == 0) {
             std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
             out << bytes;

@@ -14,13 +14,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThreadPool>
 
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fork_alone.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
 #include "ui/DocumentWindowFrame.h"
@@ -200,10 +200,7 @@ bool Books::savedInAChildKilled(const std::string& failed)
         mLedger.faults.push_back(failed + ": no pipe to the child");
         return false;
     }
-    // A child forked while the toolkit's threads hold a lock would wait for
-    // them forever.
-    QThreadPool::globalInstance()->waitForDone();
-    const pid_t child = fork();
+    const pid_t child = forkAlone();
     if (child < 0) {
         close(told[0]);
         close(told[1]);
@@ -299,7 +296,7 @@ Books::Crossed Books::crossTheCut(Crossing crossing, const Step& step, const std
         // its own data folder that opens the books, adds a category and
         // saves them.
         const std::string otherData = mJournalFolder + "/other program";
-        const pid_t child = fork();
+        const pid_t child = forkAlone();
         if (child == 0) {
             if (older) {
                 std::ofstream file(mPath, std::ios::binary | std::ios::trunc);

@@ -35,6 +35,8 @@
 // the text (RANDOM_BOOKS_SHRINK_NOT="text": does not say it), RANDOM_BOOKS_SHOW_QIF shows the books and the QIF file beside a wrong
 // balance, RANDOM_BOOKS_REPLAY="Op(a, b, c, d) ..." runs a series as a report
 // printed it (with RANDOM_BOOKS_SEED for the seed's own choices).
+// Each test runs in parts (Parts/RandomBooksTest.<test>/0..3), each part
+// every fourth series; seeds chosen by hand all run in part 0.
 
 #include <csignal>
 #include <cstdio>
@@ -43,8 +45,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QThreadPool>
 
+#include "fork_alone.h"
 #include "analysis/views/BudgetSheets.h"
 #include "business/views/AccountsReceivableInvoiceDialogController.h"
 #include "business/views/CVATRateDialog.h"
@@ -91,7 +93,17 @@ int stepCount()
     return 60;
 }
 
-class RandomBooksTest : public ::testing::Test {
+// Each check runs in kShards parts, series by series in turn, so that no one
+// test program runs for many minutes and a machine's cores share the work.
+// Seeds or a series chosen by hand run whole in the first part.
+constexpr int kShards = 4;
+
+bool chosenByHand()
+{
+    return std::getenv("RANDOM_BOOKS_SEED") || std::getenv("RANDOM_BOOKS_SEEDS") || std::getenv("RANDOM_BOOKS_REPLAY");
+}
+
+class RandomBooksTest : public ::testing::TestWithParam<int> {
 protected:
     RandomBooksTest()
     {
@@ -182,7 +194,9 @@ protected:
         }
         if (!replay && !std::getenv("RANDOM_BOOKS_SEED") && !std::getenv("RANDOM_BOOKS_SEEDS"))
             for (const KeptSeries& kept : keptSeries()) series.push_back(kept);
+        if (chosenByHand() && GetParam() != 0) GTEST_SKIP() << "seeds chosen by hand run in the first part";
         for (std::size_t at = 0; at < series.size(); ++at) {
+            if (!chosenByHand() && static_cast<int>(at % kShards) != GetParam()) continue;
             const auto& [name, steps, awaits, failsToday] = series[at];
             mSeed = at < seeds().size() ? seeds()[at] : 0;
             seriesLength() = steps.size();
@@ -293,10 +307,7 @@ protected:
         const std::string figuresFile = file("AtTheKill.txt");
         int ready[2];
         if (pipe(ready) != 0) return "no pipe to the child\n";
-        // The toolkit hands painting to the pool's threads; a child forked
-        // while they live has them no more, and would wait for them forever.
-        QThreadPool::globalInstance()->waitForDone();
-        const pid_t child = fork();
+        const pid_t child = forkAlone();
         if (child < 0) return "no child process\n";
         if (child == 0) {
             close(ready[0]);
@@ -443,7 +454,7 @@ protected:
     int mRuns = 0;
 };
 
-TEST_F(RandomBooksTest, FiguresAreTheSameAfterSaveCloseAndOpen)
+TEST_P(RandomBooksTest, FiguresAreTheSameAfterSaveCloseAndOpen)
 {
     checkEverySeed([&](const std::vector<Step>& steps) {
         const std::string path = "Saved.books";
@@ -467,7 +478,7 @@ TEST_F(RandomBooksTest, FiguresAreTheSameAfterSaveCloseAndOpen)
     });
 }
 
-TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
+TEST_P(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
 {
     checkEverySeed([&](const std::vector<Step>& steps) {
         const std::size_t half = steps.size() / 2;
@@ -509,7 +520,7 @@ TEST_F(RandomBooksTest, ACrashLosesNothingThatTheJournalReplays)
     });
 }
 
-TEST_F(RandomBooksTest, QifExportImportedIntoNewBooksGivesEveryAccountItsBalance)
+TEST_P(RandomBooksTest, QifExportImportedIntoNewBooksGivesEveryAccountItsBalance)
 {
     checkEverySeed([&](const std::vector<Step>& steps) {
         std::unique_ptr<Books> books = build(steps);
@@ -732,7 +743,7 @@ TEST_F(RandomBooksTest, QifExportImportedIntoNewBooksGivesEveryAccountItsBalance
     });
 }
 
-TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing)
+TEST_P(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing)
 {
     checkEverySeed([&](const std::vector<Step>& steps) {
         std::unique_ptr<Books> books = build(steps);
@@ -946,6 +957,8 @@ TEST_F(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
                books->invoiceFaultsAfterARoundTrip(books->invoicesKnown(), "the books okayed unchanged");
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, RandomBooksTest, ::testing::Range(0, kShards));
 
 } // namespace
 } // namespace ch::test

@@ -46,7 +46,9 @@ inline void clickPopupEntry(QComboBox* popup, const QString& entry, bool taken =
     list->scrollTo(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     QApplication::processEvents();
-    if (taken) EXPECT_EQ(popup->currentIndex(), index) << entry.toStdString();
+    if (taken) {
+        EXPECT_EQ(popup->currentIndex(), index) << entry.toStdString();
+    }
 }
 
 } // namespace ch::test
