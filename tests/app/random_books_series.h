@@ -1351,6 +1351,51 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(3320431585, 129225035, 1235462058, 1111965262) "
                          "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)"),
          kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+        // A currency at 1.87 today, given 0.57 from 23 February 2008 while
+        // the books' own is home, and pounds at 1.63 of today alone: a split
+        // of September 2008 typed in pounds on a pound account (771.28). That
+        // currency made home, then pounds, then the first again: the way out
+        // took the 0.57 of the split's day, the leg between the two took
+        // today's 1.87 / 1.63 (neither priced in the other that day), and
+        // September reads 2,530.33 (seed 130955).
+        {"a split in pounds taken through two other home currencies, one priced on its day",
+         stepsFromReport("NewVATRate(1480717543, 2652746327, 1861074942, 3604566901) "
+                         "NewVATRate(761517071, 2924354131, 2666090818, 4284183971) "
+                         "NewAccountType(2071197816, 2081142566, 3371264310, 578044160) "
+                         "SupplierInvoice(4023291780, 1443788198, 264850097, 2584931968) "
+                         "DeleteCurrency(3721630117, 3832273630, 739363787, 3718893343) "
+                         "TransactionStatus(565583314, 1866135206, 2240814302, 1484084006) "
+                         "NewCurrency(4251936996, 3735356663, 4252806554, 3781547065) "
+                         "BuyShares(224935163, 2094559708, 563624141, 3353505539) "
+                         "DeleteOwner(4128908408, 2232179480, 645760320, 3126496218) "
+                         "RateChange(776736087, 3586112033, 2386466367, 4159028407) "
+                         "NewCurrency(408323088, 4276097065, 2348611458, 1398542777) "
+                         "CutAndPaste(3216611557, 4055144516, 1777309832, 1281804389) "
+                         "ForeignSplit(2292930046, 1620964818, 2305177360, 1469623371) "
+                         "CutAndPaste(1215618971, 593893644, 2648167395, 1925821109) "
+                         "HomeCurrency(3715425540, 2912404125, 4235843514, 466729031) "
+                         "HomeCurrency(2779466157, 2483909027, 3621197533, 1015407500) "
+                         "Setting(2950792572, 79412831, 1209865356, 3890742790)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // A currency at 0.90 of today alone, made home and back, and home
+        // again; while it is home, the rate of today of the books' own is
+        // entered as 1.50 over the one the change recorded on the same day
+        // (1.11); back: lines of days before every rate went away at 1.11
+        // and come back at 1.50, a customer's sales of January 2008 read
+        // 3.99 where they read 5.39 (seed 130932).
+        {"lines of days before every rate, the old home's rate of today replaced while away",
+         stepsFromReport("SupplierInvoice(3304021376, 637883448, 863946638, 858546671) "
+                         "DeleteTransaction(1013452773, 3636141591, 3037793702, 151937346) "
+                         "HomeCurrency(1245087096, 3708161865, 1503931690, 1627066220) "
+                         "ForeignSplit(3072085112, 1724445019, 3607443919, 3945785440) "
+                         "SupplierInvoice(2569944645, 678804274, 2732882847, 404751797) "
+                         "Payment(167577907, 3462975989, 4069598233, 2751928629) "
+                         "ModifyTransaction(3775165407, 3467335737, 3550571931, 2234248627) "
+                         "ModifyInvoice(2599093373, 3587152582, 3169195020, 822500598) "
+                         "HomeCurrency(1879884970, 352531074, 4190313995, 3124105786) "
+                         "RateChange(991100757, 4077285675, 2136348763, 2296919200) "
+                         "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)"),
+         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
         // Books without decimals: an invoice of 1,527 in the yen paid 736 and
         // 920 there, 129 beyond it; another home currency, where they are
         // worth 589 and 482 of its 1,222; a payment of 45 typed in it is
