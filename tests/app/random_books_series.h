@@ -311,6 +311,9 @@ constexpr const char* kAwaitsPastRateReplacedOnItsDay =
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
     "standing (back through another home currency, or a cent apart)";
+constexpr const char* kAwaitsVATSharesOfAnotherFactor =
+    "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
+    "different factors";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1396,6 +1399,41 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(991100757, 4077285675, 2136348763, 2296919200) "
                          "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)"),
          kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // Two currencies only. While the other is home, the books' own is
+        // given a rate of 10 February 2008 (for what is booked after it
+        // alone), and an invoice and a payment in parts are booked; home and
+        // away again, a paid invoice deleted while away, and home: the VAT
+        // that payments of July and August 2008 release moves (August's
+        // income 195.17 before, 166.50 after; its VAT -6.30 before, -34.97
+        // after). Cut from seed 130670, which a rule of the day for a third
+        // currency made fail where its full series passed.
+        {"VAT shares of payments moved by a trip, an invoice and its payments priced by rates of other days",
+         stepsFromReport("VATBalancePayment(239584964, 4181531142, 3690531644, 35524624) "
+                         "NewCurrency(912956360, 75607165, 2370773555, 1922333126) "
+                         "DeleteAccount(3801823178, 1042622466, 48888491, 2843177996) "
+                         "CreditNoteOfInvoice(2925818794, 318261130, 3589735558, 3159441946) "
+                         "Invoice(2622045197, 4140017320, 319686730, 969418967) "
+                         "LinkGenerated(3047644593, 3751968871, 3763870914, 2693426864) "
+                         "NewAccount(3755521869, 1426599050, 407474645, 1059648580) "
+                         "NewAccount(2227381708, 1244405838, 1140567815, 369058002) "
+                         "Invoice(2402764291, 4079767350, 3069263617, 118942770) "
+                         "NewAccount(1614579455, 3131659037, 3258672386, 2754105075) "
+                         "UnlinkPayment(1289647760, 52393668, 3545872892, 2029203633) "
+                         "Setting(3721642456, 3535041632, 679547499, 1229152615) "
+                         "NewAccount(607655883, 2971625344, 3797367097, 687212462) "
+                         "Payment(875267114, 1910586968, 741741312, 1001993017) "
+                         "NewOwner(2719782708, 2469275774, 3942377233, 2931405174) "
+                         "DeleteVATRate(214957012, 3677375883, 1380573146, 1306251089) "
+                         "UnlinkPayment(1245075035, 976811258, 1199322147, 2227312574) "
+                         "Invoice(3023691357, 1009151895, 3504613537, 303603409) "
+                         "RateChange(567214141, 1191057964, 3787341627, 3629790372) "
+                         "SupplierInvoice(1025356491, 667798405, 3711256604, 788597535) "
+                         "PaymentInParts(2920480982, 3745697546, 4243687315, 989784093) "
+                         "HomeCurrency(459708692, 2357321210, 1265283440, 3205397312) "
+                         "HomeCurrency(1607286152, 3858090921, 1198632091, 3955658017) "
+                         "DeletePaidInvoice(2365271235, 2324626927, 3592802408, 1354577081) "
+                         "HomeCurrency(602375496, 1176096839, 4235644016, 692716020)"),
+         kAwaitsVATSharesOfAnotherFactor, {"past months at a change of home currency and back"}},
         // Books without decimals: an invoice of 1,527 in the yen paid 736 and
         // 920 there, 129 beyond it; another home currency, where they are
         // worth 589 and 482 of its 1,222; a payment of 45 typed in it is
