@@ -311,6 +311,9 @@ constexpr const char* kAwaitsPastRateReplacedOnItsDay =
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
     "standing (back through another home currency, or a cent apart)";
+constexpr const char* kAwaitsVATSharesOfAnotherFactor =
+    "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
+    "different factors";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1351,6 +1354,86 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(3320431585, 129225035, 1235462058, 1111965262) "
                          "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)"),
          kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+        // A currency at 1.87 today, given 0.57 from 23 February 2008 while
+        // the books' own is home, and pounds at 1.63 of today alone: a split
+        // of September 2008 typed in pounds on a pound account (771.28). That
+        // currency made home, then pounds, then the first again: the way out
+        // took the 0.57 of the split's day, the leg between the two took
+        // today's 1.87 / 1.63 (neither priced in the other that day), and
+        // September reads 2,530.33 (seed 130955).
+        {"a split in pounds taken through two other home currencies, one priced on its day",
+         stepsFromReport("NewVATRate(1480717543, 2652746327, 1861074942, 3604566901) "
+                         "NewVATRate(761517071, 2924354131, 2666090818, 4284183971) "
+                         "NewAccountType(2071197816, 2081142566, 3371264310, 578044160) "
+                         "SupplierInvoice(4023291780, 1443788198, 264850097, 2584931968) "
+                         "DeleteCurrency(3721630117, 3832273630, 739363787, 3718893343) "
+                         "TransactionStatus(565583314, 1866135206, 2240814302, 1484084006) "
+                         "NewCurrency(4251936996, 3735356663, 4252806554, 3781547065) "
+                         "BuyShares(224935163, 2094559708, 563624141, 3353505539) "
+                         "DeleteOwner(4128908408, 2232179480, 645760320, 3126496218) "
+                         "RateChange(776736087, 3586112033, 2386466367, 4159028407) "
+                         "NewCurrency(408323088, 4276097065, 2348611458, 1398542777) "
+                         "CutAndPaste(3216611557, 4055144516, 1777309832, 1281804389) "
+                         "ForeignSplit(2292930046, 1620964818, 2305177360, 1469623371) "
+                         "CutAndPaste(1215618971, 593893644, 2648167395, 1925821109) "
+                         "HomeCurrency(3715425540, 2912404125, 4235843514, 466729031) "
+                         "HomeCurrency(2779466157, 2483909027, 3621197533, 1015407500) "
+                         "Setting(2950792572, 79412831, 1209865356, 3890742790)"),
+         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+        // A currency at 0.90 of today alone, made home and back, and home
+        // again; while it is home, the rate of today of the books' own is
+        // entered as 1.50 over the one the change recorded on the same day
+        // (1.11); back: lines of days before every rate went away at 1.11
+        // and come back at 1.50, a customer's sales of January 2008 read
+        // 3.99 where they read 5.39 (seed 130932).
+        {"lines of days before every rate, the old home's rate of today replaced while away",
+         stepsFromReport("SupplierInvoice(3304021376, 637883448, 863946638, 858546671) "
+                         "DeleteTransaction(1013452773, 3636141591, 3037793702, 151937346) "
+                         "HomeCurrency(1245087096, 3708161865, 1503931690, 1627066220) "
+                         "ForeignSplit(3072085112, 1724445019, 3607443919, 3945785440) "
+                         "SupplierInvoice(2569944645, 678804274, 2732882847, 404751797) "
+                         "Payment(167577907, 3462975989, 4069598233, 2751928629) "
+                         "ModifyTransaction(3775165407, 3467335737, 3550571931, 2234248627) "
+                         "ModifyInvoice(2599093373, 3587152582, 3169195020, 822500598) "
+                         "HomeCurrency(1879884970, 352531074, 4190313995, 3124105786) "
+                         "RateChange(991100757, 4077285675, 2136348763, 2296919200) "
+                         "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)"),
+         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // Two currencies only. While the other is home, the books' own is
+        // given a rate of 10 February 2008 (for what is booked after it
+        // alone), and an invoice and a payment in parts are booked; home and
+        // away again, a paid invoice deleted while away, and home: the VAT
+        // that payments of July and August 2008 release moves (August's
+        // income 195.17 before, 166.50 after; its VAT -6.30 before, -34.97
+        // after). Cut from seed 130670, which a rule of the day for a third
+        // currency made fail where its full series passed.
+        {"VAT shares of payments moved by a trip, an invoice and its payments priced by rates of other days",
+         stepsFromReport("VATBalancePayment(239584964, 4181531142, 3690531644, 35524624) "
+                         "NewCurrency(912956360, 75607165, 2370773555, 1922333126) "
+                         "DeleteAccount(3801823178, 1042622466, 48888491, 2843177996) "
+                         "CreditNoteOfInvoice(2925818794, 318261130, 3589735558, 3159441946) "
+                         "Invoice(2622045197, 4140017320, 319686730, 969418967) "
+                         "LinkGenerated(3047644593, 3751968871, 3763870914, 2693426864) "
+                         "NewAccount(3755521869, 1426599050, 407474645, 1059648580) "
+                         "NewAccount(2227381708, 1244405838, 1140567815, 369058002) "
+                         "Invoice(2402764291, 4079767350, 3069263617, 118942770) "
+                         "NewAccount(1614579455, 3131659037, 3258672386, 2754105075) "
+                         "UnlinkPayment(1289647760, 52393668, 3545872892, 2029203633) "
+                         "Setting(3721642456, 3535041632, 679547499, 1229152615) "
+                         "NewAccount(607655883, 2971625344, 3797367097, 687212462) "
+                         "Payment(875267114, 1910586968, 741741312, 1001993017) "
+                         "NewOwner(2719782708, 2469275774, 3942377233, 2931405174) "
+                         "DeleteVATRate(214957012, 3677375883, 1380573146, 1306251089) "
+                         "UnlinkPayment(1245075035, 976811258, 1199322147, 2227312574) "
+                         "Invoice(3023691357, 1009151895, 3504613537, 303603409) "
+                         "RateChange(567214141, 1191057964, 3787341627, 3629790372) "
+                         "SupplierInvoice(1025356491, 667798405, 3711256604, 788597535) "
+                         "PaymentInParts(2920480982, 3745697546, 4243687315, 989784093) "
+                         "HomeCurrency(459708692, 2357321210, 1265283440, 3205397312) "
+                         "HomeCurrency(1607286152, 3858090921, 1198632091, 3955658017) "
+                         "DeletePaidInvoice(2365271235, 2324626927, 3592802408, 1354577081) "
+                         "HomeCurrency(602375496, 1176096839, 4235644016, 692716020)"),
+         kAwaitsVATSharesOfAnotherFactor, {"past months at a change of home currency and back"}},
         // Books without decimals: an invoice of 1,527 in the yen paid 736 and
         // 920 there, 129 beyond it; another home currency, where they are
         // worth 589 and 482 of its 1,222; a payment of 45 typed in it is

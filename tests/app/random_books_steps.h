@@ -694,6 +694,13 @@ private:
                              const std::map<long, double>& worth)
     {
         const std::optional<long> now = homeCurrencyId();
+        // RANDOM_BOOKS_TRACE shows the way a trip went, with each currency's
+        // worth in the home currency before the change.
+        if (std::getenv("RANDOM_BOOKS_TRACE") && before != now) {
+            std::printf("  home currency %ld -> %ld;", before.value_or(0), now.value_or(0));
+            for (const auto& [id, value] : worth) std::printf(" %ld at %.6f", id, value);
+            std::printf("\n");
+        }
         if (before && now && before != now) waitingCopiesChangeHome(*before, *now);
         const auto newHomeWorth = now ? worth.find(*now) : worth.end();
         mLedger.homeCurrencyChanged(
@@ -1289,6 +1296,9 @@ void Books::applyOnce(const Step& step)
         // Not made the current rate, it changed the history alone.
         const bool historyAlone =
             model && (model->Get_mConversionQuantity() != 1 || model->Get_mConversionFactor() != *rate.factor);
+        if (std::getenv("RANDOM_BOOKS_TRACE") && currency->getId())
+            std::printf("  rate of %ld from %ld: %.6f%s\n", static_cast<long>(*currency->getId()), static_cast<long>(date),
+                        *rate.factor, historyAlone ? " (history alone)" : "");
         if (currency->getId() && !ignored)
             mLedger.price(static_cast<ObjectIdT>(*currency->getId()), date, *rate.factor, homeCurrencyId(), historyAlone);
         // A rate converts: what an account holds in its own currency stays.
