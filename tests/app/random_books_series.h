@@ -1016,6 +1016,33 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(228389920, 957664736, 3198547066, 2335567071) "
                          "HomeCurrency(535285331, 4244480127, 144970679, 1279327914)"),
          kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+        // The same fault the other way round, found in books without
+        // decimals and cut down to books of two: dollar books, a split of 4
+        // November 2008 typed in euros, before every euro rate, valued at
+        // today's 1.81 (2,667.58); euros made home; while they are home the
+        // dollar's rate of today is entered as 1.75 euros, over the one the
+        // change recorded that day; dollars again: the split comes back at
+        // today's rate, 842.17, and November 2008 moves (seed 130723).
+        {"a line of a day before every rate, the former home currency's rate of today replaced while away",
+         stepsFromReport("ForeignSplit(3847551626, 2410160140, 3172018181, 3568713354) "
+                         "DeletePaidInvoice(169009910, 2394796752, 1639030945, 2579534547) "
+                         "Booking(2971911161, 472771985, 1304042858, 2802993617) "
+                         "NewVATRate(3575879882, 869153721, 215294173, 1815400717) "
+                         "NewCurrency(511614427, 3907232185, 3173538803, 3067015324) "
+                         "SupplierPayment(959673443, 1374025644, 97889119, 3476988716) "
+                         "SupplierPayment(68497601, 2232045880, 1381904228, 815706115) "
+                         "SplitBooking(4028538229, 2476473560, 2919355953, 2441404818) "
+                         "Dividend(281505684, 1066705136, 846917115, 2462256075) "
+                         "Booking(1045030762, 2300570061, 2479823374, 2026327904) "
+                         "SplitBooking(3204512516, 1330411086, 2661293460, 4060360322) "
+                         "ForeignSplit(1095833601, 3325646103, 4186167757, 3187586844) "
+                         "SplitBooking(236835223, 2402822174, 801503163, 2423163225) "
+                         "HomeCurrency(532423736, 205775892, 3853620164, 2674997325) "
+                         "NewCurrency(2454344531, 1022435215, 4283211534, 1001110541) "
+                         "Dividend(1836665854, 3357712657, 24730954, 1771384089) "
+                         "RateChange(732704006, 3670040276, 3794959435, 2912013425) "
+                         "HomeCurrency(1226354870, 733047619, 3964602356, 196379157)"),
+         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
         // Dollar books: a split of 9 November 2008 in yen, before every yen
         // rate, booked at today's 0.90; the yen's rate of today replaced by
         // 1.03 on the same day; yen home and dollars again: the split comes
