@@ -92,7 +92,9 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // was kept last, and is held by this run for the new state: the
         // books claim it for the run, and the record kept last with it.
         if (before != stamp && !notKept) store->release(before);
-        if (before != stamp && !notKept) passKeptCutClaim(books, *store, stamp, path);
+        // Saved as the same state under another name, the claim names the
+        // books as they are now.
+        if ((before != stamp || !overTheirFile) && !notKept) passKeptCutClaim(books, *store, stamp, path);
         if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, stamp, path);
         // What waited for other states of this file waited for what the
         // save has just replaced.
