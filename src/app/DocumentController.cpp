@@ -568,6 +568,7 @@ void DocumentController::remove(DocumentWindow& window)
     // again; while quitting, the person has been asked about it already.
     if (!mQuitting && window.document().waitingCutSaved())
         mCutsOfClosedBooks[window.document().commandExecutor().fileStamp()] = window.document().waitingCut()->getName();
+    keepWaitingCutAsBooksClose(window.document());
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);
     mBackground.erase(&window);

@@ -9,6 +9,7 @@
 #include "document/KeptCutTaker.h"
 #include "document/MyDocument.h"
 #include "document/app/CutsKeptThisRun.h"
+#include "document/app/KeptCutClaim.h"
 #include "document/app/KeptCuts.h"
 #include "document/commands/GXCommandLogger.h"
 
@@ -91,7 +92,9 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // was kept last, and is held by this run for the new state: the
         // books claim it for the run, and the record kept last with it.
         if (before != stamp && !notKept) store->release(before);
-        if (before != stamp && !notKept) passKeptCutClaim(books, *store, stamp, path);
+        // Saved as the same state under another name, the claim names the
+        // books as they are now.
+        if ((before != stamp || !overTheirFile) && !notKept) passKeptCutClaim(books, *store, stamp, path);
         if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, stamp, path);
         // What waited for other states of this file waited for what the
         // save has just replaced.
@@ -136,6 +139,26 @@ void takeBackKeptCut(MyDocument& books)
     if (tellWhereKeptCutWent(books, *store, stamp)) return;
     for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp))
         tellAboutBooking(kCutKeptForOtherState, {other.name(), fileNameOf(books.fileName()), other.keptAt});
+}
+
+void keepWaitingCutAsBooksClose(MyDocument& books)
+{
+    if (!books.waitingCutSaved()) return;
+    const std::string& stamp = books.commandExecutor().fileStamp();
+    const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
+    // Only the books holding the claim write the record: others may take
+    // it from the disk meanwhile.
+    const std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
+    if (!store || cutKeptOnlyThisRun(stamp) || !held || held->file() != store->claimFile(stamp)) return;
+    if (!store->keeps(stamp) || store->readsBack(stamp)) return;
+    const std::optional<WaitingCut> cut = books.waitingCutToKeep();
+    if (!cut) return;
+    // Kept when it was: told so when other books are told where it went.
+    const std::optional<KeptCutClaim::Taker> taker = KeptCutClaim::namedIn(held->file());
+    const std::string keptAt = taker && !taker->keptAt.empty() ? taker->keptAt : GXCommandLogger::timeStamp();
+    developerLog("The cut kept for " + books.fileName() + " was damaged on the disk and is kept again");
+    if (const std::optional<std::string> problem = store->keep(KeptCut{stamp, books.fileName(), keptAt, *cut}))
+        developerLog("The cut could not be kept again for " + books.fileName() + ": " + *problem);
 }
 
 void releaseKeptCut(MyDocument& books)

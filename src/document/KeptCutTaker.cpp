@@ -38,7 +38,7 @@ bool claimKeptCut(MyDocument& books, const KeptCuts& store, const KeptCut& kept,
     // A claim that cannot be written (the folder read-only) stops no one:
     // the cut goes to these books as it did before claims.
     if (claim) {
-        claim->takenBack = true;
+        claim->leavesNote = true;
         held = std::make_unique<KeptCutClaim>(std::move(*claim));
     }
     return true;
@@ -65,15 +65,24 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
     std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     const std::shared_ptr<CTrnSItem> cut = books.waitingCut();
     const std::filesystem::path file = store.claimFile(stamp);
+    const std::string now = GXCommandLogger::timeStamp();
+    const std::optional<KeptCutClaim::Taker> named = held ? KeptCutClaim::namedIn(held->file()) : std::nullopt;
+    // Saved under another name: the file they were read or saved as still
+    // holds the state they claimed the cut for.
+    const bool savedElsewhere = named && named->books != path;
+    if (held && savedElsewhere) {
+        held->rename({path, named->since, named->cut, named->keptAt});
+        held->leavesNote = true;
+    }
     if (held && held->file() == file) return;
     if (held) {
-        if (held->takenBack) held->leaveNote();
+        // Books read from that file are told where the cut went.
+        if (held->leavesNote) held->leaveNote();
         else held->forget();
         held.reset();
     }
     if (!cut) return;
     std::optional<KeptCutClaim::Taker> heldBy;
-    const std::string now = GXCommandLogger::timeStamp();
     const KeptCutClaim::Taker these{path, now, cut->getName(), now};
     std::optional<KeptCutClaim> claim = heldThisRunOnly ? KeptCutClaim::takeForThisRun(file, these, heldBy)
                                                         : KeptCutClaim::take(file, these, heldBy);

@@ -30,7 +30,8 @@ bool tellWhereKeptCutWent(MyDocument& books, const KeptCuts& store, const std::s
 // The books were saved from `before` to `stamp`, and the record kept for
 // `before` released: they claim the cut kept for `stamp`, if any, and let
 // the claim on `before` go (leaving the note of where the cut went when
-// they took it back from the disk).
+// they took it back from the disk, or were saved under another name than
+// the claim's, whose file still holds `before`).
 void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::string& stamp, const std::string& path,
                       bool heldThisRunOnly = false);
 

@@ -131,6 +131,50 @@ TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun
     EXPECT_EQ(figures(), withTheSalary);
 }
 
+// "Kept Cuts" taken by a file: the salary cut and saved is held by the run,
+// the books closed (603 answered Close) and the program quit (606 answered
+// Quit). The cut is lost as told, and comes back through no file: the books
+// and a copy made after the save offer no Paste and hold no salary; their
+// backup holds the salary as it was before the cut, once, and offers no
+// Paste either.
+TEST_F(KeptCutHeldThisRunTest, ACutLetGoAtQuitComesBackThroughNoFileOfTheBooks)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    std::filesystem::create_directories(keptCutsFolder().parent_path());
+    write(keptCutsFolder(), "a file where the folder goes");
+    cut("Salary");
+    saveNotKept();
+    const std::vector<std::string> withoutTheSalary = figures();
+    const QString original = booksPath;
+    const QString copy = folder.filePath("Accounts copy.books");
+    std::filesystem::copy_file(original.toStdString(), copy.toStdString());
+    const QString backup = folder.filePath("Restored.books");
+    std::filesystem::copy_file((original + "~").toStdString(), backup.toStdString());
+    closeWindow(window(), "close");
+    ASSERT_TRUE(controller.windows().empty());
+    controller.quit();
+    settle();
+    ASSERT_NE(controller.openQuestion(), nullptr);
+    EXPECT_NE(controller.openQuestion()->text().toStdString().find("Quit now, and it is lost"), std::string::npos);
+    answerCloseQuestion("quit");
+
+    for (const QString& path : {original, copy, original}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(openBooks(path).empty());
+        EXPECT_EQ(books().waitingCut(), nullptr);
+        EXPECT_FALSE(pasteEnabled());
+        EXPECT_EQ(figures(), withoutTheSalary);
+        closeBooks();
+    }
+    EXPECT_TRUE(openBooks(backup).empty());
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_FALSE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Salary"), 1);
+    EXPECT_EQ(figures(), withTheSalary);
+}
+
 // Books stopped while holding the cut leave their claim beside its record;
 // the record then altered on the disk is told (587) and set aside. Opened
 // again, the books are told nothing more: not that the stopped books took

@@ -25,8 +25,9 @@ bool stillNamed(int descriptor, const std::filesystem::path& file)
            held.st_ino == named.st_ino;
 }
 
-bool writeTaker(int descriptor, const std::string& text)
+bool writeTaker(int descriptor, const KeptCutClaim::Taker& taker)
 {
+    const std::string text = taker.books + "\n" + taker.since + "\n" + taker.cut + "\n" + taker.keptAt + "\n";
     if (::ftruncate(descriptor, 0) != 0) return false;
     std::size_t written = 0;
     while (written < text.size()) {
@@ -71,7 +72,7 @@ std::optional<KeptCutClaim> KeptCutClaim::take(const std::filesystem::path& file
             ::close(descriptor);
             continue;
         }
-        if (!writeTaker(descriptor, taker.books + "\n" + taker.since + "\n" + taker.cut + "\n" + taker.keptAt + "\n")) {
+        if (!writeTaker(descriptor, taker)) {
             ::close(descriptor);
             return std::nullopt;
         }
@@ -108,7 +109,7 @@ std::optional<KeptCutClaim::Taker> KeptCutClaim::namedIn(const std::filesystem::
 }
 
 KeptCutClaim::KeptCutClaim(KeptCutClaim&& other) noexcept
-    : takenBack(other.takenBack), mFile(std::move(other.mFile)), mDescriptor(std::exchange(other.mDescriptor, -1)),
+    : leavesNote(other.leavesNote), mFile(std::move(other.mFile)), mDescriptor(std::exchange(other.mDescriptor, -1)),
       mThisRunOnly(std::exchange(other.mThisRunOnly, false)), mEarlier(std::move(other.mEarlier))
 {
 }
@@ -117,7 +118,7 @@ KeptCutClaim& KeptCutClaim::operator=(KeptCutClaim&& other) noexcept
 {
     if (this != &other) {
         close();
-        takenBack = other.takenBack;
+        leavesNote = other.leavesNote;
         mFile = std::move(other.mFile);
         mDescriptor = std::exchange(other.mDescriptor, -1);
         mThisRunOnly = std::exchange(other.mThisRunOnly, false);
@@ -146,6 +147,13 @@ void KeptCutClaim::forget()
 void KeptCutClaim::leaveNote()
 {
     close();
+}
+
+void KeptCutClaim::rename(const Taker& taker)
+{
+    if (mThisRunOnly) claimsThisRun()[mFile] = ClaimThisRun{taker, true};
+    else if (mDescriptor >= 0)
+        writeTaker(mDescriptor, taker);
 }
 
 void KeptCutClaim::alsoHold(KeptCutClaim earlier)

@@ -50,9 +50,11 @@ public:
     ~KeptCutClaim();
 
     const std::filesystem::path& file() const { return mFile; }
-    // Taken back from the disk by books read as its state (not kept by the
-    // books that cut it): their save past that state leaves the note.
-    bool takenBack = false;
+    // Another file holds the state the cut was claimed for: taken back from
+    // the disk by books read as that state (not kept by the books that cut
+    // it), or the books saved under another name since. Their save past
+    // that state leaves the note.
+    bool leavesNote = false;
 
     // The file goes: the cut is free for the next books read as its state,
     // or gone with its record.
@@ -60,6 +62,9 @@ public:
     // Saved past the cut's state, the books leave the file as the note of
     // where it went.
     void leaveNote();
+    // The books holding the cut are now known as `taker` (saved under
+    // another name): the file, or this run's claim, names them so.
+    void rename(const Taker& taker);
     // The claim on the record kept for an earlier state of the books, held
     // with this one and let go with it (CutsKeptThisRun.h).
     void alsoHold(KeptCutClaim earlier);

@@ -194,6 +194,14 @@ bool KeptCuts::keeps(const std::string& stamp) const
     return !stamp.empty() && std::filesystem::exists(recordPath(stamp), error);
 }
 
+bool KeptCuts::readsBack(const std::string& stamp) const
+{
+    if (stamp.empty()) return false;
+    std::string why;
+    const std::optional<KeptCut> kept = readRecord(recordPath(stamp), why);
+    return kept && kept->stamp == stamp;
+}
+
 KeptCuts::Found KeptCuts::forState(const std::string& stamp) const
 {
     Found found;

@@ -55,6 +55,9 @@ public:
     void release(const std::string& stamp) const;
     // Whether a record stands for the saved state, read or not.
     bool keeps(const std::string& stamp) const;
+    // Whether the record kept for the saved state reads back as a cut of
+    // that state; nothing is moved.
+    bool readsBack(const std::string& stamp) const;
 
     struct Found {
         std::optional<KeptCut> kept;

@@ -1,0 +1,80 @@
+// A record damaged on the disk while the books that kept it hold its cut:
+// the books still have the cut as it was, so closing them (File > Close or
+// Quit) writes the record anew. Opened again
+// they take the cut back and Paste books it as it was cut, where the
+// damaged record would have been set aside (587) and the cut lost.
+
+#include <functional>
+
+#include "kept_cut_steps.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+class KeptCutDamagedWhileHeldTest : public KeptCutSteps {
+protected:
+    // A byte in the middle of the one record flipped.
+    void damageTheRecord()
+    {
+        const std::filesystem::path record = theRecord();
+        ASSERT_FALSE(record.empty());
+        std::string altered = bytesOf(record);
+        altered[altered.size() / 2] ^= 0x20;
+        write(record, altered);
+    }
+
+    // File > Quit, its question answered Quit: no books are left open.
+    void quit()
+    {
+        controller.quit();
+        settle();
+        answerCloseQuestion("quit");
+        settle();
+        EXPECT_TRUE(controller.windows().empty());
+    }
+};
+
+
+// Each way out, and each twice: damaged, closed, opened again with nothing
+// told, the cut waiting; the last time pasted back to the very figures.
+TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    struct Way {
+        const char* what;
+        std::function<void()> close;
+    };
+    const std::vector<Way> ways = {
+        {"File > Close", [&] { closeBooks(); }},
+        {"Quit", [&] { quit(); }},
+    };
+    for (const Way& way : ways)
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(std::string(way.what) + ", time " + std::to_string(time));
+            damageTheRecord();
+            ASSERT_FALSE(HasFatalFailure());
+            way.close();
+            EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+            EXPECT_NE(books().waitingCut(), nullptr);
+            EXPECT_TRUE(pasteEnabled());
+            EXPECT_EQ(figures(), withoutTheSalary);
+        }
+    pasteBack();
+    EXPECT_EQ(transactionsNamed("Salary"), 1);
+    EXPECT_EQ(figures(), withTheSalary);
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    EXPECT_EQ(figures(), withTheSalary);
+}
+
+} // namespace
+} // namespace ch
