@@ -235,6 +235,8 @@ struct Ledger {
         // own, the invoice and its payments are worth what it counted them.
         std::optional<long> openAccount;
         bool supplier = false;
+        // The changes of home currency it went through paid in full.
+        int changesWhilePaid = 0;
     };
     std::map<std::string, Invoice> invoices;
     // Credit notes Make Credit Note made, by name: what they book is
@@ -359,7 +361,10 @@ struct Ledger {
                 if (paid) invoice.paidInHome[payment] = *paid;
             }
             invoice.cents += halfCents;
-            if (paidBefore) staysPaid(invoice, invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount)));
+            if (paidBefore) {
+                ++invoice.changesWhilePaid;
+                staysPaid(invoice, invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount)));
+            }
         }
         rebase(static_cast<ObjectIdT>(from.value_or(0)), static_cast<ObjectIdT>(*to));
     }
@@ -745,6 +750,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             ++reach.allowances["an invoice's open amount: its lines converted each on its own at a change of home currency"];
         if (paid && !marker && left) {
             ++reach.paidHeldToNothing;
+            if (paidAtHome && invoice.changesWhilePaid > 0) ++reach.paidAtHomeThroughAChange;
             if (money(left) != "0.00" && money(left) != "-0.00")
                 out += "  invoice " + name + (paidAsTyped ? ", paid in full as typed, has " : ", paid in full, has ") +
                        open + " open\n";

@@ -403,15 +403,28 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
 
 // An invoice paid in two or three parts, each in whole cents and the last
 // what is left, so that each part's share of the VAT falls on a half cent
-// or a third of one.
+// or a third of one. One draw in four pays, where there is one, an invoice
+// still open that was typed in another home currency than today's: paid in
+// full in this one, it is paid in home amounts only, and the next change of
+// home currency converts it and its payments each from its own currency.
 void Books::paymentInParts(const Step& step)
 {
     const bool supplier = step.c % 4 == 0;
+    const bool typedBefore = step.b / 2 % 4 == 0;
     auto payable = [&] {
-        std::vector<std::shared_ptr<CTrnSItem>> out;
-        for (const auto& invoice : invoices(!supplier))
-            if (invoice->mTotalAmount().value_or(0.0) >= 0.03) out.push_back(invoice);
-        return out;
+        std::vector<std::shared_ptr<CTrnSItem>> out, typedElsewhere;
+        const std::optional<long> home = homeCurrencyId();
+        for (const auto& invoice : invoices(!supplier)) {
+            if (invoice->mTotalAmount().value_or(0.0) < 0.03) continue;
+            out.push_back(invoice);
+            const auto typed = mInvoiceCurrency.find(invoice->getName());
+            const std::optional<double> open = invoice->unaccountedForAmount();
+            const bool stillOpen =
+                !open || (*open != kCreditNoteLinkedMarker && (*open == kNoLinkedTransactionMarker || *open >= 0.03));
+            if (typedBefore && typed != mInvoiceCurrency.end() && typed->second != home && stillOpen)
+                typedElsewhere.push_back(invoice);
+        }
+        return typedElsewhere.empty() ? out : typedElsewhere;
     };
     if (payable().empty() && !makeFirst(supplier ? Op::SupplierInvoice : Op::Invoice, step, 0)) return;
     std::shared_ptr<CTrnSItem> invoice = pick(payable(), step.a);
@@ -419,8 +432,14 @@ void Books::paymentInParts(const Step& step)
     const auto [owner, ownerId] = ownerOfInvoice(*invoice, supplier);
     if (!ownerId) return;
     std::optional<double> openNow = invoice->unaccountedForAmount();
+    // With nothing linked, its total; typed in another currency than the
+    // home one, what that total is worth at home, as its open amount reads
+    // once a payment is linked.
+    const auto typed = mInvoiceCurrency.find(invoice->getName());
+    const bool typedElsewhere = typed != mInvoiceCurrency.end() && typed->second != homeCurrencyId();
     if (!openNow || *openNow == kNoLinkedTransactionMarker || *openNow == kCreditNoteLinkedMarker)
-        openNow = invoice->mTotalAmount();
+        openNow = typedBefore && typedElsewhere ? std::optional<double>(std::fabs(invoice->mLocalAmount().value_or(0.0)))
+                                                : invoice->mTotalAmount();
     const double due = roundedToUnit(openNow.value_or(0.0));
     if (due < 0.03) return;
     const int parts = 2 + static_cast<int>(step.b % 2);

@@ -270,6 +270,38 @@ std::vector<Step> randomSteps(unsigned seed, int count)
     std::mt19937 random(seed);
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) steps.push_back(drawStep(random));
+    // Half the changes of home currency drawn come as a trip: a customer's
+    // invoice typed before it, paid in full in parts in the new home
+    // currency, and the home currency changed again, two times in three
+    // back to the one before. The invoice is then paid in home amounts
+    // only, each line converted from its own currency at the next change:
+    // what the conversions leave apart is the settling payment's to take.
+    // From a draw of their own, so that the rest of the series is the
+    // seed's as before.
+    std::mt19937 trips(seed ^ 0x85ebca6bu);
+    const char* ops = std::getenv("RANDOM_BOOKS_OPS");
+    const bool paysInParts = !ops || ("," + std::string(ops) + ",").find(",PaymentInParts,") != std::string::npos;
+    auto drawn = [&trips](Op op) {
+        return Step{op, static_cast<unsigned>(trips()), static_cast<unsigned>(trips()), static_cast<unsigned>(trips()),
+                    static_cast<unsigned>(trips())};
+    };
+    for (std::size_t at = 0; paysInParts && at < steps.size(); ++at) {
+        if (steps[at].op != Op::HomeCurrency || trips() % 2 != 0) continue;
+        // Not paid as it is made (see Invoice).
+        Step invoice = drawn(Op::Invoice);
+        if (invoice.d % 5 == 0) ++invoice.d;
+        // A customer's, one typed before the change (see paymentInParts).
+        Step pay = drawn(Op::PaymentInParts);
+        pay.b &= ~6u;
+        pay.c |= 1u;
+        // Back to the home currency before the change where the step's draw
+        // says so (see HomeCurrency).
+        Step again = drawn(Op::HomeCurrency);
+        if (trips() % 3 != 0) again.d -= again.d % 3;
+        steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at) + 1, {pay, again});
+        steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at), invoice);
+        at += 3;
+    }
     // Some series start in books made without decimals, from a draw of
     // their own so that the rest of the series is the seed's as before;
     // every one where RANDOM_BOOKS_OPS names them, none where it does not.
@@ -314,6 +346,9 @@ constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
 constexpr const char* kAwaitsVATSharesOfAnotherFactor =
     "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
     "different factors";
+constexpr const char* kAwaitsReleaseAfterTheCentTaken =
+    "the mend of a settling payment whose VAT release is booked again after it took the cent a change of home "
+    "currency left, its own category line not following";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1635,6 +1670,37 @@ const std::vector<KeptSeries>& keptSeries()
                          "UnlinkInvoicePayments(1104774540, 2345974809, 1524262595, 1865069414) "
                          "NewCurrency(4193063513, 1610600768, 1878742468, 597481025) "
                          "HomeCurrency(1066874470, 54580292, 1887018054, 3003431870)")},
+        // An invoice typed while one currency is home, paid in full in parts
+        // while the next one is, then another home currency: no currency
+        // says it is paid, and its lines and its payments' converted each on
+        // its own come a cent apart. The payment that settled it takes that
+        // cent, and the invoice reads 0.00 open (-0.01 where none took it).
+        {"an invoice paid in full in parts in the next home currency, then another",
+         stepsFromReport("NewCurrency(4110066082, 3117949387, 589309558, 1601311818) "
+                         "NewCurrency(3299111058, 4113413590, 690273202, 1958723792) "
+                         "HomeCurrency(705955296, 1406900164, 3720414785, 1437300203) "
+                         "Invoice(146643623, 783800173, 2733313728, 575720002) "
+                         "HomeCurrency(1746506812, 1811292640, 1938354858, 2612448454) "
+                         "PaymentInParts(3758112508, 3417759001, 3597227451, 2158337968) "
+                         "HomeCurrency(2522933812, 2757641660, 3690068346, 397560544)")},
+        // An invoice of 1,029.52 paid in three parts, its payments booked on
+        // another category than the unspecified income, then three changes
+        // of home currency, the last back to the first: the third payment
+        // takes the cent its lines' conversions leave (343.17 -> 343.16,
+        // its own line following), then its VAT release is booked again
+        // (-59.57 -> -59.56) and its own line stays, so that its category
+        // lines come to 343.15 and the payments' own categories hold 850.83
+        // where 850.84 is paid less the VAT settled (seed 130741 at 200
+        // steps, cut to 7).
+        {"a settling payment's release booked again after it took the cent of a change of home currency",
+         stepsFromReport("Invoice(3314106665, 2283464162, 3826753692, 271319483) "
+                         "Setting(944743505, 650117898, 1429202393, 4042582670) "
+                         "HomeCurrency(2149069523, 1822693950, 3888456219, 1565043989) "
+                         "PaymentInParts(731253630, 1921600673, 1472840769, 3454616435) "
+                         "HomeCurrency(684533906, 3172829355, 2884115677, 1660132494) "
+                         "HomeCurrency(3690471222, 3155023353, 4170273865, 3352009293) "
+                         "HomeCurrency(2125253327, 1597104179, 2962149368, 2883092742)"),
+         kAwaitsReleaseAfterTheCentTaken, {"a paid invoice leaves its categories as booked and released"}},
     };
     return kept;
 }
@@ -1701,6 +1767,11 @@ struct LedgerReach {
     long invoicesChecked = 0;
     // Invoices paid in full as typed, held to nothing open, each comparison.
     long paidHeldToNothing = 0;
+    // Of them, those paid in full in home amounts alone (typed in more than
+    // one currency) through a change of home currency: no currency says
+    // they are paid, and each line converts on its own; the payment that
+    // settled one takes what the conversions leave apart.
+    long paidAtHomeThroughAChange = 0;
     // Those of them with no line on a category of VAT: their income only.
     long invoicesIncomeOnly = 0;
     // Of both, those compared in the books a round trip left, and those
@@ -1910,7 +1981,10 @@ void expectEveryKindOfStepTakesEffect()
     table << "changes of home currency and back: " << reach.backHome << "; past months' figures compared "
           << reach.pastMonthsCompared << ", left out as a step in between moved them " << reach.pastMonthsMovedBetween
           << "\n";
-    table << "invoices paid in full (in home amounts or as typed), held to 0.00 open: " << reach.paidHeldToNothing << "\n";
+    table << "invoices paid in full (in home amounts or as typed), held to 0.00 open: " << reach.paidHeldToNothing
+          << "; of them paid in home amounts alone (typed in more than one currency) through a change of home "
+             "currency: "
+          << reach.paidAtHomeThroughAChange << "\n";
     table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
     for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
     table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";
