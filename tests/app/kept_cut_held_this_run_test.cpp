@@ -50,6 +50,20 @@ protected:
         EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
         EXPECT_FALSE(books().isDocumentEdited());
     }
+
+    // The salary's books, with "Kept Cuts" taken by a file: the salary cut
+    // and saved is held by the run. Answers the figures with the salary.
+    std::vector<std::string> cutHeldByTheRun()
+    {
+        makeBooksWithASalary("Accounts.books");
+        if (HasFatalFailure()) return {};
+        const std::vector<std::string> withTheSalary = figures();
+        std::filesystem::create_directories(keptCutsFolder().parent_path());
+        write(keptCutsFolder(), "a file where the folder goes");
+        cut("Salary");
+        saveNotKept();
+        return withTheSalary;
+    }
 };
 
 // "Kept Cuts" taken by a file: the salary cut and saved is held by the run.
@@ -59,13 +73,8 @@ protected:
 // Paste has nothing to book twice.
 TEST_F(KeptCutHeldThisRunTest, ACutHeldByTheRunGoesToOneCopyOfTheBooksAtATime)
 {
-    makeBooksWithASalary("Accounts.books");
+    const std::vector<std::string> withTheSalary = cutHeldByTheRun();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    std::filesystem::create_directories(keptCutsFolder().parent_path());
-    write(keptCutsFolder(), "a file where the folder goes");
-    cut("Salary");
-    saveNotKept();
     const QString original = booksPath;
     const QString copy = folder.filePath("Accounts (conflicted copy).books");
     std::filesystem::copy_file(original.toStdString(), copy.toStdString());
@@ -139,13 +148,8 @@ TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun
 // Paste either.
 TEST_F(KeptCutHeldThisRunTest, ACutLetGoAtQuitComesBackThroughNoFileOfTheBooks)
 {
-    makeBooksWithASalary("Accounts.books");
+    const std::vector<std::string> withTheSalary = cutHeldByTheRun();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    std::filesystem::create_directories(keptCutsFolder().parent_path());
-    write(keptCutsFolder(), "a file where the folder goes");
-    cut("Salary");
-    saveNotKept();
     const std::vector<std::string> withoutTheSalary = figures();
     const QString original = booksPath;
     const QString copy = folder.filePath("Accounts copy.books");
