@@ -960,5 +960,19 @@ TEST_P(RandomBooksTest, EverySheetOpenedToModifyAndOkayedUnchangedChangesNothing
 
 INSTANTIATE_TEST_SUITE_P(Parts, RandomBooksTest, ::testing::Range(0, kShards));
 
+// Each part draws too few steps to judge whether a kind is ever drawn: the
+// series run by default, all parts together, draw every kind.
+TEST(RandomBooksSeries, TheSeriesRunByDefaultDrawEveryKindOfStep)
+{
+    if (chosenByHand() || std::getenv("RANDOM_BOOKS_OPS") || std::getenv("RANDOM_BOOKS_STEPS")) GTEST_SKIP();
+    std::set<Op> drawn;
+    for (unsigned seed : seeds())
+        for (const Step& step : randomSteps(seed, stepCount())) drawn.insert(step.op);
+    for (const KeptSeries& kept : keptSeries())
+        for (const Step& step : kept.steps) drawn.insert(step.op);
+    for (int op = 0; op < static_cast<int>(Op::kCount); ++op)
+        EXPECT_TRUE(drawn.contains(static_cast<Op>(op))) << opName(static_cast<Op>(op)) << " is in no series run by default";
+}
+
 } // namespace
 } // namespace ch::test
