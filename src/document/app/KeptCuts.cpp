@@ -196,10 +196,18 @@ bool KeptCuts::keeps(const std::string& stamp) const
 
 bool KeptCuts::readsBack(const std::string& stamp) const
 {
-    if (stamp.empty()) return false;
     std::string why;
-    const std::optional<KeptCut> kept = readRecord(recordPath(stamp), why);
-    return kept && kept->stamp == stamp;
+    return !stamp.empty() && readAsState(stamp, why).has_value();
+}
+
+std::optional<KeptCut> KeptCuts::readAsState(const std::string& stamp, std::string& why) const
+{
+    std::optional<KeptCut> kept = readRecord(recordPath(stamp), why);
+    if (kept && kept->stamp != stamp) {
+        why = "kept for another state";
+        kept.reset();
+    }
+    return kept;
 }
 
 KeptCuts::Found KeptCuts::forState(const std::string& stamp) const
@@ -209,10 +217,8 @@ KeptCuts::Found KeptCuts::forState(const std::string& stamp) const
     const std::filesystem::path path = recordPath(stamp);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return found;
-    found.kept = readRecord(path, found.why);
-    if (found.kept && found.kept->stamp == stamp) return found;
-    if (found.kept) found.why = "kept for another state";
-    found.kept.reset();
+    found.kept = readAsState(stamp, found.why);
+    if (found.kept) return found;
     found.unreadable = setAside(stamp);
     return found;
 }

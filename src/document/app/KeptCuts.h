@@ -85,6 +85,9 @@ public:
 
 private:
     std::filesystem::path recordPath(const std::string& stamp) const;
+    // The record kept for the state, read, if it is a cut of that state;
+    // `why` says what is wrong with it otherwise.
+    std::optional<KeptCut> readAsState(const std::string& stamp, std::string& why) const;
     std::vector<std::filesystem::path> records() const;
 
     std::filesystem::path mFolder;
