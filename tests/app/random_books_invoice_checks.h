@@ -83,7 +83,18 @@ bool Books::ledgerSaysPaidInFull(const CTrnSItem& invoice)
     if (reckoned == mLedger.invoices.end() || !reckoned->second.known ||
         transactionNamedIn(doc(), invoice.getName()).get() != &invoice)
         return false;
-    return reckoned->second.openKnown && (Ledger::paidInFull(reckoned->second) || Ledger::paidInFullAsTyped(reckoned->second));
+    return reckoned->second.openKnown &&
+           (Ledger::paidInFull(reckoned->second) || Ledger::paidInFullAsTyped(reckoned->second) ||
+            Ledger::paidThroughAChangeToItsAccount(reckoned->second));
+}
+
+bool Books::ledgerSaysPaidThroughAChangeToItsAccount(const CTrnSItem& invoice)
+{
+    const auto reckoned = mLedger.invoices.find(invoice.getName());
+    return reckoned != mLedger.invoices.end() && reckoned->second.known &&
+           transactionNamedIn(doc(), invoice.getName()).get() == &invoice &&
+           !Ledger::paidInFull(reckoned->second) && !Ledger::paidInFullAsTyped(reckoned->second) &&
+           Ledger::paidThroughAChangeToItsAccount(reckoned->second);
 }
 
 std::vector<std::string> Books::invoiceVATFaults()
@@ -262,13 +273,10 @@ std::vector<std::string> Books::invoiceVATFaults()
                                            mLedger.step];
                 }
             }
-            // The books' rule: paid in full in home amounts, yet open in that
-            // currency, it is open (its day's rate and theirs differ); what
-            // it holds then is the business's.
-            if (oneCurrency && paidInFull && ownOpen > unit / 2.0) {
-                skipped("paid in full in home amounts, open in the currency it and its payments are typed in");
-                continue;
-            }
+            // Paid in full in home amounts, yet open in that currency (its
+            // day's rate and theirs differ), it reads nothing open, as the
+            // books count what is open in home amounts: it holds no VAT.
+            if (oneCurrency && paidInFull && ownOpen > unit / 2.0) ++reach.paidAtHomeOpenAsTyped;
             // Cancelled in full there by its credit notes, its VAT line and
             // theirs were converted at their own days' rates, and no payment
             // settles any of it to take back what they leave.
@@ -331,6 +339,10 @@ std::vector<std::string> Books::invoiceVATFaults()
         if (typedElsewhere) ++reach.invoicesTypedElsewhereChecked;
         if (mInvoicesCheckedAfter != "a step") ++reach.invoicesCheckedAfterARoundTrip;
         if (wrong.empty()) continue;
+        if (paidInFull && ledgerSaysPaidThroughAChangeToItsAccount(*invoice) && paidThroughAChangeAwaitsTheMend()) {
+            ++reach.awaitingMend[kAwaitsPaidThroughAChangeToItsAccount];
+            continue;
+        }
         wrong.pop_back();
         std::string paidBy;
         for (const auto& payment : payments) paidBy += " " + money(payment->mLocalAmount().value_or(0.0));

@@ -237,6 +237,11 @@ struct Ledger {
         bool supplier = false;
         // The changes of home currency it went through paid in full.
         int changesWhilePaid = 0;
+        // Paid in full before a change of home currency to the currency its
+        // open-invoice account is kept in, it is paid in full after, though
+        // the books leave open what rounding each line left there: its total
+        // and payments then, to tell that nothing was paid or booked since.
+        std::optional<std::pair<double, std::map<std::string, double>>> paidThroughAChangeToItsAccount;
     };
     std::map<std::string, Invoice> invoices;
     // Credit notes Make Credit Note made, by name: what they book is
@@ -363,7 +368,10 @@ struct Ledger {
             invoice.cents += halfCents;
             if (paidBefore) {
                 ++invoice.changesWhilePaid;
-                staysPaid(invoice, invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount)));
+                const bool kept = invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount));
+                staysPaid(invoice, kept);
+                if (kept && invoice.openKnown && !paidInFull(invoice) && withinRounding(invoice))
+                    invoice.paidThroughAChangeToItsAccount.emplace(invoice.total, invoice.payments);
             }
         }
         rebase(static_cast<ObjectIdT>(from.value_or(0)), static_cast<ObjectIdT>(*to));
@@ -440,20 +448,35 @@ struct Ledger {
     {
         return invoice.openKnown && !invoice.payments.empty() && money(owed(invoice)) == money(0.0);
     }
+    // What it leaves open is no more than rounding each of its lines and
+    // its payments' to the unit leaves.
+    static bool withinRounding(const Invoice& invoice)
+    {
+        const double lines = static_cast<double>(invoice.payments.size() + 1);
+        return std::fabs(owed(invoice)) <= unitOfBooks() / 2.0 * (lines + 1.0) + 1e-9;
+    }
+    // Paid in full before a change of home currency into its open-invoice
+    // account's currency, with nothing paid or booked on it since.
+    static bool paidThroughAChangeToItsAccount(const Invoice& invoice)
+    {
+        return invoice.openKnown && invoice.paidThroughAChangeToItsAccount &&
+               invoice.paidThroughAChangeToItsAccount->first == invoice.total &&
+               invoice.paidThroughAChangeToItsAccount->second == invoice.payments;
+    }
     // Paid in full before a change of home currency, it is paid in full
     // after: each line converted on its own leaves what rounding leaves, a
     // half unit a line at most, and the payment that settled it last takes
-    // that (the latest, of one day the last booked). Not where its
-    // open-invoice account is kept in the new home currency: that account
-    // counted the lines, and what it held open stays. More than rounding
-    // leaves (its lines converted at their own days' rates) stays open.
+    // that (the latest, of one day the last booked). Where its open-invoice
+    // account is kept in the new home currency, that account counted the
+    // lines, and the books leave what it held open: reckoned so here, and
+    // held paid all the same (`paidThroughAChangeToItsAccount`). More than
+    // rounding leaves (its lines converted at their own days' rates) stays
+    // open.
     static void staysPaid(Invoice& invoice, bool accountKeptInTheNewHome)
     {
         const double apart = owed(invoice);
         const double half = unitOfBooks() / 2.0;
-        const double lines = static_cast<double>(invoice.payments.size() + 1);
-        if (!invoice.openKnown || accountKeptInTheNewHome || std::fabs(apart) < half ||
-            std::fabs(apart) > half * (lines + 1.0) + 1e-9)
+        if (!invoice.openKnown || accountKeptInTheNewHome || std::fabs(apart) < half || !withinRounding(invoice))
             return;
         auto later = [&](const std::string& a, const std::string& b) {
             const auto dayA = invoice.paidOn.find(a), dayB = invoice.paidOn.find(b);
@@ -743,7 +766,11 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         // lines' conversions leave), it reads 0.00 too: no cent is allowed.
         const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice);
         const bool paidAtHome = !paidAsTyped && Ledger::paidInFull(invoice);
-        const bool paid = paidAsTyped || paidAtHome;
+        // Paid in full before a change of home currency to the currency its
+        // open-invoice account is kept in: no cent is allowed either, but the
+        // one the books leave today awaits their mend.
+        const bool paidThroughTheChange = !paidAsTyped && !paidAtHome && Ledger::paidThroughAChangeToItsAccount(invoice);
+        const bool paid = paidAsTyped || paidAtHome || paidThroughTheChange;
         const bool withinCents = !marker && left && !invoice.payments.empty() && !paid &&
                                  std::fabs(*left - Ledger::owed(invoice)) <= invoice.cents + 1e-6;
         if (invoice.openKnown && open != owed && withinCents)
@@ -751,7 +778,10 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         if (paid && !marker && left) {
             ++reach.paidHeldToNothing;
             if (paidAtHome && invoice.changesWhilePaid > 0) ++reach.paidAtHomeThroughAChange;
-            if (money(left) != "0.00" && money(left) != "-0.00")
+            const bool leftOpen = money(left) != "0.00" && money(left) != "-0.00";
+            if (leftOpen && paidThroughTheChange && open == owed && paidThroughAChangeAwaitsTheMend())
+                ++reach.awaitingMend[kAwaitsPaidThroughAChangeToItsAccount];
+            else if (leftOpen)
                 out += "  invoice " + name + (paidAsTyped ? ", paid in full as typed, has " : ", paid in full, has ") +
                        open + " open\n";
         }

@@ -306,6 +306,8 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
     // whose payment stayed under that name. Then it is known by its id. The
     // rate differences it puts on an account kept in another currency are
     // the books' own, not payments.
+    std::vector<std::string> paidWith;
+    std::shared_ptr<CTrnSItem> booked = transactionNamed(*values.invoiceName);
     if (values.generatePayment)
         for (const auto& item : doc().mTransactionArray())
             if (item->getSourceItem() && item->getId() && !before.contains(*item->getId()) &&
@@ -316,12 +318,27 @@ void Books::invoice(const Step& step, bool creditNote, bool supplier)
                                             ? mLedger.keyFor(static_cast<ObjectIdT>(*item->getId()))
                                             : item->getName();
                 reckonPayment(key, *customer, supplier, made.total, *values.paymentDate());
+                // Linked to it under a name of its own, it is one of its
+                // payments: the invoice is paid in full, and reads so.
+                if (key == item->getName() && booked && item->mReferenceObjectId() == booked->getId() &&
+                    item->isLinkedToTransactionAsPayment().value_or(-1) > 0)
+                    paidWith.push_back(key);
+                else
+                    paidWith.push_back("");
             }
-    // What the payment booked with it leaves open the ledger does not say.
-    if (values.generatePayment) {
-        made.known = false;
-        made.why = "paid as it was made";
+    if (!values.generatePayment) return;
+    if (paidWith.size() == 1 && !paidWith.front().empty()) {
+        const std::string& payment = paidWith.front();
+        made.payments[payment] = made.total;
+        made.paidOn[payment] = *values.paymentDate();
+        made.paidAt[payment] = mLedger.entered;
+        made.paidIn[payment] = homeCurrencyId();
+        return;
     }
+    // A payment under a name another transaction carries, or none linked:
+    // what it leaves open the ledger does not say.
+    made.known = false;
+    made.why = "paid as it was made, its payment under a name the ledger does not follow";
 }
 
 // A payment of a customer, linked to one of its invoices by the drop on the

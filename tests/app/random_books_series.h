@@ -349,6 +349,22 @@ constexpr const char* kAwaitsVATSharesOfAnotherFactor =
 constexpr const char* kAwaitsReleaseAfterTheCentTaken =
     "the mend of a settling payment whose VAT release is booked again after it took the cent a change of home "
     "currency left, its own category line not following";
+constexpr const char* kAwaitsPaidThroughAChangeToItsAccount =
+    "the mend of an invoice paid in full before a change of home currency to the currency its customer's or "
+    "supplier's account is kept in, left open (and its VAT held) by what rounding each line there left";
+// Whether a paid invoice found open, or holding VAT, by what rounding left
+// at a change of home currency to its account's currency is counted as
+// awaiting that mend rather than failed: not with RANDOM_BOOKS_AWAITED, nor
+// in the kept series that awaits it, which is held to it.
+bool& paidThroughAChangeHeldStrictly()
+{
+    static bool strictly = false;
+    return strictly;
+}
+bool paidThroughAChangeAwaitsTheMend()
+{
+    return !paidThroughAChangeHeldStrictly() && !std::getenv("RANDOM_BOOKS_AWAITED");
+}
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1701,6 +1717,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3690471222, 3155023353, 4170273865, 3352009293) "
                          "HomeCurrency(2125253327, 1597104179, 2962149368, 2883092742)"),
          kAwaitsReleaseAfterTheCentTaken, {"a paid invoice leaves its categories as booked and released"}},
+        // An invoice in euros; dollars (1.34 euros) made home, and the
+        // invoice paid in parts in dollars, in full; euros made home again.
+        // The customer's account, kept in euros, counted each part at the
+        // rate, to the cent: their euros come to a cent less than the
+        // invoice, and it reads 0.01 open though paid in full (seed 110 at
+        // 60 steps, cut to 4).
+        {"an invoice paid in parts in another home currency, then its account's currency home again",
+         stepsFromReport("Invoice(3928521360, 4167310705, 152348949, 2969772877) "
+                         "HomeCurrency(804231790, 2390178408, 1825554384, 3655667621) "
+                         "PaymentInParts(3972976071, 1655779704, 1961338811, 710491208) "
+                         "HomeCurrency(2459981324, 1207505136, 2991454977, 1078944093)"),
+         kAwaitsPaidThroughAChangeToItsAccount, {"a paid invoice reads nothing open"}},
     };
     return kept;
 }
@@ -1762,6 +1790,10 @@ struct LedgerReach {
     // A cent allowed where the books may round otherwise than the ledger,
     // by the promise it covers.
     std::map<std::string, long> allowances;
+    // A paid invoice found open, or holding VAT, by what rounding left where
+    // the books await a mend, by the mend: printed, failed only with
+    // RANDOM_BOOKS_AWAITED.
+    std::map<std::string, long> awaitingMend;
     // Customer invoices with payments whose VAT and income were checked
     // after a step, each time.
     long invoicesChecked = 0;
@@ -1772,6 +1804,9 @@ struct LedgerReach {
     // they are paid, and each line converts on its own; the payment that
     // settled one takes what the conversions leave apart.
     long paidAtHomeThroughAChange = 0;
+    // Invoices whose VAT was checked as paid in full in home amounts while
+    // open in the one currency they and their payments are typed in.
+    long paidAtHomeOpenAsTyped = 0;
     // Those of them with no line on a category of VAT: their income only.
     long invoicesIncomeOnly = 0;
     // Of both, those compared in the books a round trip left, and those
@@ -1845,6 +1880,7 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {"; its steps linked:", "books against the steps' ledger"},
         {" is gone\n", "books against the steps' ledger"},
         {", paid in full as typed, has ", "a paid invoice reads nothing open"},
+        {", paid in full, has ", "a paid invoice reads nothing open"},
         {"Cut and Paste of the", "Cut and Paste gives back what was cut"},
         {"    Cut of the", "Cut refused"},
         {"and they fail the sheet's own check", "refused as designed, contents invalid"},
@@ -1984,7 +2020,11 @@ void expectEveryKindOfStepTakesEffect()
     table << "invoices paid in full (in home amounts or as typed), held to 0.00 open: " << reach.paidHeldToNothing
           << "; of them paid in home amounts alone (typed in more than one currency) through a change of home "
              "currency: "
-          << reach.paidAtHomeThroughAChange << "\n";
+          << reach.paidAtHomeThroughAChange << "; VAT checked of those paid in home amounts, open as typed: "
+          << reach.paidAtHomeOpenAsTyped << "\n";
+    table << "a paid invoice read open or holding VAT, awaiting the books' mend:"
+          << (reach.awaitingMend.empty() ? " never" : "") << "\n";
+    for (const auto& [mend, count] : reach.awaitingMend) table << "  " << mend << ": " << count << "\n";
     table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
     for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
     table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";

@@ -457,6 +457,10 @@ private:
     std::vector<std::string> invoiceVATFaults();
     // Whether the ledger reckons the invoice paid in full.
     bool ledgerSaysPaidInFull(const CTrnSItem& invoice);
+    // Whether it is so only as paid in full before a change of home
+    // currency to its open-invoice account's currency, which the books
+    // await a mend to keep.
+    bool ledgerSaysPaidThroughAChangeToItsAccount(const CTrnSItem& invoice);
     // The invoice sheets okayed unchanged after a step
     // (random_books_invoice_sheets.h): those of the invoices whose bookings
     // differ from `beforeTheStep`; what they moved goes to the ledger's faults.
