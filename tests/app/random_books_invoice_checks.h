@@ -358,9 +358,12 @@ std::string Books::invoiceFaultsAfterARoundTrip(const InvoicesKnown& steps, cons
     mModifiedSinceItsNotes = steps.modifiedSinceItsNotes;
     const std::string step = std::exchange(mLedger.step, what);
     mInvoicesCheckedAfter = "a round trip";
+    std::map<std::string, Ledger::Invoice> reckoned = steps.reckoned;
+    std::swap(reckoned, mLedger.invoices);
     std::string out;
     for (const std::string& fault : invoiceFaults())
         if (!steps.faultsTold.contains(fault)) out += "  " + what + ": " + fault + "\n";
+    std::swap(reckoned, mLedger.invoices);
     mInvoicesCheckedAfter = "a step";
     mLedger.step = step;
     return out;

@@ -304,8 +304,14 @@ public:
         std::map<std::string, std::optional<long>> currency;
         std::set<std::string> modifiedSinceItsNotes;
         std::set<std::string> faultsTold;
+        // The ledger's invoices: those it reckons paid in full are held to
+        // no VAT in the books a round trip left too.
+        std::map<std::string, Ledger::Invoice> reckoned;
     };
-    InvoicesKnown invoicesKnown() const { return {mInvoiceCurrency, mModifiedSinceItsNotes, mInvoiceFaultsTold}; }
+    InvoicesKnown invoicesKnown() const
+    {
+        return {mInvoiceCurrency, mModifiedSinceItsNotes, mInvoiceFaultsTold, mLedger.invoices};
+    }
     // The invoices' checks on these books as a round trip left them (opened,
     // replayed, okayed, exported), with what the steps knew: the faults the
     // steps did not find already, each a line of a failure of `what`.
