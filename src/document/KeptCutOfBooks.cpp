@@ -143,7 +143,10 @@ void takeBackKeptCut(MyDocument& books)
 
 void keepWaitingCutAsBooksClose(MyDocument& books)
 {
-    if (!books.waitingCutSaved()) return;
+    // Pasted back and closed unsaved, the books leave their file without
+    // the cut: the record must still bring it back.
+    const std::optional<WaitingCut> cut = books.cutTheFileLacks();
+    if (!cut) return;
     const std::string& stamp = books.commandExecutor().fileStamp();
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     // Only the books holding the claim write the record: others may take
@@ -151,8 +154,6 @@ void keepWaitingCutAsBooksClose(MyDocument& books)
     const std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     if (!store || cutKeptOnlyThisRun(stamp) || !held || held->file() != store->claimFile(stamp)) return;
     if (!store->keeps(stamp) || store->readsBack(stamp)) return;
-    const std::optional<WaitingCut> cut = books.waitingCutToKeep();
-    if (!cut) return;
     // Kept when it was: told so when other books are told where it went.
     const std::optional<KeptCutClaim::Taker> taker = KeptCutClaim::namedIn(held->file());
     const std::string keptAt = taker && !taker->keptAt.empty() ? taker->keptAt : GXCommandLogger::timeStamp();

@@ -37,6 +37,40 @@ protected:
 };
 
 
+// Pasted back and then closed without saving: the file still lacks the
+// salary, so the record is all that brings it back. Damaged before the
+// Paste or after it, closing writes it anew: opened again, the books take
+// the cut back with nothing told, and Paste books the salary once.
+TEST_F(KeptCutDamagedWhileHeldTest, PastedBackAndClosedUnsavedTheBooksWriteADamagedRecordAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool damagedFirst : {true, false}) {
+        SCOPED_TRACE(damagedFirst ? "damaged, then pasted" : "pasted, then damaged");
+        if (damagedFirst) damageTheRecord();
+        pasteBack();
+        EXPECT_EQ(figures(), withTheSalary);
+        if (!damagedFirst) damageTheRecord();
+        ASSERT_FALSE(HasFatalFailure());
+        closeBooks("dontSave");
+        EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+        EXPECT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    EXPECT_EQ(transactionsNamed("Salary"), 1);
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    EXPECT_EQ(figures(), withTheSalary);
+    EXPECT_FALSE(pasteEnabled());
+}
+
 // Each way out, and each twice: damaged, closed, opened again with nothing
 // told, the cut waiting; the last time pasted back to the very figures.
 TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAnew)
