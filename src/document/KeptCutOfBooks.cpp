@@ -84,7 +84,9 @@ void forgetKeptFor(const std::string& before, const std::string& stamp)
 void booksSavedAs(MyDocument& books, const std::string& before, const std::string& stamp, const std::string& path,
                   bool overTheirFile, const std::optional<std::string>& notKept)
 {
-    // Held for this run, a cut waits for the newest state saved only.
+    // Held for this run, a cut waits for the newest state saved only; the
+    // record kept of it for an earlier state goes on with it.
+    const std::string keptBefore = cuts_kept_this_run::earlierStateOf(before);
     if (before != stamp) cuts_kept_this_run::release(before);
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
         // A cut still waiting was kept for the new state; one pasted back
@@ -95,7 +97,10 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // Saved as the same state under another name, the claim names the
         // books as they are now.
         if ((before != stamp || !overTheirFile) && !notKept) passKeptCutClaim(books, *store, stamp, path);
-        if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, stamp, path);
+        if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, keptBefore, stamp, path);
+        // Held by the run still, saved as the same state under another name:
+        // the claims name the books as they are now.
+        if (before == stamp && !overTheirFile && notKept) passKeptCutClaim(books, *store, stamp, path, true);
         // What waited for other states of this file waited for what the
         // save has just replaced.
         if (overTheirFile) store->releaseOtherStatesOf(path, stamp, notKept ? before : std::string());
