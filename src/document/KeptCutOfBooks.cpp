@@ -169,9 +169,15 @@ void keepWaitingCutAsBooksClose(MyDocument& books)
 
 void releaseKeptCut(MyDocument& books)
 {
-    cuts_kept_this_run::release(books.commandExecutor().fileStamp());
-    if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser())
-        store->release(books.commandExecutor().fileStamp());
+    const std::string& stamp = books.commandExecutor().fileStamp();
+    // Held by the run, the cut is still kept on the disk for the state
+    // before: the same cut, let go with it.
+    const std::string earlier = cuts_kept_this_run::earlierStateOf(stamp);
+    cuts_kept_this_run::release(stamp);
+    if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
+        store->release(stamp);
+        store->release(earlier);
+    }
     forgetKeptCutClaim(books);
 }
 

@@ -52,7 +52,8 @@ void takeBackKeptCut(MyDocument& books);
 // it aside (587) and the cut be lost.
 void keepWaitingCutAsBooksClose(MyDocument& books);
 
-// The waiting cut, saved out of the books, is let go.
+// The waiting cut, saved out of the books, is let go, and so is what was
+// kept of it: for their state, or, held by the run, for the state before.
 void releaseKeptCut(MyDocument& books);
 
 // Whether the books' waiting cut, saved out of them, could not be kept on

@@ -270,6 +270,37 @@ TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
     EXPECT_EQ(transactionsNamed("Salary"), 0);
 }
 
+// The salary kept for the books as saved, then held by the run after a
+// save whose keep failed (588); Edit > Copy of the bonus, 584 okayed: the
+// person let the cut go for good. The backup, put back under a name of its
+// own, offers no Paste of it either, and nothing is told.
+TEST_F(KeptCutHeldThisRunTest, ACopyInPlaceOfACutHeldByTheRunLetsTheRecordKeptEarlierGo)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+    blockTheNextRecord();
+    saveNotKept();
+    const QString restored = folder.filePath("Restored.books");
+    std::filesystem::copy_file((booksPath + "~").toStdString(), restored.toStdString());
+
+    ASSERT_NE(selectTransaction("Bonus"), nullptr);
+    environment.alerts().clear();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("COPYMENUITEM"));
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{584});
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    // Nothing waits now: closing asks nothing.
+    closeBooks();
+
+    EXPECT_TRUE(openBooks(restored).empty()) << toldText(618);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_FALSE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Salary"), 0);
+}
+
 TEST_F(KeptCutHeldThisRunTest, SavedAsTheyWereWhileTheRunHoldsTheCutTheyAreToldByTheirNewName)
 {
     saveAsWhileTheRunHoldsTheCut(false);
