@@ -110,5 +110,71 @@ TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAne
     EXPECT_EQ(figures(), withTheSalary);
 }
 
+// Damaged, then changed: File > Close and Quit each answered Cancel, and
+// File > Save As cancelled in its panel, leave the books open with the cut
+// waiting; closed at last without saving, they write the record anew.
+TEST_F(KeptCutDamagedWhileHeldTest, CancelledOnTheWayOutTheBooksStillWriteTheRecordAnewWhenTheyClose)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+    damageTheRecord();
+    ASSERT_FALSE(HasFatalFailure());
+    bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    ASSERT_NE(controller.openQuestion(), nullptr);
+    EXPECT_EQ(controller.openQuestion()->objectName(), "saveChangesQuestion");
+    answerCloseQuestion("cancel");
+    controller.quit();
+    settle();
+    ASSERT_NE(controller.openQuestion(), nullptr);
+    EXPECT_EQ(controller.openQuestion()->objectName(), "cutLostAtQuitQuestion");
+    answerCloseQuestion("cancel");
+    controller.setFileChooser([](QWidget*, bool, const QString&) { return std::optional<QString>(); });
+    choose(localizedText("SAVEASDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    EXPECT_EQ(books().fileName(), booksPath.toStdString());
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_NE(books().waitingCut(), nullptr);
+
+    closeBooks("dontSave");
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+    EXPECT_NE(books().waitingCut(), nullptr);
+    EXPECT_EQ(figures(), withoutTheSalary);
+}
+
+// The record of the books' state replaced, while they hold the cut, by an
+// older record the disk kept of another cut of theirs (the bonus, cut and
+// saved, then pasted back): closing, or pasting back and closing unsaved,
+// the books write their own record again; opened again, they get the
+// salary to paste, not the bonus.
+TEST_F(KeptCutDamagedWhileHeldTest, ARecordReplacedByAnOlderOneWhileHeldIsWrittenAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Bonus");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string older = bytesOf(theRecord());
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool pastedFirst : {false, true}) {
+        SCOPED_TRACE(pastedFirst ? "pasted back, closed unsaved" : "closed");
+        write(theRecord(), older);
+        if (pastedFirst) pasteBack();
+        closeBooks("dontSave");
+        EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+        ASSERT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(books().waitingCut()->getName(), "Salary");
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+}
+
 } // namespace
 } // namespace ch
