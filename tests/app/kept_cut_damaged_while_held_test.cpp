@@ -1,8 +1,9 @@
 // A record damaged on the disk while the books that kept it hold its cut:
-// the books still have the cut as it was, so closing them (File > Close or
-// Quit) writes the record anew. Opened again
-// they take the cut back and Paste books it as it was cut, where the
-// damaged record would have been set aside (587) and the cut lost.
+// the books still have the cut as it was, waiting or pasted back unsaved,
+// so closing them (File > Close or Quit) or reading their file again (File
+// > Revert) writes the record anew. Opened again they take the cut back and
+// Paste books it as it was cut, where the damaged record would have been
+// set aside (587) and the cut lost.
 
 #include <functional>
 
@@ -174,6 +175,37 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordReplacedByAnOlderOneWhileHeldIsWritte
         EXPECT_EQ(books().waitingCut()->getName(), "Salary");
         EXPECT_EQ(figures(), withoutTheSalary);
     }
+}
+
+// File > Revert reads the books' file again: the cut they hold, waiting
+// or pasted back, must come back from a record damaged meanwhile too.
+TEST_F(KeptCutDamagedWhileHeldTest, RevertedTheBooksTakeTheirCutBackFromADamagedRecord)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool pastedFirst : {false, true}) {
+        SCOPED_TRACE(pastedFirst ? "pasted back, reverted" : "changed, reverted");
+        damageTheRecord();
+        ASSERT_FALSE(HasFatalFailure());
+        if (pastedFirst) pasteBack();
+        else bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+        environment.alerts().clear();
+        choose(localizedText("REVERTDOCUMENTMENUITEM"));
+        ASSERT_NE(controller.openQuestion(), nullptr);
+        answerCloseQuestion("revert");
+        settle();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << toldText(587);
+        ASSERT_EQ(controller.windows().size(), 1u);
+        EXPECT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+    EXPECT_NE(books().waitingCut(), nullptr);
 }
 
 } // namespace
