@@ -542,6 +542,9 @@ FileOutcome revertDocumentToSaved(MyDocument& document, const RevertSteps& steps
         developerLog("Reverting to " + document.fileName() + " failed: " + contents.error);
         return fail(kFileCannotBeRead);
     }
+    // Read again, the books take their cut back from its record: one
+    // damaged while they held the cut is written anew first.
+    keepWaitingCutAsBooksClose(document);
     FileOutcome outcome = readInto(document, contents.bytes, Finish::Reverting, steps);
     if (outcome.ok()) takeBackKeptCut(document);
     return outcome;

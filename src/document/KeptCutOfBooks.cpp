@@ -84,7 +84,9 @@ void forgetKeptFor(const std::string& before, const std::string& stamp)
 void booksSavedAs(MyDocument& books, const std::string& before, const std::string& stamp, const std::string& path,
                   bool overTheirFile, const std::optional<std::string>& notKept)
 {
-    // Held for this run, a cut waits for the newest state saved only.
+    // Held for this run, a cut waits for the newest state saved only; the
+    // record kept of it for an earlier state goes on with it.
+    const std::string keptBefore = cuts_kept_this_run::earlierStateOf(before);
     if (before != stamp) cuts_kept_this_run::release(before);
     if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
         // A cut still waiting was kept for the new state; one pasted back
@@ -95,7 +97,10 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
         // Saved as the same state under another name, the claim names the
         // books as they are now.
         if ((before != stamp || !overTheirFile) && !notKept) passKeptCutClaim(books, *store, stamp, path);
-        if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, stamp, path);
+        if (before != stamp && notKept) claimCutHeldThisRun(books, *store, before, keptBefore, stamp, path);
+        // Held by the run still, saved as the same state under another name:
+        // the claims name the books as they are now.
+        if (before == stamp && !overTheirFile && notKept) passKeptCutClaim(books, *store, stamp, path, true);
         // What waited for other states of this file waited for what the
         // save has just replaced.
         if (overTheirFile) store->releaseOtherStatesOf(path, stamp, notKept ? before : std::string());
@@ -143,7 +148,10 @@ void takeBackKeptCut(MyDocument& books)
 
 void keepWaitingCutAsBooksClose(MyDocument& books)
 {
-    if (!books.waitingCutSaved()) return;
+    // Pasted back and closed unsaved, the books leave their file without
+    // the cut: the record must still bring it back.
+    const std::optional<WaitingCut> cut = books.cutTheFileLacks();
+    if (!cut) return;
     const std::string& stamp = books.commandExecutor().fileStamp();
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     // Only the books holding the claim write the record: others may take
@@ -151,8 +159,6 @@ void keepWaitingCutAsBooksClose(MyDocument& books)
     const std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     if (!store || cutKeptOnlyThisRun(stamp) || !held || held->file() != store->claimFile(stamp)) return;
     if (!store->keeps(stamp) || store->readsBack(stamp)) return;
-    const std::optional<WaitingCut> cut = books.waitingCutToKeep();
-    if (!cut) return;
     // Kept when it was: told so when other books are told where it went.
     const std::optional<KeptCutClaim::Taker> taker = KeptCutClaim::namedIn(held->file());
     const std::string keptAt = taker && !taker->keptAt.empty() ? taker->keptAt : GXCommandLogger::timeStamp();
@@ -163,9 +169,15 @@ void keepWaitingCutAsBooksClose(MyDocument& books)
 
 void releaseKeptCut(MyDocument& books)
 {
-    cuts_kept_this_run::release(books.commandExecutor().fileStamp());
-    if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser())
-        store->release(books.commandExecutor().fileStamp());
+    const std::string& stamp = books.commandExecutor().fileStamp();
+    // Held by the run, the cut is still kept on the disk for the state
+    // before: the same cut, let go with it.
+    const std::string earlier = cuts_kept_this_run::earlierStateOf(stamp);
+    cuts_kept_this_run::release(stamp);
+    if (const std::optional<KeptCuts> store = KeptCuts::ofThisUser()) {
+        store->release(stamp);
+        store->release(earlier);
+    }
     forgetKeptCutClaim(books);
 }
 

@@ -46,13 +46,14 @@ void booksSavedAs(MyDocument& books, const std::string& before, const std::strin
 // The books were read from their file (their executor has its stamp).
 void takeBackKeptCut(MyDocument& books);
 
-// The books close with their waiting cut saved out of them and claimed: a
-// record of it damaged on the disk while they held it is written anew from
-// the cut they hold, or the next opening would set it aside (587) and the
-// cut be lost.
+// The books close, or read their file again, with a cut saved out of them
+// and claimed, waiting or pasted back unsaved: a record of it damaged on the
+// disk while they held it is written anew from the cut they hold, or the
+// next reading would set it aside (587) and the cut be lost.
 void keepWaitingCutAsBooksClose(MyDocument& books);
 
-// The waiting cut, saved out of the books, is let go.
+// The waiting cut, saved out of the books, is let go, and so is what was
+// kept of it: for their state, or, held by the run, for the state before.
 void releaseKeptCut(MyDocument& books);
 
 // Whether the books' waiting cut, saved out of them, could not be kept on

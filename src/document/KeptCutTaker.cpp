@@ -71,7 +71,7 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
     // holds the state they claimed the cut for.
     const bool savedElsewhere = named && named->books != path;
     if (held && savedElsewhere) {
-        held->rename({path, named->since, named->cut, named->keptAt});
+        held->renameBooks(path);
         held->leavesNote = true;
     }
     if (held && held->file() == file) return;
@@ -90,13 +90,25 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
 }
 
 void claimCutHeldThisRun(MyDocument& books, const KeptCuts& store, const std::string& before,
-                         const std::string& stamp, const std::string& path)
+                         const std::string& keptBefore, const std::string& stamp, const std::string& path)
 {
     std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     std::unique_ptr<KeptCutClaim> earlier;
-    if (held && held->file() == store.claimFile(before) && store.keeps(before)) {
-        earlier = std::move(held);
-        cuts_kept_this_run::keptOnDiskFor(stamp, before);
+    std::string keptFor;
+    if (held && held->file() == store.claimFile(before)) {
+        if (store.keeps(before)) {
+            keptFor = before;
+            earlier = std::move(held);
+        } else if (!keptBefore.empty() && store.keeps(keptBefore)) {
+            // Held by the run for the state before as well: the record kept
+            // earlier still stands for the same cut, and goes on with it.
+            keptFor = keptBefore;
+            earlier = held->handEarlierOn();
+        }
+    }
+    if (earlier) {
+        cuts_kept_this_run::keptOnDiskFor(stamp, keptFor);
+        earlier->renameBooks(path);
     }
     passKeptCutClaim(books, store, stamp, path, true);
     if (held && earlier) held->alsoHold(std::move(*earlier));

@@ -37,9 +37,11 @@ void passKeptCutClaim(MyDocument& books, const KeptCuts& store, const std::strin
 
 // The books were saved from `before` to `stamp`, and the cut, not kept for
 // `stamp`, is held by this run: they claim it for the run, and keep their
-// claim on the record kept for `before`, which stays for the backup.
+// claim on the record the disk keeps of it, which stays for the backup: the
+// one kept for `before`, or, the cut held by the run for `before` too, the
+// one kept for `keptBefore` (its earlier state).
 void claimCutHeldThisRun(MyDocument& books, const KeptCuts& store, const std::string& before,
-                         const std::string& stamp, const std::string& path);
+                         const std::string& keptBefore, const std::string& stamp, const std::string& path);
 
 // The books took the cut held by this run for the state: they claim the
 // record the disk keeps of it for `earlier` too, if any. False, told, when

@@ -112,6 +112,7 @@ void MyDocument::releaseItems()
     mCutLinks.clear();
     mCutWaiting = false;
     mCutSaved = false;
+    mCutPastedBackUnsaved.reset();
     mPreferenceItem.reset();
 }
 
@@ -281,6 +282,7 @@ void MyDocument::fileSaved()
 {
     // The file no longer holds a transaction cut: only the clipboard does.
     if (mCutWaiting) mCutSaved = true;
+    mCutPastedBackUnsaved.reset();
     mCommandExecutor.fileSaved();
     if (!mFileName.empty()) mUntitledSlot.release();
     clearChangeCount();
@@ -680,6 +682,17 @@ bool MyDocument::isCutToPasteBack(const CTrnSItem& transaction) const
 std::shared_ptr<CTrnSItem> MyDocument::waitingCut() const
 {
     return mCutWaiting ? transactionToPaste() : nullptr;
+}
+
+void MyDocument::cutPastedBack()
+{
+    if (waitingCutSaved()) mCutPastedBackUnsaved = waitingCutToKeep();
+    mCutWaiting = false;
+}
+
+std::optional<WaitingCut> MyDocument::cutTheFileLacks() const
+{
+    return waitingCutSaved() ? waitingCutToKeep() : mCutPastedBackUnsaved;
 }
 
 std::optional<WaitingCut> MyDocument::waitingCutToKeep() const

@@ -307,7 +307,7 @@ public:
     // been pasted back: Paste books it as it was booked, links included.
     bool isCutToPasteBack(const CTrnSItem& transaction) const;
     // Pasted back: the clipboard's copy is pasted as any copy from now on.
-    void cutPastedBack() { mCutWaiting = false; }
+    void cutPastedBack();
     // The cut waiting on the clipboard; null when there is none.
     std::shared_ptr<CTrnSItem> waitingCut() const;
     // Whether the books were saved since the waiting cut: their file no
@@ -316,6 +316,10 @@ public:
     // The waiting cut in a form that outlives these books (KeptCuts.h);
     // none when no cut waits.
     std::optional<WaitingCut> waitingCutToKeep() const;
+    // The cut their file was saved without, waiting or pasted back since:
+    // until the books are saved again, only its kept record brings it back
+    // to books closed unsaved. None when there is no such cut.
+    std::optional<WaitingCut> cutTheFileLacks() const;
     // A cut kept from these books goes back on their clipboard, waiting for
     // its Paste; their file no longer holds it. False, the clipboard as it
     // was, when its transaction cannot be read back.
@@ -466,6 +470,8 @@ private:
     bool mCutWaiting = false;
     // The books were saved since that cut.
     bool mCutSaved = false;
+    // That cut, pasted back since the save: the file still lacks it.
+    std::optional<WaitingCut> mCutPastedBackUnsaved;
     std::unique_ptr<KeptCutClaim> mKeptCutClaim;
     // Joined the posted list and not yet announced; see announceNewTransactions.
     std::vector<std::weak_ptr<CTrnSItem>> mUnannounced;

@@ -1,8 +1,9 @@
 // A record damaged on the disk while the books that kept it hold its cut:
-// the books still have the cut as it was, so closing them (File > Close or
-// Quit) writes the record anew. Opened again
-// they take the cut back and Paste books it as it was cut, where the
-// damaged record would have been set aside (587) and the cut lost.
+// the books still have the cut as it was, waiting or pasted back unsaved,
+// so closing them (File > Close or Quit) or reading their file again (File
+// > Revert) writes the record anew. Opened again they take the cut back and
+// Paste books it as it was cut, where the damaged record would have been
+// set aside (587) and the cut lost.
 
 #include <functional>
 
@@ -36,6 +37,40 @@ protected:
     }
 };
 
+
+// Pasted back and then closed without saving: the file still lacks the
+// salary, so the record is all that brings it back. Damaged before the
+// Paste or after it, closing writes it anew: opened again, the books take
+// the cut back with nothing told, and Paste books the salary once.
+TEST_F(KeptCutDamagedWhileHeldTest, PastedBackAndClosedUnsavedTheBooksWriteADamagedRecordAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool damagedFirst : {true, false}) {
+        SCOPED_TRACE(damagedFirst ? "damaged, then pasted" : "pasted, then damaged");
+        if (damagedFirst) damageTheRecord();
+        pasteBack();
+        EXPECT_EQ(figures(), withTheSalary);
+        if (!damagedFirst) damageTheRecord();
+        ASSERT_FALSE(HasFatalFailure());
+        closeBooks("dontSave");
+        EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+        EXPECT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    EXPECT_EQ(transactionsNamed("Salary"), 1);
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    EXPECT_EQ(figures(), withTheSalary);
+    EXPECT_FALSE(pasteEnabled());
+}
 
 // Each way out, and each twice: damaged, closed, opened again with nothing
 // told, the cut waiting; the last time pasted back to the very figures.
@@ -74,6 +109,103 @@ TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAne
     closeBooks();
     EXPECT_TRUE(openBooks(booksPath).empty());
     EXPECT_EQ(figures(), withTheSalary);
+}
+
+// Damaged, then changed: File > Close and Quit each answered Cancel, and
+// File > Save As cancelled in its panel, leave the books open with the cut
+// waiting; closed at last without saving, they write the record anew.
+TEST_F(KeptCutDamagedWhileHeldTest, CancelledOnTheWayOutTheBooksStillWriteTheRecordAnewWhenTheyClose)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+    damageTheRecord();
+    ASSERT_FALSE(HasFatalFailure());
+    bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    ASSERT_NE(controller.openQuestion(), nullptr);
+    EXPECT_EQ(controller.openQuestion()->objectName(), "saveChangesQuestion");
+    answerCloseQuestion("cancel");
+    controller.quit();
+    settle();
+    ASSERT_NE(controller.openQuestion(), nullptr);
+    EXPECT_EQ(controller.openQuestion()->objectName(), "cutLostAtQuitQuestion");
+    answerCloseQuestion("cancel");
+    controller.setFileChooser([](QWidget*, bool, const QString&) { return std::optional<QString>(); });
+    choose(localizedText("SAVEASDOCUMENTMENUITEM"));
+    ASSERT_EQ(controller.windows().size(), 1u);
+    EXPECT_EQ(books().fileName(), booksPath.toStdString());
+    EXPECT_TRUE(books().isDocumentEdited());
+    EXPECT_NE(books().waitingCut(), nullptr);
+
+    closeBooks("dontSave");
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+    EXPECT_NE(books().waitingCut(), nullptr);
+    EXPECT_EQ(figures(), withoutTheSalary);
+}
+
+// The record of the books' state replaced, while they hold the cut, by an
+// older record the disk kept of another cut of theirs (the bonus, cut and
+// saved, then pasted back): closing, or pasting back and closing unsaved,
+// the books write their own record again; opened again, they get the
+// salary to paste, not the bonus.
+TEST_F(KeptCutDamagedWhileHeldTest, ARecordReplacedByAnOlderOneWhileHeldIsWrittenAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Bonus");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string older = bytesOf(theRecord());
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool pastedFirst : {false, true}) {
+        SCOPED_TRACE(pastedFirst ? "pasted back, closed unsaved" : "closed");
+        write(theRecord(), older);
+        if (pastedFirst) pasteBack();
+        closeBooks("dontSave");
+        EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+        ASSERT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(books().waitingCut()->getName(), "Salary");
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+}
+
+// File > Revert reads the books' file again: the cut they hold, waiting
+// or pasted back, must come back from a record damaged meanwhile too.
+TEST_F(KeptCutDamagedWhileHeldTest, RevertedTheBooksTakeTheirCutBackFromADamagedRecord)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    for (const bool pastedFirst : {false, true}) {
+        SCOPED_TRACE(pastedFirst ? "pasted back, reverted" : "changed, reverted");
+        damageTheRecord();
+        ASSERT_FALSE(HasFatalFailure());
+        if (pastedFirst) pasteBack();
+        else bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+        environment.alerts().clear();
+        choose(localizedText("REVERTDOCUMENTMENUITEM"));
+        ASSERT_NE(controller.openQuestion(), nullptr);
+        answerCloseQuestion("revert");
+        settle();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << toldText(587);
+        ASSERT_EQ(controller.windows().size(), 1u);
+        EXPECT_NE(books().waitingCut(), nullptr);
+        EXPECT_EQ(figures(), withoutTheSalary);
+    }
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+    EXPECT_NE(books().waitingCut(), nullptr);
 }
 
 } // namespace

@@ -51,6 +51,71 @@ protected:
         EXPECT_FALSE(books().isDocumentEdited());
     }
 
+    // Where the record of the books' next save goes stands a folder that is
+    // no record: that save cannot keep the cut (588). Answers the folder.
+    std::filesystem::path blockTheNextRecord()
+    {
+        std::string next = journalStampOf(dataRepresentation(books()).bytes);
+        std::replace(next.begin(), next.end(), ':', '-');
+        const std::filesystem::path blocking = keptCutsFolder() / (next + ".cut");
+        std::filesystem::create_directories(blocking / "in the way");
+        return blocking;
+    }
+
+    // The salary kept on the disk for the books as saved, then held by the
+    // run after a save whose keep failed (588), then File > Save As
+    // "Other.books" (as they are, or changed first), the keep failing again;
+    // then the folders in the way taken away. One cut, and "Other.books"
+    // holds it: the backup, put back under a name of its own, and the file
+    // they came from, each opened beside them, are told that "Other.books"
+    // took it, and get nothing to paste. Closed, they let it go to the
+    // backup, and are told so when opened again.
+    void saveAsWhileTheRunHoldsTheCut(bool changedFirst)
+    {
+        makeBooksWithASalary("Accounts.books");
+        ASSERT_FALSE(HasFatalFailure());
+        const QString original = booksPath;
+        cutAndSave("Salary");
+        ASSERT_FALSE(HasFatalFailure());
+        bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+        std::vector<std::filesystem::path> blocking{blockTheNextRecord()};
+        saveNotKept();
+        const QString restored = folder.filePath("Restored.books");
+        std::filesystem::copy_file((original + "~").toStdString(), restored.toStdString());
+        if (changedFirst) {
+            // No record stands for a state whose keep failed.
+            std::filesystem::remove_all(blocking.front());
+            bookTransaction(books(), 2, 4, 2, 3.0, "Gift", 20250907);
+            blocking = {blockTheNextRecord()};
+        }
+        const QString other = folder.filePath("Other.books");
+        booksPath = other;
+        environment.alerts().clear();
+        choose(localizedText("SAVEASDOCUMENTMENUITEM"));
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+        for (const std::filesystem::path& gone : blocking) std::filesystem::remove_all(gone);
+        DocumentWindow* saved = windowOf(other);
+        ASSERT_NE(saved, nullptr);
+
+        for (const QString& told : {restored, original}) {
+            SCOPED_TRACE(told.toStdString());
+            EXPECT_EQ(openBesides(*saved, told), std::vector<long>{618});
+            ASSERT_NE(windowOf(told), nullptr);
+            expectToldTakenBy(other, *windowOf(told));
+            closeWindow(*windowOf(told));
+        }
+        EXPECT_TRUE(pasteEnabled(*saved));
+        // Closed (603 answered Close), they let it go to the backup; opened
+        // again beside it, they are told that it took it.
+        closeWindow(*saved, "close");
+        ASSERT_TRUE(controller.windows().empty());
+        EXPECT_TRUE(openBooks(restored).empty());
+        EXPECT_TRUE(pasteEnabled());
+        EXPECT_EQ(openBesides(window(), other), std::vector<long>{618});
+        ASSERT_NE(windowOf(other), nullptr);
+        expectToldTakenBy(restored, *windowOf(other));
+    }
+
     // The salary's books, with "Kept Cuts" taken by a file: the salary cut
     // and saved is held by the run. Answers the figures with the salary.
     std::vector<std::string> cutHeldByTheRun()
@@ -112,10 +177,7 @@ TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun
     cutAndSave("Salary");
     ASSERT_FALSE(HasFatalFailure());
     bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
-    // Where the next record goes stands a folder that is no record.
-    std::string next = journalStampOf(dataRepresentation(books()).bytes);
-    std::replace(next.begin(), next.end(), ':', '-');
-    std::filesystem::create_directories(keptCutsFolder() / (next + ".cut") / "in the way");
+    blockTheNextRecord();
     saveNotKept();
     const QString original = booksPath;
     const QString restored = folder.filePath("Restored.books");
@@ -206,6 +268,47 @@ TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
     EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(618);
     EXPECT_EQ(books().waitingCut(), nullptr);
     EXPECT_EQ(transactionsNamed("Salary"), 0);
+}
+
+// The salary kept for the books as saved, then held by the run after a
+// save whose keep failed (588); Edit > Copy of the bonus, 584 okayed: the
+// person let the cut go for good. The backup, put back under a name of its
+// own, offers no Paste of it either, and nothing is told.
+TEST_F(KeptCutHeldThisRunTest, ACopyInPlaceOfACutHeldByTheRunLetsTheRecordKeptEarlierGo)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
+    blockTheNextRecord();
+    saveNotKept();
+    const QString restored = folder.filePath("Restored.books");
+    std::filesystem::copy_file((booksPath + "~").toStdString(), restored.toStdString());
+
+    ASSERT_NE(selectTransaction("Bonus"), nullptr);
+    environment.alerts().clear();
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("COPYMENUITEM"));
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{584});
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    // Nothing waits now: closing asks nothing.
+    closeBooks();
+
+    EXPECT_TRUE(openBooks(restored).empty()) << toldText(618);
+    EXPECT_EQ(books().waitingCut(), nullptr);
+    EXPECT_FALSE(pasteEnabled());
+    EXPECT_EQ(transactionsNamed("Salary"), 0);
+}
+
+TEST_F(KeptCutHeldThisRunTest, SavedAsTheyWereWhileTheRunHoldsTheCutTheyAreToldByTheirNewName)
+{
+    saveAsWhileTheRunHoldsTheCut(false);
+}
+
+TEST_F(KeptCutHeldThisRunTest, ChangedAndSavedAsWhileTheRunHoldsTheCutTheyAreToldByTheirNewName)
+{
+    saveAsWhileTheRunHoldsTheCut(true);
 }
 
 } // namespace

@@ -40,6 +40,18 @@ bool writeTaker(int descriptor, const KeptCutClaim::Taker& taker)
     return ::fdatasync(descriptor) == 0;
 }
 
+std::optional<KeptCutClaim::Taker> takerInFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    KeptCutClaim::Taker taker;
+    std::getline(in, taker.books);
+    std::getline(in, taker.since);
+    std::getline(in, taker.cut);
+    std::getline(in, taker.keptAt);
+    return taker;
+}
+
 // The claims of this run that have no file, by the file they stand for:
 // held by books now, or left as the note of where the cut went.
 struct ClaimThisRun {
@@ -98,14 +110,7 @@ std::optional<KeptCutClaim::Taker> KeptCutClaim::namedIn(const std::filesystem::
 {
     // Newer than any file: this run's.
     if (const auto thisRun = claimsThisRun().find(file); thisRun != claimsThisRun().end()) return thisRun->second.taker;
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    Taker taker;
-    std::getline(in, taker.books);
-    std::getline(in, taker.since);
-    std::getline(in, taker.cut);
-    std::getline(in, taker.keptAt);
-    return taker;
+    return takerInFile(file);
 }
 
 KeptCutClaim::KeptCutClaim(KeptCutClaim&& other) noexcept
@@ -149,11 +154,21 @@ void KeptCutClaim::leaveNote()
     close();
 }
 
-void KeptCutClaim::rename(const Taker& taker)
+void KeptCutClaim::renameBooks(const std::string& books)
 {
-    if (mThisRunOnly) claimsThisRun()[mFile] = ClaimThisRun{taker, true};
-    else if (mDescriptor >= 0)
-        writeTaker(mDescriptor, taker);
+    if (mEarlier) mEarlier->renameBooks(books);
+    // Since when they hold it, and when it was kept, stay as they were.
+    std::optional<Taker> taker;
+    if (mThisRunOnly) {
+        if (const auto found = claimsThisRun().find(mFile); found != claimsThisRun().end())
+            taker = found->second.taker;
+    } else if (mDescriptor >= 0) {
+        taker = takerInFile(mFile);
+    }
+    if (!taker || taker->books == books) return;
+    taker->books = books;
+    if (mThisRunOnly) claimsThisRun()[mFile] = ClaimThisRun{*taker, true};
+    else writeTaker(mDescriptor, *taker);
 }
 
 void KeptCutClaim::alsoHold(KeptCutClaim earlier)

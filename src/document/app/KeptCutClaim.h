@@ -62,12 +62,16 @@ public:
     // Saved past the cut's state, the books leave the file as the note of
     // where it went.
     void leaveNote();
-    // The books holding the cut are now known as `taker` (saved under
-    // another name): the file, or this run's claim, names them so.
-    void rename(const Taker& taker);
+    // The books holding the cut are now known as `books` (saved under
+    // another name): the file, or this run's claim, names them so, and so
+    // does the claim held with it on an earlier record.
+    void renameBooks(const std::string& books);
     // The claim on the record kept for an earlier state of the books, held
     // with this one and let go with it (CutsKeptThisRun.h).
     void alsoHold(KeptCutClaim earlier);
+    // That claim, handed on to the claim of the books' next state; null
+    // when there is none.
+    std::unique_ptr<KeptCutClaim> handEarlierOn() { return std::move(mEarlier); }
 
 private:
     KeptCutClaim(std::filesystem::path file, int descriptor, bool thisRunOnly = false)
