@@ -3042,6 +3042,13 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
             if (const auto payment = transaction(name, 6))
                 payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
         EXPECT_EQ(payments, (std::multiset<long>{7562, 7563}));
+        // The customers' page reads the same.
+        const std::vector<std::string> invoices = rowsShown(true), paid = rowsShown(false);
+        EXPECT_EQ(std::count(invoices.begin(), invoices.end(), "Garden 151.25"), 1) << ::testing::PrintToString(invoices);
+        std::multiset<std::string> gardenPaid;
+        for (const std::string& row : paid)
+            if (row.starts_with("Garden paid ")) gardenPaid.insert(row.substr(row.rfind(' ') + 1));
+        EXPECT_EQ(gardenPaid, (std::multiset<std::string>{"75.62", "75.63"})) << ::testing::PrintToString(paid);
         const CAccount* account = books().accounting()->GetAccountForID(receivable);
         ASSERT_NE(account, nullptr);
         // What Shed holds open, 22.00 EUR, is 27.50 USD.
