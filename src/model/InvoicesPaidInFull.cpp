@@ -126,6 +126,13 @@ bool TakeOnAccount(CTransaction& payment, ObjectIdT account, double change, Obje
         own->PutNewHomeAmount(
             CCurrency::RoundAmount(own->Get_mLocalAmount() + sign * (payment.Get_mLocalAmount() - totalBefore)));
     }
+    // A category line typed in the new home currency is worth what it holds:
+    // left holding its old amount, a rebooking that finds that amount again
+    // keeps the value beside it, and its lines no longer come to what it paid.
+    for (ArrayIndexT i = 1; i <= CountOf(payment.GetExpenseTypeList()); ++i)
+        if (CDebit* category = LineAt(payment.GetExpenseTypeList(), i);
+            category->Get_mCurrency() == home && category->Get_mAmount() != category->Get_mLocalAmount())
+            category->KeepAmountInCurrency(home, category->Get_mLocalAmount());
     return true;
 }
 

@@ -28,7 +28,9 @@ public:
     // takes it on that line and on its largest line of the other side (not
     // one on an own account kept in `home`, which counts lines by their
     // values), its total and its own category line following. Only home
-    // values move; the balances are posted again by the caller. An invoice
+    // values move, and the amounts of category lines typed in `home`, which
+    // are worth what they hold; the balances are posted again by the
+    // caller. An invoice
     // whose account is an own account kept in `home` keeps what that
     // account counted: its open amount is what the account held open.
     void StayPaid(ObjectIdT home) const;

@@ -113,21 +113,29 @@ protected:
         if (!inYen) return;
         addFeesCategory();
         makeYen();
+        if (HasFatalFailure()) return;
         chooseHomeCurrency(frame(), "JPY");
         chooseCurrencyInSettings(frame(), "mPrefInputCurrency", "JPY");
         ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
     }
 
-    // The yen at 6 euros for 1,000, as its sheet sends it.
+    // The yen at 6 euros for 1,000, typed in the sheet of the currencies
+    // page's add button.
     void makeYen()
     {
-        arguments::CurrencyArguments yen;
-        yen.symbol = "JPY";
-        yen.description = "Japanese Yen";
-        yen.baseCurrencyId = books().getHomeCurrency()->getId();
-        yen.conversionQuantity = 1000;
-        yen.conversionFactor = 6;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, yen), 0);
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "symbolField"), "JPY");
+        typeInto(outlet(*sheet, "fullNameField"), "Japanese Yen");
+        typeInto(outlet(*sheet, "conversionQuantityField"), "1000");
+        typeInto(outlet(*sheet, "conversionFactorField"), "6");
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
     // A VAT rate of 22 % with the share recoverable, made in its sheet.
@@ -178,7 +186,7 @@ protected:
         typeInto(outlet(*sheet, "invoiceDateField"), "01.09.2025");
         typeInto(outlet(*sheet, "invoiceAmountField"), net);
         auto* rates = outlet<QComboBox>(*sheet, "VATRate1Popup");
-        rates->setCurrentIndex(rates->findText(rate, Qt::MatchStartsWith));
+        clickPopupEntry(rates, rates->itemText(rates->findText(rate, Qt::MatchStartsWith)));
         QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
         const std::pair<std::string, std::string> shown{
             outlet<QLineEdit>(*sheet, "VAT1AmountField")->text().toStdString(),
@@ -397,6 +405,20 @@ TEST_F(BooksWithoutDecimalsTest, EveryAmountIsHeldAndDeclaredInWholeUnits)
     EXPECT_EQ(open("Lamp"), 0.0);
     EXPECT_EQ(VATNotYetReceived("Standard"), suppliersVAT);
     expectDeclaredInUnits("q3again");
+
+    // A payment of 130 dropped on an invoice of 100 + 22: told in yen what
+    // the invoice takes and what stays beyond.
+    EXPECT_EQ(invoice(true, "Shade", "100", "Standard"), std::make_pair(std::string("22"), std::string("122")));
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Shade paid", "130");
+    environment.alerts().clear();
+    ASSERT_TRUE(dropOnto("Shade paid", "Shade"));
+    ASSERT_EQ(environment.alerts().records().size(), 1u);
+    const std::string told = environment.alerts().records()[0].alert.message;
+    EXPECT_NE(told.find("The payment of 130 is larger than what is still open on invoice"), std::string::npos) << told;
+    EXPECT_NE(told.find("(122). The invoice takes 122 of it; the 8 beyond"), std::string::npos) << told;
+    EXPECT_EQ(open("Shade"), -8.0);
 }
 
 // The yen books above, a customer invoice of 40,400 JPY at 22 % (8,888 of

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "../ui/popup_clicks.h"
 #include "app_test_steps.h"
 #include "business/views/AccountsReceivableInvoiceDialogController.h"
 #include "business/views/AccountsReceivablePaymentDialogController.h"
@@ -101,7 +102,7 @@ protected:
         typeInto(outlet(*sheet, "invoiceAmountField"), net);
         auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
         // The pop-up's first, empty item: no VAT.
-        rate->setCurrentIndex(*rateName ? rate->findText(rateName, Qt::MatchStartsWith) : 0);
+        clickPopupEntry(rate, rate->itemText(*rateName ? rate->findText(rateName, Qt::MatchStartsWith) : 0));
         QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
         click(*sheet, "OKButton");
         this->settle();
@@ -118,7 +119,7 @@ protected:
         typeInto(outlet(*sheet, "paymentDateField"), date);
         typeInto(outlet(*sheet, "paymentAmountField"), amount);
         auto* categories = outlet<QComboBox>(*sheet, "paymentCategoryPopup");
-        categories->setCurrentIndex(categories->findText(category));
+        clickPopupEntry(categories, category);
         click(*sheet, "OKButton");
         this->settle();
         EXPECT_FALSE(sheet->isVisible()) << name;

@@ -3042,6 +3042,13 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInHalvesStaysPaidWhenTheHomeCurrency
             if (const auto payment = transaction(name, 6))
                 payments.insert(std::lround(payment->mLocalAmount().value_or(0) * 100));
         EXPECT_EQ(payments, (std::multiset<long>{7562, 7563}));
+        // The customers' page reads the same.
+        const std::vector<std::string> invoices = rowsShown(true), paid = rowsShown(false);
+        EXPECT_EQ(std::count(invoices.begin(), invoices.end(), "Garden 151.25"), 1) << ::testing::PrintToString(invoices);
+        std::multiset<std::string> gardenPaid;
+        for (const std::string& row : paid)
+            if (row.starts_with("Garden paid ")) gardenPaid.insert(row.substr(row.rfind(' ') + 1));
+        EXPECT_EQ(gardenPaid, (std::multiset<std::string>{"75.62", "75.63"})) << ::testing::PrintToString(paid);
         const CAccount* account = books().accounting()->GetAccountForID(receivable);
         ASSERT_NE(account, nullptr);
         // What Shed holds open, 22.00 EUR, is 27.50 USD.
@@ -3318,6 +3325,77 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     expectCancelledWhole("opened again");
     makeDollarsHome();
     expectCancelledWhole("dollars home again");
+}
+
+// An advance of 5,000.00 on Corrections, then "Garden" 1,012.50 + 21 %
+// (1,225.13 EUR) paid in thirds, 408.38, 408.38 and 408.37, each on
+// Corrections (counted as either kind, it takes them below 0) and dropped on
+// it; the dollar at 1.19 euros. Dollars home: 1,029.52 USD, the payments
+// 343.18, 343.18 and 343.17, a cent more than Garden, so the last, which
+// settled it, takes the cent (343.16). Euros home and dollars again: the
+// same, each payment's release and own line come to what it paid, the own
+// lines to 1,029.52 less Garden's 178.68 of VAT, and the VAT category holds
+// nothing; so after a crash and opened again. Before, with dollars home
+// again the last payment's own line, typed in dollars, held 283.60 but was
+// worth 283.59 after it took the cent, and its release booked again
+// (59.57 -> 59.56) left it so: its lines came to 343.15, the own lines to
+// 850.83.
+TEST_F(PaymentCentsWindowTest, APaymentThatTookTheCentOfAChangeOfHomeCurrencyAddsUpToWhatItPaidAtTheNextOne)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 1.19);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    const std::string own = "Corrections";
+    newPayment(*page, "Advance", "5000.00", "05.09.2025", own.c_str());
+    newInvoice(*page, "Garden", "1012.50");
+    ASSERT_EQ(totalCents("Garden"), 122513);
+    for (const auto& [name, amount, date] : {std::tuple{"First", "408.38", "10.09.2025"},
+                                             {"Second", "408.38", "11.09.2025"},
+                                             {"Third", "408.37", "12.09.2025"}}) {
+        newPayment(*page, name, amount, date, own.c_str());
+        ASSERT_TRUE(dropOnto(name, "Garden")) << name << ::testing::PrintToString(environment.alerts().numbers());
+    }
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    const auto expectPaid = [&](const char* when, long invoice) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(totalCents("Garden"), invoice);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+        long paid = 0, onOwn = 0;
+        for (const char* name : {"First", "Second", "Third"}) {
+            const auto payment = transaction(name, 6);
+            ASSERT_NE(payment, nullptr) << name;
+            const long amount = std::lround(payment->mLocalAmount().value_or(0) * 100);
+            paid += amount;
+            // Its release and its own line come to what it paid (Corrections,
+            // counted as either kind, books it below 0).
+            const auto [released, income] = releasedAndIncome(payment);
+            EXPECT_EQ(released + std::abs(income), amount) << name;
+            onOwn += std::abs(income);
+            // A line typed in the home currency is worth what it holds.
+            for (const auto& line : payment->mForList())
+                if (line->currencyId() == books().getHomeCurrency()->getId())
+                    EXPECT_EQ(line->getForeignAmount(), line->getLocalAmount()) << name;
+        }
+        EXPECT_EQ(paid, invoice);
+        // What they paid less the VAT they settled.
+        const long VAT = invoice == 122513 ? 21263 : 17868;
+        EXPECT_EQ(onOwn, invoice - VAT);
+    };
+    makeDollarsHome();
+    expectPaid("dollars home", 102952);
+    makeDollarsHome("EUR");
+    expectPaid("euros home again", 122513);
+    makeDollarsHome();
+    expectPaid("dollars home again", 102952);
+    crashAndReplay();
+    expectPaid("replayed", 102952);
+    saveAndReopen();
+    expectPaid("opened again", 102952);
 }
 
 // "Garden" 121.00 paid by two payments of 60.50 while a dollar cost 0.80

@@ -346,9 +346,6 @@ constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
 constexpr const char* kAwaitsVATSharesOfAnotherFactor =
     "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
     "different factors";
-constexpr const char* kAwaitsReleaseAfterTheCentTaken =
-    "the mend of a settling payment whose VAT release is booked again after it took the cent a change of home "
-    "currency left, its own category line not following";
 constexpr const char* kAwaitsPaidThroughAChangeToItsAccount =
     "the mend of an invoice paid in full before a change of home currency to the currency its customer's or "
     "supplier's account is kept in, left open (and its VAT held) by what rounding each line there left";
@@ -1700,14 +1697,14 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(3758112508, 3417759001, 3597227451, 2158337968) "
                          "HomeCurrency(2522933812, 2757641660, 3690068346, 397560544)")},
         // An invoice of 1,029.52 paid in three parts, its payments booked on
-        // another category than the unspecified income, then three changes
-        // of home currency, the last back to the first: the third payment
-        // takes the cent its lines' conversions leave (343.17 -> 343.16,
-        // its own line following), then its VAT release is booked again
-        // (-59.57 -> -59.56) and its own line stays, so that its category
-        // lines come to 343.15 and the payments' own categories hold 850.83
-        // where 850.84 is paid less the VAT settled (seed 130741 at 200
-        // steps, cut to 7).
+        // Corrections (the unspecified income), then three changes of home
+        // currency: at the third the last payment takes the cent its lines'
+        // conversions leave (343.17 -> 343.16), its own line, typed in the
+        // new home currency, following. Its VAT release then booked again
+        // (-59.57 -> -59.56) found that line's typed amount unchanged and
+        // left its value a cent short: its category lines came to 343.15 and
+        // the payments' own categories held 850.83 where 850.84 is paid less
+        // the VAT settled (seed 130741 at 200 steps, cut to 7).
         {"a settling payment's release booked again after it took the cent of a change of home currency",
          stepsFromReport("Invoice(3314106665, 2283464162, 3826753692, 271319483) "
                          "Setting(944743505, 650117898, 1429202393, 4042582670) "
@@ -1715,8 +1712,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(731253630, 1921600673, 1472840769, 3454616435) "
                          "HomeCurrency(684533906, 3172829355, 2884115677, 1660132494) "
                          "HomeCurrency(3690471222, 3155023353, 4170273865, 3352009293) "
-                         "HomeCurrency(2125253327, 1597104179, 2962149368, 2883092742)"),
-         kAwaitsReleaseAfterTheCentTaken, {"a paid invoice leaves its categories as booked and released"}},
+                         "HomeCurrency(2125253327, 1597104179, 2962149368, 2883092742)")},
         // An invoice in euros; dollars (1.34 euros) made home, and the
         // invoice paid in parts in dollars, in full; euros made home again.
         // The customer's account, kept in euros, counted each part at the
