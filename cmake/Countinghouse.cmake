@@ -56,6 +56,13 @@ function(ch_library name)
   # for all the widget libraries.
   if(sources AND ("Qt6::Widgets" IN_LIST ARG_LINK OR "ch_platform_gui" IN_LIST ARG_LINK OR "ch_ui" IN_LIST ARG_LINK))
     ch_shared_precompiled_header(${name} qt <QtWidgets/QtWidgets>)
+  elseif(sources AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # The headless libraries parse the same standard headers in every source.
+    # Not in optimised builds: there g++ 12 reports its own false warnings
+    # about string copies inside these headers once they are precompiled.
+    ch_shared_precompiled_header(${name} core <algorithm> <array> <charconv> <chrono> <cmath>
+        <cstdint> <cstring> <filesystem> <functional> <limits> <map> <memory> <mutex> <optional>
+        <set> <string> <string_view> <unordered_map> <vector>)
   endif()
   # The checkout's paths reach only the sources that name them, so that the
   # compiler cache serves every other source to a build in another checkout.
