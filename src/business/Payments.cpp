@@ -23,6 +23,7 @@
 #include "business/InvoiceNumbers.h"
 #include "business/PaymentArguments.h"
 #include "business/PaymentShare.h"
+#include "business/SettledInTheInvoicesCurrency.h"
 #include "document/DocumentNotifications.h"
 #include "model/BookedAtItsDay.h"
 #include "model/BookingLookups.h"
@@ -500,7 +501,10 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     std::vector<long>& payments = extension->paymentTransactionIdArray();
     if (std::find(payments.begin(), payments.end(), paymentId) == payments.end()) payments.push_back(paymentId);
     invoice.setUnaccountedForAmount();
-    if (!invoiceCarriesVAT(document, invoice)) return 0;
+    if (!invoiceCarriesVAT(document, invoice)) {
+        settlingPaymentReceivesWhatWasInvoiced(document, invoice, payment);
+        return 0;
+    }
 
     const LineItemArray categories = payment.mForList();
     if (categories.size() != 1) return -1;
@@ -511,6 +515,7 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     // change of home currency) releases its share of what it settles now, so
     // that the VAT category holds the VAT of what is open.
     if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
+    settlingPaymentReceivesWhatWasInvoiced(document, invoice, payment);
     postLinkChange(document, invoice);
     return 1;
 }

@@ -88,15 +88,6 @@ bool Books::ledgerSaysPaidInFull(const CTrnSItem& invoice)
             Ledger::paidThroughAChangeToItsAccount(reckoned->second));
 }
 
-bool Books::ledgerSaysPaidThroughAChangeToItsAccount(const CTrnSItem& invoice)
-{
-    const auto reckoned = mLedger.invoices.find(invoice.getName());
-    return reckoned != mLedger.invoices.end() && reckoned->second.known &&
-           transactionNamedIn(doc(), invoice.getName()).get() == &invoice &&
-           !Ledger::paidInFull(reckoned->second) && !Ledger::paidInFullAsTyped(reckoned->second) &&
-           Ledger::paidThroughAChangeToItsAccount(reckoned->second);
-}
-
 std::vector<std::string> Books::invoiceVATFaults()
 {
     std::vector<std::string> out;
@@ -339,10 +330,6 @@ std::vector<std::string> Books::invoiceVATFaults()
         if (typedElsewhere) ++reach.invoicesTypedElsewhereChecked;
         if (mInvoicesCheckedAfter != "a step") ++reach.invoicesCheckedAfterARoundTrip;
         if (wrong.empty()) continue;
-        if (paidInFull && ledgerSaysPaidThroughAChangeToItsAccount(*invoice) && paidThroughAChangeAwaitsTheMend()) {
-            ++reach.awaitingMend[kAwaitsPaidThroughAChangeToItsAccount];
-            continue;
-        }
         wrong.pop_back();
         std::string paidBy;
         for (const auto& payment : payments) paidBy += " " + money(payment->mLocalAmount().value_or(0.0));

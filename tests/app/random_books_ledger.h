@@ -767,8 +767,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
         const bool paidAsTyped = invoice.openKnown && Ledger::paidInFullAsTyped(invoice);
         const bool paidAtHome = !paidAsTyped && Ledger::paidInFull(invoice);
         // Paid in full before a change of home currency to the currency its
-        // open-invoice account is kept in: no cent is allowed either, but the
-        // one the books leave today awaits their mend.
+        // open-invoice account is kept in: no cent is allowed either.
         const bool paidThroughTheChange = !paidAsTyped && !paidAtHome && Ledger::paidThroughAChangeToItsAccount(invoice);
         const bool paid = paidAsTyped || paidAtHome || paidThroughTheChange;
         const bool withinCents = !marker && left && !invoice.payments.empty() && !paid &&
@@ -779,9 +778,7 @@ std::string ledgerDifferences(const Ledger& ledger, MyDocument& doc)
             ++reach.paidHeldToNothing;
             if (paidAtHome && invoice.changesWhilePaid > 0) ++reach.paidAtHomeThroughAChange;
             const bool leftOpen = money(left) != "0.00" && money(left) != "-0.00";
-            if (leftOpen && paidThroughTheChange && open == owed && paidThroughAChangeAwaitsTheMend())
-                ++reach.awaitingMend[kAwaitsPaidThroughAChangeToItsAccount];
-            else if (leftOpen)
+            if (leftOpen)
                 out += "  invoice " + name + (paidAsTyped ? ", paid in full as typed, has " : ", paid in full, has ") +
                        open + " open\n";
         }

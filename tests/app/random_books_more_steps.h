@@ -413,9 +413,39 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
             reckoned->second.paidAt[*values.paymentName] = mLedger.entered;
             reckoned->second.paidIn[*values.paymentName] = homeCurrencyId();
+            reckonReceivedAsInvoiced(*invoice, reckoned->second, *values.paymentName, supplier);
         }
     }
     return true;
+}
+
+// An invoice typed in another currency than today's home one, paid in full
+// in home amounts into the own account kept in its currency: that account
+// counts each payment converted to the cent, and the payment that settles
+// it receives there what is left of what was invoiced, a unit a payment at
+// most.
+void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const Ledger::Invoice& reckoned,
+                                     const std::string& settling, bool supplier)
+{
+    const auto typed = mInvoiceCurrency.find(invoice.getName());
+    if (typed == mInvoiceCurrency.end() || !typed->second || typed->second == homeCurrencyId()) return;
+    const auto own = static_cast<ObjectIdT>(doc().mPreference()->mDefAccntOwnProperty());
+    const std::shared_ptr<CAcnTItem> account = accountWithId(own);
+    if (!account || account->getCurrencyId() != typed->second) return;
+    std::shared_ptr<CTrnSItem> item = doc().getTransactionForId(static_cast<ObjectIdT>(invoice.getId().value_or(0)));
+    if (!item) return;
+    item->setUnaccountedForAmount();
+    const std::optional<double> open = item->unaccountedForAmount();
+    if (!open || std::fabs(*open) > unitOfBooks() / 2) return;
+    double received = 0.0;
+    for (const auto& [payment, amount] : reckoned.payments)
+        if (const auto booked = mLedger.transactions.find(payment); booked != mLedger.transactions.end())
+            for (const auto& [on, worth] : booked->second)
+                if (on == own) received += worth;
+    const double invoiced = (supplier ? -1.0 : 1.0) * item->mTotalAmount().value_or(0.0);
+    const double left = roundedToUnit(invoiced - received);
+    if (left != 0.0 && std::fabs(left) <= unitOfBooks() * static_cast<double>(reckoned.payments.size()) / 2 + 1e-9)
+        mLedger.book(settling, own, left);
 }
 
 // An invoice paid in two or three parts, each in whole cents and the last

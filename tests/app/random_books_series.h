@@ -346,22 +346,6 @@ constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
 constexpr const char* kAwaitsVATSharesOfAnotherFactor =
     "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
     "different factors";
-constexpr const char* kAwaitsPaidThroughAChangeToItsAccount =
-    "the mend of an invoice paid in full before a change of home currency to the currency its customer's or "
-    "supplier's account is kept in, left open (and its VAT held) by what rounding each line there left";
-// Whether a paid invoice found open, or holding VAT, by what rounding left
-// at a change of home currency to its account's currency is counted as
-// awaiting that mend rather than failed: not with RANDOM_BOOKS_AWAITED, nor
-// in the kept series that awaits it, which is held to it.
-bool& paidThroughAChangeHeldStrictly()
-{
-    static bool strictly = false;
-    return strictly;
-}
-bool paidThroughAChangeAwaitsTheMend()
-{
-    return !paidThroughAChangeHeldStrictly() && !std::getenv("RANDOM_BOOKS_AWAITED");
-}
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1715,16 +1699,15 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2125253327, 1597104179, 2962149368, 2883092742)")},
         // An invoice in euros; dollars (1.34 euros) made home, and the
         // invoice paid in parts in dollars, in full; euros made home again.
-        // The customer's account, kept in euros, counted each part at the
-        // rate, to the cent: their euros come to a cent less than the
-        // invoice, and it reads 0.01 open though paid in full (seed 110 at
-        // 60 steps, cut to 4).
+        // The own account the payments went into, kept in euros, counted
+        // each part at the rate, to the cent: their euros came to a cent
+        // less than the invoice, and it read 0.01 open though paid in full
+        // (seed 110 at 60 steps, cut to 4).
         {"an invoice paid in parts in another home currency, then its account's currency home again",
          stepsFromReport("Invoice(3928521360, 4167310705, 152348949, 2969772877) "
                          "HomeCurrency(804231790, 2390178408, 1825554384, 3655667621) "
                          "PaymentInParts(3972976071, 1655779704, 1961338811, 710491208) "
-                         "HomeCurrency(2459981324, 1207505136, 2991454977, 1078944093)"),
-         kAwaitsPaidThroughAChangeToItsAccount, {"a paid invoice reads nothing open"}},
+                         "HomeCurrency(2459981324, 1207505136, 2991454977, 1078944093)")},
     };
     return kept;
 }
@@ -1786,10 +1769,6 @@ struct LedgerReach {
     // A cent allowed where the books may round otherwise than the ledger,
     // by the promise it covers.
     std::map<std::string, long> allowances;
-    // A paid invoice found open, or holding VAT, by what rounding left where
-    // the books await a mend, by the mend: printed, failed only with
-    // RANDOM_BOOKS_AWAITED.
-    std::map<std::string, long> awaitingMend;
     // Customer invoices with payments whose VAT and income were checked
     // after a step, each time.
     long invoicesChecked = 0;
@@ -2018,9 +1997,6 @@ void expectEveryKindOfStepTakesEffect()
              "currency: "
           << reach.paidAtHomeThroughAChange << "; VAT checked of those paid in home amounts, open as typed: "
           << reach.paidAtHomeOpenAsTyped << "\n";
-    table << "a paid invoice read open or holding VAT, awaiting the books' mend:"
-          << (reach.awaitingMend.empty() ? " never" : "") << "\n";
-    for (const auto& [mend, count] : reach.awaitingMend) table << "  " << mend << ": " << count << "\n";
     table << "a cent allowed:" << (reach.allowances.empty() ? " never" : "") << "\n";
     for (const auto& [what, count] : reach.allowances) table << "  " << what << ": " << count << "\n";
     table << "between a Cut and its Paste:" << (reach.crossings.empty() ? " nothing of the books' own" : "") << "\n";

@@ -397,6 +397,10 @@ private:
     // invoice by the drop on it unless `link` is false. Whether it was made.
     bool payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWItem& owner, ObjectIdT ownerId,
                     bool supplier, double amount, DateT date, bool link);
+    // After the payment `settling` was linked to the invoice: what the own
+    // account kept in the invoice's currency receives of it, paid in full.
+    void reckonReceivedAsInvoiced(const CTrnSItem& invoice, const Ledger::Invoice& reckoned,
+                                  const std::string& settling, bool supplier);
     void splitPayment(const Step& step);
     void budget(const Step& step);
     // The steps of random_books_more_steps.h.
@@ -463,10 +467,6 @@ private:
     std::vector<std::string> invoiceVATFaults();
     // Whether the ledger reckons the invoice paid in full.
     bool ledgerSaysPaidInFull(const CTrnSItem& invoice);
-    // Whether it is so only as paid in full before a change of home
-    // currency to its open-invoice account's currency, which the books
-    // await a mend to keep.
-    bool ledgerSaysPaidThroughAChangeToItsAccount(const CTrnSItem& invoice);
     // The invoice sheets okayed unchanged after a step
     // (random_books_invoice_sheets.h): those of the invoices whose bookings
     // differ from `beforeTheStep`; what they moved goes to the ledger's faults.

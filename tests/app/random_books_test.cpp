@@ -201,7 +201,6 @@ protected:
             mSeed = at < seeds().size() ? seeds()[at] : 0;
             seriesLength() = steps.size();
             ++failureTallies().series;
-            paidThroughAChangeHeldStrictly() = awaits == kAwaitsPaidThroughAChangeToItsAccount;
             std::string failure = check(steps);
             if (!awaits.empty() && !std::getenv("RANDOM_BOOKS_AWAITED")) {
                 const std::set<std::string> failed = failure.empty() ? std::set<std::string>() : checksFailedIn(failure);

@@ -1,0 +1,127 @@
+#include "business/SettledInTheInvoicesCurrency.h"
+
+#include <cmath>
+#include <vector>
+
+#include "bridge/BridgeDocument.h"
+#include "bridge/CTrnSItem.h"
+#include "business/BusinessDocument.h"
+#include "model/BookingLookups.h"
+#include "model/CAccount.h"
+#include "model/CCurrency.h"
+#include "model/CDebit.h"
+#include "model/CDocAccounting.h"
+#include "model/CNamedListArray.h"
+#include "model/CTransaction.h"
+#include "model/TransactionReferences.h"
+#include "model/foundation/CDecimal.h"
+
+namespace ch::business {
+
+namespace {
+
+// What lines put on the invoice's account, a credit adding: in home values
+// and as the own account counts them in its currency.
+struct Settled {
+    double home = 0.0;
+    double counted = 0.0;
+    int lines = 0;
+};
+
+// The transaction's lines on the account added to `settled`, each counted
+// by `counted`.
+template <class Count>
+void addLinesOn(const CTransaction& transaction, ObjectIdT account, Settled& settled, Count counted)
+{
+    for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (line->Get_mAccountId() != account) continue;
+            const double sign = list == transaction.GetCreditList() ? 1.0 : -1.0;
+            settled.home += sign * line->Get_mLocalAmount();
+            settled.counted += sign * counted(*line);
+            ++settled.lines;
+        }
+}
+
+// The payment's one line on the account; null where it has none or several.
+CDebit* onlyLineOn(const CTransaction& payment, ObjectIdT account, bool& credit)
+{
+    CDebit* found = nullptr;
+    for (const CNamedListArray* list : {payment.GetDebitList(), payment.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            CDebit* line = LineAt(list, i);
+            if (line->Get_mAccountId() != account) continue;
+            if (found) return nullptr;
+            found = line;
+            credit = list == payment.GetCreditList();
+        }
+    return found;
+}
+
+// The currency every line of the invoice on the account is typed in; 0 when
+// they differ.
+ObjectIdT typedInOnAccount(const CTransaction& invoice, ObjectIdT account)
+{
+    ObjectIdT typedIn = 0;
+    for (const CNamedListArray* list : {invoice.GetDebitList(), invoice.GetCreditList()})
+        for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+            const CDebit* line = LineAt(list, i);
+            if (line->Get_mAccountId() != account) continue;
+            if (typedIn && line->Get_mCurrency() != typedIn) return 0;
+            typedIn = line->Get_mCurrency();
+        }
+    return typedIn;
+}
+
+} // namespace
+
+void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
+{
+    auto* invoiced = dynamic_cast<CTransaction*>(invoice.getSourceItem());
+    auto* paying = dynamic_cast<CTransaction*>(payment.getSourceItem());
+    CDocAccounting* books = document.bridgeDocument().accounting();
+    const CNamedListArray* transactions = books ? books->Get_TransactionArray() : nullptr;
+    if (!invoiced || !paying || !transactions || paying->Get_mReferenceObjectId() != invoiced->Get_Id()) return;
+    const ObjectIdT home = booking::HomeCurrencyId(books);
+    std::vector<const CTransaction*> referring;
+    for (const CTransaction* other : transaction_references::ListedReferringTo(*transactions, invoiced->Get_Id()))
+        if (!other->RefersToItsShare()) referring.push_back(other);
+
+    const double half = CDecimal::HalfAUnit();
+    // The account the payment settles the invoice on: the one of its two
+    // sides the invoice has a line on too.
+    for (const CNamedListArray* side : {paying->GetDebitList(), paying->GetCreditList()}) {
+        if (CountOf(side) != 1) continue;
+        const ObjectIdT account = LineAt(side, 1)->Get_mAccountId();
+        const ObjectIdT typedIn = typedInOnAccount(*invoiced, account);
+        bool credit = false;
+        if (typedIn == 0 || typedIn == home || !onlyLineOn(*paying, account, credit)) continue;
+        const CNamedListArray* other = credit ? paying->GetDebitList() : paying->GetCreditList();
+        if (CountOf(other) != 1) continue;
+        CDebit* received = LineAt(other, 1);
+        auto* own = dynamic_cast<CAccount*>(received->Get_mAccountPtr());
+        if (!own || own->Get_mCurrency() != typedIn || own->thisIsAProfitAndLossAccount() ||
+            received->Get_mCurrency() == typedIn)
+            continue;
+
+        Settled settled;
+        addLinesOn(*invoiced, account, settled, [](const CDebit& line) { return line.Get_mAmount(); });
+        for (const CTransaction* transaction : referring)
+            addLinesOn(*transaction, account, settled,
+                       [own](const CDebit& line) { return own->LineAmountInOwnCurrency(line); });
+        // Not paid in full in home values, or short in the invoice's currency
+        // by more than rounding each converted line leaves: no rounding.
+        if (std::fabs(settled.home) >= half) continue;
+        if (std::fabs(settled.counted) < half || std::fabs(settled.counted) > half * (settled.lines + 1) + 1e-9)
+            continue;
+        const double counted = own->LineAmountInOwnCurrency(*received);
+        const double typed = CCurrency::RoundAmount(counted + (credit ? -settled.counted : settled.counted));
+        // A line worth the other sign would pay what it received.
+        if (typed == 0.0 || (typed > 0.0) != (counted > 0.0)) continue;
+        received->RetypeAmountInCurrency(typedIn, typed);
+        return;
+    }
+}
+
+} // namespace ch::business
