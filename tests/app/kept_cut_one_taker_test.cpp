@@ -70,7 +70,6 @@ protected:
         EXPECT_EQ(::waitpid(run, &status, 0), run);
     }
 
-    std::vector<std::string> withTheSalary;
     QString original;
     QString copy;
 };

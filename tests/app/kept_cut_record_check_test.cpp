@@ -28,12 +28,8 @@ protected:
     // for them, and the figures without the salary.
     void cutTheSalaryAndClose()
     {
-        makeBooksWithASalary("Accounts.books");
+        cutTheSalaryAndSave();
         ASSERT_FALSE(HasFatalFailure());
-        withTheSalary = figures();
-        cutAndSave("Salary");
-        ASSERT_FALSE(HasFatalFailure());
-        withoutTheSalary = figures();
         stamp = books().commandExecutor().fileStamp();
         closeBooks();
         record = theRecord();
@@ -98,8 +94,6 @@ protected:
         return writePlist(Value(std::move(fields)), PlistFormat::Binary).bytes;
     }
 
-    std::vector<std::string> withTheSalary;
-    std::vector<std::string> withoutTheSalary;
     std::string stamp;
     std::filesystem::path record;
     std::string written;

@@ -46,6 +46,18 @@ protected:
         ASSERT_FALSE(books().isDocumentEdited());
     }
 
+    // Books with a salary, their figures read; the salary cut and saved,
+    // their figures read again.
+    void cutTheSalaryAndSave()
+    {
+        makeBooksWithASalary("Accounts.books");
+        ASSERT_FALSE(HasFatalFailure());
+        withTheSalary = figures();
+        cutAndSave("Salary");
+        ASSERT_FALSE(HasFatalFailure());
+        withoutTheSalary = figures();
+    }
+
     // File > Close of the only window; a question it asks is answered with
     // the button named.
     void closeBooks(const char* button = "dontSave")
@@ -188,6 +200,9 @@ protected:
         EXPECT_NE(windowOf(path), nullptr);
         return environment.alerts().numbers();
     }
+
+    std::vector<std::string> withTheSalary;
+    std::vector<std::string> withoutTheSalary;
 };
 
 } // namespace ch::test

@@ -63,17 +63,11 @@ protected:
     // The salary's books, cut and saved, closed.
     void cutTheSalaryAndClose()
     {
-        makeBooksWithASalary("Accounts.books");
+        cutTheSalaryAndSave();
         ASSERT_FALSE(HasFatalFailure());
-        withTheSalary = figures();
-        cutAndSave("Salary");
-        ASSERT_FALSE(HasFatalFailure());
-        withoutTheSalary = figures();
         closeBooks();
     }
 
-    std::vector<std::string> withTheSalary;
-    std::vector<std::string> withoutTheSalary;
 };
 
 // The record damaged while a run held the cut, the salary pasted back, the
