@@ -458,6 +458,25 @@ protected:
         return page;
     }
 
+    // The currencies page's add button; the new currency's symbol, name and
+    // rate (for `quantity` units, when given) typed in its sheet, okayed.
+    void currencyInTheSheet(const char* symbol, const char* name, const char* factor, const char* quantity = nullptr)
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "symbolField"), symbol);
+        typeInto(outlet(*sheet, "fullNameField"), name);
+        if (quantity) typeInto(outlet(*sheet, "conversionQuantityField"), quantity);
+        typeInto(outlet(*sheet, "conversionFactorField"), factor);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
     // The currencies page, a click on the row of `symbol` and on the rate
     // button; the rate and its first day typed in the sheet, okayed.
     void rateInTheSheet(const std::string& symbol, const char* factor, const char* from)

@@ -121,22 +121,7 @@ protected:
 
     // The yen at 6 euros for 1,000, typed in the sheet of the currencies
     // page's add button.
-    void makeYen()
-    {
-        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-        ASSERT_NE(page, nullptr);
-        QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
-        settle();
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "symbolField"), "JPY");
-        typeInto(outlet(*sheet, "fullNameField"), "Japanese Yen");
-        typeInto(outlet(*sheet, "conversionQuantityField"), "1000");
-        typeInto(outlet(*sheet, "conversionFactorField"), "6");
-        click(*sheet, "OKButton");
-        settle();
-        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
-    }
+    void makeYen() { currencyInTheSheet("JPY", "Japanese Yen", "6", "1000"); }
 
     // A VAT rate of 22 % with the share recoverable, made in its sheet.
     void makeRate(const char* name, const char* recoverable)

@@ -368,18 +368,8 @@ TEST_F(HomeCurrencyRoundTripTest, ACurrencyMadeAtOneHoldsThatRateFromItsDay)
     today(2024, 9, 2);
     controller.makeNewDocument(false);
     settle();
-    auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-    ASSERT_NE(page, nullptr);
-    QTest::mouseClick(page->controlledView()->findChild<QPushButton*>("addAccountButton"), Qt::LeftButton);
-    settle();
-    CPopupWindowAncestor* sheet = window().books().lastSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    typeInto(outlet(*sheet, "symbolField"), "USD");
-    typeInto(outlet(*sheet, "fullNameField"), "US Dollar");
-    typeInto(outlet(*sheet, "conversionFactorField"), "1.00");
-    click(*sheet, "OKButton");
-    settle();
-    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    currencyInTheSheet("USD", "US Dollar", "1.00");
+    ASSERT_FALSE(HasFatalFailure());
     CCurrency* dollar = books().getCurrencyForSymbol("USD");
     ASSERT_NE(dollar, nullptr);
     arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, dollar->Get_Id(), std::nullopt,
