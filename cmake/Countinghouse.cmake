@@ -71,6 +71,16 @@ function(ch_library name)
       COUNTINGHOUSE_INSTALLED_RESOURCES="${CH_INSTALLED_RESOURCES}")
 endfunction()
 
+# Every test runs in a process of its own, and the loader of a position-
+# independent program relocates millions of pointers (the sanitizers' tables of
+# globals most) before main: half of a window test's second. A test program
+# loaded at a fixed address has none of that to do.
+function(ch_fixed_address_executable name)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
+endfunction()
+
 # A GoogleTest executable from every .cpp of the given test folders.
 function(ch_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
@@ -86,6 +96,10 @@ function(ch_test name)
   add_executable(${name} ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/test_home.cpp")
   target_compile_options(${name} PRIVATE ${CH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  ch_fixed_address_executable(${name})
+  if(COUNTINGHOUSE_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # GoogleTest's headers (and Qt's, for the window tests) parsed once for
   # all the test programs of a kind.
   if("Qt6::Test" IN_LIST ARG_LINK)

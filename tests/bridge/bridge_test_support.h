@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../helpers/notification_log.h"
 #include "bridge/BridgeDocument.h"
 #include "bridge/CAccTItem.h"
 #include "bridge/CAcnTItem.h"
@@ -268,30 +269,6 @@ protected:
     BridgeEnvironment environment;
     TestDocument document;
     CNonVisualDataItemController& registry = document.dataItemController();
-};
-
-// Collects the notifications of the given names posted on a centre.
-class NotificationLog {
-public:
-    NotificationLog(NotificationCenter& centre, std::vector<std::string> names)
-    {
-        for (const std::string& name : names)
-            mSubscriptions.push_back(centre.subscribe(name, [this](const Notification& notification) {
-                posted.push_back(notification);
-            }));
-    }
-    std::size_t count(const std::string& name) const
-    {
-        std::size_t n = 0;
-        for (const Notification& notification : posted)
-            if (notification.name == name) ++n;
-        return n;
-    }
-
-    std::vector<Notification> posted;
-
-private:
-    std::vector<Subscription> mSubscriptions;
 };
 
 } // namespace ch::test

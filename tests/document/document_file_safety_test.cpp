@@ -35,14 +35,6 @@
 namespace ch::test {
 namespace {
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Ends the process at the first alert: a kill at the point where the user
 // would be told something.
 class KillAtAlert final : public AlertPresenter {

@@ -36,14 +36,6 @@ void writeBytes(const std::string& path, const Bytes& bytes)
     writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // An archived object of a class this build cannot read.
 class ForeignVATRate final : public Archivable {
 public:

@@ -17,6 +17,7 @@
 #include "document/GXNonVisual.h"
 #include "document/MyDocument.h"
 #include "document_test_support.h"
+#include "../helpers/notification_log.h"
 #include "sheet_transaction.h"
 #include "model/CDebit.h"
 #include "model/CDocAccounting.h"
@@ -42,28 +43,6 @@ inline constexpr ObjectIdT kDefaultAccount = 4;
 inline constexpr ObjectIdT kExpenseCategory = 1;
 inline constexpr ObjectIdT kIncomeCategory = 2;
 } // namespace books
-
-// Collects the notifications of the given names posted on a centre.
-class NotificationLog {
-public:
-    NotificationLog(NotificationCenter& centre, const std::vector<std::string>& names)
-    {
-        for (const std::string& name : names)
-            mSubscriptions.push_back(
-                centre.subscribe(name, [this](const Notification& notification) { posted.push_back(notification); }));
-    }
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> out;
-        for (const Notification& notification : posted) out.push_back(notification.name);
-        return out;
-    }
-
-    std::vector<Notification> posted;
-
-private:
-    std::vector<Subscription> mSubscriptions;
-};
 
 // Business bookkeeping that holds nothing but the VAT rates a test gives it.
 class RatesOnlyBusiness : public DocumentBusiness {

@@ -13,14 +13,8 @@ namespace ch {
 namespace {
 
 using test::ChartBooks;
+using test::Membership;
 using test::Holds;
-
-std::string Membership(const CSubListArray& list, const CNonVisual* object)
-{
-    std::string flags;
-    for (std::size_t i = 0; i < list.SubListCount(); ++i) flags += Holds(list.SubList(i), object) ? '1' : '.';
-    return flags;
-}
 
 TEST(AccountTypeArray, TypesAreFiledByMasterTypeAndLevel)
 {

@@ -11,6 +11,7 @@ namespace ch {
 namespace {
 
 using test::ChartBooks;
+using test::RecordOf;
 using test::MessageLog;
 using test::StreamReader;
 using test::StreamWriter;
@@ -277,13 +278,6 @@ TEST(AccountTypeNames, AccountingNumberPrefixesTheName)
 }
 
 // --- the record
-
-std::vector<std::uint8_t> RecordOf(CNonVisual& object)
-{
-    StreamWriter writer;
-    object.PutStream(writer.stream());
-    return writer.bytes();
-}
 
 TEST(AccountTypeRecord, ATreeReadsBackToTheSameBytesWithBalancesFromTheAccounts)
 {

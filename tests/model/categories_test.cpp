@@ -15,6 +15,8 @@ namespace ch {
 namespace {
 
 using test::ChartBooks;
+using test::Membership;
+using test::RecordOf;
 using test::Holds;
 using test::MessageLog;
 using test::StreamReader;
@@ -295,13 +297,6 @@ TEST(CategoryDeletion, RefusalsComeInTheirOrder)
 
 // --- standing and the category list
 
-std::string Membership(const CSubListArray& list, const CNonVisual* object)
-{
-    std::string flags;
-    for (std::size_t i = 0; i < list.SubListCount(); ++i) flags += Holds(list.SubList(i), object) ? '1' : '.';
-    return flags;
-}
-
 TEST(CategoryList, CategoriesAreFiledByStandingAndSign)
 {
     // Sub-lists: income, expense, income never negative, expense never
@@ -405,13 +400,6 @@ TEST(CategoryIds, NewGroupsAndCategoriesNumberFromSevenUp)
     EXPECT_EQ(books.Group(-1, "Next")->Get_Id(), 41);
     EXPECT_EQ(books.Category("New", group_kind::kExpense)->Get_Id(), 7);
     EXPECT_EQ(ids.mi_MaxId, savedObjects);   // no general ids used
-}
-
-std::vector<std::uint8_t> RecordOf(CNonVisual& object)
-{
-    StreamWriter writer;
-    object.PutStream(writer.stream());
-    return writer.bytes();
 }
 
 TEST(CategoryRecords, GroupsAndCategoriesReadBackToTheSameBytes)

@@ -6,6 +6,7 @@
 // root owns (and deletes) everything the helpers make.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/CAccType.h"
@@ -22,6 +23,7 @@
 #include "model/CMasterExpenseTypeArray.h"
 #include "model/CNamedListArray.h"
 #include "model/CPreference.h"
+#include "model/CSubListArray.h"
 #include "model/ModelComparators.h"
 #include "model_test_support.h"
 
@@ -143,6 +145,23 @@ inline std::size_t FirstDifference(const ByteVector& a, const ByteVector& b)
 inline bool Holds(const CNamedListArray* list, const CNonVisual* object)
 {
     return list->FetchIndexOfObject(object) > 0;
+}
+
+// Which of a list's sublists hold the object: '1' for each that does, '.'
+// for each that does not.
+inline std::string Membership(const CSubListArray& list, const CNonVisual* object)
+{
+    std::string flags;
+    for (std::size_t i = 0; i < list.SubListCount(); ++i) flags += Holds(list.SubList(i), object) ? '1' : '.';
+    return flags;
+}
+
+// An object's record as the document writes it.
+inline ByteVector RecordOf(CNonVisual& object)
+{
+    StreamWriter writer;
+    object.PutStream(writer.stream());
+    return writer.bytes();
 }
 
 } // namespace ch::test

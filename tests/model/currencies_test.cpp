@@ -18,6 +18,7 @@ namespace ch {
 namespace {
 
 using test::ChartBooks;
+using test::RecordOf;
 using test::Holds;
 using test::StreamReader;
 using test::StreamWriter;
@@ -389,13 +390,6 @@ TEST(CurrencyList, SubListsByTypeAndLookUps)
 }
 
 // --- records
-
-std::vector<std::uint8_t> RecordOf(CNonVisual& object)
-{
-    StreamWriter writer;
-    object.PutStream(writer.stream());
-    return writer.bytes();
-}
 
 TEST(CurrencyRecords, ACurrencyWithItsRatesReadsBackToTheSameBytes)
 {

@@ -16,8 +16,6 @@ namespace {
 
 using namespace budget_item;
 
-constexpr double K = kKeepBudgetAmount;
-
 // Keeps the change records a budget header announces (they live only during the message).
 class ChangeLog : public LListener {
 public:

@@ -14,8 +14,12 @@
 #include "model/budget/CBudgetHeader.h"
 #include "model/budget/CBudgetMonth.h"
 #include "model/budget/CBudgetXRef.h"
+#include "model/budget/BudgetTypes.h"
 
 namespace ch::test {
+
+// Short for the amount that leaves a planned figure as it is.
+inline constexpr double K = kKeepBudgetAmount;
 
 class BudgetTest : public BookingTest {
 protected:

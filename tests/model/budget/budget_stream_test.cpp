@@ -12,8 +12,6 @@ namespace {
 
 using namespace budget_item;
 
-constexpr double K = kKeepBudgetAmount;
-
 class BudgetStreamTest : public BudgetTest {
 protected:
     void Fill()

@@ -9,11 +9,11 @@
 namespace ch {
 namespace {
 
-struct Item : Observable {};
+struct Watched : Observable {};
 
 TEST(Observable, DeliversAllKeysOrOneKeyInSubscriptionOrder)
 {
-    Item item;
+    Watched item;
     std::vector<std::string> log;
     auto all = item.observe([&](Observable& o, const std::string& key) {
         EXPECT_EQ(&o, &item);
@@ -34,7 +34,7 @@ TEST(Observable, DeliversAllKeysOrOneKeyInSubscriptionOrder)
 
 TEST(Observable, UnsubscribingDuringDeliveryStopsLaterObservers)
 {
-    Item item;
+    Watched item;
     std::vector<int> calls;
     Subscription second;
     Subscription late;
@@ -58,13 +58,13 @@ TEST(Observable, EitherSideMayDieFirst)
     // The object dies first: the handle is destroyed afterwards (ASan checks).
     Subscription handle;
     {
-        Item item;
+        Watched item;
         handle = item.observe([](Observable&, const std::string&) {});
     }
     handle = Subscription();
 
     // The object dies inside a handler: no later observer sees a dead object.
-    auto owned = std::make_shared<Item>();
+    auto owned = std::make_shared<Watched>();
     int laterCalls = 0;
     auto killer = owned->observe([&](Observable&, const std::string&) { owned.reset(); });
     auto later = owned->observe([&](Observable&, const std::string&) { ++laterCalls; });
@@ -73,7 +73,7 @@ TEST(Observable, EitherSideMayDieFirst)
     EXPECT_EQ(laterCalls, 0);
 
     // Moving a handle keeps the subscription; assigning over one ends it.
-    Item item;
+    Watched item;
     int calls = 0;
     Subscription a = item.observe([&](Observable&, const std::string&) { ++calls; });
     Subscription b = std::move(a);
@@ -86,10 +86,10 @@ TEST(Observable, EitherSideMayDieFirst)
 
 TEST(Observable, CopyStartsWithoutObservers)
 {
-    Item item;
+    Watched item;
     int calls = 0;
     auto handle = item.observe([&](Observable&, const std::string&) { ++calls; });
-    Item copy = item;
+    Watched copy = item;
     copy.announce("k");
     EXPECT_EQ(calls, 0);
     copy = item;

@@ -186,14 +186,6 @@ TEST_F(AccountSheetTest, EscapeAsksBeforeDroppingTypedValues)
     EXPECT_TRUE(env.alerts().numbers().empty());
 }
 
-struct FakeImportLine : ImportLine {
-    std::optional<long> other;
-    std::optional<long> mOtherAccountId() const override { return other; }
-    void setMOtherAccountId(long id) override { other = id; }
-    void setMCounterPartyId(long) override {}
-    void setMExpenseTypeId(long, bool) override {}
-};
-
 TEST_F(AccountSheetTest, OnlyAMadeAccountCompletesTheImportLineAndTheCaller)
 {
     for (bool refused : {false, true}) {

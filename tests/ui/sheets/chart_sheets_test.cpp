@@ -26,15 +26,6 @@ protected:
     }
 };
 
-struct FakeImportLine : ImportLine {
-    std::optional<long> other;
-    std::optional<long> category;
-    std::optional<long> mOtherAccountId() const override { return other; }
-    void setMOtherAccountId(long id) override { other = id; }
-    void setMCounterPartyId(long) override {}
-    void setMExpenseTypeId(long id, bool) override { category = id; }
-};
-
 TEST_F(ChartSheetsTest, CategoryIsCreatedInTheTypedGroupAndReportedBack)
 {
     CNewExpenseTypeController sheet;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "document/arguments/CurrencyArguments.h"
 #include "document/arguments/ShareTradeArguments.h"
 #include "model/CAccount.h"
+#include "ui/sheets/SheetParameters.h"
 #include "model/CCurrency.h"
 #include "model/CRecurringTransaction.h"
 #include "model/foundation/CNSStringToCString.h"
@@ -260,5 +262,15 @@ inline std::shared_ptr<CCurRItem> addSharesAtTheBroker(SheetTestDocument& doc)
     shares->Put_mPortfolioAccountId(23);
     return doc.dataItemController().currencyItemForCurrency(shares);
 }
+
+// An import line that keeps what a sheet completes it with.
+struct FakeImportLine : ImportLine {
+    std::optional<long> other;
+    std::optional<long> category;
+    std::optional<long> mOtherAccountId() const override { return other; }
+    void setMOtherAccountId(long id) override { other = id; }
+    void setMCounterPartyId(long) override {}
+    void setMExpenseTypeId(long id, bool) override { category = id; }
+};
 
 } // namespace ch::test
