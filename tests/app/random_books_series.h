@@ -1465,7 +1465,15 @@ const std::vector<KeptSeries>& keptSeries()
         // that payments of July and August 2008 release moves (August's
         // income 195.17 before, 166.50 after; its VAT -6.30 before, -34.97
         // after). Cut from seed 130670, which a rule of the day for a third
-        // currency made fail where its full series passed.
+        // currency made fail where its full series passed. Traced: the
+        // invoice (269.36 while the other is home) and a refund linked to it
+        // (-222.23) were booked before that rate and convert at the current
+        // one (444.45, -366.68 at home), the two payments (245.80 of July,
+        // 245.79 of August) at the rate of their day (201.48, 201.47). Each
+        // change of home currency reckons their shares again in the new home
+        // amounts: away, July releases -4.09 and August -42.66, at home 0.00
+        // and -6.30. The invoice deleted while away leaves the away shares,
+        // which come home as -3.35 and -34.97.
         {"VAT shares of payments moved by a trip, an invoice and its payments priced by rates of other days",
          stepsFromReport("VATBalancePayment(239584964, 4181531142, 3690531644, 35524624) "
                          "NewCurrency(912956360, 75607165, 2370773555, 1922333126) "
