@@ -9,6 +9,7 @@
 
 #include <QMimeData>
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,6 +114,45 @@ protected:
         return account ? std::lround(account->Get_mBalance() * 100) : -999999;
     }
 
+    // The row of the payment (or, `invoice`, of the invoice) selected on the
+    // customers' page and the item of its menu chosen; a question it asks
+    // answered OK.
+    void onRow(const std::string& name, bool invoice, const char* item)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        auto* table = invoice ? pair.leftTable() : pair.rightTable();
+        const int row = rowOf(invoice ? pair.leftTableArrayController() : pair.rightTableArrayController(),
+                              transaction(name, invoice ? 4 : 6));
+        ASSERT_GE(row, 0) << name;
+        table->selectRow(row);
+        settle();
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        contextItem(table, item);
+    }
+
+    // Where a payment's lines come to something else than what it paid, in
+    // home cents: its name and what each side holds.
+    std::string paymentsNotAddingUp()
+    {
+        std::string found;
+        for (const auto& item : books().mTransactionArray()) {
+            if (item->mTransactionType() != 6) continue;
+            const long paid = std::lround(item->mLocalAmount().value_or(0) * 100);
+            long sides[2] = {0, 0};
+            int k = 0;
+            for (const auto& side : {item->mFromList(), item->mToList()}) {
+                for (const auto& line : side) sides[k] += std::lround(line->getLocalAmount().value_or(0) * 100);
+                ++k;
+            }
+            if (sides[0] != paid || sides[1] != paid)
+                found += item->getName() + " " + std::to_string(paid) + ": " + std::to_string(sides[0]) + " / " +
+                         std::to_string(sides[1]) + "\n";
+        }
+        return found;
+    }
+
     long VATCents()
     {
         auto* business = dynamic_cast<business::BusinessOfDocument*>(books().business());
@@ -171,6 +211,88 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInPartsInDollarsItReadsNoth
     saveAndReopen();
     paidInEuros("opened again");
 }
+
+// What a person does next with the payment that settled "Garden" in dollars,
+// and what the books read with euros home again, replayed after a crash and
+// opened again: what is open, the receivable in its currency and at home,
+// the own account kept in euros, and the VAT held, in euro cents.
+struct NextStep {
+    const char* name;
+    long open, receivable, ownProperty, VAT;
+};
+
+class SettlingPaymentNextTest : public InvoicePaidThroughItsAccountCurrencyTest,
+                                public ::testing::WithParamInterface<NextStep> {};
+
+TEST_P(SettlingPaymentNextTest, TheBooksAddUpWithEurosHomeAgain)
+{
+    const NextStep& step = GetParam();
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    controller.saveAs(window());
+    settle();
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"})
+        ASSERT_TRUE(payAndDrop(payment, "30.10", "Garden")) << payment;
+    const std::string name = step.name;
+    if (name == "unlinked, dropped again with euros home") onRow("Garden paid 3", false, "OWNERSUNLINKPAYMENT");
+    else if (name == "deleted") onRow("Garden paid 3", false, "OWNERSDELETEPAYMENT");
+    else if (name == "cut and pasted back") cutAndPasteBack("Garden paid 3");
+    else if (name == "its invoice cut and pasted back") cutAndPasteBack("Garden");
+    else if (name == "its invoice's sheet okayed unchanged") {
+        onRow("Garden", true, "OWNERSMODIFYINVOICE");
+        auto* sheet = customersPage()->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    }
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    if (name == "unlinked, dropped again with euros home") {
+        EXPECT_EQ(openCents("Garden"), 4034);
+        Owners* customers = customersPage();
+        ASSERT_NE(customers, nullptr);
+        auto& pair = customers->pair(true);
+        std::unique_ptr<QMimeData> dragged(pair.mimeDataForPaymentRow(
+            rowOf(pair.rightTableArrayController(), transaction("Garden paid 3", 6))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(),
+                                                                     transaction("Garden", 4))));
+        settle();
+    }
+    const auto expected = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), step.open);
+        EXPECT_EQ(receivableCents(), std::make_pair(step.receivable, step.receivable));
+        EXPECT_EQ(ownPropertyCents(), step.ownProperty);
+        EXPECT_EQ(VATCents(), step.VAT);
+        EXPECT_EQ(paymentsNotAddingUp(), "");
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+    };
+    expected("euros home again");
+    crashAndReplay();
+    expected("replayed");
+    saveAndReopen();
+    expected("opened again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatAPersonDoesNext, SettlingPaymentNextTest,
+    ::testing::Values(NextStep{"unlinked, dropped again with euros home", 0, 0, 12100, 0},
+                      NextStep{"deleted", 4034, -4034, 8066, 702}, NextStep{"cut and pasted back", 0, 0, 12100, 0},
+                      NextStep{"its invoice cut and pasted back", 0, 0, 12100, 0},
+                      NextStep{"its invoice's sheet okayed unchanged", 0, 0, 12100, 0}),
+    [](const ::testing::TestParamInfo<NextStep>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 } // namespace
 } // namespace ch
