@@ -7,7 +7,10 @@
 // day on; the invoice reads 0.00 open and leaves no VAT with euros home
 // again, saved and opened again the same.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMimeData>
+#include <QTest>
 
 #include <cctype>
 #include <cmath>
@@ -210,6 +213,113 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInPartsInDollarsItReadsNoth
     paidInEuros("replayed");
     saveAndReopen();
     paidInEuros("opened again");
+}
+
+// The same on the suppliers' page: "Paper" 121.00 EUR (100.00 + 21 %) paid
+// in dollars by three payments of 30.10 out of the own account, typed in the
+// payment sheet on "Other Expenses" and dropped on it. The supplier's
+// payable, an own account kept in euros like the one paid out of, counted
+// each payment converted on its own, 120.99; euros home again, the invoice
+// read 0.01 open and a "Rounding Errors" of 0.01 was booked on the own
+// account.
+TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsReadsNothingOpenWhenEurosAreHomeAgain)
+{
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    showPage(localized("OWNERSTABSUPPLIERS"), 2);
+    choose("NEWOBJECTMENUITEM");
+    CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
+    ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
+    typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
+    QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+    click(*supplierSheet, "OKButton");
+    settle();
+    const auto suppliersPage = [&] {
+        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        return page;
+    };
+    Owners* page = suppliersPage();
+    ASSERT_NE(page, nullptr);
+    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+    auto* invoice = page->invoiceSheet();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
+    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
+    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
+    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+    click(*invoice, "OKButton");
+    settle();
+    ASSERT_FALSE(invoice->isVisible());
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    const char* payments[] = {"Paper paid 1", "Paper paid 2", "Paper paid 3"};
+    for (const char* name : payments) {
+        page = suppliersPage();
+        ASSERT_NE(page, nullptr);
+        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), "30.10");
+        clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Other Expenses");
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+        auto& pair = page->pair(false);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), transaction(name, 7))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(),
+                                                                     transaction("Paper", 5))))
+            << name;
+        settle();
+    }
+    const auto payable = static_cast<ObjectIdT>(
+        books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount().value_or(0));
+    // In its euros and at home, in cents.
+    const auto payableCents = [&] {
+        const CAccount* account = books().accounting()->GetAccountForID(payable);
+        return std::make_pair(std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100));
+    };
+    const auto paidInFull = [&](const char* when, long paid) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        ASSERT_NE(paper, nullptr);
+        paper->setAmountOfDebtNotYetReplenishedByUs();
+        EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
+        EXPECT_EQ(payableCents(), std::make_pair(0L, 0L));
+        EXPECT_EQ(std::abs(ownPropertyCents()), 12100);
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+        long sum = 0;
+        for (const char* name : payments) {
+            const std::shared_ptr<CTrnSItem> payment = transaction(name, 7);
+            ASSERT_NE(payment, nullptr) << name;
+            const long cents = std::lround(payment->mLocalAmount().value_or(0) * 100);
+            sum += cents;
+            for (const auto& side : {payment->mFromList(), payment->mToList(), payment->mForList()}) {
+                long onSide = 0;
+                for (const auto& line : side) onSide += std::lround(line->getLocalAmount().value_or(0) * 100);
+                EXPECT_EQ(onSide, cents) << name;
+            }
+        }
+        EXPECT_EQ(sum, paid);
+    };
+    paidInFull("dollars home", 9030);
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    paidInFull("euros home again", 12100);
+    crashAndReplay();
+    paidInFull("replayed", 12100);
+    saveAndReopen();
+    paidInFull("opened again", 12100);
 }
 
 // What a person does next with the payment that settled "Garden" in dollars,
