@@ -74,6 +74,17 @@ ObjectIdT typedInOnAccount(const CTransaction& invoice, ObjectIdT account)
     return typedIn;
 }
 
+// The line's account where it is an own account kept in `currency` and the
+// line is typed in another; null otherwise.
+CAccount* keptIn(const CDebit& line, ObjectIdT currency)
+{
+    auto* account = dynamic_cast<CAccount*>(line.Get_mAccountPtr());
+    if (!account || account->Get_mCurrency() != currency || account->thisIsAProfitAndLossAccount() ||
+        line.Get_mCurrency() == currency)
+        return nullptr;
+    return account;
+}
+
 } // namespace
 
 void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment)
@@ -96,30 +107,35 @@ void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSIte
         const ObjectIdT account = LineAt(side, 1)->Get_mAccountId();
         const ObjectIdT typedIn = typedInOnAccount(*invoiced, account);
         bool credit = false;
-        if (typedIn == 0 || typedIn == home || !onlyLineOn(*paying, account, credit)) continue;
+        CDebit* settling = onlyLineOn(*paying, account, credit);
+        if (typedIn == 0 || typedIn == home || !settling) continue;
         const CNamedListArray* other = credit ? paying->GetDebitList() : paying->GetCreditList();
         if (CountOf(other) != 1) continue;
         CDebit* received = LineAt(other, 1);
-        auto* own = dynamic_cast<CAccount*>(received->Get_mAccountPtr());
-        if (!own || own->Get_mCurrency() != typedIn || own->thisIsAProfitAndLossAccount() ||
-            received->Get_mCurrency() == typedIn)
-            continue;
+        // A supplier's payable is an own account too: kept in the invoice's
+        // currency, it counts the payments converted just as the account paid
+        // out of does, and its line is typed with the other.
+        CAccount* own = keptIn(*received, typedIn);
+        CAccount* invoiceAccount = keptIn(*settling, typedIn);
+        CAccount* counter = own ? own : invoiceAccount;
+        if (!counter) continue;
 
         Settled settled;
         addLinesOn(*invoiced, account, settled, [](const CDebit& line) { return line.Get_mAmount(); });
         for (const CTransaction* transaction : referring)
             addLinesOn(*transaction, account, settled,
-                       [own](const CDebit& line) { return own->LineAmountInOwnCurrency(line); });
+                       [counter](const CDebit& line) { return counter->LineAmountInOwnCurrency(line); });
         // Not paid in full in home values, or short in the invoice's currency
         // by more than rounding each converted line leaves: no rounding.
         if (std::fabs(settled.home) >= half) continue;
         if (std::fabs(settled.counted) < half || std::fabs(settled.counted) > half * (settled.lines + 1) + 1e-9)
             continue;
-        const double counted = own->LineAmountInOwnCurrency(*received);
+        const double counted = counter->LineAmountInOwnCurrency(own ? *received : *settling);
         const double typed = CCurrency::RoundAmount(counted + (credit ? -settled.counted : settled.counted));
         // A line worth the other sign would pay what it received.
         if (typed == 0.0 || (typed > 0.0) != (counted > 0.0)) continue;
-        received->RetypeAmountInCurrency(typedIn, typed);
+        if (own) received->RetypeAmountInCurrency(typedIn, typed);
+        if (invoiceAccount) settling->RetypeAmountInCurrency(typedIn, typed);
         return;
     }
 }

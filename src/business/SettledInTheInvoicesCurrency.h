@@ -21,8 +21,10 @@ class BusinessDocument;
 // side (its only one) is on an own account kept in that currency, the line
 // is typed in that currency for what the invoice asked less what the
 // account counted of the others, when that differs from its own count only
-// by rounding each converted line. Its home value, and so the payment's
-// total, lines and VAT released, stay as they are.
+// by rounding each converted line. Where the invoice's account is itself an
+// own account kept in that currency (a supplier's payable), the payment's
+// line there is typed so too. Home values, and so the payment's total,
+// lines and VAT released, stay as they are.
 void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSItem& invoice, CTrnSItem& payment);
 
 } // namespace ch::business

@@ -7,8 +7,12 @@
 // day on; the invoice reads 0.00 open and leaves no VAT with euros home
 // again, saved and opened again the same.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMimeData>
+#include <QTest>
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,6 +117,45 @@ protected:
         return account ? std::lround(account->Get_mBalance() * 100) : -999999;
     }
 
+    // The row of the payment (or, `invoice`, of the invoice) selected on the
+    // customers' page and the item of its menu chosen; a question it asks
+    // answered OK.
+    void onRow(const std::string& name, bool invoice, const char* item)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        auto* table = invoice ? pair.leftTable() : pair.rightTable();
+        const int row = rowOf(invoice ? pair.leftTableArrayController() : pair.rightTableArrayController(),
+                              transaction(name, invoice ? 4 : 6));
+        ASSERT_GE(row, 0) << name;
+        table->selectRow(row);
+        settle();
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        contextItem(table, item);
+    }
+
+    // Where a payment's lines come to something else than what it paid, in
+    // home cents: its name and what each side holds.
+    std::string paymentsNotAddingUp()
+    {
+        std::string found;
+        for (const auto& item : books().mTransactionArray()) {
+            if (item->mTransactionType() != 6) continue;
+            const long paid = std::lround(item->mLocalAmount().value_or(0) * 100);
+            long sides[2] = {0, 0};
+            int k = 0;
+            for (const auto& side : {item->mFromList(), item->mToList()}) {
+                for (const auto& line : side) sides[k] += std::lround(line->getLocalAmount().value_or(0) * 100);
+                ++k;
+            }
+            if (sides[0] != paid || sides[1] != paid)
+                found += item->getName() + " " + std::to_string(paid) + ": " + std::to_string(sides[0]) + " / " +
+                         std::to_string(sides[1]) + "\n";
+        }
+        return found;
+    }
+
     long VATCents()
     {
         auto* business = dynamic_cast<business::BusinessOfDocument*>(books().business());
@@ -171,6 +214,195 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInPartsInDollarsItReadsNoth
     saveAndReopen();
     paidInEuros("opened again");
 }
+
+// The same on the suppliers' page: "Paper" 121.00 EUR (100.00 + 21 %) paid
+// in dollars by three payments of 30.10 out of the own account, typed in the
+// payment sheet on "Other Expenses" and dropped on it. The supplier's
+// payable, an own account kept in euros like the one paid out of, counted
+// each payment converted on its own, 120.99; euros home again, the invoice
+// read 0.01 open and a "Rounding Errors" of 0.01 was booked on the own
+// account.
+TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsReadsNothingOpenWhenEurosAreHomeAgain)
+{
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    showPage(localized("OWNERSTABSUPPLIERS"), 2);
+    choose("NEWOBJECTMENUITEM");
+    CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
+    ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
+    typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
+    QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+    click(*supplierSheet, "OKButton");
+    settle();
+    const auto suppliersPage = [&] {
+        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
+        settle();
+        return page;
+    };
+    Owners* page = suppliersPage();
+    ASSERT_NE(page, nullptr);
+    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
+    auto* invoice = page->invoiceSheet();
+    ASSERT_TRUE(invoice && invoice->isVisible());
+    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
+    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
+    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
+    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
+    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
+    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
+    click(*invoice, "OKButton");
+    settle();
+    ASSERT_FALSE(invoice->isVisible());
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    const char* payments[] = {"Paper paid 1", "Paper paid 2", "Paper paid 3"};
+    for (const char* name : payments) {
+        page = suppliersPage();
+        ASSERT_NE(page, nullptr);
+        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), name);
+        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+        typeInto(outlet(*sheet, "paymentAmountField"), "30.10");
+        clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Other Expenses");
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << name;
+        auto& pair = page->pair(false);
+        std::unique_ptr<QMimeData> dragged(
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), transaction(name, 7))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(),
+                                                                     transaction("Paper", 5))))
+            << name;
+        settle();
+    }
+    const auto payable = static_cast<ObjectIdT>(
+        books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount().value_or(0));
+    // In its euros and at home, in cents.
+    const auto payableCents = [&] {
+        const CAccount* account = books().accounting()->GetAccountForID(payable);
+        return std::make_pair(std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100));
+    };
+    const auto paidInFull = [&](const char* when, long paid) {
+        SCOPED_TRACE(when);
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        ASSERT_NE(paper, nullptr);
+        paper->setAmountOfDebtNotYetReplenishedByUs();
+        EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
+        EXPECT_EQ(payableCents(), std::make_pair(0L, 0L));
+        EXPECT_EQ(std::abs(ownPropertyCents()), 12100);
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+        long sum = 0;
+        for (const char* name : payments) {
+            const std::shared_ptr<CTrnSItem> payment = transaction(name, 7);
+            ASSERT_NE(payment, nullptr) << name;
+            const long cents = std::lround(payment->mLocalAmount().value_or(0) * 100);
+            sum += cents;
+            for (const auto& side : {payment->mFromList(), payment->mToList(), payment->mForList()}) {
+                long onSide = 0;
+                for (const auto& line : side) onSide += std::lround(line->getLocalAmount().value_or(0) * 100);
+                EXPECT_EQ(onSide, cents) << name;
+            }
+        }
+        EXPECT_EQ(sum, paid);
+    };
+    paidInFull("dollars home", 9030);
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    paidInFull("euros home again", 12100);
+    crashAndReplay();
+    paidInFull("replayed", 12100);
+    saveAndReopen();
+    paidInFull("opened again", 12100);
+}
+
+// What a person does next with the payment that settled "Garden" in dollars,
+// and what the books read with euros home again, replayed after a crash and
+// opened again: what is open, the receivable in its currency and at home,
+// the own account kept in euros, and the VAT held, in euro cents.
+struct NextStep {
+    const char* name;
+    long open, receivable, ownProperty, VAT;
+};
+
+class SettlingPaymentNextTest : public InvoicePaidThroughItsAccountCurrencyTest,
+                                public ::testing::WithParamInterface<NextStep> {};
+
+TEST_P(SettlingPaymentNextTest, TheBooksAddUpWithEurosHomeAgain)
+{
+    const NextStep& step = GetParam();
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    controller.saveAs(window());
+    settle();
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"})
+        ASSERT_TRUE(payAndDrop(payment, "30.10", "Garden")) << payment;
+    const std::string name = step.name;
+    if (name == "unlinked, dropped again with euros home") onRow("Garden paid 3", false, "OWNERSUNLINKPAYMENT");
+    else if (name == "deleted") onRow("Garden paid 3", false, "OWNERSDELETEPAYMENT");
+    else if (name == "cut and pasted back") cutAndPasteBack("Garden paid 3");
+    else if (name == "its invoice cut and pasted back") cutAndPasteBack("Garden");
+    else if (name == "its invoice's sheet okayed unchanged") {
+        onRow("Garden", true, "OWNERSMODIFYINVOICE");
+        auto* sheet = customersPage()->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible());
+    }
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    if (name == "unlinked, dropped again with euros home") {
+        EXPECT_EQ(openCents("Garden"), 4034);
+        Owners* customers = customersPage();
+        ASSERT_NE(customers, nullptr);
+        auto& pair = customers->pair(true);
+        std::unique_ptr<QMimeData> dragged(pair.mimeDataForPaymentRow(
+            rowOf(pair.rightTableArrayController(), transaction("Garden paid 3", 6))));
+        ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(),
+                                                                     transaction("Garden", 4))));
+        settle();
+    }
+    const auto expected = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), step.open);
+        EXPECT_EQ(receivableCents(), std::make_pair(step.receivable, step.receivable));
+        EXPECT_EQ(ownPropertyCents(), step.ownProperty);
+        EXPECT_EQ(VATCents(), step.VAT);
+        EXPECT_EQ(paymentsNotAddingUp(), "");
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+    };
+    expected("euros home again");
+    crashAndReplay();
+    expected("replayed");
+    saveAndReopen();
+    expected("opened again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatAPersonDoesNext, SettlingPaymentNextTest,
+    ::testing::Values(NextStep{"unlinked, dropped again with euros home", 0, 0, 12100, 0},
+                      NextStep{"deleted", 4034, -4034, 8066, 702}, NextStep{"cut and pasted back", 0, 0, 12100, 0},
+                      NextStep{"its invoice cut and pasted back", 0, 0, 12100, 0},
+                      NextStep{"its invoice's sheet okayed unchanged", 0, 0, 12100, 0}),
+    [](const ::testing::TestParamInfo<NextStep>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 } // namespace
 } // namespace ch
