@@ -34,7 +34,7 @@ std::vector<const CCurrencyRate*> RatesSince(const CCurrency& currency, ObjectId
         const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
         if (rate && rate->Get_mCurrencyId() == home && rate->Get_mValidFrom() > after &&
             rate->Get_mValidFrom() <= today && rate->Get_mConversionQuantity() != 0 &&
-            rate->Get_mConversionFactor() > 0.0 && rate->Get_mTransactionFrom() <= transaction)
+            rate->Get_mConversionFactor() > 0.0 && rate->Prices(transaction) && !rate->KeptForAChange())
             rates.push_back(rate);
     }
     std::stable_sort(rates.begin(), rates.end(),

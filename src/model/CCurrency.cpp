@@ -567,12 +567,13 @@ ArrayIndexT CCurrency::RateIndex(DateT date) const
 CCurrencyRate* CCurrency::GetRate(DateT date, ObjectIdT transaction) const
 {
     const ArrayIndexT index = RateIndex(date);
-    if (index == 0 || transaction <= 0) return GetRate(date);
+    if (index == 0) return nullptr;
     // Newest first: the older rates follow the one of the day.
     const auto count = static_cast<ArrayIndexT>(mHistoryList->GetCount());
     for (ArrayIndexT i = index; i <= count; ++i) {
         auto* rate = static_cast<CCurrencyRate*>(mHistoryList->ObjectAt(i));
-        if (rate->Get_mTransactionFrom() <= transaction) return rate;
+        // One not booked yet is none of those a change converted.
+        if (transaction <= 0 ? !rate->KeptForAChange() : rate->Prices(transaction)) return rate;
     }
     return nullptr;
 }
@@ -580,7 +581,9 @@ CCurrencyRate* CCurrency::GetRate(DateT date, ObjectIdT transaction) const
 CCurrency* CCurrency::GetConversionFactors(QtyT& quantity, double& factor, DateT date) const
 {
     if (date != 0) {
-        if (const CCurrencyRate* rate = GetRate(date)) {
+        // Without a transaction, a rate kept for the ones a change converted
+        // prices nothing.
+        if (const CCurrencyRate* rate = GetRate(date, 0)) {
             quantity = rate->Get_mConversionQuantity();
             factor = rate->Get_mConversionFactor();
             return CurrencyWithId(mDocument, rate->Get_mCurrencyId());
@@ -627,13 +630,21 @@ const CCurrencyRate* CCurrency::HomeRateOfTheDay(DateT date, ObjectIdT transacti
 
 bool CCurrency::PricesItsDay(DateT date, ObjectIdT transaction) const
 {
-    return BookingRateDate(date, transaction) != 0 || HomeRateOfTheDay(date, transaction);
+    // The rate a change of home currency kept for the lines it converted at
+    // the current rate prices them, but not as a rate of their day.
+    if (BookingRateDate(date, transaction) != 0 && !GetRate(date, transaction)->KeptForAChange()) return true;
+    const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction);
+    return reverse && !reverse->KeptForAChange();
 }
 
 double CCurrency::BookingToLocal(double amount, DateT date, ObjectIdT transaction) const
 {
     if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))
         return RoundAmount(amount * reverse->Get_mConversionQuantity() / reverse->Get_mConversionFactor());
+    // A kept rate prices its transactions alone: no date reaches it.
+    if (const CCurrencyRate* kept = BookingRateDate(date, transaction) != 0 ? GetRate(date, transaction) : nullptr;
+        kept && kept->KeptForAChange())
+        return RoundAmount(amount * kept->Get_mConversionFactor() / kept->Get_mConversionQuantity());
     return ConvertToLocal(amount, BookingRateDate(date, transaction), true);
 }
 
@@ -641,6 +652,9 @@ double CCurrency::BookingToForeign(double local, DateT date, ObjectIdT transacti
 {
     if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))
         return RoundAmount(local * reverse->Get_mConversionFactor() / reverse->Get_mConversionQuantity());
+    if (const CCurrencyRate* kept = BookingRateDate(date, transaction) != 0 ? GetRate(date, transaction) : nullptr;
+        kept && kept->KeptForAChange())
+        return RoundAmount(local * kept->Get_mConversionQuantity() / kept->Get_mConversionFactor());
     return ConvertToForeign(local, BookingRateDate(date, transaction), true);
 }
 

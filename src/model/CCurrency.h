@@ -140,8 +140,9 @@ public:
     // null when the date lies before every rate or there is none.
     CCurrencyRate* GetRate(DateT date) const;
     // The same among the rates that price the transaction of that id: a rate
-    // whose mTransactionFrom lies above it was entered after it was booked.
-    // A transaction without an id yet (0) takes every rate.
+    // whose mTransactionFrom lies above it was entered after it was booked,
+    // one kept by a change of home currency prices up to its mTransactionTo.
+    // A transaction without an id yet (0) takes every rate but those kept.
     CCurrencyRate* GetRate(DateT date, ObjectIdT transaction) const;
     // The quantity and factor that apply at the date (0: the current ones)
     // and the currency they are expressed in (null when missing).

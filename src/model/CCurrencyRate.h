@@ -62,6 +62,18 @@ public:
     bool Put_mTransactionFrom(std::int32_t value) { mTransactionFrom = value; return true; }
     std::int32_t Get_mTransactionTo() const { return mTransactionTo; }
     bool Put_mTransactionTo(std::int32_t value) { mTransactionTo = value; return true; }
+    // Whether the rate prices the transaction of that id: one numbered from
+    // mTransactionFrom on (a rate entered for a past day prices what is
+    // booked after it) and, where mTransactionTo is set, up to it.
+    bool Prices(ObjectIdT transaction) const
+    {
+        return mTransactionFrom <= transaction && (!KeptForAChange() || transaction <= mTransactionTo);
+    }
+    // Whether it is the rate a change of home currency converted the lines
+    // of days before every rate at (today's then), kept for those lines
+    // alone (mTransactionTo set to the last of them): they were valued at
+    // the current rate, not at one of their day, so it prices no day.
+    bool KeptForAChange() const { return mTransactionTo != kDefaultTransactionTo; }
     double Get_mMaxFactor() const { return mMaxFactor; }
     bool Put_mMaxFactor(double factor) { mMaxFactor = factor; return true; }
     double Get_mMinFactor() const { return mMinFactor; }

@@ -24,6 +24,7 @@
 #include "model/SettingsAccounts.h"
 #include "model/CRecurringTransaction.h"
 #include "model/CTransaction.h"
+#include "model/HomeCurrencyRates.h"
 #include "model/HomeRateDifferences.h"
 #include "model/InvoicesPaidInFull.h"
 #include "model/LineConversionKeeper.h"
@@ -480,6 +481,9 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     // old home currency at each day's rate between the two: noted before
     // its lines are converted.
     HomeRateDifferences homeRateDifferences(*this, *oldHome, *newHome);
+    // The first day converted at today's rate, for lack of a rate of its
+    // day: asked before any line is converted.
+    const DateT firstAtTodaysRate = FirstDayConvertedAtTodaysRate(*this, *oldHome, *newHome);
 
     // The lines on profit-and-loss accounts and on categories count after the
     // change for what each converts to at the rate of its own date, as
@@ -526,6 +530,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         if (auto* currency = Typed<CCurrency>(object, type::kCurrency))
             currency->SetNewHomeCurrency(oldHome, newHome, factor);
     });
+    KeepTodaysRateFrom(*oldHome, *newHome, firstAtTodaysRate, mIds.mi_TrnsNr);
 
     // From here on the new currency is the home currency, so that the
     // corrections the accounts book are expressed in it.

@@ -37,6 +37,14 @@ const CCurrencyRate* RateIn(const CCurrency& currency, ObjectIdT in, DateT date,
     return rate;
 }
 
+// The same, when it is a rate of that day: not one a change kept for the
+// lines it converted at the current rate.
+const CCurrencyRate* RateOfTheDayIn(const CCurrency& currency, ObjectIdT in, DateT date, ObjectIdT transaction)
+{
+    const CCurrencyRate* rate = RateIn(currency, in, date, transaction);
+    return rate && !rate->KeptForAChange() ? rate : nullptr;
+}
+
 } // namespace
 
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
@@ -80,6 +88,45 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 
+DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency& oldHome, const CCurrency& newHome)
+{
+    DateT first = 0;
+    for (const CNamedListArray* list : {books.mTransactionList.get(), books.mUnlinkedList.get()})
+        for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
+            const auto* transaction = dynamic_cast<const CTransaction*>(list->ObjectAt(i));
+            if (!transaction) continue;
+            const DateT day = transaction->Get_mDate();
+            if (day <= 0 || (first != 0 && day >= first)) continue;
+            // As OldHomeInNewHome finds it: without a rate either way, today's.
+            if (RateIn(newHome, oldHome.Get_Id(), day, transaction->Get_Id()) ||
+                RateIn(oldHome, newHome.Get_Id(), day, transaction->Get_Id()))
+                continue;
+            first = day;
+        }
+    return first;
+}
+
+void KeepTodaysRateFrom(CCurrency& oldHome, const CCurrency& newHome, DateT firstDay, ObjectIdT lastConverted)
+{
+    const DateT today = CDate::GetNowAsDateT();
+    if (firstDay <= 0 || firstDay >= today || lastConverted <= 0) return;
+    // A rate between the two dated on or before the day goes on pricing what
+    // it prices: a kept rate after it would stand in front of it.
+    for (const auto& [of, in] : {std::pair<const CCurrency*, ObjectIdT>{&oldHome, newHome.Get_Id()},
+                                 std::pair<const CCurrency*, ObjectIdT>{&newHome, oldHome.Get_Id()}}) {
+        const CNamedListArray* history = of->Get_mHistoryList();
+        for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() <= firstDay) return;
+        }
+    }
+    if (const CCurrencyRate* held = oldHome.GetRate(firstDay); held && held->Get_mValidFrom() == firstDay) return;
+    oldHome.UpdateCurrencyHistory(firstDay, 0, 0.0);
+    // It prices what the change converted, not what is booked after it.
+    if (CCurrencyRate* kept = oldHome.GetRate(firstDay); kept && kept->Get_mValidFrom() == firstDay)
+        kept->Put_mTransactionTo(static_cast<std::int32_t>(lastConverted));
+}
+
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome)
 {
     const CNamedListArray* history = currency.Get_mHistoryList();
@@ -91,7 +138,7 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // Today's rate is the one the account's balance is worth now: what
         // it differs by is today's remainder.
         if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
-            rate->Get_mConversionQuantity() != 0)
+            rate->Get_mConversionQuantity() != 0 && !rate->KeptForAChange())
             rates.push_back(rate);
     }
     std::stable_sort(rates.begin(), rates.end(),
@@ -102,8 +149,8 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     // rates of the history never valued it, and move no past month for it.
     const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
     auto pricedOnItsDay = [&](const CDebit& line) {
-        return !home || RateIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
-               RateIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
+        return !home || RateOfTheDayIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
+               RateOfTheDayIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
     };
     if (rates.empty()) return;
     // Whether each line is priced on its day does not depend on the rate
@@ -136,7 +183,7 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                 std::size_t at = k + 1;
                 const bool onItsDay = isPriced(line);
                 for (std::size_t j = k + 1; onItsDay && j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
-                    if (rates[j]->Get_mTransactionFrom() <= line->Get_mTransactionId()) {
+                    if (rates[j]->Prices(line->Get_mTransactionId())) {
                         at = j;
                         break;
                     }
@@ -184,6 +231,11 @@ void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, Obje
             if (rate && rate->Get_mTransactionFrom() > was && rate->Get_mTransactionFrom() <= now &&
                 !bookedFrom(rate->Get_mTransactionFrom()))
                 rate->Put_mTransactionFrom(static_cast<std::int32_t>(now + 1));
+            // A rate kept for what a change converted keeps pricing the
+            // booking back, as long as nothing was booked after those.
+            if (rate && rate->KeptForAChange() && was <= rate->Get_mTransactionTo() &&
+                now > rate->Get_mTransactionTo() && !bookedFrom(rate->Get_mTransactionTo() + 1))
+                rate->Put_mTransactionTo(static_cast<std::int32_t>(now));
         }
     }
 }

@@ -26,6 +26,21 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 // rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
 
+// The first day of a transaction that no rate between the two home
+// currencies prices on its day, which a change between them converts at
+// today's rate; 0 when every one is priced. Asked before anything converts.
+DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency& oldHome, const CCurrency& newHome);
+
+// Once `oldHome` is priced in `newHome`: the rate the change converted the
+// transactions of days before every rate at (today's) is kept in the
+// history from the first of those days, for the transactions numbered up to
+// `lastConverted` alone (its mTransactionTo). A rate of today entered over
+// the one the change records prices the days from today and what is booked
+// later; a change back converts what went away at the rate it went at.
+// Nothing is kept where a rate between the two is dated on or before the
+// day, or the history holds an entry of that day.
+void KeepTodaysRateFrom(CCurrency& oldHome, const CCurrency& newHome, DateT firstDay, ObjectIdT lastConverted);
+
 // Books on `account`, kept in `currency`, the rate difference of each rate
 // of that currency expressed in `newHome` and dated before today: what the
 // lines dated before the rate hold, each at the latest rate since its day
@@ -40,7 +55,9 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
 // what was booked after it, goes on pricing from the next number instead,
 // as long as nothing else was booked since the rate (the bookings it
 // prices keep it). Otherwise the booking would take that rate at a change
-// of home currency, apart from the invoice or payments it settles.
+// of home currency, apart from the invoice or payments it settles. A rate
+// kept by a change for the bookings it converted goes on pricing it, as
+// long as nothing else was booked after them.
 void KeepRatesOfABookingNumberedAgain(CDocAccounting& books, ObjectIdT was, ObjectIdT now);
 
 // Whether a booking cut as `was` can be pasted back under that number: no

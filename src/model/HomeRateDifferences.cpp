@@ -27,7 +27,7 @@ bool PricedIn(const CCurrency& currency, ObjectIdT in, DateT date, ObjectIdT tra
 {
     const CCurrencyRate* rate = currency.GetRate(date, transaction);
     return rate && rate->Get_mCurrencyId() == in && rate->Get_mConversionQuantity() != 0 &&
-           rate->Get_mConversionFactor() > 0.0;
+           rate->Get_mConversionFactor() > 0.0 && !rate->KeptForAChange();
 }
 
 template <class Each>
@@ -90,7 +90,8 @@ void HomeRateDifferences::Reckon()
         const CNamedListArray* rates = of->Get_mHistoryList();
         for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i) {
             const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i));
-            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() <= today)
+            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() <= today &&
+                !rate->KeptForAChange())
                 days.push_back(rate->Get_mValidFrom());
         }
     }

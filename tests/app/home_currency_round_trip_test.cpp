@@ -281,6 +281,51 @@ protected:
         clickPopupEntry(accounts, entry);
     }
 
+    // The reports without this month's figures, which a new rate of today
+    // moves.
+    static std::vector<std::vector<DumpedLine>> pastMonthsOf(std::vector<std::vector<DumpedLine>> all)
+    {
+        for (std::vector<DumpedLine>& report : all)
+            for (DumpedLine& line : report)
+                if (!line.values.empty()) line.values.erase(line.values.begin());
+        return all;
+    }
+
+    // The rates the currencies page lists for the currency it shows, newest
+    // first: first day and factor.
+    std::vector<std::string> ratesListed()
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        if (!page) return {};
+        const QAbstractItemModel* rows = page->rateHistoryTableView()->model();
+        std::vector<std::string> found;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            found.push_back(rows->index(row, 0).data().toString().toStdString() + " " +
+                            rows->index(row, 2).data().toString().toStdString());
+        return found;
+    }
+
+    // Books of 2026 saved, with a dinner of 100.00 USD dated 10 December
+    // 2025, before the dollar's first rate, typed in the transaction sheet
+    // (92.00 at today's rate).
+    void aDinnerBeforeEveryRate()
+    {
+        booksOf2026();
+        booksPath = folder.filePath("Household.books");
+        controller.saveAs(window());
+        settle();
+        typeInTheTransactionSheet("Dinner", "10.12.2025", "100.00", "US Account", "Diner", "Restaurant");
+        ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    }
+
+    // Dollars made home, and the euro's rate of today typed as 1.25 dollars
+    // in the currencies page, over the one the change recorded that day.
+    void eurosRateOfTodayTypedWhileDollarsAreHome()
+    {
+        chooseHomeCurrency(frame(), "USD");
+        CutAndPasteSteps::rateInTheSheet("EUR", "1.25", "20.06.2026");
+    }
+
     long dollars = 0;
     std::shared_ptr<CCurRItem> usd;
 };
@@ -981,6 +1026,50 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateMovesNoMonthAtAChang
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(rateDifferences(), std::vector<std::string>{"20.00 EUR"}) << ::testing::PrintToString(differences);
     EXPECT_TRUE(listed("Rounding Errors").empty());
+}
+
+// The dinner dated before the dollar's first rate, 92.00 at today's rate;
+// dollars made home, where the change records the euro at 1.0870 dollars
+// today, and the euro's rate of today typed as 1.25 over it, which the
+// currencies page lists as typed. Euros again: every past month reads as
+// before (this month follows the dollar's new rate of today, 0.80); so after
+// a crash and the journal's replay, and saved and opened again. Before, the
+// dinner came back at the 1.25 typed, 80.00, and the months since moved by
+// 12.00 without a word.
+TEST_F(HomeCurrencyRoundTripTest, ARateOfTodayTypedWhileAwayLeavesALineOfADayBeforeEveryRateAsItWent)
+{
+    aDinnerBeforeEveryRate();
+    const auto before = reports();
+    // June, May, April and March.
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "808.00", "808.00", "808.00"}));
+
+    eurosRateOfTodayTypedWhileDollarsAreHome();
+    const std::vector<std::string> rates = ratesListed();
+    ASSERT_FALSE(rates.empty());
+    EXPECT_EQ(rates.front(), "20.06.2026 1.25") << ::testing::PrintToString(rates);
+
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "US Account"), (std::vector<std::string>{"720.00", "808.00", "808.00", "808.00"}));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
+// The same, and while dollars are home a lunch of 50.00 USD dated 15
+// December 2025 is typed: it was booked after the euro's rate of today was
+// typed, and takes it when euros are home again (40.00), where the dinner
+// comes back at the rate it went away at (92.00): the US account reads 768.00
+// from March to May. Before, both came back at 1.25 (780.00).
+TEST_F(HomeCurrencyRoundTripTest, ALineTypedWhileAwayTakesTheRateOfTodayTypedThenOnTheWayBack)
+{
+    aDinnerBeforeEveryRate();
+    eurosRateOfTodayTypedWhileDollarsAreHome();
+    typeInTheTransactionSheet("Lunch", "15.12.2025", "50.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Lunch"), 1);
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(lineOf(after[0], "US Account"), (std::vector<std::string>{"680.00", "768.00", "768.00", "768.00"}));
+    expectTheSameAfterACrashAndReopening(after);
 }
 
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00

@@ -336,10 +336,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // The mends of the program kept series await, by what they mend.
 constexpr const char* kAwaitsThirdCurrencyOfItsDay =
     "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
-constexpr const char* kAwaitsRateOfTodayReplacedOnItsDay =
-    "the mend of a rate of today replaced on its own day, the one a line of a day before every rate was valued at";
-constexpr const char* kAwaitsPastRateReplacedOnItsDay =
-    "the mend of a rate of a past day replaced on its own day after lines of later days were valued at it";
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
     "standing (back through another home currency, or a cent apart)";
@@ -1030,8 +1026,9 @@ const std::vector<KeptSeries>& keptSeries()
         // franc's rate of today goes, its own entry now); while they are home
         // the dollar's rate of today is entered as 0.71 francs, over the one
         // the change recorded on the same day; dollars again: the split comes
-        // back at today's rate, 498.28, and May 2008 moves (seed 130386). No
-        // entry of the books holds the rate it went away at.
+        // back at the 0.71 it went away at. It came back at the rate entered
+        // over it, 498.28, and May 2008 moved (seed 130386): no entry of the
+        // books held the rate it went away at.
         {"a line of a day before every rate, today's rate replaced while away on the day of the change",
          stepsFromReport("RateChange(4098172946, 1595413577, 3100084521, 378324767) "
                          "Invoice(3656595901, 134549716, 2351984356, 2254904230) "
@@ -1046,15 +1043,14 @@ const std::vector<KeptSeries>& keptSeries()
                          "Transfer(393378899, 689972808, 1592763045, 2172171621) "
                          "CutAndPaste(430376955, 1052196790, 1967611558, 1662157141) "
                          "RateChange(228389920, 957664736, 3198547066, 2335567071) "
-                         "HomeCurrency(535285331, 4244480127, 144970679, 1279327914)"),
-         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(535285331, 4244480127, 144970679, 1279327914)")},
         // The same fault the other way round, found in books without
         // decimals and cut down to books of two: dollar books, a split of 4
         // November 2008 typed in euros, before every euro rate, valued at
         // today's 1.81 (2,667.58); euros made home; while they are home the
         // dollar's rate of today is entered as 1.75 euros, over the one the
-        // change recorded that day; dollars again: the split comes back at
-        // today's rate, 842.17, and November 2008 moves (seed 130723).
+        // change recorded that day; dollars again: the split came back at
+        // the rate entered, 842.17, and November 2008 moved (seed 130723).
         {"a line of a day before every rate, the former home currency's rate of today replaced while away",
          stepsFromReport("ForeignSplit(3847551626, 2410160140, 3172018181, 3568713354) "
                          "DeletePaidInvoice(169009910, 2394796752, 1639030945, 2579534547) "
@@ -1073,8 +1069,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewCurrency(2454344531, 1022435215, 4283211534, 1001110541) "
                          "Dividend(1836665854, 3357712657, 24730954, 1771384089) "
                          "RateChange(732704006, 3670040276, 3794959435, 2912013425) "
-                         "HomeCurrency(1226354870, 733047619, 3964602356, 196379157)"),
-         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(1226354870, 733047619, 3964602356, 196379157)")},
         // Dollar books: a split of 9 November 2008 in yen, before every yen
         // rate, booked at today's 0.90; the yen's rate of today replaced by
         // 1.03 on the same day; yen home and dollars again: the split comes
@@ -1362,8 +1357,8 @@ const std::vector<KeptSeries>& keptSeries()
         // Dollar books: a pound rate of 1.28 from 15 May 2008, a split of 29
         // August in pounds booked at it (447.16), the rate of 15 May then
         // made 1.25 on its own day: the split keeps 447.16; pounds home and
-        // dollars again, it reads 436.67 at 1.25, and the pound account's
-        // months from May move with it (seed 130546).
+        // dollars again, it read 436.67 at 1.25, and the pound account's
+        // months from May moved with it (seed 130546).
         {"a rate of a past day replaced after a line of a later day was booked at it",
          stepsFromReport("RateChange(2889465302, 726575426, 218583012, 1238513478) "
                          "SupplierPayment(1950759904, 1719243697, 2819644833, 2227452712) "
@@ -1372,8 +1367,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteTemplate(1796662472, 1580212788, 3097671674, 1652328142) "
                          "RateChange(1238227432, 1131819294, 2059529815, 1655712975) "
                          "HomeCurrency(3162036904, 2388187815, 2599836513, 1777761418) "
-                         "HomeCurrency(2320050321, 2063176025, 328620918, 493702298)"),
-         kAwaitsPastRateReplacedOnItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(2320050321, 2063176025, 328620918, 493702298)")},
         // Dollar books with an account in francs, which have only today's
         // rate: euros made home book the account's difference of the euro's
         // rate of 20 November 2008 (2.65 EUR); dollars again reckon 4.81 for
@@ -1443,8 +1437,8 @@ const std::vector<KeptSeries>& keptSeries()
         // again; while it is home, the rate of today of the books' own is
         // entered as 1.50 over the one the change recorded on the same day
         // (1.11); back: lines of days before every rate went away at 1.11
-        // and come back at 1.50, a customer's sales of January 2008 read
-        // 3.99 where they read 5.39 (seed 130932).
+        // and came back at 1.50, a customer's sales of January 2008 read
+        // 3.99 where they had read 5.39 (seed 130932).
         {"lines of days before every rate, the old home's rate of today replaced while away",
          stepsFromReport("SupplierInvoice(3304021376, 637883448, 863946638, 858546671) "
                          "DeleteTransaction(1013452773, 3636141591, 3037793702, 151937346) "
@@ -1456,8 +1450,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "ModifyInvoice(2599093373, 3587152582, 3169195020, 822500598) "
                          "HomeCurrency(1879884970, 352531074, 4190313995, 3124105786) "
                          "RateChange(991100757, 4077285675, 2136348763, 2296919200) "
-                         "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)"),
-         kAwaitsRateOfTodayReplacedOnItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)")},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
