@@ -235,26 +235,11 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsRe
     QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
     click(*supplierSheet, "OKButton");
     settle();
-    const auto suppliersPage = [&] {
-        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
-        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
-        settle();
-        return page;
-    };
+    const auto suppliersPage = [&] { return this->suppliersPage("Paper & Co"); };
     Owners* page = suppliersPage();
     ASSERT_NE(page, nullptr);
-    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
-    auto* invoice = page->invoiceSheet();
-    ASSERT_TRUE(invoice && invoice->isVisible());
-    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
-    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
-    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
-    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
-    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
-    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
-    click(*invoice, "OKButton");
-    settle();
-    ASSERT_FALSE(invoice->isVisible());
+    newInvoice(*page, "Paper", "100.00", "Standard", false);
+    if (HasFailure()) return;
     controller.saveAs(window());
     settle();
 

@@ -1,7 +1,8 @@
 #pragma once
 // Steps a person takes on the customers' page: a context-menu item of one of
 // its tables, a new invoice (of 21 % VAT unless another rate, or none, is
-// named) and a new payment on the category "Fees", each through its sheet. A mix-in over
+// named; a supplier's too) and a new payment on the category "Fees", each
+// through its sheet. A mix-in over
 // the window fixture the test already uses.
 
 #include <QAction>
@@ -92,9 +93,21 @@ protected:
         return page;
     }
 
-    void newInvoice(Owners& page, const char* name, const char* net, const char* rateName = "Standard")
+    // The suppliers' page showing the supplier of that name.
+    Owners* suppliersPage(const char* supplier)
     {
-        contextItem(page.pair(true).leftTable(), "OWNERSNEWINVOICE");
+        auto* page = this->template showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
+        if (page)
+            page->selectOwner(Owners::Tab::Suppliers, this->books().getAccountOwnerItemForName(supplier).get());
+        this->settle();
+        return page;
+    }
+
+    // On the customers' page, or with `ofCustomer` false the suppliers'.
+    void newInvoice(Owners& page, const char* name, const char* net, const char* rateName = "Standard",
+                    bool ofCustomer = true)
+    {
+        contextItem(page.pair(ofCustomer).leftTable(), "OWNERSNEWINVOICE");
         auto* sheet = page.invoiceSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
         typeInto(outlet(*sheet, "invoiceNameField"), name);

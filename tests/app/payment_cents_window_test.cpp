@@ -3153,26 +3153,11 @@ TEST_F(PaymentCentsWindowTest, ASupplierInvoicePaidInHalvesStaysPaidWhenTheHomeC
     const std::shared_ptr<CAcoWItem> supplier = makeSupplier();
     ASSERT_NE(supplier, nullptr);
     const auto payable = static_cast<ObjectIdT>(supplier->openCreditInvoiceAccount().value_or(0));
-    const auto suppliersPage = [&] {
-        Owners* page = showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2);
-        if (page) page->selectOwner(Owners::Tab::Suppliers, books().getAccountOwnerItemForName("Paper & Co").get());
-        settle();
-        return page;
-    };
+    const auto suppliersPage = [&] { return this->suppliersPage("Paper & Co"); };
     Owners* page = suppliersPage();
     ASSERT_NE(page, nullptr);
-    contextItem(page->pair(false).leftTable(), "OWNERSNEWINVOICE");
-    auto* invoice = page->invoiceSheet();
-    ASSERT_TRUE(invoice && invoice->isVisible());
-    typeInto(outlet(*invoice, "invoiceNameField"), "Paper");
-    typeInto(outlet(*invoice, "invoiceDateField"), "01.09.2025");
-    typeInto(outlet(*invoice, "invoiceAmountField"), "100.00");
-    auto* rate = outlet<QComboBox>(*invoice, "VATRate1Popup");
-    clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
-    QTest::keyClick(outlet(*invoice, "invoiceAmountField"), Qt::Key_Tab);
-    click(*invoice, "OKButton");
-    settle();
-    ASSERT_FALSE(invoice->isVisible());
+    newInvoice(*page, "Paper", "100.00", "Standard", false);
+    if (HasFailure()) return;
     for (const char* name : {"Paper paid 1", "Paper paid 2"}) {
         page = suppliersPage();
         ASSERT_NE(page, nullptr);
@@ -3378,8 +3363,9 @@ TEST_F(PaymentCentsWindowTest, APaymentThatTookTheCentOfAChangeOfHomeCurrencyAdd
             onOwn += std::abs(income);
             // A line typed in the home currency is worth what it holds.
             for (const auto& line : payment->mForList())
-                if (line->currencyId() == books().getHomeCurrency()->getId())
+                if (line->currencyId() == books().getHomeCurrency()->getId()) {
                     EXPECT_EQ(line->getForeignAmount(), line->getLocalAmount()) << name;
+                }
         }
         EXPECT_EQ(paid, invoice);
         // What they paid less the VAT they settled.
