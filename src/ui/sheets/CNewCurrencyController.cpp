@@ -48,12 +48,14 @@ CNewCurrencyController::CNewCurrencyController(QWidget* parent, bool share)
     rateRow->setContentsMargins(0, 0, 0, 0);
     conversionQuantityField = new CAmountField(rate);
     conversionQuantityField->setObjectName(QStringLiteral("conversionQuantityField"));
-    conversionQuantityField->setMaximumWidth(70);
+    // Fixed widths: squeezed by a long base-currency name, the fields showed
+    // the end of their text alone ("0.00" for a quantity of 100.00).
+    conversionQuantityField->setFixedWidth(70);
     mSymbolName = new QLabel(rate);
     conversionFactorField = new CAmountField(rate);
     conversionFactorField->setObjectName(QStringLiteral("conversionFactorField"));
     conversionFactorField->setPrecise(true);
-    conversionFactorField->setMaximumWidth(110);
+    conversionFactorField->setFixedWidth(110);
     mBaseCurrencyName = new QLabel(rate);
     mBaseCurrencyName->setObjectName(QStringLiteral("mBaseCurrencyName"));
     rateRow->addWidget(conversionQuantityField);

@@ -10,6 +10,7 @@
 #include "ui/sheets/CNewShareController.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 namespace ch::test {
 namespace {
@@ -65,6 +66,27 @@ TEST_F(MoneyObjectSheetTest, CreatingACurrencySendsCommand6WithWhatWasTyped)
     EXPECT_EQ(args.actionToPerform, kActionCreate);
     EXPECT_GE(doc.changes, 1);
     EXPECT_TRUE(env.alerts().numbers().empty());
+}
+
+// Beside a long name of the currency it is quoted in, the rate's fields
+// still show all they hold: squeezed, they showed "0.00 $ = .90909091" for
+// 100.00 $ = 90.90909091.
+TEST_F(MoneyObjectSheetTest, TheRateFieldsShowAllTheyHoldBesideALongQuotedInName)
+{
+    CNewCurrencyController sheet;
+    open(sheet, {});
+    typeInto(outlet(sheet, "conversionQuantityField"), "100.00");
+    typeInto(outlet(sheet, "conversionFactorField"), "90.90909091");
+    auto* quotedIn = sheet.findChild<QLabel*>(QStringLiteral("mBaseCurrencyName"));
+    ASSERT_NE(quotedIn, nullptr);
+    quotedIn->setText(QStringLiteral("EUR : New currency"));
+    sheet.layout()->activate();
+    QApplication::processEvents();
+    for (const char* name : {"conversionQuantityField", "conversionFactorField"}) {
+        auto* field = outlet<CAmountField>(sheet, name);
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) + 8) << name;
+    }
+    click(sheet, "CancelButton");
 }
 
 TEST_F(MoneyObjectSheetTest, CreatingAShareSendsCommand8WithItsAccounts)

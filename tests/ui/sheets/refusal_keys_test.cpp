@@ -248,8 +248,9 @@ TEST_F(OtherSheetsRefusalKeysTest, KeysTypedAfterTheMessageGoToTheFieldRefused)
         QApplication::processEvents();
         QMessageBox* box = shownBox();
         ASSERT_NE(box, nullptr) << "nothing refused";
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(box->text().toStdString(), localized(c.message));
+        }
         QApplication::setActiveWindow(box);
         QApplication::processEvents();
         if (c.closeByClick)
