@@ -1072,6 +1072,26 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedWhileAwayTakesTheRateOfTodayTypedThe
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The same trip, and then another: dollars home and euros again twice more
+// leave every past month as after the first way back, and so does a third
+// trip after a crash and the journal's replay. The rate the first change kept
+// for the dinner prices it on each later way out and back alike.
+TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateStaysThroughMoreTripsAfterARateOfTodayTypedWhileAway)
+{
+    aDinnerBeforeEveryRate();
+    const auto before = reports();
+    eurosRateOfTodayTypedWhileDollarsAreHome();
+    chooseHomeCurrency(frame(), "EUR");
+    const auto first = reports();
+    ASSERT_EQ(pastMonthsOf(first), pastMonthsOf(before));
+    for (int trip = 0; trip < 2; ++trip) {
+        chooseHomeCurrency(frame(), "USD");
+        chooseHomeCurrency(frame(), "EUR");
+        EXPECT_EQ(pastMonthsOf(reports()), pastMonthsOf(before)) << "trip " << trip + 2;
+    }
+    expectTheSameAfterACrashAndReopening(reports());
+}
+
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00
 // GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
 // 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is
