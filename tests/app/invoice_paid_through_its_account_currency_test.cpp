@@ -222,71 +222,105 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInPartsInDollarsItReadsNoth
 // each payment converted on its own, 120.99; euros home again, the invoice
 // read 0.01 open and a "Rounding Errors" of 0.01 was booked on the own
 // account.
-TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsReadsNothingOpenWhenEurosAreHomeAgain)
-{
-    newBooksWithACustomer("21", "Brightwater");
-    if (HasFatalFailure()) return;
-    makeDollars();
-    showPage(localized("OWNERSTABSUPPLIERS"), 2);
-    choose("NEWOBJECTMENUITEM");
-    CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
-    ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
-    typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
-    QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
-    click(*supplierSheet, "OKButton");
-    settle();
-    const auto suppliersPage = [&] { return this->suppliersPage("Paper & Co"); };
-    Owners* page = suppliersPage();
-    ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Paper", "100.00", "Standard", false);
-    if (HasFailure()) return;
-    controller.saveAs(window());
-    settle();
+class SupplierInvoicePaidInDollarsTest : public InvoicePaidThroughItsAccountCurrencyTest {
+protected:
+    static constexpr const char* kPayments[] = {"Paper paid 1", "Paper paid 2", "Paper paid 3"};
 
-    chooseHomeCurrency(frame(), "USD");
-    settle();
-    const char* payments[] = {"Paper paid 1", "Paper paid 2", "Paper paid 3"};
-    for (const char* name : payments) {
-        page = suppliersPage();
-        ASSERT_NE(page, nullptr);
-        contextItem(page->pair(false).rightTable(), "OWNERSNEWPAYMENT");
-        auto* sheet = page->paymentSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "paymentNameField"), name);
-        typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
-        typeInto(outlet(*sheet, "paymentAmountField"), "30.10");
-        clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Other Expenses");
-        click(*sheet, "OKButton");
+    Owners* page() { return suppliersPage("Paper & Co"); }
+
+    // Euro books, a supplier "Paper & Co" with its accounts, "Paper" 100.00 +
+    // 21 % typed on the suppliers' page, saved; dollars home and three
+    // payments of 30.10 typed in the payment sheet and dropped on it.
+    void paidInDollars()
+    {
+        newBooksWithACustomer("21", "Brightwater");
+        if (HasFatalFailure()) return;
+        makeDollars();
+        showPage(localized("OWNERSTABSUPPLIERS"), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
+        ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
+        typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
+        QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+        click(*supplierSheet, "OKButton");
         settle();
-        ASSERT_FALSE(sheet->isVisible()) << name;
-        auto& pair = page->pair(false);
+        ASSERT_NE(page(), nullptr);
+        newInvoice(*page(), "Paper", "100.00", "Standard", false);
+        if (HasFailure()) return;
+        controller.saveAs(window());
+        settle();
+
+        chooseHomeCurrency(frame(), "USD");
+        settle();
+        for (const char* name : kPayments) {
+            ASSERT_NE(page(), nullptr);
+            contextItem(page()->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+            auto* sheet = page()->paymentSheet();
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            typeInto(outlet(*sheet, "paymentNameField"), name);
+            typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+            typeInto(outlet(*sheet, "paymentAmountField"), "30.10");
+            clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Other Expenses");
+            click(*sheet, "OKButton");
+            settle();
+            ASSERT_FALSE(sheet->isVisible()) << name;
+            drop(name);
+        }
+    }
+
+    // The payment's row dragged onto the invoice's.
+    void drop(const char* payment)
+    {
+        ASSERT_NE(page(), nullptr);
+        auto& pair = page()->pair(false);
         std::unique_ptr<QMimeData> dragged(
-            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), transaction(name, 7))));
+            pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), transaction(payment, 7))));
         ASSERT_TRUE(dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(),
                                                                      transaction("Paper", 5))))
-            << name;
+            << payment;
         settle();
     }
-    const auto payable = static_cast<ObjectIdT>(
-        books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount().value_or(0));
-    // In its euros and at home, in cents.
-    const auto payableCents = [&] {
-        const CAccount* account = books().accounting()->GetAccountForID(payable);
-        return std::make_pair(std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100));
-    };
-    const auto paidInFull = [&](const char* when, long paid) {
-        SCOPED_TRACE(when);
+
+    // The payment's row selected and the item of its menu chosen; a
+    // question it asks answered OK.
+    void onPaymentRow(const char* payment, const char* item)
+    {
+        ASSERT_NE(page(), nullptr);
+        auto& pair = page()->pair(false);
+        const int row = rowOf(pair.rightTableArrayController(), transaction(payment, 7));
+        ASSERT_GE(row, 0) << payment;
+        pair.rightTable()->selectRow(row);
+        settle();
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        contextItem(pair.rightTable(), item);
+        settle();
+    }
+
+    // What "Paper" leaves open and the payable holds (in its euros and at
+    // home), in cents.
+    long openCents()
+    {
         const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
-        ASSERT_NE(paper, nullptr);
+        if (!paper) return -999999;
         paper->setAmountOfDebtNotYetReplenishedByUs();
-        EXPECT_EQ(std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100), 0);
-        EXPECT_EQ(payableCents(), std::make_pair(0L, 0L));
-        EXPECT_EQ(std::abs(ownPropertyCents()), 12100);
-        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+        return std::lround(paper->amountOfDebtNotYetReplenishedByUs().value_or(NAN) * 100);
+    }
+    std::pair<long, long> payableCents()
+    {
+        const auto payable = static_cast<ObjectIdT>(
+            books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount().value_or(0));
+        const CAccount* account = books().accounting()->GetAccountForID(payable);
+        if (!account) return {-999999, -999999};
+        return {std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100)};
+    }
+
+    // The payments' home cents, each side of each adding up to what it paid.
+    long paidCents()
+    {
         long sum = 0;
-        for (const char* name : payments) {
+        for (const char* name : kPayments) {
             const std::shared_ptr<CTrnSItem> payment = transaction(name, 7);
-            ASSERT_NE(payment, nullptr) << name;
+            if (!payment) continue;
             const long cents = std::lround(payment->mLocalAmount().value_or(0) * 100);
             sum += cents;
             for (const auto& side : {payment->mFromList(), payment->mToList(), payment->mForList()}) {
@@ -295,7 +329,21 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsRe
                 EXPECT_EQ(onSide, cents) << name;
             }
         }
-        EXPECT_EQ(sum, paid);
+        return sum;
+    }
+};
+
+TEST_F(SupplierInvoicePaidInDollarsTest, ItReadsNothingOpenWhenEurosAreHomeAgain)
+{
+    paidInDollars();
+    if (HasFailure()) return;
+    const auto paidInFull = [&](const char* when, long paid) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents(), 0);
+        EXPECT_EQ(payableCents(), std::make_pair(0L, 0L));
+        EXPECT_EQ(std::abs(ownPropertyCents()), 12100);
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+        EXPECT_EQ(paidCents(), paid);
     };
     paidInFull("dollars home", 9030);
     chooseHomeCurrency(frame(), "EUR");
@@ -306,6 +354,55 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, ASupplierInvoicePaidInDollarsRe
     saveAndReopen();
     paidInFull("opened again", 12100);
 }
+
+// The payment that settled "Paper" in dollars, unlinked while dollars are
+// home and dropped again with euros home, or deleted: the invoice reads what
+// its payments leave, the payable holds it in euros and at home alike, and
+// no rounding error is booked; so replayed after a crash and opened again.
+struct SupplierNextStep {
+    const char* name;
+    long open, paid;
+};
+
+class SupplierSettlingPaymentNextTest : public SupplierInvoicePaidInDollarsTest,
+                                        public ::testing::WithParamInterface<SupplierNextStep> {};
+
+TEST_P(SupplierSettlingPaymentNextTest, TheBooksAddUpWithEurosHomeAgain)
+{
+    const SupplierNextStep& next = GetParam();
+    paidInDollars();
+    if (HasFailure()) return;
+    const bool deleted = std::string(next.name) == "deleted";
+    onPaymentRow("Paper paid 3", deleted ? "OWNERSDELETEPAYMENT" : "OWNERSUNLINKPAYMENT");
+    EXPECT_EQ(transaction("Paper paid 3", 7) == nullptr, deleted);
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    if (!deleted) {
+        EXPECT_EQ(openCents(), 4034);
+        drop("Paper paid 3");
+    }
+    const auto addsUp = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents(), next.open);
+        EXPECT_EQ(payableCents(), std::make_pair(next.open, next.open));
+        EXPECT_EQ(std::abs(ownPropertyCents()), next.paid);
+        EXPECT_EQ(paidCents(), next.paid);
+        EXPECT_TRUE(transaction("Rounding Errors", 3) == nullptr);
+    };
+    addsUp("euros home again");
+    crashAndReplay();
+    addsUp("replayed");
+    saveAndReopen();
+    addsUp("opened again");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatAPersonDoesNext, SupplierSettlingPaymentNextTest,
+                         ::testing::Values(SupplierNextStep{"unlinked, dropped again with euros home", 0, 12100},
+                                           SupplierNextStep{"deleted", 4034, 8066}),
+                         [](const ::testing::TestParamInfo<SupplierNextStep>& info) {
+                             return std::string(info.param.name) == "deleted" ? std::string("Deleted")
+                                                                               : std::string("UnlinkedDroppedAgain");
+                         });
 
 // What a person does next with the payment that settled "Garden" in dollars,
 // and what the books read with euros home again, replayed after a crash and
