@@ -413,7 +413,7 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
             reckoned->second.paidAt[*values.paymentName] = mLedger.entered;
             reckoned->second.paidIn[*values.paymentName] = homeCurrencyId();
-            reckonReceivedAsInvoiced(*invoice, reckoned->second, *values.paymentName, supplier);
+            reckonReceivedAsInvoiced(*invoice, *values.paymentName, supplier);
         }
     }
     return true;
@@ -422,10 +422,13 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
 // An invoice typed in another currency than today's home one, paid in full
 // in home amounts into the own account kept in its currency: that account
 // counts each payment converted to the cent, and the payment that settles
-// it receives there what is left of what was invoiced, a unit a payment at
-// most.
-void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const Ledger::Invoice& reckoned,
-                                     const std::string& settling, bool supplier)
+// it receives there what is left of what was invoiced, where that is no more
+// than half a unit for each line on the invoice's account (its own and each
+// payment's) and one more.
+// Its payments are those the books link to it: another invoice of its name
+// (a duplicate) has payments of its own that the ledger files under the
+// same name.
+void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string& settling, bool supplier)
 {
     const auto typed = mInvoiceCurrency.find(invoice.getName());
     if (typed == mInvoiceCurrency.end() || !typed->second || typed->second == homeCurrencyId()) return;
@@ -438,14 +441,21 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const Ledger::Inv
     const std::optional<double> open = item->unaccountedForAmount();
     if (!open || std::fabs(*open) > unitOfBooks() / 2) return;
     double received = 0.0;
-    for (const auto& [payment, amount] : reckoned.payments)
-        if (const auto booked = mLedger.transactions.find(payment); booked != mLedger.transactions.end())
+    int payments = 0;
+    for (const auto& payment : doc().mTransactionArray()) {
+        if (!payment->getSourceItem() || payment == item || payment->mReferenceObjectId() != item->getId() ||
+            payment->isLinkedToTransactionAsPayment().value_or(-1) <= 0)
+            continue;
+        ++payments;
+        const std::optional<long> id = payment->getId();
+        if (const auto booked = mLedger.transactions.find(mLedger.keyOf(payment->getName(), id));
+            booked != mLedger.transactions.end())
             for (const auto& [on, worth] : booked->second)
                 if (on == own) received += worth;
+    }
     const double invoiced = (supplier ? -1.0 : 1.0) * item->mTotalAmount().value_or(0.0);
     const double left = roundedToUnit(invoiced - received);
-    if (left != 0.0 && std::fabs(left) <= unitOfBooks() * static_cast<double>(reckoned.payments.size()) / 2 + 1e-9)
-        mLedger.book(settling, own, left);
+    if (left != 0.0 && std::fabs(left) <= unitOfBooks() / 2 * (payments + 2) + 1e-9) mLedger.book(settling, own, left);
 }
 
 // An invoice paid in two or three parts, each in whole cents and the last

@@ -1709,6 +1709,33 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(804231790, 2390178408, 1825554384, 3655667621) "
                          "PaymentInParts(3972976071, 1655779704, 1961338811, 710491208) "
                          "HomeCurrency(2459981324, 1207505136, 2991454977, 1078944093)")},
+        // An invoice duplicated under its own name, the first paid in part,
+        // the second paid in parts in the next home currency, in full: the
+        // payment that settles the second receives in the account of its
+        // currency what the second asked less its own payments' (408.37),
+        // not less the first one's too (seed 379 at 60 steps, cut to 6).
+        {"an invoice's duplicate paid in parts in another home currency, the first paid in part",
+         stepsFromReport("Invoice(2144234575, 23256301, 1524942460, 3127658452) "
+                         "Duplicate(3962085892, 3723939944, 2442348298, 3602873802) "
+                         "CreditNoteOfInvoice(244546119, 2307003185, 790794306, 1155539926) "
+                         "Payment(643831481, 4197587812, 113822128, 921073426) "
+                         "HomeCurrency(917016442, 867315702, 3602977451, 1537874023) "
+                         "PaymentInParts(460289569, 2244873473, 3250668407, 4178727157)")},
+        // An invoice of 0.22 paid by 0.07 and -0.08, priced at other rates
+        // on other days; a new home currency, and two payments of 0.10 in
+        // it settle it: the account of its currency counted 0.19 of it, and
+        // the settling payment takes the 0.03 left, half a cent for each of
+        // the five lines and one more (seed 480 at 60 steps, cut to 9).
+        {"an invoice of cents paid at rates of other days, settled in the next home currency",
+         stepsFromReport("SupplierPayment(1723339146, 2494710847, 2082856632, 1061517900) "
+                         "DeleteCurrency(999973449, 4182119677, 886301596, 2826977550) "
+                         "EditVATRate(4022090259, 1525244703, 4118932021, 3154139230) "
+                         "RateChange(4142899425, 295082199, 2013401939, 3482040369) "
+                         "Payment(2593420487, 959918389, 1467238433, 827926010) "
+                         "RateChange(1497303647, 1620191144, 4271713742, 306116003) "
+                         "Payment(2727742372, 385186758, 569965421, 2795305707) "
+                         "HomeCurrency(3526707382, 62771272, 4183519850, 3507289370) "
+                         "PaymentInParts(1388203517, 1560993352, 1732350965, 2417238926)")},
     };
     return kept;
 }

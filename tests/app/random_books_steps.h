@@ -399,8 +399,7 @@ private:
                     bool supplier, double amount, DateT date, bool link);
     // After the payment `settling` was linked to the invoice: what the own
     // account kept in the invoice's currency receives of it, paid in full.
-    void reckonReceivedAsInvoiced(const CTrnSItem& invoice, const Ledger::Invoice& reckoned,
-                                  const std::string& settling, bool supplier);
+    void reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string& settling, bool supplier);
     void splitPayment(const Step& step);
     void budget(const Step& step);
     // The steps of random_books_more_steps.h.
