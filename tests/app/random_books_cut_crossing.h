@@ -310,7 +310,10 @@ Books::Crossed Books::crossTheCut(Crossing crossing, const Step& step, const std
             AnswersAsAPerson person(true);
             if (!readFromFile(other.doc(), mPath).ok()) _exit(2);
             arguments::CategoryParameters category;
-            category.name = "Added elsewhere";
+            // A name of its own each time: the same name again makes no
+            // category, the file's bytes stay as they were, and the cut is
+            // rightly given back to what is the state it was kept for.
+            category.name = "Added elsewhere " + std::to_string(mOpenings);
             for (CMasterExpenseType* group : other.groups())
                 if (group->Get_mMasterExpenseType() == group_kind::kExpense) {
                     category.mParentId = group->Get_Id();
