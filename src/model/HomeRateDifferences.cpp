@@ -38,6 +38,15 @@ void EachLine(const CAccount& account, Each each)
             if (auto* line = static_cast<CDebit*>(list->ObjectAt(i))) each(*line, side);
 }
 
+// What a line's value may have moved by, converted to the cent into the
+// other home and back at `rate` (one unit of that home in this one): half a
+// cent of that home's, carried through the rate, and half a cent of this
+// one's.
+double DriftThereAndBack(double rate)
+{
+    return kNoDifference * (1.0 + std::fabs(rate));
+}
+
 // A value without an amount, as a rate difference books on its account.
 bool ValueOnly(const CDebit& line)
 {
@@ -142,7 +151,7 @@ void HomeRateDifferences::Reckon()
         });
         auto atTheDaysRate = [&](const Held& line) { return line.line->Get_mTransactionId() >= latestFrom; };
         std::vector<DateT> commonDays{0};
-        std::vector<double> commonFormer{0.0}, commonConverted{0.0};
+        std::vector<double> commonFormer{0.0}, commonConverted{0.0}, commonDrift{0.0};
         std::vector<const Held*> oneByOne;
         for (const Held& line : held) {
             if (!atTheDaysRate(line)) {
@@ -152,8 +161,9 @@ void HomeRateDifferences::Reckon()
             commonDays.push_back(line.line->Get_mDate());
             commonFormer.push_back(commonFormer.back() + line.former);
             commonConverted.push_back(commonConverted.back() + line.former * line.atItsDay);
+            commonDrift.push_back(commonDrift.back() + DriftThereAndBack(line.atItsDay));
         }
-        double goneFormer = 0.0, goneConverted = 0.0;
+        double goneFormer = 0.0, goneConverted = 0.0, goneDrift = 0.0;
         // One unit of the account's currency in the new home on the day, as
         // the difference's description tells it.
         auto unitOn = [&](DateT day) {
@@ -173,9 +183,12 @@ void HomeRateDifferences::Reckon()
             const std::size_t before =
                 std::lower_bound(commonDays.begin() + 1, commonDays.end(), day) - commonDays.begin() - 1;
             double moved = rateOn(day, 0) * (commonFormer[before] - goneFormer) - (commonConverted[before] - goneConverted);
+            double drift = commonDrift[before] - goneDrift;
             for (const Held* line : oneByOne)
-                if (line->line->Get_mDate() < day && !takenBack.contains(line->line->Get_mTransactionPtr()))
+                if (line->line->Get_mDate() < day && !takenBack.contains(line->line->Get_mTransactionPtr())) {
                     moved += line->former * (rateOn(day, line->line->Get_mTransactionId()) - line->atItsDay);
+                    drift += DriftThereAndBack(line->atItsDay);
+                }
             const double difference = CCurrency::RoundAmount(CCurrency::RoundAmount(SettledSum(moved)) - SettledSum(booked));
             if (std::fabs(difference) <= kNoDifference) continue;
             booked += difference;
@@ -192,10 +205,15 @@ void HomeRateDifferences::Reckon()
                     worth += sign * side * line.Get_mLocalAmount();
                 }
             });
-            const auto undone = std::find_if(ofTheDay.begin(), ofTheDay.end(), [&](const auto& each) {
-                return std::fabs(CCurrency::RoundAmount(each.second.second + difference)) < kNoDifference;
-            });
-            if (undone != ofTheDay.end()) {
+            // The two part by what converting the lines to the cent there
+            // and back moved them by, and by the rounding of each: a cent or
+            // so apart, they are one difference all the same, and both go
+            // (the lines carry what is left of it as they were converted).
+            const double apart = drift + DriftThereAndBack(rateOn(day, 0)) + kNoDifference;
+            auto offBy = [&](const auto& each) { return std::fabs(CCurrency::RoundAmount(each.second.second + difference)); };
+            const auto undone = std::min_element(ofTheDay.begin(), ofTheDay.end(),
+                                                 [&](const auto& a, const auto& b) { return offBy(a) < offBy(b); });
+            if (undone != ofTheDay.end() && offBy(*undone) <= apart) {
                 WorthNothingFromNow(*undone->second.first);
                 takenBack.insert(undone->second.first);
                 // Its lines, of this day, move nothing on the later days.
@@ -203,6 +221,7 @@ void HomeRateDifferences::Reckon()
                     if (line.line->Get_mTransactionPtr() == undone->second.first && atTheDaysRate(line)) {
                         goneFormer += line.former;
                         goneConverted += line.former * line.atItsDay;
+                        goneDrift += DriftThereAndBack(line.atItsDay);
                     }
                 continue;
             }
