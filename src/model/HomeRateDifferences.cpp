@@ -38,6 +38,15 @@ void EachLine(const CAccount& account, Each each)
             if (auto* line = static_cast<CDebit*>(list->ObjectAt(i))) each(*line, side);
 }
 
+// What a difference may have moved by, rounded to the cent in the other
+// home and converted back to the cent at `rate` (one unit of that home in
+// this one): half a cent of that home's, carried through the rate, and half
+// a cent of this one's.
+double DriftThereAndBack(double rate)
+{
+    return kNoDifference * (1.0 + std::fabs(rate));
+}
+
 // A value without an amount, as a rate difference books on its account.
 bool ValueOnly(const CDebit& line)
 {
@@ -143,6 +152,8 @@ void HomeRateDifferences::Reckon()
         auto atTheDaysRate = [&](const Held& line) { return line.line->Get_mTransactionId() >= latestFrom; };
         std::vector<DateT> commonDays{0};
         std::vector<double> commonFormer{0.0}, commonConverted{0.0};
+        // The lowest and highest rate the lines before each were converted at.
+        std::vector<double> commonLow{0.0}, commonHigh{0.0};
         std::vector<const Held*> oneByOne;
         for (const Held& line : held) {
             if (!atTheDaysRate(line)) {
@@ -152,6 +163,9 @@ void HomeRateDifferences::Reckon()
             commonDays.push_back(line.line->Get_mDate());
             commonFormer.push_back(commonFormer.back() + line.former);
             commonConverted.push_back(commonConverted.back() + line.former * line.atItsDay);
+            const bool first = commonDays.size() == 2;
+            commonLow.push_back(first ? line.atItsDay : std::min(commonLow.back(), line.atItsDay));
+            commonHigh.push_back(first ? line.atItsDay : std::max(commonHigh.back(), line.atItsDay));
         }
         double goneFormer = 0.0, goneConverted = 0.0;
         // One unit of the account's currency in the new home on the day, as
@@ -166,19 +180,31 @@ void HomeRateDifferences::Reckon()
         std::set<const CTransaction*> takenBack;
         std::vector<Difference>& differences = mDifferences[account];
         double booked = 0.0;
+        int reckoned = 0;
         for (DateT day : days) {
             const DateT dayBefore = previous;
             previous = day;
             // What the rate moved the lines before the day by since their own.
             const std::size_t before =
                 std::lower_bound(commonDays.begin() + 1, commonDays.end(), day) - commonDays.begin() - 1;
-            double moved = rateOn(day, 0) * (commonFormer[before] - goneFormer) - (commonConverted[before] - goneConverted);
+            const double dayRate = rateOn(day, 0);
+            double moved = dayRate * (commonFormer[before] - goneFormer) - (commonConverted[before] - goneConverted);
+            // A line's value rounded on the way out parts the two
+            // differences by at most half a cent times how far the day's
+            // rate is from the one it came back at.
+            double drift = before == 0 ? 0.0
+                                       : kNoDifference * static_cast<double>(before) *
+                                             std::max(std::fabs(dayRate - commonLow[before]),
+                                                      std::fabs(dayRate - commonHigh[before]));
             for (const Held* line : oneByOne)
-                if (line->line->Get_mDate() < day && !takenBack.contains(line->line->Get_mTransactionPtr()))
+                if (line->line->Get_mDate() < day && !takenBack.contains(line->line->Get_mTransactionPtr())) {
                     moved += line->former * (rateOn(day, line->line->Get_mTransactionId()) - line->atItsDay);
+                    drift += kNoDifference * std::fabs(rateOn(day, line->line->Get_mTransactionId()) - line->atItsDay);
+                }
             const double difference = CCurrency::RoundAmount(CCurrency::RoundAmount(SettledSum(moved)) - SettledSum(booked));
             if (std::fabs(difference) <= kNoDifference) continue;
             booked += difference;
+            ++reckoned;
             // A change the other way booked this day's difference the other
             // way round: both go. Looked for by id: the lists hold their
             // lines in another order once the books are read again.
@@ -192,10 +218,16 @@ void HomeRateDifferences::Reckon()
                     worth += sign * side * line.Get_mLocalAmount();
                 }
             });
-            const auto undone = std::find_if(ofTheDay.begin(), ofTheDay.end(), [&](const auto& each) {
-                return std::fabs(CCurrency::RoundAmount(each.second.second + difference)) < kNoDifference;
-            });
-            if (undone != ofTheDay.end()) {
+            // The two part by that, by the rounding of this difference and
+            // of each the way out booked up to this day, to the cent there
+            // and back: a cent or so apart, they are one difference all the
+            // same, and both go (the lines carry what is left of it as they
+            // were converted).
+            const double apart = drift + reckoned * DriftThereAndBack(dayRate) + kNoDifference;
+            auto offBy = [&](const auto& each) { return std::fabs(CCurrency::RoundAmount(each.second.second + difference)); };
+            const auto undone = std::min_element(ofTheDay.begin(), ofTheDay.end(),
+                                                 [&](const auto& a, const auto& b) { return offBy(a) < offBy(b); });
+            if (undone != ofTheDay.end() && offBy(*undone) <= apart) {
                 WorthNothingFromNow(*undone->second.first);
                 takenBack.insert(undone->second.first);
                 // Its lines, of this day, move nothing on the later days.

@@ -29,7 +29,8 @@ public:
     // Once the transactions are converted and before the currencies are:
     // reckons each account's difference on each day up to today that the
     // rate between the two homes changes. A rate difference of the account
-    // of that day that the difference would bring to nothing goes to
+    // of that day that the difference would bring to nothing, within what
+    // converting the lines to the cent there and back moved them by, goes to
     // nothing instead (the change the other way booked it).
     void Reckon();
 

@@ -1405,6 +1405,51 @@ TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtCha
     expectTheSameAfterACrashAndReopening(reportsBack);
 }
 
+// New euro books of 2026: the dollar at 0.90 euro and the franc at 0.80,
+// typed in the currencies page's sheets on 1 January, the dollar's rate of
+// 0.92 from 1 May typed in its rate sheet, an account kept in francs. On 20
+// June rent of 1,000.00 CHF dated 10 April is typed in the transaction sheet
+// (800.00): the change to dollars books the account's rate difference of 1
+// May, -19.32 USD, which comes back as -17.77 where the change back reckons
+// 17.78 for that day. Dollars home and euros again: every past month reads
+// as before, and no rate difference of the franc is left. Before, the two
+// differences stood a cent apart and May read 0.01 more.
+TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceACentApartOnTheWayBackGoesAllTheSame)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    currencyInTheSheet("USD", "US Dollar", "0.90");
+    currencyInTheSheet("CHF", "Swiss Franc", "0.80");
+    const CCurrency* chf = books().getCurrencyForSymbol("CHF");
+    ASSERT_NE(chf, nullptr);
+    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Landlord", 3);
+    makeExpenseCategory(books(), "Rent");
+    today(2026, 5, 1);
+    rateInTheSheet("0.92", "01.05.2026");
+    today(2026, 6, 20);
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Rent", "10.04.2026", "1000.00", "Franc Account", "Landlord", "Rent", "CHF");
+    ASSERT_EQ(transactionsNamed("Rent"), 1);
+    const auto before = reports();
+    // June, May, April and March.
+    ASSERT_EQ(lineOf(before[0], "Franc Account"), (std::vector<std::string>{"-800.00", "-800.00", "-800.00", "0.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(listed(localized("currencyFluctuations") + "CHF"), std::vector<std::string>{"19.32 USD"});
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_TRUE(listed(localized("currencyFluctuations") + "CHF").empty())
+        << ::testing::PrintToString(listed(localized("currencyFluctuations") + "CHF"));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // Euro books of 2026 with a US account of 1,000.00 USD and a UK account of
 // 1,000.00 GBP, the rates of both given on the currencies page, nothing
 // else typed: a change of home currency to either and back books no

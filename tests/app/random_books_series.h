@@ -337,8 +337,8 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsThirdCurrencyOfItsDay =
     "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
-    "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
-    "standing (back through another home currency, or a cent apart)";
+    "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
+    "another home currency leaves standing";
 constexpr const char* kAwaitsVATSharesOfAnotherFactor =
     "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
     "different factors";
@@ -1381,12 +1381,15 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(2299549264, 2349226857, 1716856798, 3547114070) "
                          "Payment(2146254067, 4279976159, 107085239, 838167074) "
                          "HomeCurrency(3776817509, 23436187, 121728160, 2744593777) "
-                         "HomeCurrency(701093665, 688786164, 2794104882, 2702877111)"),
-         kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(701093665, 688786164, 2794104882, 2702877111)")},
         // The same account, dollars to euros to pounds and dollars again:
         // the euros' difference of 20 November (1,098.35 EUR) comes back as
         // 1,999.00 USD and stays, and today's remainder takes it back
-        // (seed 130533, 200 steps).
+        // (seed 130533, 200 steps). It came through pounds, which hold rates
+        // of today alone: at 1.82 dollars a euro, where the euro's rate of
+        // its day is 1.81 (1,988.01), so its amount no longer tells it for
+        // the euros' difference, and dollars never valued the account by
+        // the euro's rate that day.
         {"a third-currency account's rate difference left standing by a way back through another home currency",
          stepsFromReport("ForeignSplit(623435518, 3440071532, 2627921209, 28911880) "
                          "NewCurrency(1409197165, 3984261582, 4186297278, 3003069716) "
