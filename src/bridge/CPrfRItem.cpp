@@ -203,9 +203,13 @@ void CPrfRItem::setMHomeCurrency(std::optional<long> id)
 {
     CPreference* record = preference();
     if (!id || !record) return;
+    if (*id == mHomeCurrency()) {
+        announce("mHomeCurrency");
+        return;
+    }
+    if (mHomeCurrencyWillChange) mHomeCurrencyWillChange();
     // The record asks the model first and keeps the id only when it agrees.
-    if (*id != mHomeCurrency() && record->Put_mHomeCurrency(static_cast<ObjectIdT>(*id)) && mHomeCurrencyChanged)
-        mHomeCurrencyChanged();
+    if (record->Put_mHomeCurrency(static_cast<ObjectIdT>(*id)) && mHomeCurrencyChanged) mHomeCurrencyChanged();
     announce("mHomeCurrency");
 }
 

@@ -99,9 +99,15 @@ public:
     void setMDefExpTUnspecifiedCorrection(std::optional<long> id);
     // The model changes the home currency; the id is kept only when it agrees.
     void setMHomeCurrency(std::optional<long> id);
-    // Called once the books took another home currency (every amount was
-    // converted): what was worked out in the old one is stale.
-    void setHomeCurrencyChangeHandler(std::function<void()> handler) { mHomeCurrencyChanged = std::move(handler); }
+    // `before` is called when another home currency is asked for, while every
+    // amount is still in the old one (the model may refuse the change then);
+    // `after` once the books took it (every amount was converted): what was
+    // worked out in the old one is stale.
+    void setHomeCurrencyChangeHandlers(std::function<void()> before, std::function<void()> after)
+    {
+        mHomeCurrencyWillChange = std::move(before);
+        mHomeCurrencyChanged = std::move(after);
+    }
     void setMInputCurrency(std::optional<long> id);
     void setMDefPortfolioAccountType(std::optional<long> id);
     void setMDefPortfolioPLAccountType(std::optional<long> id);
@@ -172,6 +178,7 @@ private:
                void (CPreference::*setter)(ObjectIdT), const char* key);
 
     std::optional<std::string> mConfirmation;
+    std::function<void()> mHomeCurrencyWillChange;
     std::function<void()> mHomeCurrencyChanged;
 };
 

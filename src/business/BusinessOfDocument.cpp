@@ -175,9 +175,15 @@ void BusinessOfDocument::copyBooked(CTrnSItem& copy)
     business::bookCopyOfInvoice(*this, copy);
 }
 
+void BusinessOfDocument::homeCurrencyWillChange()
+{
+    mSharesMissedBeforeTheChange = business::invoicesWhosePaymentsMissTheirShares(*this);
+}
+
 void BusinessOfDocument::homeCurrencyChanged()
 {
-    business::releasesAddUpInTheNewHomeCurrency(*this);
+    business::releasesAddUpInTheNewHomeCurrency(*this, mSharesMissedBeforeTheChange);
+    mSharesMissedBeforeTheChange.clear();
 }
 
 void BusinessOfDocument::installOnCopy(MyDocument& copy) const

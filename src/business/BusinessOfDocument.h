@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string_view>
 
 #include "business/BusinessArrays.h"
@@ -42,6 +43,9 @@ public:
     // The VAT rate whose accounts or category it is.
     std::optional<std::string> userOfAccount(ObjectIdT id) const override;
     std::optional<std::string> userOfCategory(ObjectIdT id) const override;
+    // Notes the invoices whose payments miss their shares of their VAT in the
+    // home currency of before: only theirs are spread again after the change.
+    void homeCurrencyWillChange() override;
     // Invoices drop those payments; a VAT period closed by one of them is
     // closed no more.
     void homeCurrencyChanged() override;
@@ -80,6 +84,8 @@ private:
     DeletionOperationsOfDocument mDeletion;
     Subscription mPeriodCheck;
     std::unique_ptr<ch::InvoiceHooks> mInvoiceHooks;
+    // Noted by homeCurrencyWillChange, used by homeCurrencyChanged.
+    std::set<ObjectIdT> mSharesMissedBeforeTheChange;
 };
 
 } // namespace ch::business

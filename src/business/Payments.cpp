@@ -1068,30 +1068,32 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     postLinkChange(document, *invoice);
 }
 
-// A customer invoice with VAT whose payments release none of it (they were
-// linked while a credit note cancelled it, and settled nothing; the note is
-// gone now), or, after `aPaymentLeft` (one before
-// them unlinked, deleted or cut, so that they settle more), miss their
-// shares of what they settle now by more than rounding leaves (a cent a
-// payment, one more for the invoice: a change of home currency converts
-// each line on its own). Each is booked again, in the order they were
-// linked, releasing its share of what it leaves open, the one that leaves
-// nothing open what is left; a refund takes back the share of what it opens
-// again. Its credit notes count before every payment: what they cancel,
-// their own lines took the VAT of. Shares are worked out in home amounts,
-// each transaction at its own day's rate, whatever currency it or its
-// payments are typed in. `keep`, a payment back as it was booked, is left as
-// it is, and the others count it as it is.
-void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
-                                     const std::vector<const CTransaction*>& referring, bool aPaymentLeft,
-                                     const CTrnSItem* keep = nullptr)
+// When a customer invoice's payments release their shares of its VAT again
+// (below): where none releases any of it; where one misses its share; or,
+// for shares that were right before a change of home currency, where one
+// misses its share now and none releases any or they leave nothing open.
+enum class SpreadAgain { WhereNoneReleases, WhereOneMisses, WhereTheyWereRightBeforeTheChange };
+
+struct SharesDue {
+    std::shared_ptr<CTrnSItem> invoice;
+    std::vector<std::shared_ptr<CTrnSItem>> payments;
+    double whole = 0.0;
+    double cancelled = 0.0;
+};
+
+// Whether the invoice's payments are to release their shares again, as
+// below; the invoice and its payments when they are.
+std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& extension,
+                                        const std::vector<const CTransaction*>& referring, SpreadAgain when,
+                                        const CTrnSItem* keep)
 {
+    const bool aPaymentLeft = when != SpreadAgain::WhereNoneReleases;
     BridgeDocument& books = document.bridgeDocument();
-    if (!extension.transactionId()) return;
+    if (!extension.transactionId()) return std::nullopt;
     std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(static_cast<ObjectIdT>(*extension.transactionId()));
     if (!invoice || invoice->mTransactionType() != kCustomerInvoice || invoice->mLocalAmount().value_or(0.0) <= 0.0 ||
         !invoiceCarriesVAT(document, *invoice))
-        return;
+        return std::nullopt;
     // The VAT each line of the invoice holds, by category.
     std::map<long, double> vat;
     for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
@@ -1106,10 +1108,10 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         if (!payment || payment->mTransactionType() != kCustomerPayment ||
             payment->mReferenceObjectId() != invoice->getId() || payment->mForList().empty())
             continue;
-        if (payment->mLocalAmount().value_or(0.0) == 0.0) return;
+        if (payment->mLocalAmount().value_or(0.0) == 0.0) return std::nullopt;
         payments.push_back(payment);
     }
-    if (payments.empty()) return;
+    if (payments.empty()) return std::nullopt;
     const int decimals = homeCurrencyDecimals(document);
     const double unit = 1.0 / std::pow(10.0, decimals);
     const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
@@ -1129,7 +1131,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
             own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) {
             double openAtHome = whole - cancelled;
             for (const std::shared_ptr<CTrnSItem>& payment : payments) openAtHome -= payment->mLocalAmount().value_or(0.0);
-            if (own->open < rounding || openAtHome < rounding) return;
+            if (own->open < rounding || openAtHome < rounding) return std::nullopt;
         }
     // Refunds apart, the same: paid in full in that currency by its payments,
     // the one that settled it released what was left, and a refund typed in
@@ -1144,9 +1146,9 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         if (settling.size() != referring.size())
             if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, settling);
                 own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < rounding)
-                return;
+                return std::nullopt;
     }
-    if (paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0)) return;
+    if (paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0)) return std::nullopt;
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
@@ -1169,7 +1171,37 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
         for (const auto& [category, amount] : vat) share += shareOfAmount(-amount, settled, whole, decimals);
         if (payment.get() != keep && std::fabs(released - share) > allowed) missesItsShare = true;
     }
-    if (aPaymentLeft ? !missesItsShare : releasesAny) return;
+    if (aPaymentLeft ? !missesItsShare : releasesAny) return std::nullopt;
+    // Paid in full, the invoice holds none of its VAT: its payments release
+    // all of it, whatever rates converted them. Open, each keeps its share
+    // converted with it, and no month moves.
+    if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange && releasesAny && open > unit / 2.0)
+        return std::nullopt;
+    return SharesDue{invoice, std::move(payments), whole, cancelled};
+}
+
+// A customer invoice with VAT whose payments release none of it (they were
+// linked while a credit note cancelled it, and settled nothing; the note is
+// gone now), or, when one missing its share is asked for (one before
+// them unlinked, deleted or cut, so that they settle more), miss their
+// shares of what they settle now by more than rounding leaves (a cent a
+// payment, one more for the invoice: a change of home currency converts
+// each line on its own). Each is booked again, in the order they were
+// linked, releasing its share of what it leaves open, the one that leaves
+// nothing open what is left; a refund takes back the share of what it opens
+// again. Its credit notes count before every payment: what they cancel,
+// their own lines took the VAT of. Shares are worked out in home amounts,
+// each transaction at its own day's rate, whatever currency it or its
+// payments are typed in. `keep`, a payment back as it was booked, is left as
+// it is, and the others count it as it is.
+void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& extension,
+                                     const std::vector<const CTransaction*>& referring, SpreadAgain when,
+                                     const CTrnSItem* keep = nullptr)
+{
+    std::optional<SharesDue> due = sharesDueAgain(document, extension, referring, when, keep);
+    if (!due) return;
+    const std::shared_ptr<CTrnSItem>& invoice = due->invoice;
+    const std::vector<std::shared_ptr<CTrnSItem>>& payments = due->payments;
     // First none releases anything, so that the one that settles the
     // invoice counts only what those before it release: all it pays is on
     // its own category.
@@ -1182,7 +1214,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                                                             payment->mLocalAmount().value_or(0.0))));
         if (!lines.empty()) payment->updateDetailsWithDictionaries(payment->mForList(), &lines);
     }
-    open = whole - cancelled;
+    double open = due->whole - due->cancelled;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
         if (payment.get() != keep)
             rebookLinkedPayment(document, *invoice, *payment, payment->mForList().front()->account().value_or(0),
@@ -1194,16 +1226,24 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
 
 // The same for the customer invoices given, or all; `sharesAgain`: their
 // payments in parts first release their shares again where none does, or,
-// after `aPaymentLeft`, where any misses its share.
+// after `aPaymentLeft`, where any misses its share; `missedBefore`, where
+// given, names the invoices taken as after `aPaymentLeft`: the others only
+// where one misses its share and none releases any or they leave nothing
+// open.
 void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectIdT>* invoices, bool withinRounding,
-                              bool sharesAgain = false, bool aPaymentLeft = false)
+                              bool sharesAgain = false, bool aPaymentLeft = false,
+                              const std::set<ObjectIdT>* missedBefore = nullptr)
 {
     const auto referring = referringTransactions(document, invoices);
+    const SpreadAgain usual = aPaymentLeft ? SpreadAgain::WhereOneMisses : SpreadAgain::WhereNoneReleases;
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId())
             if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
                 found != referring.end()) {
-                if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, aPaymentLeft);
+                const SpreadAgain when = !missedBefore || missedBefore->contains(found->first)
+                                             ? usual
+                                             : SpreadAgain::WhereTheyWereRightBeforeTheChange;
+                if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, when);
                 releaseWhatItStillHolds(document, *extension, withinRounding, found->second);
             }
 }
@@ -1248,7 +1288,20 @@ void ownLinesTakeTheRest(BusinessDocument& document)
 
 } // namespace
 
-void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
+std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& document)
+{
+    std::set<ObjectIdT> missing;
+    const auto referring = referringTransactions(document, nullptr);
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId())
+            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
+                found != referring.end() &&
+                sharesDueAgain(document, *extension, found->second, SpreadAgain::WhereOneMisses, nullptr))
+                missing.insert(found->first);
+    return missing;
+}
+
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore)
 {
     BusinessArrays& arrays = document.businessArrays();
     for (const auto* invoices : {&arrays.customerInvoiceArray, &arrays.supplierInvoiceArray})
@@ -1258,8 +1311,13 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document)
                         static_cast<ObjectIdT>(*extension->transactionId())))
                     homeTotalIsWhatItsTotalLineHolds(*invoice);
     // Typed in the new home currency, an invoice booked anew while it was
-    // not could not have its payments share its VAT then: they do now.
-    releaseWhatTheyStillHold(document, nullptr, true, true, true);
+    // not could not have its payments share its VAT then: they do now. Those
+    // that released their shares in the home currency of before keep them,
+    // each converted at its own payment's rate as every line is: spread
+    // again over the new home amounts, where the invoice and its payments
+    // convert at rates of other days, they would move VAT between months,
+    // and differently each way.
+    releaseWhatTheyStillHold(document, nullptr, true, true, true, &missedBefore);
     ownLinesTakeTheRest(document);
 }
 
@@ -1281,7 +1339,7 @@ void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT inv
     if (found == referring.end()) return;
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
         if (extension && extension->transactionId() == std::optional<long>(invoice)) {
-            paymentsReleaseTheirSharesAgain(document, *extension, found->second, true, &back);
+            paymentsReleaseTheirSharesAgain(document, *extension, found->second, SpreadAgain::WhereOneMisses, &back);
             // Paid in full, what its VAT lines hold beside them all the same
             // goes back to the other that settles it (its Cut had that one
             // release all of it): the one back stays as booked.

@@ -84,6 +84,10 @@ void rebookLinkedPayment(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
 // invoice's lines still hold after the other transactions that refer to it.
 Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, long categoryId, double settled,
                               const CTrnSItem* settling = nullptr);
+// Before a change of home currency: the customer invoices whose payments
+// miss their shares of its VAT (or release none of it) in the present home
+// currency, so that the change spreads them again.
+std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& document);
 // After a change of home currency, each line converted on its own: for every
 // customer invoice paid in full whose VAT categories its payments' releases
 // now leave a few cents beside it (a cent a converted line at most), the
@@ -91,8 +95,12 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 // VAT lines still hold, as it was when it was linked. An invoice one of
 // whose payments misses its share of the VAT by more than rounding (booked
 // anew while another currency was home) has its payments release their
-// shares again, in home amounts, whatever currency they are typed in.
-void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document);
+// shares again, in home amounts, whatever currency they are typed in, where
+// they missed them before the change too (`missedBefore`, from the call
+// above), release none of it or leave nothing open; shares released right
+// before the change of an invoice still open stay, converted with their
+// payments.
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore);
 // A transaction that referred to the customer invoices with the ids (a
 // credit note, a payment) went, or came back: where an invoice is now paid
 // in full and its VAT categories do not come back to where they were before

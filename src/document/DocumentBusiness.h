@@ -78,6 +78,8 @@ public:
     // account or the category with the id; none when nothing does.
     virtual std::optional<std::string> userOfAccount(ObjectIdT) const { return std::nullopt; }
     virtual std::optional<std::string> userOfCategory(ObjectIdT) const { return std::nullopt; }
+    // Another home currency is asked for; every line is still in the old one.
+    virtual void homeCurrencyWillChange() {}
     // Every line was converted into the new home currency on its own: what
     // the business objects reckon over several transactions is put right.
     virtual void homeCurrencyChanged() {}

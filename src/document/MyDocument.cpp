@@ -223,7 +223,9 @@ void MyDocument::setMPreference(std::shared_ptr<CPrfRItem> preference)
     if (!mPreferenceItem) return;
     // Every line was converted into the new home currency: what is left to
     // pay, worked out in the old one, is worked out again when next asked.
-    mPreferenceItem->setHomeCurrencyChangeHandler([this] {
+    mPreferenceItem->setHomeCurrencyChangeHandlers([this] {
+        if (mBusiness) mBusiness->homeCurrencyWillChange();
+    }, [this] {
         if (mBusiness) mBusiness->homeCurrencyChanged();
         CNonVisualDataItemController::ItemTable* items = dataItemController().tableForObjectType(type::kTransaction);
         if (!items) return;

@@ -1533,6 +1533,45 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
 }
 
+// "Garden" (121.00 EUR, 21.00 of VAT) invoiced on 1 September, when a
+// dollar cost 3.40 euros, refunded 50.00 that day and paid 80.00 on 10
+// October, when it cost 1.85, each dropped on it: Paid fills the refund
+// first and settles 30.00 of Garden, releasing 5.21 of its VAT. Dollars made
+// home: the invoice and the refund are worth less against Paid than in
+// euros, and Paid keeps its share converted at its own day's rate (2.82),
+// where spread again over the dollar amounts it would release 4.95. Garden
+// deleted from its row's menu while dollars are home, euros made home
+// again: October's profit and loss and expense overview read what they read
+// before the change (Paid's VAT -5.21), so after a crash and the journal's
+// replay and when the books are opened again. Before, Paid came back with
+// the dollars it released there (-9.16), and October moved with no word.
+TEST_F(PaymentCentsWindowTest, APaymentAfterARefundOfAnInvoiceDeletedWhileAwayReadsItsMonthAsBeforeWhenEurosAreHomeAgain)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    // The refund on Fees, the payment on Other Income (as above).
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-50.00", "Garden", "01.09.2025"));
+    newPayment(*page, "Paid", "80.00", "10.10.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Paid", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(521L, 7479L));
+    const std::map<std::string, std::string> before = monthsFigures();
+    ASSERT_EQ(before.at(kVATRow), "-5.21");
+    saveAsGarden();
+
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(282L, 4042L));
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(monthsFigures(), before);
+    crashAndReplay();
+    EXPECT_EQ(monthsFigures(), before);
+    saveAndReopen();
+    EXPECT_EQ(monthsFigures(), before);
+}
+
 // The same Garden paid in full on 10 October, today 15 October, saved;
 // dollars made home, each account kept in euros gets a "Rounding Errors" of what
 // it holds at today's rate: Cash 0.90, Output VAT 0.10 against it, so

@@ -107,6 +107,7 @@ std::vector<std::string> Books::invoiceVATFaults()
         return true;
     };
     const auto& all = doc().mTransactionArray();
+    std::map<ObjectIdT, PaymentReleases> rightNow;
     for (const auto& invoice : invoices(true)) {
         const double whole = invoice->mLocalAmount().value_or(0.0);
         if (whole <= 0.0 || !invoice->getId()) continue;
@@ -169,8 +170,11 @@ std::vector<std::string> Books::invoiceVATFaults()
             return category.first == doc().get_mDefExpTUnspecifiedIncome();
         });
         double paid = 0.0, income = 0.0;
+        PaymentReleases releases;
         for (const auto& payment : payments) {
             paid += payment->mLocalAmount().value_or(0.0);
+            std::pair<double, double>& itsOwn = releases[static_cast<ObjectIdT>(payment->getId().value_or(0))];
+            itsOwn.first = payment->mLocalAmount().value_or(0.0);
             const LineItemArray lines = payment->mForList();
             if (!lines.empty() && lines.front()->account() && vat.contains(*lines.front()->account())) ownOnIt = true;
             // One that releases VAT books its own line by its category's kind
@@ -181,6 +185,7 @@ std::vector<std::string> Books::invoiceVATFaults()
                 const double amount = line->getLocalAmount().value_or(0.0);
                 if (line->account() && booked.contains(*line->account())) {
                     held[*line->account()] += amount;
+                    itsOwn.second += amount;
                     continue;
                 }
                 const CExpenseType* category =
@@ -329,14 +334,65 @@ std::vector<std::string> Books::invoiceVATFaults()
         ++(booked.empty() ? reach.invoicesIncomeOnly : reach.invoicesChecked);
         if (typedElsewhere) ++reach.invoicesTypedElsewhereChecked;
         if (mInvoicesCheckedAfter != "a step") ++reach.invoicesCheckedAfterARoundTrip;
-        if (wrong.empty()) continue;
+        const ObjectIdT id = static_cast<ObjectIdT>(*invoice->getId());
+        if (wrong.empty()) {
+            rightNow[id] = std::move(releases);
+            continue;
+        }
+        // Still open, with the payments it had at the last change of home
+        // currency, whose shares were right before it and were converted
+        // each with its payment: those shares stay what the home currency of
+        // before reckoned, so that no month moves.
+        if (const auto kept = mSharesConverted.find(id); !paidInFull && kept != mSharesConverted.end()) {
+            std::map<ObjectIdT, double> paidNow;
+            for (const auto& [payment, amounts] : releases) paidNow[payment] = amounts.first;
+            if (paidNow == kept->second) {
+                skipped("open, its payments' shares right before the last change of home currency and converted "
+                        "each at its own payment's rate");
+                continue;
+            }
+        }
         wrong.pop_back();
         std::string paidBy;
         for (const auto& payment : payments) paidBy += " " + money(payment->mLocalAmount().value_or(0.0));
         out.push_back("invoice " + name + " of " + money(whole) + (paidInFull ? ", paid in full, leaves" : ", part paid,") +
                       " open " + money(open) + " (paid" + paidBy + "):" + wrong);
     }
+    if (mInvoicesCheckedAfter == "a step") mRightOnVAT = std::move(rightNow);
     return out;
+}
+
+void Books::sharesConvertedWithTheirPayments()
+{
+    mSharesConverted.clear();
+    const std::set<long> vat = vatCategories();
+    const double unit = unitOfBooks();
+    for (const auto& [id, before] : mRightOnVAT) {
+        const std::shared_ptr<CTrnSItem> invoice = doc().getTransactionForId(id);
+        if (!invoice || !invoice->getSourceItem() || before.empty()) continue;
+        std::set<long> categories;
+        for (const auto& line : invoice->mForList())
+            if (line->account() && vat.contains(*line->account())) categories.insert(*line->account());
+        // Each release is what it was, converted as its payment was.
+        std::map<ObjectIdT, double> paidNow;
+        bool converted = true;
+        for (const auto& [paymentId, was] : before) {
+            const std::shared_ptr<CTrnSItem> payment = doc().getTransactionForId(paymentId);
+            if (!payment || !payment->getSourceItem() || payment->mReferenceObjectId() != invoice->getId() ||
+                was.first == 0.0) {
+                converted = false;
+                break;
+            }
+            const double paid = payment->mLocalAmount().value_or(0.0);
+            double released = 0.0;
+            for (const auto& line : payment->mForList())
+                if (line->account() && categories.contains(*line->account()))
+                    released += line->getLocalAmount().value_or(0.0);
+            if (std::fabs(released - was.second * paid / was.first) > unit + unit / 2.0) converted = false;
+            paidNow[paymentId] = paid;
+        }
+        if (converted) mSharesConverted[id] = std::move(paidNow);
+    }
 }
 
 std::string Books::invoiceFaultsAfterARoundTrip(const InvoicesKnown& steps, const std::string& what)

@@ -339,9 +339,6 @@ constexpr const char* kAwaitsThirdCurrencyOfItsDay =
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
     "another home currency leaves standing";
-constexpr const char* kAwaitsVATSharesOfAnotherFactor =
-    "the mend of the VAT shares of payments re-spread while away, where an invoice and its payments convert at "
-    "different factors";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1466,10 +1463,12 @@ const std::vector<KeptSeries>& keptSeries()
         // (-222.23) were booked before that rate and convert at the current
         // one (444.45, -366.68 at home), the two payments (245.80 of July,
         // 245.79 of August) at the rate of their day (201.48, 201.47). Each
-        // change of home currency reckons their shares again in the new home
+        // change of home currency reckoned their shares again in the new home
         // amounts: away, July releases -4.09 and August -42.66, at home 0.00
-        // and -6.30. The invoice deleted while away leaves the away shares,
-        // which come home as -3.35 and -34.97.
+        // and -6.30. The invoice deleted while away left the away shares,
+        // which came home as -3.35 and -34.97. Now shares right before a
+        // change stay, converted with their payments, where the invoice is
+        // still open after it.
         {"VAT shares of payments moved by a trip, an invoice and its payments priced by rates of other days",
          stepsFromReport("VATBalancePayment(239584964, 4181531142, 3690531644, 35524624) "
                          "NewCurrency(912956360, 75607165, 2370773555, 1922333126) "
@@ -1495,8 +1494,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(459708692, 2357321210, 1265283440, 3205397312) "
                          "HomeCurrency(1607286152, 3858090921, 1198632091, 3955658017) "
                          "DeletePaidInvoice(2365271235, 2324626927, 3592802408, 1354577081) "
-                         "HomeCurrency(602375496, 1176096839, 4235644016, 692716020)"),
-         kAwaitsVATSharesOfAnotherFactor, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(602375496, 1176096839, 4235644016, 692716020)")},
         // Books without decimals: an invoice of 1,527 in the yen paid 736 and
         // 920 there, 129 beyond it; another home currency, where they are
         // worth 589 and 482 of its 1,222; a payment of 45 typed in it is

@@ -464,6 +464,10 @@ private:
     // What random_books_invoice_checks.h finds wrong with the invoices.
     std::vector<std::string> invoiceFaults();
     std::vector<std::string> invoiceVATFaults();
+    // After a change of home currency: the invoices whose payments kept the
+    // shares of its VAT they released right before it, each converted with
+    // its payment (mSharesConverted).
+    void sharesConvertedWithTheirPayments();
     // Whether the ledger reckons the invoice paid in full.
     bool ledgerSaysPaidInFull(const CTrnSItem& invoice);
     // The invoice sheets okayed unchanged after a step
@@ -722,6 +726,7 @@ private:
         if (before == now) return;
         mFormerHome = before;
         ++mHomeChanges;
+        sharesConvertedWithTheirPayments();
         const PastBalances after = pastBalances();
         const std::string said = describe({step}) + "    ";
         for (const auto& [name, was] : past) {
@@ -880,6 +885,18 @@ private:
     std::set<std::string> mInvoiceFaultsTold;
     // Where the invoices are checked: after a step, or a round trip.
     std::string mInvoicesCheckedAfter = "a step";
+    // Each payment of an invoice, by id: what it paid and what it released
+    // of the invoice's VAT, in home amounts.
+    using PaymentReleases = std::map<ObjectIdT, std::pair<double, double>>;
+    // The customer invoices whose VAT the check after the last step found
+    // right, by id, and their payments then.
+    std::map<ObjectIdT, PaymentReleases> mRightOnVAT;
+    // Those still open whose payments kept their shares through the last
+    // change of home currency, each converted at its own payment's rate: their
+    // VAT category holds the VAT of what is open as the home currency of
+    // before reckoned it, converted line by line, while the same payments of
+    // the same amounts refer to them (what they paid, by id).
+    std::map<ObjectIdT, std::map<ObjectIdT, double>> mSharesConverted;
     Ledger mLedger;
     bool mDeclined = false;
     // The step drew what a person cannot act on, by design: nothing, or
