@@ -67,8 +67,12 @@ long modifyInvoiceWithArguments(BusinessDocument& document, CTrnSItem& invoice,
     invoice.setUnaccountedForAmount();
     // Its payments settle another total now: each releases its share of
     // what it settles of it, the one that leaves nothing open what is left.
-    if (asReceivable)
+    // A credit note's refunds each take back the share of the VAT of what
+    // they pay out, as when they were dropped on it.
+    if (asReceivable) {
         if (const std::optional<long> id = invoice.getId()) invoicesLostAReference(document, {static_cast<ObjectIdT>(*id)});
+        paymentsOfACreditNoteTakeTheirSharesAgain(document, invoice);
+    }
     if (arguments.generatePayment.value_or(false) && !invoice.isPaid() &&
         !isCancelledByCreditNotes(document, invoice))
         payInvoice(document, invoice, arguments, asReceivable);

@@ -1331,6 +1331,25 @@ void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
 }
 
+void paymentsOfACreditNoteTakeTheirSharesAgain(BusinessDocument& document, CTrnSItem& note)
+{
+    if (note.mTransactionType() != kCustomerInvoice || note.mLocalAmount().value_or(0.0) >= 0.0) return;
+    std::shared_ptr<GXInvoice> extension = extensionOf(document, note);
+    if (!extension) return;
+    bool rebooked = false;
+    for (long id : extension->paymentTransactionIdArray()) {
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(id));
+        if (!payment || payment->mTransactionType() != kCustomerPayment ||
+            payment->mReferenceObjectId() != note.getId() || payment->mForList().empty())
+            continue;
+        // Okayed unchanged, the note leaves its payments as they are.
+        if (releasesItsShareNow(document, note, *payment)) continue;
+        rebookLinkedPayment(document, note, *payment, payment->mForList().front()->account().value_or(0));
+        rebooked = true;
+    }
+    if (rebooked) postLinkChange(document, note);
+}
+
 void paymentsReleaseTheirSharesInOrder(BusinessDocument& document, ObjectIdT invoice, const CTrnSItem& back)
 {
     const std::set<ObjectIdT> only{invoice};

@@ -114,6 +114,11 @@ void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set
 // each of them releases its share of what it settles now, in the order
 // they were linked, so that the VAT category holds the VAT of what is open.
 void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
+// A customer credit note of its own (below nothing) booked again: each
+// payment linked to it that no longer takes back its share of the note's
+// VAT, as its drop would reckon it now, is booked again so (all it pays out
+// settles); one that does is left as it is.
+void paymentsOfACreditNoteTakeTheirSharesAgain(BusinessDocument& document, CTrnSItem& note);
 // The payment `back` of the customer invoice came back as it was booked, in
 // its place among its payments (a Paste): where the others miss their
 // shares of what they settle now, each of them releases its share, in the

@@ -23,6 +23,7 @@
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/GXDoubleTransactionDetailTableSynchronizer.h"
 #include "business/BusinessOfDocument.h"
+#include "business/InvoiceArguments.h"
 #include "business/InvoiceNumbers.h"
 #include "business/views/GXOwnerViewController.h"
 #include "cut_and_paste_steps.h"
@@ -472,6 +473,82 @@ TEST_F(CutAndPasteInvoicesTest, APaymentPastedBackForWhatIsOpenReleasesWhatTheIn
     EXPECT_EQ(releases(), pasted);
     okayInvoiceSheetUnchanged("Small");
     EXPECT_EQ(releases(), pasted);
+}
+
+// Books holding a credit note of its own, "Returned goods" of -1,854.68
+// without VAT (the invoice sheet makes none now; older books hold them).
+// The refund "Refund" dropped on it pays it out in full and takes back no
+// VAT. The note's sheet then books it at -1,899.96 and 21 % VAT (-2,298.95
+// in all): the refund takes back its share of that VAT, 321.89, as a drop
+// on the note as it is now would, and the VAT category holds -77.10, the
+// VAT of the -444.27 still open. The note's sheet okayed unchanged, the
+// refund cut and pasted back, a crash and the journal made again, a save
+// and reopen: nothing moves. (The refund kept taking back nothing, the
+// category read -398.99, and the Paste then changed the refund.)
+TEST_F(CutAndPasteInvoicesTest, ARefundOfACreditNoteBookedAgainWithVATTakesBackItsShareAndComesBackFromAPasteAsItWas)
+{
+    booksPath = folder.filePath("Refund.books");
+    newBooksWithACustomer("21", "Brightwater");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string note = "Returned goods";
+    arguments::InvoiceArguments older;
+    older.invoiceName = note;
+    older.thirdPartyId = books().customerArray().front()->getId();
+    older.invoiceNumber = "2025-009";
+    older.invoiceDate = 20250901;
+    older.dueDate = 20250901;
+    older.amountWithoutVAT = -1854.68;
+    ASSERT_GT(books().commandExecutor().executeCommand(38, nullptr, older), 0);
+    controller.saveAs(window());
+    saveAndReopen();
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Refund", "-1854.68");
+    ASSERT_EQ(dropOnto("Refund", note), "taken");
+    const long VATCategory = *dynamic_cast<business::BusinessOfDocument&>(*books().business())
+                                   .businessArrays()
+                                   .VATRateArray.front()
+                                   ->categoryInvoicedNotYetReceived();
+    // What the refund takes back of the VAT, and what the category holds.
+    auto VAT = [&] {
+        double refund = 0.0, held = 0.0;
+        for (const auto& item : books().mTransactionArray())
+            for (const auto& line : item->mForList())
+                if (line->account() == VATCategory) {
+                    held += line->getLocalAmount().value_or(0.0);
+                    if (item->getName() == "Refund") refund += line->getLocalAmount().value_or(0.0);
+                }
+        return "refund " + money(refund + 0.0) + ", held " + money(held + 0.0);
+    };
+    ASSERT_EQ(VAT(), "refund 0.00, held 0.00");
+    controller.saveAs(window());
+    settle();
+
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    page->pair(true).leftTable()->selectRow(rowNamed(page->pair(true).leftTableArrayController(), note));
+    settle();
+    contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
+    auto* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "invoiceAmountField"), "-1899.96");
+    clickPopupEntry(outlet<QComboBox>(*sheet, "VATRate1Popup"), "Standard");
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(money(transaction(note)->mTotalAmount()), "-2298.95");
+    const std::string booked = "refund 321.89, held -77.10";
+    EXPECT_EQ(VAT(), booked);
+    EXPECT_EQ(money(transaction(note)->unaccountedForAmount()), "-444.27") << seen(note);
+    const std::string refund = seen("Refund");
+
+    okayInvoiceSheetUnchanged(note);
+    EXPECT_EQ(seen("Refund"), refund);
+    cutAndPasteBack("Refund");
+    EXPECT_EQ(seen("Refund"), refund);
+    EXPECT_EQ(VAT(), booked);
+    expectTheSameAfterACrashAndReopening([&] { return seen("Refund") + "\n" + VAT(); }, refund + "\n" + booked);
 }
 
 // What the Paste of a cut payment finds of its invoice, and what the person

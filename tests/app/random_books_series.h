@@ -1737,6 +1737,19 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(2727742372, 385186758, 569965421, 2795305707) "
                          "HomeCurrency(3526707382, 62771272, 4183519850, 3507289370) "
                          "PaymentInParts(1388203517, 1560993352, 1732350965, 2417238926)")},
+        // A credit note of its own without VAT paid out in full with it; its
+        // sheet then books it larger and with VAT. Its refund must take back
+        // its share of that VAT then, as its drop would: it kept taking back
+        // none, and a Cut and Paste of the refund brought it back changed
+        // (seed 636 at 60 steps, cut to 7).
+        {"a credit note's refund, the note booked again with VAT, cut and pasted back",
+         stepsFromReport("DeletePaidInvoice(3181084968, 3833131970, 845938202, 1635582466) "
+                         "Invoice(3603742529, 740220668, 3838673025, 736975719) "
+                         "Invoice(2931300053, 2086212946, 1772471516, 3810662464) "
+                         "Invoice(3547170288, 3762826257, 3012070717, 1500375651) "
+                         "CreditNote(4165101177, 3049967938, 4038196366, 3871045050) "
+                         "ModifyInvoice(2035047645, 3137586324, 1358818759, 3597947498) "
+                         "CutAndPaste(3120041484, 3420352921, 1324112791, 2797018780)")},
     };
     return kept;
 }
