@@ -334,8 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsThirdCurrencyOfItsDay =
-    "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that the way back leaves "
     "standing (back through another home currency, or a cent apart)";
@@ -1019,8 +1017,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3304971520, 307194792, 3797208519, 1757305920) "
                          "HomeCurrency(2460835532, 2542058234, 494394181, 1862101487) "
                          "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
-                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)")},
         // Dollar books: a split of 2 May 2008 typed in francs, before every
         // franc rate, booked at today's 0.71 (251.18); francs made home (the
         // franc's rate of today goes, its own entry now); while they are home
@@ -1352,8 +1349,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1653997130, 4015668667, 2214576664, 2616291644) "
                          "DeleteCurrency(3749160639, 1529065116, 1675069456, 331703464) "
                          "HomeCurrency(3586935312, 3723986155, 748653455, 1378124048) "
-                         "DeleteVATRate(3722031670, 3474493223, 3490354532, 2605370218)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "DeleteVATRate(3722031670, 3474493223, 3490354532, 2605370218)")},
         // Dollar books: a pound rate of 1.28 from 15 May 2008, a split of 29
         // August in pounds booked at it (447.16), the rate of 15 May then
         // made 1.25 on its own day: the split keeps 447.16; pounds home and
@@ -1431,8 +1427,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "CutAndPaste(1215618971, 593893644, 2648167395, 1925821109) "
                          "HomeCurrency(3715425540, 2912404125, 4235843514, 466729031) "
                          "HomeCurrency(2779466157, 2483909027, 3621197533, 1015407500) "
-                         "Setting(2950792572, 79412831, 1209865356, 3890742790)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "Setting(2950792572, 79412831, 1209865356, 3890742790)")},
         // A currency at 0.90 of today alone, made home and back, and home
         // again; while it is home, the rate of today of the books' own is
         // entered as 1.50 over the one the change recorded on the same day
