@@ -50,6 +50,9 @@ const CCurrencyRate* RateOfTheDayIn(const CCurrency& currency, ObjectIdT in, Dat
 // one a change kept for the lines it converted at the current rate.
 const CCurrencyRate* OwnRateOfTheDay(const CCurrency& currency, DateT date, ObjectIdT transaction)
 {
+    // Found by halving; a kept one in front of it, seldom met, by a walk.
+    const CCurrencyRate* found = currency.GetRate(date, transaction);
+    if (!found || !found->KeptForAChange()) return found;
     const CNamedListArray* history = currency.Get_mHistoryList();
     const CCurrencyRate* latest = nullptr;
     for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
