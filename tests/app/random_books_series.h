@@ -1006,7 +1006,7 @@ const std::vector<KeptSeries>& keptSeries()
         // 964.77 EUR of 15 January 2009 typed; dollars home again (1,269.43
         // at the 0.76 of its day), euros, yen (no rate of that day between
         // euros and yen), and dollars again: yen to dollars, which have no
-        // rate of its day either, chain it through the yen at today's rates,
+        // rate of its day either, chained it through the yen at today's rates,
         // 511.33, where the euro has a rate of its day in dollars (seed 121640).
         {"a credit note in a third currency through a home currency without rates of its day",
          stepsFromReport("DeleteCurrency(2123441581, 4286551665, 3246449553, 2480787013) "
@@ -1334,10 +1334,10 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3605341014, 442015919, 2393139206, 3261980985) "
                          "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
         // Dollar books: francs made home, an invoice typed in francs, euros
-        // made home, dollars again: the invoice of 28 February comes home
+        // made home, dollars again: the invoice of 28 February came home
         // through the euro, which has only today's rate, at 1.13 (1,264.05),
         // where the franc has a rate of its day in dollars, 0.92; francs home
-        // and dollars again, it reads 1,029.13 (seed 130540).
+        // and dollars again, it read 1,029.13 (seed 130540).
         {"an invoice in francs taken home through the euro, which has no rate of its day",
          stepsFromReport("RateChange(3682522522, 139549337, 1091268513, 3138277392) "
                          "SupplierPayment(3194682050, 3561236480, 330009444, 82290887) "
@@ -1409,7 +1409,7 @@ const std::vector<KeptSeries>& keptSeries()
         // currency made home, then pounds, then the first again: the way out
         // took the 0.57 of the split's day, the leg between the two took
         // today's 1.87 / 1.63 (neither priced in the other that day), and
-        // September reads 2,530.33 (seed 130955).
+        // September read 2,530.33 (seed 130955).
         {"a split in pounds taken through two other home currencies, one priced on its day",
          stepsFromReport("NewVATRate(1480717543, 2652746327, 1861074942, 3604566901) "
                          "NewVATRate(761517071, 2924354131, 2666090818, 4284183971) "
