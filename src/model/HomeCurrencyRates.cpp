@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -45,6 +46,79 @@ const CCurrencyRate* RateOfTheDayIn(const CCurrency& currency, ObjectIdT in, Dat
     return rate && !rate->KeptForAChange() ? rate : nullptr;
 }
 
+// The latest rate of `currency` of the day that prices the transaction, not
+// one a change kept for the lines it converted at the current rate.
+const CCurrencyRate* OwnRateOfTheDay(const CCurrency& currency, DateT date, ObjectIdT transaction)
+{
+    // Found by halving; a kept one in front of it, seldom met, by a walk.
+    const CCurrencyRate* found = currency.GetRate(date, transaction);
+    if (!found || !found->KeptForAChange()) return found;
+    const CNamedListArray* history = currency.Get_mHistoryList();
+    const CCurrencyRate* latest = nullptr;
+    for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+        const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+        if (!rate || rate->KeptForAChange() || rate->Get_mValidFrom() > date ||
+            (transaction > 0 && !rate->Prices(transaction)))
+            continue;
+        if (!latest || rate->Get_mValidFrom() > latest->Get_mValidFrom()) latest = rate;
+    }
+    return latest;
+}
+
+// One unit of `currency` on the day in the home currency: its rate of the
+// day, times that of the currency the rate is given in, and so on, up to a
+// currency without a rate of the day (or one met before), which counts at
+// its current value. Rates of the day are what the books keep as they were;
+// current values all move by one factor at a change of home currency. So
+// two home currencies weighed by this measure on the way out are weighed
+// by the same on the way back, through whatever currencies they went.
+double WorthOnTheDay(const CCurrency& currency, DateT date, ObjectIdT transaction)
+{
+    const CDocAccounting* books = currency.Get_Document();
+    std::vector<const CCurrency*> met{&currency};
+    const CCurrency* at = &currency;
+    double worth = 1.0;
+    while (const CCurrencyRate* rate = OwnRateOfTheDay(*at, date, transaction)) {
+        if (rate->Get_mConversionQuantity() == 0 || rate->Get_mConversionFactor() <= 0.0) break;
+        const CCurrency* in = booking::FindCurrency(books, rate->Get_mCurrencyId());
+        if (!in || in->Get_mCurrencyType() != currency_type::kCurrency ||
+            std::find(met.begin(), met.end(), in) != met.end())
+            break;
+        worth *= rate->Get_mConversionFactor() / rate->Get_mConversionQuantity();
+        met.push_back(in);
+        at = in;
+    }
+    return worth * at->ConvertToLocal(1.0, 0, false);
+}
+
+// One unit of `oldHome` in `newHome` on the day, where a rate of that day
+// tells it: see OldHomeInNewHome. None where it would be today's rate.
+std::optional<double> OldHomeInNewHomeOfTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
+                                               ObjectIdT transaction)
+{
+    // The new home currency priced in the old one (entered while the old
+    // one was home), or the old one priced in the new (kept from the time
+    // the new one was home before): the later of the two is the day's.
+    const CCurrencyRate* newInOld = RateOfTheDayIn(newHome, oldHome.Get_Id(), date, transaction);
+    const CCurrencyRate* oldInNew = RateOfTheDayIn(oldHome, newHome.Get_Id(), date, transaction);
+    if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
+        return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
+    if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
+    // Neither priced in the other on the day: each weighed by its rates of
+    // the day through the currencies they are given in.
+    if (OwnRateOfTheDay(oldHome, date, transaction) || OwnRateOfTheDay(newHome, date, transaction)) {
+        const double oldWorth = WorthOnTheDay(oldHome, date, transaction);
+        const double newWorth = WorthOnTheDay(newHome, date, transaction);
+        if (oldWorth > 0.0 && newWorth > 0.0) return oldWorth / newWorth;
+    }
+    // The rate a change kept for what it converted at the current rate.
+    if (const CCurrencyRate* kept = RateIn(oldHome, newHome.Get_Id(), date, transaction))
+        return kept->Get_mConversionFactor() / kept->Get_mConversionQuantity();
+    if (const CCurrencyRate* kept = RateIn(newHome, oldHome.Get_Id(), date, transaction))
+        return kept->Get_mConversionQuantity() / kept->Get_mConversionFactor();
+    return std::nullopt;
+}
+
 } // namespace
 
 void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, QtyT quantityAfter,
@@ -77,14 +151,8 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction)
 {
-    // The new home currency priced in the old one (entered while the old
-    // one was home), or the old one priced in the new (kept from the time
-    // the new one was home before): the later of the two is the day's.
-    const CCurrencyRate* newInOld = RateIn(newHome, oldHome.Get_Id(), date, transaction);
-    const CCurrencyRate* oldInNew = RateIn(oldHome, newHome.Get_Id(), date, transaction);
-    if (oldInNew && (!newInOld || oldInNew->Get_mValidFrom() > newInOld->Get_mValidFrom()))
-        return oldInNew->Get_mConversionFactor() / oldInNew->Get_mConversionQuantity();
-    if (newInOld) return newInOld->Get_mConversionQuantity() / newInOld->Get_mConversionFactor();
+    if (const std::optional<double> ofTheDay = OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction))
+        return *ofTheDay;
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 
@@ -97,10 +165,8 @@ DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency
             if (!transaction) continue;
             const DateT day = transaction->Get_mDate();
             if (day <= 0 || (first != 0 && day >= first)) continue;
-            // As OldHomeInNewHome finds it: without a rate either way, today's.
-            if (RateIn(newHome, oldHome.Get_Id(), day, transaction->Get_Id()) ||
-                RateIn(oldHome, newHome.Get_Id(), day, transaction->Get_Id()))
-                continue;
+            // As OldHomeInNewHome finds it: without a rate of the day, today's.
+            if (OldHomeInNewHomeOfTheDay(oldHome, newHome, day, transaction->Get_Id())) continue;
             first = day;
         }
     return first;

@@ -22,8 +22,12 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 
 // One unit of `oldHome` in `newHome` at the date for the transaction of that
 // id: the newer of the two currencies' rates of that day expressed in the
-// other, among those that price the transaction; without one, the current
-// rate.
+// other, among those that price the transaction; without one, where either
+// has a rate of that day in a third currency, each weighed by its rates of
+// the day from currency to currency, up to one without, at its current
+// value (so that a change there and back, by way of any others, gives each
+// booking back its worth); else the rate a change kept for the
+// transaction; else the current rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
 
 // The first day of a transaction that no rate between the two home

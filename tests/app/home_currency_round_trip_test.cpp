@@ -1546,5 +1546,80 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
     EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
+
+// New euro books: the dollar typed in the currencies page's sheet at 0.90
+// euro on 1 January 2026 and its rate of 0.92 from 1 June typed in the rate
+// sheet; on 20 June the pound added at 1.15, its only rate, and a dinner of
+// 100.00 GBP dated 10 April typed in the transaction sheet (115.00 at
+// today's rate). The home currency chosen in Books > Settings: dollars,
+// pounds, dollars again and euros. Between dollars and pounds no rate of
+// April prices one in the other, but the dollar has its rate of April in
+// euros and the pound its worth of today: the dinner reads 127.78 in
+// dollars, its 100.00 in pounds, 127.78 in dollars again and 115.00 in
+// euros, every month before this one reads as before, and the settings have
+// no months to warn of; so after a crash and the journal's replay, and saved
+// and opened again. Before, the leg between pounds and dollars took today's
+// rates (1.25 dollars a pound): the settings warned of April at the change
+// to pounds and of January at the one back, and changed anyway, the dinner
+// came back to dollars as 125.00.
+TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysLineComesBackFromATripThroughTwoOtherHomeCurrencies)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    currencyInTheSheet("USD", "US Dollar", "0.90");
+    makeAccount(books(), "Checking", 1, nullptr, 5000.0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    today(2026, 6, 1);
+    CutAndPasteSteps::rateInTheSheet("USD", "0.92", "01.06.2026");
+    today(2026, 6, 20);
+    currencyInTheSheet("GBP", "Pound Sterling", "1.15");
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "Checking", "Diner", "Restaurant", "GBP");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    const auto before = reports();
+    // June, May, April and March.
+    ASSERT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "115.00", "0.00"}));
+
+    // Books > Settings, the currency's entry clicked in the home currency's
+    // pop-up, OK; a warning of moved months answered "Change Anyway".
+    int warned = 0;
+    auto homeInBooksSettings = [&](const char* symbol) {
+        const HomeCurrencyChangedAnyway changed;
+        choose(localizedText("SETTINGBUTTON"));
+        QWidget* settings = nullptr;
+        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
+            if (shown->isVisible()) settings = shown;
+        ASSERT_NE(settings, nullptr);
+        auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
+        ASSERT_NE(popup, nullptr);
+        QString entry;
+        for (int i = 0; i < popup->count(); ++i)
+            if (popup->itemText(i).contains(QString::fromUtf8(symbol))) entry = popup->itemText(i);
+        ASSERT_FALSE(entry.isEmpty()) << symbol;
+        clickPopupEntry(popup, entry);
+        click(*settings, "OKButton");
+        settle();
+        warned += changed.asked();
+    };
+    auto april = [&] { return lineOf(monthlyReport(frame(), report_tag::kExpenseOverview), "Restaurant"); };
+    homeInBooksSettings("USD");
+    const std::vector<std::string> inDollars = april();
+    EXPECT_EQ(inDollars, (std::vector<std::string>{"0.00", "0.00", "127.78", "0.00"}));
+    homeInBooksSettings("GBP");
+    EXPECT_EQ(april(), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
+    homeInBooksSettings("USD");
+    EXPECT_EQ(april(), inDollars);
+    homeInBooksSettings("EUR");
+    EXPECT_EQ(warned, 0);
+    const auto after = reports();
+    EXPECT_EQ(lineOf(after[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "115.00", "0.00"}));
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 } // namespace
 } // namespace ch

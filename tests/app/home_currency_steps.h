@@ -60,10 +60,15 @@ public:
     void showInfo(const Alert& alert) override { mNext.showInfo(alert); }
     AlertAnswer askQuestion(const Alert& alert) override
     {
-        return alert.number == kHomeCurrencyTripMovesQuestion ? AlertAnswer::Alternate : mNext.askQuestion(alert);
+        if (alert.number != kHomeCurrencyTripMovesQuestion) return mNext.askQuestion(alert);
+        ++mAsked;
+        return AlertAnswer::Alternate;
     }
+    // How often the question was asked.
+    int asked() const { return mAsked; }
 
 private:
+    int mAsked = 0;
     AlertPresenter& mNext;
     ScopedAlertPresenter mScope;
 };

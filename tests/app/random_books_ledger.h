@@ -195,6 +195,8 @@ struct Ledger {
         return from == byDay->second.end() || from->second <= booked;
     }
     bool ratesKnown = true;
+    // Each currency's worth in the home currency just before a change of it.
+    std::map<long, double> worthsAtChange;
     // Shares held, by symbol, and what each deal's transaction put in them,
     // by its id (deals share their names); a share whose deal was changed in
     // the transaction sheet is no longer reckoned.
@@ -428,6 +430,42 @@ struct Ledger {
         const std::optional<Held> oldInNew = from ? heldOn(oldHome, newHome) : std::nullopt;
         if (oldInNew && (!newInOld || oldInNew->from > newInOld->from)) return oldInNew->factor;
         if (newInOld) return 1.0 / newInOld->factor;
+        // Neither priced in the other that day: each weighed by its rates of
+        // the day through the currencies they are priced in, up to one
+        // without a rate of the day (or one met again), at its worth before
+        // the change.
+        auto rateOfTheDay = [&](ObjectIdT currency) -> std::optional<std::pair<double, ObjectIdT>> {
+            const auto byDay = rates.find(currency);
+            if (byDay == rates.end()) return std::nullopt;
+            auto after = byDay->second.upper_bound(date);
+            while (after != byDay->second.begin() && !prices(currency, std::prev(after)->first, booked)) --after;
+            if (after == byDay->second.begin()) return std::nullopt;
+            const auto entry = std::prev(after);
+            const auto priced = pricedIn.find(currency);
+            if (priced == pricedIn.end() || !priced->second.contains(entry->first)) return std::nullopt;
+            return std::pair{entry->second, priced->second.at(entry->first)};
+        };
+        auto worthOnTheDay = [&](ObjectIdT currency) -> std::optional<double> {
+            std::set<ObjectIdT> met{currency};
+            double worth = 1.0;
+            ObjectIdT at = currency;
+            while (const auto rate = rateOfTheDay(at)) {
+                if (rate->first <= 0.0 || rate->second == 0 || met.contains(rate->second) ||
+                    !worthsAtChange.contains(rate->second))
+                    break;
+                worth *= rate->first;
+                met.insert(rate->second);
+                at = rate->second;
+            }
+            const auto now = worthsAtChange.find(at);
+            if (now == worthsAtChange.end()) return std::nullopt;
+            return worth * now->second;
+        };
+        if (from && (rateOfTheDay(oldHome) || rateOfTheDay(newHome))) {
+            const std::optional<double> oldWorth = worthOnTheDay(oldHome);
+            const std::optional<double> newWorth = worthOnTheDay(newHome);
+            if (oldWorth && newWorth && *oldWorth > 0.0 && *newWorth > 0.0) return *oldWorth / *newWorth;
+        }
         const std::optional<double> current = rateOn(newHome, CDate::GetNowAsDateT());
         if (!current || *current == 0.0) return std::nullopt;
         return 1.0 / *current;

@@ -334,8 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsThirdCurrencyOfItsDay =
-    "the mend of a transaction in a third currency taken through a home currency without a rate of its day";
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
     "another home currency leaves standing";
@@ -1005,7 +1003,7 @@ const std::vector<KeptSeries>& keptSeries()
         // 964.77 EUR of 15 January 2009 typed; dollars home again (1,269.43
         // at the 0.76 of its day), euros, yen (no rate of that day between
         // euros and yen), and dollars again: yen to dollars, which have no
-        // rate of its day either, chain it through the yen at today's rates,
+        // rate of its day either, chained it through the yen at today's rates,
         // 511.33, where the euro has a rate of its day in dollars (seed 121640).
         {"a credit note in a third currency through a home currency without rates of its day",
          stepsFromReport("DeleteCurrency(2123441581, 4286551665, 3246449553, 2480787013) "
@@ -1016,8 +1014,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3304971520, 307194792, 3797208519, 1757305920) "
                          "HomeCurrency(2460835532, 2542058234, 494394181, 1862101487) "
                          "HomeCurrency(1784247705, 1391158651, 2805040492, 3725691955) "
-                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3481359191, 2651966461, 217007586, 4223250719)")},
         // Dollar books: a split of 2 May 2008 typed in francs, before every
         // franc rate, booked at today's 0.71 (251.18); francs made home (the
         // franc's rate of today goes, its own entry now); while they are home
@@ -1334,10 +1331,10 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3605341014, 442015919, 2393139206, 3261980985) "
                          "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
         // Dollar books: francs made home, an invoice typed in francs, euros
-        // made home, dollars again: the invoice of 28 February comes home
+        // made home, dollars again: the invoice of 28 February came home
         // through the euro, which has only today's rate, at 1.13 (1,264.05),
         // where the franc has a rate of its day in dollars, 0.92; francs home
-        // and dollars again, it reads 1,029.13 (seed 130540).
+        // and dollars again, it read 1,029.13 (seed 130540).
         {"an invoice in francs taken home through the euro, which has no rate of its day",
          stepsFromReport("RateChange(3682522522, 139549337, 1091268513, 3138277392) "
                          "SupplierPayment(3194682050, 3561236480, 330009444, 82290887) "
@@ -1349,8 +1346,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1653997130, 4015668667, 2214576664, 2616291644) "
                          "DeleteCurrency(3749160639, 1529065116, 1675069456, 331703464) "
                          "HomeCurrency(3586935312, 3723986155, 748653455, 1378124048) "
-                         "DeleteVATRate(3722031670, 3474493223, 3490354532, 2605370218)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "DeleteVATRate(3722031670, 3474493223, 3490354532, 2605370218)")},
         // Dollar books: a pound rate of 1.28 from 15 May 2008, a split of 29
         // August in pounds booked at it (447.16), the rate of 15 May then
         // made 1.25 on its own day: the split keeps 447.16; pounds home and
@@ -1413,7 +1409,7 @@ const std::vector<KeptSeries>& keptSeries()
         // currency made home, then pounds, then the first again: the way out
         // took the 0.57 of the split's day, the leg between the two took
         // today's 1.87 / 1.63 (neither priced in the other that day), and
-        // September reads 2,530.33 (seed 130955).
+        // September read 2,530.33 (seed 130955).
         {"a split in pounds taken through two other home currencies, one priced on its day",
          stepsFromReport("NewVATRate(1480717543, 2652746327, 1861074942, 3604566901) "
                          "NewVATRate(761517071, 2924354131, 2666090818, 4284183971) "
@@ -1431,8 +1427,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "CutAndPaste(1215618971, 593893644, 2648167395, 1925821109) "
                          "HomeCurrency(3715425540, 2912404125, 4235843514, 466729031) "
                          "HomeCurrency(2779466157, 2483909027, 3621197533, 1015407500) "
-                         "Setting(2950792572, 79412831, 1209865356, 3890742790)"),
-         kAwaitsThirdCurrencyOfItsDay, {"past months at a change of home currency and back"}},
+                         "Setting(2950792572, 79412831, 1209865356, 3890742790)")},
         // A currency at 0.90 of today alone, made home and back, and home
         // again; while it is home, the rate of today of the books' own is
         // entered as 1.50 over the one the change recorded on the same day

@@ -716,6 +716,7 @@ private:
         }
         if (before && now && before != now) waitingCopiesChangeHome(*before, *now);
         const auto newHomeWorth = now ? worth.find(*now) : worth.end();
+        mLedger.worthsAtChange = worth;
         mLedger.homeCurrencyChanged(
             before, now,
             [&](ObjectIdT id) {
