@@ -1479,6 +1479,31 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(42088948, 2650551783, 3598061710, 2670105328) "
                          "HomeCurrency(1774039816, 1969448769, 2501416865, 1080854140) "
                          "HomeCurrency(103055186, 2535636299, 1543654558, 4056284660)")},
+        // The same books, the rate of 0.78 typed for today instead: the
+        // invoice reads 531.77 again once away again, at the rate the first
+        // change converted it at and kept for it, as a change there and back
+        // leaves the months of a line of a day before every rate (the record
+        // had it at today's 0.78, 671.95). Cut from seed 110217 at 200 steps.
+        {"a rate of today typed while away, and an invoice of a day before every rate away again",
+         stepsFromReport("Transfer(192388415, 1777575435, 2501348962, 906749039) "
+                         "Invoice(1554968234, 4061349601, 3569804276, 2205158774) "
+                         "Transfer(1993288091, 1563540333, 200278294, 1804587466) "
+                         "SupplierPayment(2618777769, 2059211263, 4273990709, 3055536664) "
+                         "Duplicate(3976895442, 4247812349, 4208318755, 1195985252) "
+                         "SupplierInvoice(2619514321, 1583958696, 3823291820, 1738657000) "
+                         "Invoice(23893818, 3090944896, 1518317798, 1158580036) "
+                         "Duplicate(1639369936, 3669301759, 3789799668, 4099568304) "
+                         "Transfer(3280732949, 4193343755, 994597341, 207592872) "
+                         "SupplierInvoice(1671274311, 858365413, 3904439033, 2236146645) "
+                         "HomeCurrency(104734098, 2680295336, 1327256062, 1330076079) "
+                         "Duplicate(619355708, 850076706, 1640132927, 3087287259) "
+                         "Payment(1107109122, 651899598, 17086917, 661689570) "
+                         "SplitBooking(527195349, 77710796, 1127350386, 1205660463) "
+                         "BuyShares(3989349895, 3340920817, 2268810080, 3561127307) "
+                         "Invoice(3141480223, 350016278, 1021741035, 3058011326) "
+                         "RateChange(42088948, 2650551783, 3598061710, 2670105328) "
+                         "HomeCurrency(1774039816, 1969448769, 2501416865, 1080854140) "
+                         "HomeCurrency(103055186, 2535636299, 1543654558, 4056284660)")},
         // An invoice of 117.98 typed in the books' first currency; another
         // made home, where a refund of 58.99 is linked to it; home again,
         // the other given a rate of 1.51 from 22 July 2008 and a payment of
