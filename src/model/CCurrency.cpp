@@ -375,7 +375,9 @@ bool CCurrency::Put_mConversionFactorAndAmount(QtyT quantity, double factor, Dat
     }
     if (mInitialising) return true;
     const CCurrencyRate* held = GetRate(day);
-    const bool added = !held || held->Get_mValidFrom() != day;
+    // The rate a change kept for the lines it converted stays theirs: one
+    // entered for its day is another entry, for what is booked from now on.
+    const bool added = !held || held->Get_mValidFrom() != day || held->KeptForAChange();
     UpdateCurrencyHistory(date, quantity, factor);
     // Booked no rate difference, the transactions already booked keep the
     // values of the rate they were booked at, at a change of home currency
@@ -726,7 +728,9 @@ bool CCurrency::UpdateCurrencyHistory(DateT date, QtyT quantity, double factor)
     if (quantity == 0) quantity = mConversionQuantity;
 
     CCurrencyRate* rate = GetRate(date);
-    if (!rate || rate->Get_mValidFrom() != date) {
+    // A rate kept by a change of home currency prices the lines it converted
+    // alone: it is not the day's rate to be written over.
+    if (!rate || rate->Get_mValidFrom() != date || rate->KeptForAChange()) {
         rate = new CCurrencyRate(-1, mDocument);
         mHistoryList->AppendObject(rate);
         SortHistory();

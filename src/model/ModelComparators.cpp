@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/CCurrencyRate.h"
 #include "model/CNonVisual.h"
 #include "platform/core/unicode.h"
 
@@ -59,7 +60,14 @@ LComparator* CTransactionComparator::Clone() const
 std::int32_t CCurrencyHistoryComparator::Compare(const void* item1, const void* item2,
                                                  std::uint32_t, std::uint32_t) const
 {
-    return NewestFirst(item1, item2);
+    if (const std::int32_t byDate = NewestFirst(item1, item2); byDate != 0) return byDate;
+    // A day may hold a rate a change of home currency kept for the lines it
+    // converted and one a person entered later: the entered one is the
+    // day's, found first, and the kept one follows it for its lines alone.
+    const auto* first = dynamic_cast<const CCurrencyRate*>(ObjectOf(item1));
+    const auto* second = dynamic_cast<const CCurrencyRate*>(ObjectOf(item2));
+    if (!first || !second || first->KeptForAChange() == second->KeptForAChange()) return 0;
+    return first->KeptForAChange() ? 1 : -1;
 }
 
 LComparator* CCurrencyHistoryComparator::Clone() const

@@ -25,7 +25,8 @@ public:
     LComparator* Clone() const override;
 };
 
-// Currency rates by the date from which they hold, newest first.
+// Currency rates by the date from which they hold, newest first; on one
+// day, a rate kept by a change of home currency after the one entered.
 class CCurrencyHistoryComparator : public LComparator {
 public:
     std::int32_t Compare(const void* item1, const void* item2, std::uint32_t size1,

@@ -1092,6 +1092,36 @@ TEST_F(HomeCurrencyRoundTripTest, ALineOfADayBeforeEveryRateStaysThroughMoreTrip
     expectTheSameAfterACrashAndReopening(reports());
 }
 
+// The dinner dated before the dollar's first rate, 92.00 at today's rate;
+// dollars made home, and the euro's rate typed in the currencies page as
+// 1.25 dollars from 10 December 2025, the dinner's own day, which is the
+// day the change recorded the rate it took the dinner away at. The rate
+// typed prices what is booked after it: a lunch of 50.00 USD of 15 December
+// typed then comes back at 40.00 and takes the rate difference of the
+// 0.90 of 1 January as a line of its day does (5.00), the dinner at the
+// 92.00 it went at: the US account reads 763.00 from March to May (900.00
+// less 92.00 and 45.00), and so through another trip,
+// after a crash and the journal's replay, and saved and opened again.
+// Before, the rate typed wrote over the one the change recorded and priced
+// the dinner alone, booked before it: the dinner came back at 80.00 and
+// the lunch at today's rate.
+TEST_F(HomeCurrencyRoundTripTest, ARateTypedWhileAwayForTheDayOfALineBeforeEveryRatePricesWhatIsBookedAfterIt)
+{
+    aDinnerBeforeEveryRate();
+    chooseHomeCurrency(frame(), "USD");
+    CutAndPasteSteps::rateInTheSheet("EUR", "1.25", "10.12.2025");
+    typeInTheTransactionSheet("Lunch", "15.12.2025", "50.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Lunch"), 1);
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    // June, May, April and March.
+    EXPECT_EQ(lineOf(after[0], "US Account"), (std::vector<std::string>{"782.00", "763.00", "763.00", "763.00"}));
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), after);
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00
 // GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
 // 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is

@@ -244,6 +244,12 @@ struct Ledger {
         // the books leave open what rounding each line left there: its total
         // and payments then, to tell that nothing was paid or booked since.
         std::optional<std::pair<double, std::map<std::string, double>>> paidThroughAChangeToItsAccount;
+        // What a change of home currency converted it (its name) or a payment
+        // at for lack of a rate of its day, today's then: one unit of the old
+        // home currency in the new one, by the two. The books keep that rate
+        // for what they converted so, and a later change between the two
+        // converts it at that again where still no rate of its day prices it.
+        std::map<std::string, std::map<std::pair<long, long>, double>> keptAt;
     };
     std::map<std::string, Invoice> invoices;
     // Credit notes Make Credit Note made, by name: what they book is
@@ -324,8 +330,19 @@ struct Ledger {
                 return std::nullopt;
             };
             const double invoiceSign = invoice.supplier ? -1.0 : 1.0;
-            auto converted = [&](double amount, long date, long booked) -> std::optional<double> {
-                const std::optional<double> factor = oldHomeInNew(from, *to, date, booked);
+            auto factorOf = [&](const std::string& key, long date, long booked) -> std::optional<double> {
+                bool atTodays = false;
+                const std::optional<double> factor = oldHomeInNew(from, *to, date, booked, &atTodays);
+                if (!factor || !atTodays || !from || date >= CDate::GetNowAsDateT()) return factor;
+                auto& kept = invoice.keptAt[key];
+                if (const auto same = kept.find({*from, *to}); same != kept.end()) return same->second;
+                if (const auto back = kept.find({*to, *from}); back != kept.end() && back->second > 0.0)
+                    return 1.0 / back->second;
+                kept[{*from, *to}] = *factor;
+                return factor;
+            };
+            auto converted = [&](const std::string& key, double amount, long date, long booked) -> std::optional<double> {
+                const std::optional<double> factor = factorOf(key, date, booked);
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
@@ -336,8 +353,8 @@ struct Ledger {
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
             else {
-                line = converted(invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
-                const std::optional<double> factor = oldHomeInNew(from, *to, invoice.date, invoice.bookedAt);
+                line = converted(name, invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
+                const std::optional<double> factor = factorOf(name, invoice.date, invoice.bookedAt);
                 if (invoice.openLine && factor)
                     carried = std::ceil(invoice.cents * *factor * unitsInOne() - 1e-6) / unitsInOne();
             }
@@ -361,7 +378,7 @@ struct Ledger {
                 else if ((paid = counted(payment, true))) *paid *= invoiceSign;
                 else if (day != invoice.paidOn.end()) {
                     const auto at = invoice.paidAt.find(payment);
-                    paid = converted(was, day->second, at == invoice.paidAt.end() ? 0 : at->second);
+                    paid = converted(payment, was, day->second, at == invoice.paidAt.end() ? 0 : at->second);
                 }
                 if (!paid && invoice.openKnown) invoice.why = "a payment of no known rate or day at a change of home currency";
                 invoice.openKnown = invoice.openKnown && paid;
@@ -405,9 +422,11 @@ struct Ledger {
     // day, as the books convert a transaction of that day at the change: the
     // new one's rate of the day given in the old one, or the old one's given
     // in the new one while the new one was home before, whichever holds from
-    // the later day; without either, the new one's current rate. Only the
-    // rates that price a booking made when `entered` was `booked` count.
-    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date, long booked) const
+    // the later day; without either, the new one's current rate (and
+    // `atTodays` says so). Only the rates that price a booking made when
+    // `entered` was `booked` count.
+    std::optional<double> oldHomeInNew(std::optional<long> from, long to, long date, long booked,
+                                       bool* atTodays = nullptr) const
     {
         if (!ratesKnown) return std::nullopt;
         struct Held { long from; double factor; };
@@ -468,6 +487,7 @@ struct Ledger {
         }
         const std::optional<double> current = rateOn(newHome, CDate::GetNowAsDateT());
         if (!current || *current == 0.0) return std::nullopt;
+        if (atTodays) *atTodays = true;
         return 1.0 / *current;
     }
     // What the invoice leaves open, in home amounts.

@@ -1446,6 +1446,88 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1879884970, 352531074, 4190313995, 3124105786) "
                          "RateChange(991100757, 4077285675, 2136348763, 2296919200) "
                          "HomeCurrency(4072973162, 3658131499, 2581831129, 331849877)")},
+        // An invoice of 861.47 typed in the books' first currency, dated
+        // before every rate between the two; another currency made home at
+        // 1.62 (the invoice 531.77 there), and the change keeps the rate it
+        // took the invoice at from the invoice's day. A payment of 861.47
+        // while away; the first currency given a rate of 0.78 for that very
+        // day; home and away again: the invoice must read 531.77 as before,
+        // -329.70 open (it read 671.95, -189.52 open: the rate typed wrote
+        // over the one the change kept, and priced the invoice booked before
+        // it). Cut from seed 110217 at 200 steps.
+        {"a rate typed while away for the day of the rate a change kept",
+         stepsFromReport("Transfer(192388415, 1777575435, 2501348962, 906749039) "
+                         "Invoice(1554968234, 4061349601, 3569804276, 2205158774) "
+                         "Transfer(1993288091, 1563540333, 200278294, 1804587466) "
+                         "Duplicate(3976895442, 4247812349, 4208318755, 1195985252) "
+                         "SupplierInvoice(2619514321, 1583958696, 3823291820, 1738657000) "
+                         "Invoice(23893818, 3090944896, 1518317798, 1158580036) "
+                         "Duplicate(1639369936, 3669301759, 3789799668, 4099568304) "
+                         "Transfer(3280732949, 4193343755, 994597341, 207592872) "
+                         "SupplierInvoice(1671274311, 858365413, 3904439033, 2236146645) "
+                         "HomeCurrency(104734098, 2680295336, 1327256062, 1330076079) "
+                         "Duplicate(619355708, 850076706, 1640132927, 3087287259) "
+                         "Payment(1107109122, 651899598, 17086917, 661689570) "
+                         "SplitBooking(527195349, 77710796, 1127350386, 1205660463) "
+                         "BuyShares(3989349895, 3340920817, 2268810080, 3561127307) "
+                         "Invoice(3141480223, 350016278, 1021741035, 3058011326) "
+                         "RateChange(42088948, 2650551783, 3598061710, 2670105328) "
+                         "HomeCurrency(1774039816, 1969448769, 2501416865, 1080854140) "
+                         "HomeCurrency(103055186, 2535636299, 1543654558, 4056284660)")},
+        // The same books, the rate of 0.78 typed for today instead: the
+        // invoice reads 531.77 again once away again, at the rate the first
+        // change converted it at and kept for it, as a change there and back
+        // leaves the months of a line of a day before every rate (the record
+        // had it at today's 0.78, 671.95). Cut from seed 110217 at 200 steps.
+        {"a rate of today typed while away, and an invoice of a day before every rate away again",
+         stepsFromReport("Transfer(192388415, 1777575435, 2501348962, 906749039) "
+                         "Invoice(1554968234, 4061349601, 3569804276, 2205158774) "
+                         "Transfer(1993288091, 1563540333, 200278294, 1804587466) "
+                         "SupplierPayment(2618777769, 2059211263, 4273990709, 3055536664) "
+                         "Duplicate(3976895442, 4247812349, 4208318755, 1195985252) "
+                         "SupplierInvoice(2619514321, 1583958696, 3823291820, 1738657000) "
+                         "Invoice(23893818, 3090944896, 1518317798, 1158580036) "
+                         "Duplicate(1639369936, 3669301759, 3789799668, 4099568304) "
+                         "Transfer(3280732949, 4193343755, 994597341, 207592872) "
+                         "SupplierInvoice(1671274311, 858365413, 3904439033, 2236146645) "
+                         "HomeCurrency(104734098, 2680295336, 1327256062, 1330076079) "
+                         "Duplicate(619355708, 850076706, 1640132927, 3087287259) "
+                         "Payment(1107109122, 651899598, 17086917, 661689570) "
+                         "SplitBooking(527195349, 77710796, 1127350386, 1205660463) "
+                         "BuyShares(3989349895, 3340920817, 2268810080, 3561127307) "
+                         "Invoice(3141480223, 350016278, 1021741035, 3058011326) "
+                         "RateChange(42088948, 2650551783, 3598061710, 2670105328) "
+                         "HomeCurrency(1774039816, 1969448769, 2501416865, 1080854140) "
+                         "HomeCurrency(103055186, 2535636299, 1543654558, 4056284660)")},
+        // An invoice of 117.98 typed in the books' first currency; another
+        // made home, where a refund of 58.99 is linked to it; home again,
+        // the other given a rate of 1.51 from 22 July 2008 and a payment of
+        // 195.85 booked after it, which pays the invoice in full at home.
+        // Away again, the invoice (89.38 at the rate the first change kept)
+        // stays paid, but its payments are worth 70.71 (-58.99, and 129.70 at
+        // the 1.51 typed before the payment was booked, as the rule of such a
+        // rate has it), and their VAT shares leave 1.96 of its 15.52 on the
+        // category of VAT. Cut from seed 110208 at 200 steps.
+        {"an invoice paid in full at home and its payments priced by a rate typed between them",
+         stepsFromReport("Invoice(947839024, 1280405885, 338152436, 2561342002) "
+                         "Invoice(4081790447, 2808485073, 3328962905, 3048243852) "
+                         "SupplierInvoice(1365345127, 947387378, 2369254475, 3271283635) "
+                         "HomeCurrency(4227938218, 2515480167, 4214920432, 956620854) "
+                         "NewAccount(318943663, 506140996, 2254115513, 502816147) "
+                         "DeleteOwner(360889983, 3157282777, 4235569164, 2370831702) "
+                         "Invoice(2441433461, 2514430327, 568011917, 1678279802) "
+                         "ImportStatement(3867063195, 1648273651, 1165286367, 3561555028) "
+                         "Booking(556009508, 3727512050, 1643297998, 4083105529) "
+                         "Invoice(774679063, 3076907479, 4227881878, 2262672945) "
+                         "Payment(760909170, 470686767, 2934070045, 4025151537) "
+                         "NewAccount(3855588597, 1793910949, 512486772, 313248448) "
+                         "Invoice(541110435, 4051225606, 1847499771, 3589318996) "
+                         "Invoice(4268638577, 527761047, 130513173, 1611255550) "
+                         "HomeCurrency(2552275678, 3931471898, 4258761442, 1316114140) "
+                         "RateChange(3033316718, 3496713974, 697283474, 1633508051) "
+                         "Payment(2794220033, 2489824264, 1339588662, 4235538969) "
+                         "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)"),
+         kAwaitsVATSharesOfAnotherFactor, {"a paid invoice leaves its categories as booked and released"}},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
