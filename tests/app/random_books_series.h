@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
     "another home currency leaves standing";
+constexpr const char* kAwaitsVATOfAnInvoiceKeptPaid =
+    "the mend of the VAT an invoice kept paid in full through a change of home currency holds, where its payments "
+    "are worth less than it at the rates of their days";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1526,7 +1529,8 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2552275678, 3931471898, 4258761442, 1316114140) "
                          "RateChange(3033316718, 3496713974, 697283474, 1633508051) "
                          "Payment(2794220033, 2489824264, 1339588662, 4235538969) "
-                         "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)")},
+                         "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)"),
+         kAwaitsVATOfAnInvoiceKeptPaid, {"a paid invoice leaves its categories as booked and released"}},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
