@@ -429,8 +429,10 @@ struct Ledger {
                                        bool* atTodays = nullptr) const
     {
         if (!ratesKnown) return std::nullopt;
-        struct Held { long from; double factor; };
-        auto heldOn = [&](ObjectIdT currency, ObjectIdT in) -> std::optional<Held> {
+        // The currency's entry of the day that prices the booking: its first
+        // day, factor and the currency it is given in.
+        struct Held { long from; double factor; ObjectIdT in; };
+        auto entryOfTheDay = [&](ObjectIdT currency) -> std::optional<Held> {
             const auto byDay = rates.find(currency);
             if (byDay == rates.end()) return std::nullopt;
             auto after = byDay->second.upper_bound(date);
@@ -438,10 +440,13 @@ struct Ledger {
             if (after == byDay->second.begin()) return std::nullopt;
             const auto entry = std::prev(after);
             const auto priced = pricedIn.find(currency);
-            const bool inIt = priced != pricedIn.end() && priced->second.contains(entry->first) &&
-                              priced->second.at(entry->first) == in;
-            if (!inIt || entry->second <= 0.0) return std::nullopt;
-            return Held{entry->first, entry->second};
+            if (priced == pricedIn.end() || !priced->second.contains(entry->first)) return std::nullopt;
+            return Held{entry->first, entry->second, priced->second.at(entry->first)};
+        };
+        auto heldOn = [&](ObjectIdT currency, ObjectIdT in) -> std::optional<Held> {
+            const std::optional<Held> entry = entryOfTheDay(currency);
+            if (!entry || entry->in != in || entry->factor <= 0.0) return std::nullopt;
+            return entry;
         };
         const auto newHome = static_cast<ObjectIdT>(to);
         const auto oldHome = static_cast<ObjectIdT>(from.value_or(0));
@@ -454,15 +459,9 @@ struct Ledger {
         // without a rate of the day (or one met again), at its worth before
         // the change.
         auto rateOfTheDay = [&](ObjectIdT currency) -> std::optional<std::pair<double, ObjectIdT>> {
-            const auto byDay = rates.find(currency);
-            if (byDay == rates.end()) return std::nullopt;
-            auto after = byDay->second.upper_bound(date);
-            while (after != byDay->second.begin() && !prices(currency, std::prev(after)->first, booked)) --after;
-            if (after == byDay->second.begin()) return std::nullopt;
-            const auto entry = std::prev(after);
-            const auto priced = pricedIn.find(currency);
-            if (priced == pricedIn.end() || !priced->second.contains(entry->first)) return std::nullopt;
-            return std::pair{entry->second, priced->second.at(entry->first)};
+            const std::optional<Held> entry = entryOfTheDay(currency);
+            if (!entry) return std::nullopt;
+            return std::pair{entry->factor, entry->in};
         };
         auto worthOnTheDay = [&](ObjectIdT currency) -> std::optional<double> {
             std::set<ObjectIdT> met{currency};
