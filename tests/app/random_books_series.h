@@ -1231,6 +1231,26 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3751771649, 513604712, 599901556, 3741002545) "
                          "DeleteVATRate(3481709073, 1095327067, 504411871, 211344909) "
                          "HomeCurrency(192447146, 2691674374, 441812790, 4191509707)")},
+        // Euro books (as the test names them, currency 1): a supplier invoice
+        // of 25 March 2008, the first day a change of home currency finds no
+        // rate of, so the change to currency 12 (1.05) keeps today's rate
+        // from that day for the lines it converted; then the euro's rate
+        // entered for 25 March 2008 as 0.64 while a later one is in force,
+        // and a booking of 16 September 2008 of 415.88 in euros on the
+        // supplier's payable. The rate entered took the kept entry's place
+        // (the same day) and kept its mark, so it prices only what the
+        // change converted: the booking took today's rate, 396.08, where
+        // the rate of its day gives 266.16 (seed 447 at 60 steps).
+        {"a rate entered for the day of the rate a change of home currency kept",
+         stepsFromReport("SplitBooking(2342179340, 1798981864, 2636527976, 4255344433) "
+                         "SupplierPayment(502885186, 2330552795, 2273023344, 1211884346) "
+                         "SupplierInvoice(3763992483, 2769795954, 3523815872, 797892211) "
+                         "HomeCurrency(904778180, 3069207091, 2581212055, 1166009789) "
+                         "NewOwner(3541459612, 2388292844, 680142524, 304272485) "
+                         "SupplierInvoice(4184525380, 3576134464, 1373794059, 2376441800) "
+                         "RateChange(3111755544, 811940181, 2793520066, 2729382164) "
+                         "NewAccount(2314311164, 815374675, 1703092656, 42027300) "
+                         "Booking(3963365501, 3889318265, 1531317029, 2966970793)")},
         // A franc account takes a rate difference when a new rate comes
         // (-4.21 on 31 October 2008) and another for a split of an earlier
         // day booked after it (+14.72); a change of home currency and back
