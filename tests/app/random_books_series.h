@@ -1238,7 +1238,7 @@ const std::vector<KeptSeries>& keptSeries()
         // entered for 25 March 2008 as 0.64 while a later one is in force,
         // and a booking of 16 September 2008 of 415.88 in euros on the
         // supplier's payable. The rate entered took the kept entry's place
-        // (the same day) and kept its mark, so it prices only what the
+        // (the same day) and kept its mark, so it priced only what the
         // change converted: the booking took today's rate, 396.08, where
         // the rate of its day gives 266.16 (seed 447 at 60 steps).
         {"a rate entered for the day of the rate a change of home currency kept",
