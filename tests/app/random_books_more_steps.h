@@ -437,8 +437,10 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
     if (!account || account->getCurrencyId() != typed->second) return;
     std::shared_ptr<CTrnSItem> item = doc().getTransactionForId(static_cast<ObjectIdT>(invoice.getId().value_or(0)));
     if (!item) return;
-    item->setUnaccountedForAmount();
-    const std::optional<double> open = item->unaccountedForAmount();
+    // A supplier's invoice tells what is still owed to the supplier.
+    if (supplier) item->setAmountOfDebtNotYetReplenishedByUs();
+    else item->setUnaccountedForAmount();
+    const std::optional<double> open = supplier ? item->amountOfDebtNotYetReplenishedByUs() : item->unaccountedForAmount();
     if (!open || std::fabs(*open) > unitOfBooks() / 2) return;
     double received = 0.0;
     int payments = 0;
@@ -455,7 +457,16 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
     }
     const double invoiced = (supplier ? -1.0 : 1.0) * item->mTotalAmount().value_or(0.0);
     const double left = roundedToUnit(invoiced - received);
-    if (left != 0.0 && std::fabs(left) <= unitOfBooks() / 2 * (payments + 2) + 1e-9) mLedger.book(settling, own, left);
+    if (left == 0.0 || std::fabs(left) > unitOfBooks() / 2 * (payments + 2) + 1e-9) return;
+    mLedger.book(settling, own, left);
+    // The supplier's payable, kept in the invoice's currency too, has its
+    // line typed with the other.
+    if (!supplier) return;
+    const auto reckoned = mLedger.invoices.find(invoice.getName());
+    if (reckoned == mLedger.invoices.end() || !reckoned->second.openAccount) return;
+    const auto payable = static_cast<ObjectIdT>(*reckoned->second.openAccount);
+    if (const std::shared_ptr<CAcnTItem> kept = accountWithId(payable); kept && kept->getCurrencyId() == typed->second)
+        mLedger.book(settling, payable, -left);
 }
 
 // An invoice paid in two or three parts, each in whole cents and the last
