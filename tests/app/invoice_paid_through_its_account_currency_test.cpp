@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "business/BusinessOfDocument.h"
@@ -99,14 +100,18 @@ protected:
         return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
     }
 
-    // The customer's receivable, in its own currency's cents and in home cents.
-    std::pair<long, long> receivableCents()
+    // An account's balance in its own currency's cents and in home cents.
+    std::pair<long, long> accountCents(std::optional<long> id)
     {
-        const auto id = static_cast<ObjectIdT>(
-            books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount().value_or(0));
-        const CAccount* account = books().accounting()->GetAccountForID(id);
+        const CAccount* account = books().accounting()->GetAccountForID(static_cast<ObjectIdT>(id.value_or(0)));
         if (!account) return {-999999, -999999};
         return {std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100)};
+    }
+
+    // The customer's receivable.
+    std::pair<long, long> receivableCents()
+    {
+        return accountCents(books().getAccountOwnerItemForName("Brightwater")->openDebitInvoiceAccount());
     }
 
     // The books' own account the payments go into, kept in euros: in euro cents.
@@ -307,11 +312,7 @@ protected:
     }
     std::pair<long, long> payableCents()
     {
-        const auto payable = static_cast<ObjectIdT>(
-            books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount().value_or(0));
-        const CAccount* account = books().accounting()->GetAccountForID(payable);
-        if (!account) return {-999999, -999999};
-        return {std::lround(account->Get_mBalance() * 100), std::lround(account->Get_mLocalBalance() * 100)};
+        return accountCents(books().getAccountOwnerItemForName("Paper & Co")->openCreditInvoiceAccount());
     }
 
     // The payments' home cents, each side of each adding up to what it paid.
