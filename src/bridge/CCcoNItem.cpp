@@ -58,4 +58,10 @@ std::optional<double> CCcoNItem::mMinFactor() const
     return rate ? std::optional<double>(rate->Get_mMinFactor()) : std::nullopt;
 }
 
+bool CCcoNItem::keptForAChange() const
+{
+    const CCurrencyRate* rate = rateOf(*this);
+    return rate && rate->KeptForAChange();
+}
+
 } // namespace ch

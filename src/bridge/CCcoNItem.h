@@ -20,6 +20,9 @@ public:
     std::optional<double> mConversionFactor() const;
     std::optional<double> mMaxFactor() const;
     std::optional<double> mMinFactor() const;
+    // Whether a change of home currency kept this rate for the bookings it
+    // converted before every rate of their day: it prices those alone.
+    bool keptForAChange() const;
 };
 
 } // namespace ch

@@ -1110,6 +1110,27 @@ TEST_F(HomeCurrencyRoundTripTest, ARateTypedWhileAwayForTheDayOfALineBeforeEvery
     aDinnerBeforeEveryRate();
     chooseHomeCurrency(frame(), "USD");
     CutAndPasteSteps::rateInTheSheet("EUR", "1.25", "10.12.2025");
+    // The euro's rate history shows the rate typed at once, beside the one
+    // the change kept for that day: that one is listed below it, greyed,
+    // with a tip. Before, the history showed the rate typed only after
+    // another currency was clicked and this one again.
+    {
+        auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+        ASSERT_NE(page, nullptr);
+        auto* history = page->controlledView()->findChild<QTableView*>(QStringLiteral("hist"));
+        ASSERT_NE(history, nullptr);
+        std::vector<std::string> rows;
+        for (int row = 0; row < history->model()->rowCount(); ++row) {
+            const QModelIndex day = history->model()->index(row, 0);
+            const QModelIndex factor = history->model()->index(row, 2);
+            rows.push_back(day.data().toString().toStdString() + " " + factor.data().toString().toStdString() +
+                           (day.data(Qt::ToolTipRole).toString().toStdString() == localized("KEPTRATETIP") &&
+                                    factor.data(Qt::ForegroundRole).isValid()
+                                ? " kept"
+                                : ""));
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"20.06.2026 1.08695652", "10.12.2025 1.25", "10.12.2025 1.08695652 kept"}));
+    }
     typeInTheTransactionSheet("Lunch", "15.12.2025", "50.00", "US Account", "Diner", "Restaurant");
     ASSERT_EQ(transactionsNamed("Lunch"), 1);
     chooseHomeCurrency(frame(), "EUR");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -232,6 +233,11 @@ std::vector<ItemColumn> rateColumns()
             if (!rate) return {};
             if (role == Qt::DisplayRole) return show(*rate);
             if (role == Qt::TextAlignmentRole && isAmount) return int(Qt::AlignRight | Qt::AlignVCenter);
+            // A kept rate can share its day with one typed: it is told apart.
+            if (rate->keptForAChange()) {
+                if (role == Qt::ForegroundRole) return QColor(Qt::gray);
+                if (role == Qt::ToolTipRole) return localizedText("KEPTRATETIP");
+            }
             return {};
         };
         return c;
@@ -252,7 +258,10 @@ SortDescriptor byValidFrom()
     return {"mValidFrom", false,
             [](const CNonVisualDataItem& item) -> SortValue {
                 const CCcoNItem* rate = rateOf(item);
-                return rate ? SortValue(double(rate->mValidFrom().value_or(0))) : SortValue();
+                // Of two rates of one day, the kept one prices bookings made
+                // before the typed one: it is listed below it.
+                return rate ? SortValue(double(rate->mValidFrom().value_or(0)) + (rate->keptForAChange() ? 0.0 : 0.5))
+                            : SortValue();
             },
             {}};
 }
@@ -602,6 +611,9 @@ void GXCurrencyTableViewController::registerNotifications()
         observe<Page>(GXCCurrencyModifiedNotification, &Page::accountChanged);
         observe<Page>(GXCCurrencyDeletedNotification, &Page::accountDeleted);
         observe<Page>(GXCCurrencyPriceModifiedNotification, &Page::sharePriceUpdated);
+        // A rate recorded is told under the shares' name for currencies as
+        // well; its history shows it at once, a past day's rate too.
+        observe<Page>(GXCSharePriceModifiedNotification, &Page::sharePriceUpdated);
     }
     GXSideBarControlledViewAncestor::registerNotifications();
 }
