@@ -738,6 +738,40 @@ bool settlesItInItsOwnCurrency(CTrnSItem& invoice, const std::vector<const CTran
     return false;
 }
 
+// The same with refunds apart: the payment `settling` leaves nothing open in
+// the one currency the invoice, its credit notes and its payments up to it
+// (`upToSettling`) are typed in (not the home one), and all its payments
+// (`referring`, those linked after it was paid in full too) paid it there in
+// full or beyond; the refunds give back no more than what was paid beyond,
+// reckoned in that currency where they are typed in it as well, else in
+// home amounts at the invoice's own rate. A refund gives back first what was
+// paid beyond: the invoice stays paid in full, whatever the days' rates of
+// the refunds and of the payments leave between them in home amounts.
+bool settlesItAsTypedRefundsApart(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring,
+                                  const std::vector<const CTransaction*>& upToSettling, ObjectIdT settling,
+                                  long homeCurrency, double rounding)
+{
+    const auto isRefund = [](const CTransaction* other) {
+        return other->Get_mTransactionType() == kCustomerPayment && other->Get_mLocalAmount() < 0.0;
+    };
+    std::vector<const CTransaction*> paying, payingUpToIt;
+    double refunded = 0.0;
+    for (const CTransaction* other : referring) {
+        if (isRefund(other)) refunded -= other->Get_mLocalAmount();
+        else paying.push_back(other);
+    }
+    if (paying.size() == referring.size()) return false;
+    for (const CTransaction* other : upToSettling)
+        if (!isRefund(other)) payingUpToIt.push_back(other);
+    const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, paying);
+    if (!own || own->currency == static_cast<ObjectIdT>(homeCurrency) || own->open > rounding) return false;
+    if (const std::optional<OpenInOneCurrency> all = openInOneCurrency(invoice, referring)) {
+        if (all->open > rounding) return false;
+    } else if (refunded > -own->open + rounding)
+        return false;
+    return settlesItInItsOwnCurrency(invoice, payingUpToIt, settling, homeCurrency, rounding);
+}
+
 // Whether the invoice's first payments, in the order they were linked,
 // typed in the one currency it is typed in (not the home one), paid it in
 // full there, and only payments, no refund, came after them: those settle
@@ -776,22 +810,25 @@ bool releasedInFullAsTyped(CTrnSItem& invoice, const std::vector<const CTransact
 {
     std::optional<long> currency;
     std::map<long, double> held;
-    auto add = [&](long category, long lineCurrency, double amount) {
-        if (!categories.contains(category)) return true;
+    // A line that releases nothing (a refund's that gave back only what was
+    // paid beyond) is typed in no currency that counts.
+    auto add = [&](long category, long lineCurrency, double amount, double local) {
+        if (!categories.contains(category) || (amount == 0.0 && local == 0.0)) return true;
         if (currency && *currency != lineCurrency) return false;
         currency = lineCurrency;
         held[category] += amount;
         return true;
     };
     for (const std::shared_ptr<CDebetItem>& line : invoice.mForList())
-        if (!add(line->account().value_or(0), line->currencyId().value_or(0), line->getForeignAmount().value_or(0.0)))
+        if (!add(line->account().value_or(0), line->currencyId().value_or(0), line->getForeignAmount().value_or(0.0),
+                 line->getLocalAmount().value_or(0.0)))
             return false;
     for (const CTransaction* other : referring) {
         const CNamedListArray* lines = other->GetExpenseTypeList();
         for (ArrayIndexT row = 1; lines && row <= static_cast<ArrayIndexT>(lines->GetCount()); ++row)
             if (const auto* line = dynamic_cast<const CDebit*>(lines->ObjectAt(row)))
                 if (!add(static_cast<long>(line->Get_mAccountId()), static_cast<long>(line->Get_mCurrency()),
-                         line->Get_mAmount()))
+                         line->Get_mAmount(), line->Get_mLocalAmount()))
                     return false;
     }
     return std::all_of(held.begin(), held.end(), [](const auto& category) { return std::fabs(category.second) < 0.005; });
@@ -977,8 +1014,11 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     std::vector<const CTransaction*> upToSettling;
     for (const CTransaction* other : referring)
         if (!beyond.contains(static_cast<long>(other->Get_Id()))) upToSettling.push_back(other);
+    // So too with refunds apart that give back what was paid beyond.
     const bool settlesAsTyped =
-        settlesItInItsOwnCurrency(*invoice, upToSettling, settlingId, homeCurrencyId(document), rounded);
+        settlesItInItsOwnCurrency(*invoice, upToSettling, settlingId, homeCurrencyId(document), rounded) ||
+        settlesItAsTypedRefundsApart(*invoice, referring, upToSettling, settlingId, homeCurrencyId(document),
+                                     rounded);
     const double paidBySettling = std::fabs(settling->mLocalAmount().value_or(0.0));
     const bool openAtHome = paidBySettling < std::max(0.0, open) - unit / 2.0;
     if (openAtHome && !settlesAsTyped) return;

@@ -3733,5 +3733,120 @@ TEST_F(PaymentCentsWindowTest, APaymentDroppedAfterAChangeOfHomeCurrencyHasTheEa
     EXPECT_EQ(VATCents(), 0);
 }
 
+
+// Euro books, the dollar at 0.80; "Garden" 100.00 + 21 % (121.00) invoiced
+// on 1 September. Dollars made home in Settings (Garden 151.25), and
+// "Refund" of -36.25 dropped on it before any payment. Euros home again (the
+// refund -29.00), the dollar given 1.00 from 5 September, and "Paid" of
+// 150.00 dropped on Garden: it pays the 121.00 and what the refund gave
+// away, and releases all 21.00 of VAT. Dollars home again: Garden is worth
+// 151.25 at its day's rate, "Paid" 150.00 at its own, the refund -36.25 as
+// typed; the refund gave back what was paid beyond, and Garden stays paid in
+// full: "Paid" releases all its 26.25 of VAT, and the category reads 0.00;
+// so too when euros are home again (21.00 released, as before), after a
+// crash and the journal's replay, and when the books are opened again.
+// Before, "Paid" released 21.00 converted at its day's rate, and 5.25 of a
+// paid invoice's VAT stayed on the category.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidBeyondAndRefundedInAnotherHomeCurrencyReleasesAllItsVATThereAndBack)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 15125);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Refund", "-36.25", "Garden"));
+    ASSERT_EQ(releasedAndIncome(transaction("Refund", 6)).first, 0);
+    ASSERT_EQ(VATCents(), 2625);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(openCents("Garden"), 15000);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 1.00);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newPayment(*page, "Paid", "150.00", "10.09.2025", "Other Income");
+    ASSERT_TRUE(dropOnto("Paid", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 2100);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 15125);
+    ASSERT_EQ(std::lround(transaction("Paid", 6)->mLocalAmount().value_or(0) * 100), 15000);
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), (std::pair<long, long>{2625, 12375}));
+    EXPECT_EQ(VATCents(), 0);
+    for (const std::string when : {"euros home again", "dollars home again", "replayed after a crash", "opened again"}) {
+        SCOPED_TRACE(when);
+        if (when == "euros home again") makeDollarsHome("EUR");
+        else if (when == "dollars home again") makeDollarsHome();
+        else if (when == "replayed after a crash") crashAndReplay();
+        else saveAndReopen();
+        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, when == "euros home again" ? 2100 : 2625);
+        EXPECT_EQ(VATCents(), 0);
+    }
+}
+
+
+// Euro books, the dollar at 0.80; "Garden" 100.00 + 21 % (121.00) invoiced
+// on 1 September; the dollar given 1.00 from 5 September, and "First" and
+// "Second" of 60.50 dropped on Garden: they pay it in full and release all
+// 21.00 of VAT. "Beyond" of 100.00 linked to it through Find Invoices, and
+// "Refund" of -20.00 the same way: each releases none. Dollars made home:
+// Garden is worth 151.25 at its day's rate, "First" and "Second" 60.50 each
+// at theirs, and "Beyond" settles the 30.25 they leave in dollars; yet they
+// paid Garden in full as typed, and the refund gave back part of what was
+// paid beyond: "Second" releases the 26.25 of VAT that "First" leaves, and
+// the category reads 0.00; with euros home again each releases 10.50, as
+// typed. Before, their releases converted at their day's rate left 5.25 on
+// the category of VAT.
+TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenBeyondAndRefundedReleasesAllItsVATThereAndBack)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 1.00);
+    ASSERT_TRUE(payAndDrop(*page, "First", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Second", "60.50", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    std::string beyond;
+    payBeyondGarden(*page, "100.00", beyond);
+    if (HasFatalFailure()) return;
+    const std::string refund = "Refund " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*page, refund, "-20.00");
+    linkToItsOnlyInvoice(refund);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(transaction(refund, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(releasedAndIncome(transaction(refund, 6)).first, 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 15125);
+    ASSERT_EQ(std::lround(transaction("Second", 6)->mLocalAmount().value_or(0) * 100), 6050);
+    EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first + releasedAndIncome(transaction("Second", 6)).first,
+              2625);
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
+    EXPECT_EQ(VATCents(), 0);
+    for (const std::string when : {"euros home again", "dollars home again", "replayed after a crash", "opened again"}) {
+        SCOPED_TRACE(when);
+        if (when == "euros home again") makeDollarsHome("EUR");
+        else if (when == "dollars home again") makeDollarsHome();
+        else if (when == "replayed after a crash") crashAndReplay();
+        else saveAndReopen();
+        EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first + releasedAndIncome(transaction("Second", 6)).first,
+                  when == "euros home again" ? 2100 : 2625);
+        EXPECT_EQ(VATCents(), 0);
+    }
+}
+
 } // namespace
 } // namespace ch

@@ -337,9 +337,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
     "another home currency leaves standing";
-constexpr const char* kAwaitsVATOfAnInvoiceKeptPaid =
-    "the mend of the VAT an invoice kept paid in full through a change of home currency holds, where its payments "
-    "are worth less than it at the rates of their days";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1529,8 +1526,10 @@ const std::vector<KeptSeries>& keptSeries()
         // Away again, the invoice (89.38 at the rate the first change kept)
         // stays paid, but its payments are worth 70.71 (-58.99, and 129.70 at
         // the 1.51 typed before the payment was booked, as the rule of such a
-        // rate has it), and their VAT shares leave 1.96 of its 15.52 on the
-        // category of VAT. Cut from seed 110208 at 200 steps.
+        // rate has it). The refund gave back what the payment paid beyond,
+        // and the payment releases all 15.52 of its VAT, where its share
+        // converted at its own day's rate left 1.96 on the category of VAT.
+        // Cut from seed 110208 at 200 steps.
         {"an invoice paid in full at home and its payments priced by a rate typed between them",
          stepsFromReport("Invoice(947839024, 1280405885, 338152436, 2561342002) "
                          "Invoice(4081790447, 2808485073, 3328962905, 3048243852) "
@@ -1549,8 +1548,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2552275678, 3931471898, 4258761442, 1316114140) "
                          "RateChange(3033316718, 3496713974, 697283474, 1633508051) "
                          "Payment(2794220033, 2489824264, 1339588662, 4235538969) "
-                         "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)"),
-         kAwaitsVATOfAnInvoiceKeptPaid, {"a paid invoice leaves its categories as booked and released"}},
+                         "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)")},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
