@@ -122,9 +122,24 @@ void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSIte
 
         Settled settled;
         addLinesOn(*invoiced, account, settled, [](const CDebit& line) { return line.Get_mAmount(); });
-        for (const CTransaction* transaction : referring)
+        for (const CTransaction* transaction : referring) {
+            // What the own account received of a payment is its own line
+            // there, as counted, typed in its currency where an earlier
+            // settling took what was left: the line on the invoice's account
+            // converted would count that again, a cent beside it.
+            bool onCredit = false;
+            const CDebit* onInvoice = own ? onlyLineOn(*transaction, account, onCredit) : nullptr;
+            const CNamedListArray* across = onCredit ? transaction->GetDebitList() : transaction->GetCreditList();
+            if (onInvoice && CountOf(across) == 1 && LineAt(across, 1)->Get_mAccountId() == own->Get_Id()) {
+                const double sign = onCredit ? 1.0 : -1.0;
+                settled.home += sign * onInvoice->Get_mLocalAmount();
+                settled.counted += sign * own->LineAmountInOwnCurrency(*LineAt(across, 1));
+                ++settled.lines;
+                continue;
+            }
             addLinesOn(*transaction, account, settled,
                        [counter](const CDebit& line) { return counter->LineAmountInOwnCurrency(line); });
+        }
         // Not paid in full in home values, or short in the invoice's currency
         // by more than rounding each converted line leaves: no rounding.
         if (std::fabs(settled.home) >= half) continue;

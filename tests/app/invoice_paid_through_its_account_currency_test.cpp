@@ -409,6 +409,12 @@ INSTANTIATE_TEST_SUITE_P(WhatAPersonDoesNext, SupplierSettlingPaymentNextTest,
 // and what the books read with euros home again, replayed after a crash and
 // opened again: what is open, the receivable in its currency and at home,
 // the own account kept in euros, and the VAT held, in euro cents.
+// With the second payment unlinked (it stays the customer's credit) and a
+// fourth of 30.10 dropped, the fourth settles Garden again: the own account
+// has received 40.33 and 40.34 for the first and the third, so 40.33 is what
+// is left. Counted from the receivable's dollar lines the third read 40.33,
+// the fourth took 40.34, and 121.01 was received; euros home again, Garden
+// read -0.01 open and held -0.01 of VAT.
 struct NextStep {
     const char* name;
     long open, receivable, ownProperty, VAT;
@@ -436,6 +442,11 @@ TEST_P(SettlingPaymentNextTest, TheBooksAddUpWithEurosHomeAgain)
     if (name == "unlinked, dropped again with euros home") onRow("Garden paid 3", false, "OWNERSUNLINKPAYMENT");
     else if (name == "deleted") onRow("Garden paid 3", false, "OWNERSDELETEPAYMENT");
     else if (name == "cut and pasted back") cutAndPasteBack("Garden paid 3");
+    else if (name == "the second unlinked, another dropped") {
+        onRow("Garden paid 2", false, "OWNERSUNLINKPAYMENT");
+        ASSERT_EQ(openCents("Garden"), 3010);
+        ASSERT_TRUE(payAndDrop("Garden paid 4", "30.10", "Garden"));
+    }
     else if (name == "its invoice cut and pasted back") cutAndPasteBack("Garden");
     else if (name == "its invoice's sheet okayed unchanged") {
         onRow("Garden", true, "OWNERSMODIFYINVOICE");
@@ -478,6 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
     WhatAPersonDoesNext, SettlingPaymentNextTest,
     ::testing::Values(NextStep{"unlinked, dropped again with euros home", 0, 0, 12100, 0},
                       NextStep{"deleted", 4034, -4034, 8066, 702}, NextStep{"cut and pasted back", 0, 0, 12100, 0},
+                      NextStep{"the second unlinked, another dropped", 0, 4033, 16133, 0},
                       NextStep{"its invoice cut and pasted back", 0, 0, 12100, 0},
                       NextStep{"its invoice's sheet okayed unchanged", 0, 0, 12100, 0}),
     [](const ::testing::TestParamInfo<NextStep>& info) {

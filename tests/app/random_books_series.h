@@ -1848,6 +1848,29 @@ const std::vector<KeptSeries>& keptSeries()
                          "CreditNote(4165101177, 3049967938, 4038196366, 3871045050) "
                          "ModifyInvoice(2035047645, 3137586324, 1358818759, 3597947498) "
                          "CutAndPaste(3120041484, 3420352921, 1324112791, 2797018780)")},
+        // An invoice of 937.31 typed in the books' first currency, paid in
+        // three parts in the second while it is home: the own account kept
+        // in the first counts them 312.44 each, and the third receives
+        // 312.43, what was left. Home and back again, one part split, so that
+        // the invoice is open again, and it is paid in two more parts in the
+        // second: the last must receive what the own account still lacks of
+        // the 937.31 (140.60). Counted from the invoice's account, where the
+        // third still reads 312.44, it took 140.59, Cash read a cent short of
+        // the steps, and the first currency home again the invoice read 0.01
+        // open and its category of VAT -0.01 (seed 797 at 60 steps, cut to
+        // 11).
+        {"an invoice settled twice in another home currency, its own account counting what it received",
+         stepsFromReport("NewCurrency(1112794125, 3160782782, 428859241, 624396950) "
+                         "Payment(239702439, 3487983517, 252904363, 291094384) "
+                         "Invoice(3969358663, 1420858227, 855219365, 3254128384) "
+                         "HomeCurrency(3229522952, 3318550074, 2538766143, 4195750840) "
+                         "PaymentInParts(3353033599, 2469849289, 2912213977, 2810370660) "
+                         "HomeCurrency(3193183929, 1891846156, 1459913601, 568699233) "
+                         "Payment(2370376221, 199610985, 1495772421, 3053177801) "
+                         "SplitPayment(1718135612, 2298486712, 484580426, 3912476429) "
+                         "HomeCurrency(837873149, 3824639364, 1043921892, 2090970696) "
+                         "PaymentInParts(3510336575, 2349273528, 488308451, 852879024) "
+                         "HomeCurrency(2920810421, 1971931215, 2518948854, 363909231)")},
     };
     return kept;
 }
