@@ -92,9 +92,10 @@ double WorthOnTheDay(const CCurrency& currency, DateT date, ObjectIdT transactio
 }
 
 // One unit of `oldHome` in `newHome` on the day, where a rate of that day
-// tells it: see OldHomeInNewHome. None where it would be today's rate.
+// tells it: see OldHomeInNewHome. None where it would be today's rate, nor,
+// without `keptToo`, where it is the rate a change kept.
 std::optional<double> OldHomeInNewHomeOfTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
-                                               ObjectIdT transaction)
+                                               ObjectIdT transaction, bool keptToo = true)
 {
     // The new home currency priced in the old one (entered while the old
     // one was home), or the old one priced in the new (kept from the time
@@ -111,6 +112,7 @@ std::optional<double> OldHomeInNewHomeOfTheDay(const CCurrency& oldHome, const C
         const double newWorth = WorthOnTheDay(newHome, date, transaction);
         if (oldWorth > 0.0 && newWorth > 0.0) return oldWorth / newWorth;
     }
+    if (!keptToo) return std::nullopt;
     // The rate a change kept for what it converted at the current rate.
     if (const CCurrencyRate* kept = RateIn(oldHome, newHome.Get_Id(), date, transaction))
         return kept->Get_mConversionFactor() / kept->Get_mConversionQuantity();
@@ -154,6 +156,47 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
     if (const std::optional<double> ofTheDay = OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction))
         return *ofTheDay;
     return newHome.ConvertToForeign(1.0, 0, false);
+}
+
+bool OldHomePricedInNewHomeOnTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
+                                    ObjectIdT transaction)
+{
+    return OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction, false).has_value();
+}
+
+RateDaysBetweenHomes RateDaysBetween(const CCurrency& oldHome, const CCurrency& newHome, DateT today)
+{
+    // The two weigh each other through the currencies their rates of a day
+    // are given in: a rate of any of those moves them.
+    const CDocAccounting* books = oldHome.Get_Document();
+    std::vector<const CCurrency*> weighed{&oldHome, &newHome};
+    RateDaysBetweenHomes out;
+    for (std::size_t at = 0; at < weighed.size(); ++at) {
+        const CNamedListArray* history = weighed[at]->Get_mHistoryList();
+        for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+            if (!rate) continue;
+            out.latestFrom = std::max(out.latestFrom, rate->Get_mTransactionFrom());
+            if (rate->KeptForAChange()) continue;
+            const CCurrency* in = booking::FindCurrency(books, rate->Get_mCurrencyId());
+            if (in && in->Get_mCurrencyType() == currency_type::kCurrency &&
+                std::find(weighed.begin(), weighed.end(), in) == weighed.end())
+                weighed.push_back(in);
+            if (rate->Get_mValidFrom() <= 0 || rate->Get_mValidFrom() > today) continue;
+            out.days.push_back(rate->Get_mValidFrom());
+            if (at < 2 && rate->Get_mCurrencyId() == weighed[1 - at]->Get_Id()) out.between.push_back(rate->Get_mValidFrom());
+        }
+    }
+    for (std::vector<DateT>* days : {&out.days, &out.between}) {
+        std::sort(days->begin(), days->end());
+        days->erase(std::unique(days->begin(), days->end()), days->end());
+    }
+    return out;
+}
+
+bool RateDaysBetweenHomes::Between(DateT day) const
+{
+    return std::binary_search(between.begin(), between.end(), day);
 }
 
 DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency& oldHome, const CCurrency& newHome)

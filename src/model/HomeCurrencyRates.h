@@ -6,6 +6,9 @@
 // and an account kept in the former home currency gets back the rate
 // differences the first change took away, each on its own day.
 
+#include <cstdint>
+#include <vector>
+
 #include "model/CNonVisual.h"
 
 namespace ch {
@@ -29,6 +32,26 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 // booking back its worth); else the rate a change kept for the
 // transaction; else the current rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
+
+// Whether a rate of the day tells one unit of `oldHome` in `newHome` for the
+// transaction, as OldHomeInNewHome finds it: a rate between the two, or
+// their rates of the day through other currencies; not the rate a change
+// kept, nor today's for lack of one.
+bool OldHomePricedInNewHomeOnTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
+                                    ObjectIdT transaction);
+
+// The days up to `today` on which OldHomeInNewHome may move: those of the
+// rates of the two home currencies, and of the currencies those rates are
+// given in, from currency to currency. With them, the highest number a
+// rate of them prices from (its mTransactionFrom), and whether a rate
+// between the two themselves falls on a day.
+struct RateDaysBetweenHomes {
+    std::vector<DateT> days;   // in order, each once
+    std::vector<DateT> between;   // in order, each once
+    std::int32_t latestFrom = 0;
+    bool Between(DateT day) const;
+};
+RateDaysBetweenHomes RateDaysBetween(const CCurrency& oldHome, const CCurrency& newHome, DateT today);
 
 // The first day of a transaction that no rate between the two home
 // currencies prices on its day, which a change between them converts at

@@ -23,13 +23,6 @@ namespace {
 // A difference of less than half a cent is the rounding of the lines.
 constexpr double kNoDifference = 0.005;
 
-bool PricedIn(const CCurrency& currency, ObjectIdT in, DateT date, ObjectIdT transaction)
-{
-    const CCurrencyRate* rate = currency.GetRate(date, transaction);
-    return rate && rate->Get_mCurrencyId() == in && rate->Get_mConversionQuantity() != 0 &&
-           rate->Get_mConversionFactor() > 0.0 && !rate->KeptForAChange();
-}
-
 template <class Each>
 void EachLine(const CAccount& account, Each each)
 {
@@ -90,22 +83,14 @@ HomeRateDifferences::HomeRateDifferences(const CDocAccounting& books, const CCur
 void HomeRateDifferences::Reckon()
 {
     if (mAccounts.empty()) return;
-    const ObjectIdT oldId = mOldHome.Get_Id(), newId = mNewHome.Get_Id();
-    const DateT today = CDate::GetNowAsDateT();
-    // The days the rate between the two homes changes, today's too: the
-    // account's value today is its balance at today's rate.
-    std::vector<DateT> days;
-    for (const auto& [of, in] : {std::pair{&mNewHome, oldId}, std::pair{&mOldHome, newId}}) {
-        const CNamedListArray* rates = of->Get_mHistoryList();
-        for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i) {
-            const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i));
-            if (rate && rate->Get_mCurrencyId() == in && rate->Get_mValidFrom() > 0 && rate->Get_mValidFrom() <= today &&
-                !rate->KeptForAChange())
-                days.push_back(rate->Get_mValidFrom());
-        }
-    }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
+    const ObjectIdT newId = mNewHome.Get_Id();
+    // The days the rate between the two homes may move, today's too: the
+    // account's value today is its balance at today's rate. Where the two
+    // weigh each other through a third currency, its rate days move them as
+    // much as theirs: a difference an earlier change booked on such a day
+    // is taken back there, whichever way the books come home.
+    const RateDaysBetweenHomes rateDays = RateDaysBetween(mOldHome, mNewHome, CDate::GetNowAsDateT());
+    const std::vector<DateT>& days = rateDays.days;
     if (days.empty()) return;
     auto rateOn = [&](DateT day, ObjectIdT transaction) {
         return OldHomeInNewHome(mOldHome, mNewHome, day, transaction);
@@ -113,20 +98,15 @@ void HomeRateDifferences::Reckon()
     // A line booked once every rate was entered takes the day's rate, and
     // such lines are added up once, in the order of their days; the others
     // are reckoned one by one.
-    std::int32_t latestFrom = 0;
-    for (const CCurrency* home : {&mNewHome, &mOldHome}) {
-        const CNamedListArray* rates = home->Get_mHistoryList();
-        for (ArrayIndexT i = 1; rates && i <= static_cast<ArrayIndexT>(rates->GetCount()); ++i)
-            if (const auto* rate = static_cast<const CCurrencyRate*>(rates->ObjectAt(i)))
-                latestFrom = std::max(latestFrom, rate->Get_mTransactionFrom());
-    }
+    const std::int32_t latestFrom = rateDays.latestFrom;
     for (CAccount* account : mAccounts) {
         const double sign = account->thisIsAPropretyAccount() ? -1.0 : 1.0;
         const CCurrency* kept = account->Get_mCurrencyPtr();
         // Each line with what it was worth in the former home and the rate
-        // it was converted at. A line of a day no rate between the two
-        // prices was converted at the current rate, as it was booked: no
-        // later rate moves it.
+        // it was converted at. A line of a day no rate of that day prices
+        // the one home in the other (between the two, or through others)
+        // was converted at the current rate, as it was booked: no later rate
+        // moves it.
         struct Held {
             const CDebit* line;
             double former;
@@ -136,8 +116,8 @@ void HomeRateDifferences::Reckon()
         EachLine(*account, [&](const CDebit& line, double side) {
             const auto former = mFormerValue.find(&line);
             const ObjectIdT transaction = line.Get_mTransactionId();
-            if (former == mFormerValue.end() || !(PricedIn(mNewHome, oldId, line.Get_mDate(), transaction) ||
-                                                  PricedIn(mOldHome, newId, line.Get_mDate(), transaction)))
+            if (former == mFormerValue.end() ||
+                !OldHomePricedInNewHomeOnTheDay(mOldHome, mNewHome, line.Get_mDate(), transaction))
                 return;
             held.push_back({&line, sign * side * former->second, rateOn(line.Get_mDate(), transaction)});
         });
@@ -236,6 +216,16 @@ void HomeRateDifferences::Reckon()
                         goneFormer += line.former;
                         goneConverted += line.former * line.atItsDay;
                     }
+                continue;
+            }
+            // A day no rate between the two homes falls on takes back what
+            // an earlier change booked, and books nothing of its own: the
+            // books at home never valued the account by the rates through
+            // which the two weigh each other, and its later days, or today's
+            // remainder, take the move as before.
+            if (!rateDays.Between(day)) {
+                booked -= difference;
+                --reckoned;
                 continue;
             }
             differences.push_back({day, difference, unitOn(dayBefore), unitOn(day)});

@@ -31,7 +31,9 @@ public:
     // rate between the two homes changes. A rate difference of the account
     // of that day that the difference would bring to nothing, within what
     // converting the lines to the cent there and back moved them by, goes to
-    // nothing instead (the change the other way booked it).
+    // nothing instead (the change the other way booked it). So on a day
+    // only a rate of a currency the two weigh each other through moves
+    // them, which takes back such a difference and books none of its own.
     void Reckon();
 
     // Books the account's differences, once the new currency is home and

@@ -1501,6 +1501,63 @@ TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceACentApartOnTheWa
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The books of the test before, with the pound added on 20 June at 1.15,
+// its only rate. Books > Settings, home currency dollars, pounds and euros
+// again: the change to dollars books the franc account's difference of 1
+// May (19.32 USD); the change to pounds, which it leaves at one rate, takes
+// it back there (the dollar weighs the pound by its euro rates of the day,
+// so the pound moves against it on 1 May as much as the dollar moves
+// against the euro); back in euros every past month reads as before, and
+// no rate difference of the franc is left, after a crash and the journal's
+// replay and saved and opened again too. Before, the change to pounds saw
+// no rate between dollars and pounds on 1 May, the difference came through
+// pounds into euros and stayed, and May to June read 17.78 more, taken
+// back by today's remainder.
+TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceGoesOnAWayBackThroughAnotherHomeCurrency)
+{
+    today(2026, 1, 1);
+    controller.makeNewDocument(false);
+    settle();
+    currencyInTheSheet("USD", "US Dollar", "0.90");
+    currencyInTheSheet("CHF", "Swiss Franc", "0.80");
+    const CCurrency* chf = books().getCurrencyForSymbol("CHF");
+    ASSERT_NE(chf, nullptr);
+    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Landlord", 3);
+    makeExpenseCategory(books(), "Rent");
+    today(2026, 5, 1);
+    rateInTheSheet("0.92", "01.05.2026");
+    today(2026, 6, 20);
+    currencyInTheSheet("GBP", "Pound Sterling", "1.15");
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Rent", "10.04.2026", "1000.00", "Franc Account", "Landlord", "Rent", "CHF");
+    ASSERT_EQ(transactionsNamed("Rent"), 1);
+    const auto before = reports();
+    // June, May, April and March.
+    ASSERT_EQ(lineOf(before[0], "Franc Account"), (std::vector<std::string>{"-800.00", "-800.00", "-800.00", "0.00"}));
+    const std::string differences = localized("currencyFluctuations") + "CHF";
+
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_EQ(listed(differences), std::vector<std::string>{"19.32 USD"});
+    chooseHomeCurrency(frame(), "GBP");
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    // 1,000.00 CHF at 0.80 euro, a pound at 1.15: in April and May alike
+    // (June, today's month, takes the change's remainder).
+    const std::vector<std::string> inPounds = lineOf(monthlyReport(frame(), report_tag::kBalanceSheet), "Franc Account");
+    ASSERT_EQ(inPounds.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(inPounds.begin() + 1, inPounds.end()),
+              (std::vector<std::string>{"-695.65", "-695.65", "0.00"}));
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // Euro books of 2026 with a US account of 1,000.00 USD and a UK account of
 // 1,000.00 GBP, the rates of both given on the currencies page, nothing
 // else typed: a change of home currency to either and back books no

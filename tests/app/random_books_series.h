@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
-    "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
-    "another home currency leaves standing";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1396,13 +1393,14 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3776817509, 23436187, 121728160, 2744593777) "
                          "HomeCurrency(701093665, 688786164, 2794104882, 2702877111)")},
         // The same account, dollars to euros to pounds and dollars again:
-        // the euros' difference of 20 November (1,098.35 EUR) comes back as
-        // 1,999.00 USD and stays, and today's remainder takes it back
-        // (seed 130533, 200 steps). It came through pounds, which hold rates
-        // of today alone: at 1.82 dollars a euro, where the euro's rate of
-        // its day is 1.81 (1,988.01), so its amount no longer tells it for
-        // the euros' difference, and dollars never valued the account by
-        // the euro's rate that day.
+        // the euros' difference of 20 November (1,098.35 EUR) must go on the
+        // way to pounds, which hold rates of today alone and weigh the euro
+        // by its dollar rate of the day: the euro moves against pounds that
+        // day as the account moved in euros. It stayed (seed 130533, 200
+        // steps): the change to pounds looked for days of rates between
+        // euros and pounds alone, none moved the account, and the
+        // difference came back to dollars and stood in November, taken back
+        // by today's remainder.
         {"a third-currency account's rate difference left standing by a way back through another home currency",
          stepsFromReport("ForeignSplit(623435518, 3440071532, 2627921209, 28911880) "
                          "NewCurrency(1409197165, 3984261582, 4186297278, 3003069716) "
@@ -1421,8 +1419,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(4194747877, 1669333037, 1678393140, 2790343193) "
                          "NewCurrency(388005526, 3332030232, 2426189970, 1603320836) "
                          "NewCurrency(3320431585, 129225035, 1235462058, 1111965262) "
-                         "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)"),
-         kAwaitsThirdCurrencyDifferenceTakenBack, {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3776817509, 23436187, 121728160, 2744593777)")},
         // A currency at 1.87 today, given 0.57 from 23 February 2008 while
         // the books' own is home, and pounds at 1.63 of today alone: a split
         // of September 2008 typed in pounds on a pound account (771.28). That
