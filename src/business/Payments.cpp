@@ -877,6 +877,77 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
     return true;
 }
 
+// An invoice still open in the one currency it and its payments are typed
+// in, whose payments, each converted at its own day's rate, pay it in full
+// or beyond in home amounts: their releases, converted with them, can come to
+// more VAT than its line holds, and the category read below nothing for an
+// invoice that is still owed. Each payment releases instead its share of the
+// invoice's VAT by what it pays as typed, the VAT of what is still open as
+// typed staying on the category; its own line takes the rest. Only the home
+// values move: what each line holds in the currency it is typed in stays, so
+// that past months read as before when that currency is home again. Not for
+// an invoice with credit notes or refunds, which reckon otherwise.
+void releasesByWhatIsOpenAsTyped(BusinessDocument& document, CTrnSItem& invoice,
+                                 const std::vector<const CTransaction*>& referring)
+{
+    const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, referring);
+    const LineItemArray totals = invoice.mToList();
+    if (!own || totals.size() != 1) return;
+    const double whole = std::fabs(invoice.mLocalAmount().value_or(0.0));
+    const double wholeAsTyped = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    const int decimals = homeCurrencyDecimals(document);
+    const double half = 0.5 / std::pow(10.0, decimals);
+    double paidAtHome = 0.0;
+    for (const CTransaction* other : referring) {
+        if (other->Get_mTransactionType() != kCustomerPayment || other->Get_mLocalAmount() <= 0.0) return;
+        paidAtHome += other->Get_mLocalAmount();
+    }
+    if (whole <= 0.0 || wholeAsTyped <= 0.0 || paidAtHome < whole - half) return;
+    std::map<long, double> vat;
+    for (const std::shared_ptr<CDebetItem>& line : invoice.mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vat[category] += localAmountOf(line);
+    if (vat.empty()) return;
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    BridgeDocument& books = document.bridgeDocument();
+    bool changed = false;
+    for (const CTransaction* other : referring) {
+        std::optional<ObjectIdT> currency = own->currency;
+        double paidAsTyped = 0.0;
+        if (!addTypedOn(*other, account, currency, paidAsTyped)) return;
+        std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(other->Get_Id());
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        auto* ownLine = lines.empty() ? nullptr : dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+        if (!ownLine || lines.size() < 2) continue;
+        double released = 0.0;
+        bool moved = false;
+        std::set<long> done;
+        for (std::size_t row = 1; row < lines.size(); ++row) {
+            const long category = lines[row]->account().value_or(0);
+            auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
+            if (!line || !vat.contains(category) || !done.insert(category).second) continue;
+            const double release = shareOfAmount(-vat[category], std::fabs(paidAsTyped), wholeAsTyped, decimals) + 0.0;
+            if (std::fabs(release - line->Get_mLocalAmount()) >= half) {
+                line->Put_mAmounts(release, line->Get_mAmount());
+                moved = true;
+            }
+        }
+        if (!moved) continue;
+        for (std::size_t row = 1; row < lines.size(); ++row)
+            released += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
+                        localAmountOf(lines[row]);
+        const long ownCategory = lines.front()->account().value_or(0);
+        const double sign = isExpenseCategory(document, ownCategory) ? -1.0 : 1.0;
+        ownLine->Put_mAmounts(roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - released), decimals) + 0.0,
+                              ownLine->Get_mAmount());
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+        changed = true;
+    }
+    if (changed) postLinkChange(document, invoice);
+}
+
 // The payments `beyond` what the invoice was paid in full by that release
 // some of its VAT (on `vatCategories`) booked again releasing none of it:
 // all each paid on its own category.
@@ -1022,7 +1093,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     const double paidBySettling = std::fabs(settling->mLocalAmount().value_or(0.0));
     const bool openAtHome = paidBySettling < std::max(0.0, open) - unit / 2.0;
     if (openAtHome && !settlesAsTyped) return;
-    if (openInItsOwnCurrency(*invoice, referring, rounded)) return;
+    if (openInItsOwnCurrency(*invoice, referring, rounded)) {
+        if (withinRounding && !keep) releasesByWhatIsOpenAsTyped(document, *invoice, referring);
+        return;
+    }
 
     // What each VAT category still holds of the invoice after every
     // transaction that refers to it.

@@ -536,6 +536,72 @@ TEST_F(BooksWithoutDecimalsTest, AReleaseWorthNothingAwayFromHomeIsWorthItsAmoun
     EXPECT_EQ(worth(), booked);
 }
 
+// Books without decimals in euros, the dollar at 3 EUR from 1 September and
+// 1 EUR from 10 September; a customer invoice of 50 EUR at 22 % (11 of VAT,
+// 61 in all) of 1 September, paid 30 and 19 on 10 September, dropped on it:
+// 12 EUR still owed, the payments release 5 and 3 of its VAT, and 3 stay on
+// the category of VAT not yet received. Made home in Books > Settings, the
+// dollar values the invoice at 20 (its VAT at 4) and the payments, at their
+// day's rate, at 30 and 19. Before, each payment kept its release converted
+// with it, 5 and 3, and the category held -4 for an invoice of which 12 EUR
+// are still owed. Now each releases its share of the invoice's 4 of VAT by
+// what it paid of the 61 EUR (2 and 1), and the category holds 1, the VAT of
+// what is still open; the euro home again, every month reads as before.
+TEST_F(BooksWithoutDecimalsTest, PaymentsWorthMoreInANewHomeCurrencyReleaseNoMoreThanTheInvoicesVAT)
+{
+    newBooksWithoutDecimals(false);
+    if (HasFatalFailure()) return;
+    addFeesCategory();
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    booksPath = folder.filePath("Chair.books");
+    ASSERT_NE(makeCurrency(books(), "USD", "US Dollar", 3), nullptr);
+    rateInTheSheet("USD", "3", "01.09.2025");
+    rateInTheSheet("USD", "1", "10.09.2025");
+
+    EXPECT_EQ(invoice(true, "Chair", "50", "Standard"), std::make_pair(std::string("11"), std::string("61")));
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& [name, amount] : {std::pair{"Chair 1", "30"}, {"Chair 2", "19"}}) {
+        newPayment(*page, name, amount, "10.09.2025");
+        ASSERT_TRUE(dropOnto(name, "Chair")) << name;
+    }
+    ASSERT_EQ(open("Chair"), 12.0);
+    ASSERT_EQ(VATNotYetReceived("Standard"), 3.0);
+    const auto reports = [this] {
+        std::vector<std::vector<DumpedLine>> all;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            all.push_back(monthlyReport(frame(), report));
+        return all;
+    };
+    const std::vector<std::vector<DumpedLine>> before = reports();
+
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "USD");
+    ASSERT_EQ(heldTotal("Chair"), 20.0);
+    EXPECT_EQ(VATNotYetReceived("Standard"), 1.0);
+    // Each payment's lines still add up to what it paid.
+    for (const char* name : {"Chair 1", "Chair 2"}) {
+        const auto item = transaction(name);
+        ASSERT_NE(item, nullptr) << name;
+        double lines = 0.0;
+        for (const auto& line : item->mForList()) {
+            const double amount = line->getLocalAmount().value_or(0.0);
+            lines += line == item->mForList().front() ? amount : -amount;
+        }
+        EXPECT_EQ(lines, item->mLocalAmount().value_or(NAN)) << name;
+    }
+    const std::vector<std::string> away = figures();
+    saveAndReopen();
+    EXPECT_EQ(figures(), away);
+
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "EUR");
+    EXPECT_EQ(open("Chair"), 12.0);
+    EXPECT_EQ(VATNotYetReceived("Standard"), 3.0);
+    EXPECT_EQ(reports(), before);
+}
+
 // Books without decimals in euros, a US Account kept in dollars at 0.90. The
 // bank's QIF statement of that account has a purchase of 2,013 split 1,006
 // and 1,007: worth 1,811.7, 905.4 and 906.3 euros, each rounded on its own

@@ -270,9 +270,16 @@ std::vector<std::string> Books::invoiceVATFaults()
                 }
             }
             // Paid in full in home amounts, yet open in that currency (its
-            // day's rate and theirs differ), it reads nothing open, as the
-            // books count what is open in home amounts: it holds no VAT.
-            if (oneCurrency && paidInFull && ownOpen > unit / 2.0) ++reach.paidAtHomeOpenAsTyped;
+            // day's rate and theirs differ, by a change of home currency
+            // since): the customer still owes what is open there, and it
+            // holds the VAT of that, at its own rate, as the books keep it
+            // (its payments release their shares by what they paid there).
+            if (oneCurrency && paidInFull && ownOpen > unit / 2.0 && ownWhole > 0.0 && notes.empty() &&
+                refundedAtHome == 0.0) {
+                ++reach.paidAtHomeOpenAsTyped;
+                open = std::clamp(rounded(ownOpen * whole / ownWhole), 0.0, whole);
+                paidInFull = false;
+            }
             // Cancelled in full there by its credit notes, its VAT line and
             // theirs were converted at their own days' rates, and no payment
             // settles any of it to take back what they leave.

@@ -1741,6 +1741,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(191642924, 926535892, 221541076, 2866004037) "
                          "HomeCurrency(1134738536, 3879948554, 2726817299, 666328851) "
                          "HomeCurrency(2468774648, 1374010328, 368159745, 407311539)")},
+        // Books without decimals: an invoice of 61 in the yen (11 of VAT) of
+        // 2 January 2008, paid 30 on 27 September (5 of VAT released), 31
+        // still owed. Another currency made home values the invoice at 38
+        // (7 of VAT) and the payment, at its day's rate, at 45: its release,
+        // converted with it, came to 8, and the category held -1 for an
+        // invoice still owed in the yen. It releases its share by what it
+        // paid of the 61 now, 3, and 4 stay (seed 130625 at 60 steps, where
+        // payments of 45 and 29 left -6 on an invoice of 38).
+        {"payments worth more than their invoice in a new home currency, open as typed",
+         stepsFromReport("WholeUnitBooks(4099464196, 2615896516, 2660674619, 3946578165) "
+                         "RateChange(814294445, 1309173541, 1550143609, 2245415866) "
+                         "UnlinkPayment(487617207, 4119612404, 1512452268, 3218297847) "
+                         "Payment(2288319941, 3804317228, 2607485714, 1024721274) "
+                         "SplitPayment(4092978987, 2871084499, 2365188615, 598245440) "
+                         "HomeCurrency(3555987781, 36242792, 3918515986, 2942522202)")},
         // Payments unlinked all at once from an invoice's row while another
         // currency is home kept releasing its VAT; back home, those releases
         // were valued at their own days' rates, no longer as the invoice's
