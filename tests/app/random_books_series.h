@@ -1850,6 +1850,22 @@ const std::vector<KeptSeries>& keptSeries()
                          "CreditNote(4165101177, 3049967938, 4038196366, 3871045050) "
                          "ModifyInvoice(2035047645, 3137586324, 1358818759, 3597947498) "
                          "CutAndPaste(3120041484, 3420352921, 1324112791, 2797018780)")},
+        // An invoice of 592.26 (102.79 of VAT) paid 296.13 in March and
+        // again in April 2008; another home currency, where the invoice's
+        // sheet books it for 3.03: the March payment alone pays it in full,
+        // in euros as at home, and releases all of its VAT; the April one,
+        // beyond it, none. The OK left March releasing its share of the
+        // invoice of before and had April take back what that was beyond
+        // the new VAT; back in euros the payments were spread again, and
+        // March moved with no word (Other Income 244.73 -> 295.60, its VAT
+        // -51.40 -> -0.53; seed 841 at 60 steps, cut to 6).
+        {"an invoice booked for less than its first payment while away, then home again",
+         stepsFromReport("Invoice(2113592617, 1376496994, 378448946, 1905870367) "
+                         "HomeCurrency(2039940683, 4174651647, 1201785379, 2435555445) "
+                         "PaymentInParts(2404264240, 4777680, 2698908385, 366953162) "
+                         "HomeCurrency(3971197207, 1188571506, 3790775405, 1387393794) "
+                         "ModifyInvoice(1961485768, 1094551004, 2294385494, 701065696) "
+                         "HomeCurrency(460879265, 3636503214, 2468900675, 516335640)")},
     };
     return kept;
 }
