@@ -1182,6 +1182,49 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     postLinkChange(document, *invoice);
 }
 
+// The one of the invoice's payments, in the order they were linked, that
+// leaves nothing of it open both in home amounts and as typed on its
+// open-invoice account, where the two agree which that is: those after it
+// are beyond it either way. None with a refund among them, or where either
+// leaves it open or they disagree.
+std::optional<std::size_t> settlingAsTypedAndAtHome(CTrnSItem& invoice,
+                                                    const std::vector<const CTransaction*>& referring,
+                                                    const std::vector<std::shared_ptr<CTrnSItem>>& payments,
+                                                    double leftAtHome, double halfUnit)
+{
+    const LineItemArray totals = invoice.mToList();
+    if (totals.size() != 1 || !totals.front()->account() || !totals.front()->currencyId()) return std::nullopt;
+    const auto account = static_cast<ObjectIdT>(*totals.front()->account());
+    const double wholeTyped = std::fabs(totals.front()->getForeignAmount().value_or(0.0));
+    const double wholeAtHome = std::fabs(invoice.mLocalAmount().value_or(0.0));
+    if (wholeTyped <= 0.0 || wholeAtHome <= 0.0) return std::nullopt;
+    std::optional<ObjectIdT> currency = static_cast<ObjectIdT>(*totals.front()->currencyId());
+    double openTyped = wholeTyped;
+    for (const CTransaction* other : referring)
+        if (isCreditNote(*other)) {
+            double cancelled = 0.0;
+            if (!addTypedOn(*other, account, currency, cancelled)) return std::nullopt;
+            openTyped -= std::fabs(cancelled);
+        }
+    double openAtHome = leftAtHome;
+    std::optional<std::size_t> atHome, asTyped;
+    for (std::size_t at = 0; at < payments.size(); ++at) {
+        const double paid = payments[at]->mLocalAmount().value_or(0.0);
+        if (paid <= 0.0) return std::nullopt;
+        const auto own = std::find_if(referring.begin(), referring.end(), [&](const CTransaction* other) {
+            return static_cast<long>(other->Get_Id()) == static_cast<long>(payments[at]->getId().value_or(-1));
+        });
+        double typed = 0.0;
+        if (own == referring.end() || !addTypedOn(**own, account, currency, typed)) return std::nullopt;
+        openAtHome -= paid;
+        openTyped -= typed;
+        if (!atHome && openAtHome < halfUnit) atHome = at;
+        if (!asTyped && openTyped * wholeAtHome / wholeTyped < halfUnit) asTyped = at;
+    }
+    if (!atHome || !asTyped || *atHome != *asTyped) return std::nullopt;
+    return atHome;
+}
+
 // When a customer invoice's payments release their shares of its VAT again
 // (below): where none releases any of it; where one misses its share; or,
 // for shares that were right before a change of home currency, where one
@@ -1240,12 +1283,25 @@ std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& e
     // them settles it, and the payments are left as they are (a paid one
     // releases what is left, below).
     const bool cancelledWhole = cancelled >= whole - 0.005;
+    // Those after the one that settles it, in both amounts, are beyond it and
+    // release none of its VAT. One that does (the invoice booked again for
+    // less than its first payment paid, while its currency is not home) has
+    // the shares wrong whatever currency they are typed in: left as they are,
+    // the last would take back what the first released beyond the invoice's
+    // VAT, and move VAT between months.
+    bool releasedBeyond = false;
+    if (const std::optional<std::size_t> settling =
+            settlingAsTypedAndAtHome(*invoice, referring, payments, whole - cancelled, unit / 2.0))
+        for (std::size_t at = *settling + 1; at < payments.size(); ++at)
+            for (const std::shared_ptr<CDebetItem>& line : payments[at]->mForList())
+                if (vat.contains(line->account().value_or(0)) && CCurrency::RoundAmount(localAmountOf(line)) != 0.0)
+                    releasedBeyond = true;
     if (aPaymentLeft && !cancelledWhole)
         if (const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, referring);
             own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) {
             double openAtHome = whole - cancelled;
             for (const std::shared_ptr<CTrnSItem>& payment : payments) openAtHome -= payment->mLocalAmount().value_or(0.0);
-            if (own->open < rounding || openAtHome < rounding) return std::nullopt;
+            if ((own->open < rounding || openAtHome < rounding) && !releasedBeyond) return std::nullopt;
         }
     // Refunds apart, the same: paid in full in that currency by its payments,
     // the one that settled it released what was left, and a refund typed in
@@ -1262,7 +1318,9 @@ std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& e
                 own && own->currency != static_cast<ObjectIdT>(homeCurrencyId(document)) && own->open < rounding)
                 return std::nullopt;
     }
-    if (paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0)) return std::nullopt;
+    if (!releasedBeyond &&
+        paidInFullAsTypedBeforeTheRest(*invoice, referring, payments, homeCurrencyId(document), unit / 2.0))
+        return std::nullopt;
     double open = whole - cancelled;
     bool releasesAny = false, missesItsShare = false;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {

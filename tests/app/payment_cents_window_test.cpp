@@ -1678,6 +1678,52 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceMadeSmallerAndDeletedWhileAway
     EXPECT_EQ(monthsFigures(1), before);
 }
 
+// "Garden" (121.00 EUR, 21.00 of VAT), today 15 October, paid 100.00 by
+// "First" on 10 September and 30.00 by "Second" on 10 October, each dropped
+// on it: First releases 17.36 of its VAT, Second the 3.64 left. Dollars made
+// home, Garden's sheet opened from its row and its net amount made 10.00
+// (12.10 EUR): First alone pays it in full, in euros as in dollars, and
+// releases all its VAT; Second, beyond it, releases none. September then
+// reads the same in dollars after euros are home again and dollars once
+// more, so after a crash and the journal's replay. Before, the OK left First's release of the larger invoice and had
+// Second take back what it released beyond Garden's VAT; the change back to
+// euros spread them again, and September's VAT moved from -17.36 to -2.10
+// with no word.
+TEST_F(PaymentCentsWindowTest, AnInvoiceMadeSmallerThanItsFirstPaymentWhileAwayHasThatOneReleaseAllItsVAT)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "First", "100.00", "Garden", "10.09.2025"));
+    ASSERT_TRUE(payAndDrop(*page, "Second", "30.00", "Garden", "10.10.2025"));
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 1736);
+    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, 364);
+    saveAsGarden();
+
+    makeDollarsHome();
+    chooseOnRow(true, "Garden", "OWNERSMODIFYINVOICE");
+    auto* sheet = customersPage()->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    typeInto(outlet(*sheet, "invoiceAmountField"), "10.00");
+    QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 0);
+    // In dollars, September: a month before this one.
+    const std::map<std::string, std::string> september = monthsFigures(1);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first, 210);
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 0);
+    makeDollarsHome();
+    EXPECT_EQ(monthsFigures(1), september);
+    crashAndReplay();
+    EXPECT_EQ(monthsFigures(1), september);
+}
+
 // The same Garden paid in full as typed, dollars made home; then a refund of
 // 0.10 USD typed at home and dropped onto it is refused, as on any invoice
 // paid in full. Garden's sheet opened to modify and okayed unchanged leaves

@@ -1883,6 +1883,22 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(837873149, 3824639364, 1043921892, 2090970696) "
                          "PaymentInParts(3510336575, 2349273528, 488308451, 852879024) "
                          "HomeCurrency(2920810421, 1971931215, 2518948854, 363909231)")},
+        // An invoice of 592.26 (102.79 of VAT) paid 296.13 in March and
+        // again in April 2008; another home currency, where the invoice's
+        // sheet books it for 3.03: the March payment alone pays it in full,
+        // in euros as at home, and releases all of its VAT; the April one,
+        // beyond it, none. The OK left March releasing its share of the
+        // invoice of before and had April take back what that was beyond
+        // the new VAT; back in euros the payments were spread again, and
+        // March moved with no word (Other Income 244.73 -> 295.60, its VAT
+        // -51.40 -> -0.53; seed 841 at 60 steps, cut to 6).
+        {"an invoice booked for less than its first payment while away, then home again",
+         stepsFromReport("Invoice(2113592617, 1376496994, 378448946, 1905870367) "
+                         "HomeCurrency(2039940683, 4174651647, 1201785379, 2435555445) "
+                         "PaymentInParts(2404264240, 4777680, 2698908385, 366953162) "
+                         "HomeCurrency(3971197207, 1188571506, 3790775405, 1387393794) "
+                         "ModifyInvoice(1961485768, 1094551004, 2294385494, 701065696) "
+                         "HomeCurrency(460879265, 3636503214, 2468900675, 516335640)")},
     };
     return kept;
 }
