@@ -326,6 +326,36 @@ protected:
         CutAndPasteSteps::rateInTheSheet("EUR", "1.25", "20.06.2026");
     }
 
+    // Euro books of 2026: the dollar at 0.90 and the franc at 0.80 typed in
+    // the currencies page's sheets on 1 January, the dollar's 0.92 from 1 May
+    // in its rate sheet, an account kept in francs, and (`withPound`) the
+    // pound at 1.15 added on 20 June; saved, and on 20 June rent of 1,000.00
+    // CHF dated 10 April typed in the transaction sheet.
+    void rentInFrancs(bool withPound)
+    {
+        today(2026, 1, 1);
+        controller.makeNewDocument(false);
+        settle();
+        currencyInTheSheet("USD", "US Dollar", "0.90");
+        currencyInTheSheet("CHF", "Swiss Franc", "0.80");
+        const CCurrency* chf = books().getCurrencyForSymbol("CHF");
+        ASSERT_NE(chf, nullptr);
+        arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
+        ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+        makeAccount(books(), "Landlord", 3);
+        makeExpenseCategory(books(), "Rent");
+        today(2026, 5, 1);
+        rateInTheSheet("0.92", "01.05.2026");
+        today(2026, 6, 20);
+        if (withPound) currencyInTheSheet("GBP", "Pound Sterling", "1.15");
+        booksPath = folder.filePath("Household.books");
+        controller.saveAs(window());
+        settle();
+        typeInTheTransactionSheet("Rent", "10.04.2026", "1000.00", "Franc Account", "Landlord", "Rent", "CHF");
+        ASSERT_EQ(transactionsNamed("Rent"), 1);
+    }
+
     long dollars = 0;
     std::shared_ptr<CCurRItem> usd;
 };
@@ -1467,26 +1497,7 @@ TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtCha
 // differences stood a cent apart and May read 0.01 more.
 TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceACentApartOnTheWayBackGoesAllTheSame)
 {
-    today(2026, 1, 1);
-    controller.makeNewDocument(false);
-    settle();
-    currencyInTheSheet("USD", "US Dollar", "0.90");
-    currencyInTheSheet("CHF", "Swiss Franc", "0.80");
-    const CCurrency* chf = books().getCurrencyForSymbol("CHF");
-    ASSERT_NE(chf, nullptr);
-    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
-    makeAccount(books(), "Landlord", 3);
-    makeExpenseCategory(books(), "Rent");
-    today(2026, 5, 1);
-    rateInTheSheet("0.92", "01.05.2026");
-    today(2026, 6, 20);
-    booksPath = folder.filePath("Household.books");
-    controller.saveAs(window());
-    settle();
-    typeInTheTransactionSheet("Rent", "10.04.2026", "1000.00", "Franc Account", "Landlord", "Rent", "CHF");
-    ASSERT_EQ(transactionsNamed("Rent"), 1);
+    rentInFrancs(false);
     const auto before = reports();
     // June, May, April and March.
     ASSERT_EQ(lineOf(before[0], "Franc Account"), (std::vector<std::string>{"-800.00", "-800.00", "-800.00", "0.00"}));
@@ -1515,27 +1526,7 @@ TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceACentApartOnTheWa
 // back by today's remainder.
 TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysRateDifferenceGoesOnAWayBackThroughAnotherHomeCurrency)
 {
-    today(2026, 1, 1);
-    controller.makeNewDocument(false);
-    settle();
-    currencyInTheSheet("USD", "US Dollar", "0.90");
-    currencyInTheSheet("CHF", "Swiss Franc", "0.80");
-    const CCurrency* chf = books().getCurrencyForSymbol("CHF");
-    ASSERT_NE(chf, nullptr);
-    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
-    makeAccount(books(), "Landlord", 3);
-    makeExpenseCategory(books(), "Rent");
-    today(2026, 5, 1);
-    rateInTheSheet("0.92", "01.05.2026");
-    today(2026, 6, 20);
-    currencyInTheSheet("GBP", "Pound Sterling", "1.15");
-    booksPath = folder.filePath("Household.books");
-    controller.saveAs(window());
-    settle();
-    typeInTheTransactionSheet("Rent", "10.04.2026", "1000.00", "Franc Account", "Landlord", "Rent", "CHF");
-    ASSERT_EQ(transactionsNamed("Rent"), 1);
+    rentInFrancs(true);
     const auto before = reports();
     // June, May, April and March.
     ASSERT_EQ(lineOf(before[0], "Franc Account"), (std::vector<std::string>{"-800.00", "-800.00", "-800.00", "0.00"}));
