@@ -337,9 +337,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsThirdCurrencyDifferenceTakenBack =
     "the mend of a third-currency account's rate difference of a change of home currency that a way back through "
     "another home currency leaves standing";
-constexpr const char* kAwaitsCategoryLineConvertedAsItsPayment =
-    "the mend of a payment's own category line that a change of home currency converts to a cent less than the "
-    "payment it belongs to";
 constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
     "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
     "payments by rates of other days, leaves open";
@@ -1559,8 +1556,8 @@ const std::vector<KeptSeries>& keptSeries()
         // paid by 0.01 typed in another made home (priced 0.87 from 31 May
         // 2008); a third made home, then the first again: the payment's
         // lines on the receivable and the bank still read 0.01, its line on
-        // its own category, typed 0.01 in the same currency, reads 0.00. The
-        // invoice is paid in full and a cent of its income is gone (seed
+        // its own category, typed 0.01 in the same currency, read 0.00. The
+        // invoice was paid in full and a cent of its income was gone (seed
         // 110357 at 200 steps, cut down to 10 steps).
         {"a payment of a cent whose own category line a change of home currency takes to nothing",
          stepsFromReport("ForeignSplit(746871540, 1360117722, 345536687, 3964778) "
@@ -1572,8 +1569,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3800859603, 2570018912, 1024768162, 2951966833) "
                          "Payment(2075606409, 3970923280, 3194020427, 269394813) "
                          "HomeCurrency(3939542470, 385168111, 3432820504, 3200629583) "
-                         "Setting(507144147, 2649181991, 846945521, 3585295517)"),
-         kAwaitsCategoryLineConvertedAsItsPayment, {"a paid invoice leaves its categories as booked and released"}},
+                         "Setting(507144147, 2649181991, 846945521, 3585295517)")},
         // An invoice of 3.03 with 0.53 of VAT typed in one currency (2.27 in
         // the home one), paid in full by three payments of 0.76, 0.76 and
         // 0.75 typed at home; the invoice's currency made home, it is still
