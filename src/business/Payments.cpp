@@ -1426,7 +1426,9 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
 // as typed and the own line at its day's rate, and no longer makes up what
 // it paid beside them; where its invoice still holds nothing, nothing books
 // it again, nor where the invoice went meanwhile. It takes the rest again,
-// typed in the home currency, as the settling payment's own line does.
+// typed in the home currency, as the settling payment's own line does. One
+// with its own line alone takes what it paid: converted on its own at its
+// day's rate, a cent could read as nothing while its accounts keep the cent.
 void ownLinesTakeTheRest(BusinessDocument& document)
 {
     BridgeDocument& books = document.bridgeDocument();
@@ -1439,7 +1441,7 @@ void ownLinesTakeTheRest(BusinessDocument& document)
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
         if (!payment) continue;
         const LineItemArray lines = payment->mForList();
-        if (lines.size() < 2 || lines.front()->currencyId().value_or(home) == home) continue;
+        if (lines.empty() || lines.front()->currencyId().value_or(home) == home) continue;
         auto* own = dynamic_cast<CDebit*>(lines.front()->getSourceItem());
         if (!own) continue;
         double others = 0.0;
@@ -1447,7 +1449,8 @@ void ownLinesTakeTheRest(BusinessDocument& document)
             others += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
                       localAmountOf(lines[row]);
         const long category = lines.front()->account().value_or(0);
-        const double sign = isExpenseCategory(document, category) ? -1.0 : 1.0;
+        // A single line holds what was paid as it is, whatever the kind of its category.
+        const double sign = lines.size() >= 2 && isExpenseCategory(document, category) ? -1.0 : 1.0;
         const double rest =
             roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - others), homeCurrencyDecimals(document)) + 0.0;
         if (std::fabs(rest - own->Get_mLocalAmount()) < half) continue;

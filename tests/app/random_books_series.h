@@ -334,6 +334,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
+constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
+    "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
+    "payments by rates of other days, leaves open";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1546,6 +1549,46 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(3033316718, 3496713974, 697283474, 1633508051) "
                          "Payment(2794220033, 2489824264, 1339588662, 4235538969) "
                          "HomeCurrency(4205097424, 3698287971, 2279204719, 428741356)")},
+        // An invoice of 0.01 without VAT typed in the books' first currency,
+        // paid by 0.01 typed in another made home (priced 0.87 from 31 May
+        // 2008); a third made home, then the first again: the payment's
+        // lines on the receivable and the bank still read 0.01, its line on
+        // its own category, typed 0.01 in the same currency, read 0.00. The
+        // invoice was paid in full and a cent of its income was gone (seed
+        // 110357 at 200 steps, cut down to 10 steps).
+        {"a payment of a cent whose own category line a change of home currency takes to nothing",
+         stepsFromReport("ForeignSplit(746871540, 1360117722, 345536687, 3964778) "
+                         "UnlinkPayment(578867927, 822015585, 869593681, 2518968943) "
+                         "NewCurrency(1974932599, 110997413, 2666003757, 3811755598) "
+                         "DeleteCurrency(2947023481, 4176070758, 1314946988, 162070684) "
+                         "NewCurrency(2597367070, 3551307266, 4036414326, 382240962) "
+                         "RateChange(999386814, 4126418844, 3784237728, 99210637) "
+                         "HomeCurrency(3800859603, 2570018912, 1024768162, 2951966833) "
+                         "Payment(2075606409, 3970923280, 3194020427, 269394813) "
+                         "HomeCurrency(3939542470, 385168111, 3432820504, 3200629583) "
+                         "Setting(507144147, 2649181991, 846945521, 3585295517)")},
+        // An invoice of 3.03 with 0.53 of VAT typed in one currency (2.27 in
+        // the home one), paid in full by three payments of 0.76, 0.76 and
+        // 0.75 typed at home; the invoice's currency made home, it is still
+        // paid in full (3.03 by 1.01 each) and its VAT all released. A third
+        // currency, priced 1.31 from 29 May 2008, made home: the invoice
+        // reads 2.44 and the payments 0.58 each, 0.70 open, and 0.12 of its
+        // VAT stays on the category of VAT (seed 110309 at 200 steps, cut
+        // down to 11 steps).
+        {"an invoice paid in full at home left open by a third home currency",
+         stepsFromReport("HomeCurrency(3572521813, 3880249086, 3479218243, 1411872069) "
+                         "RateChange(3921295940, 1052403874, 342628169, 1052333781) "
+                         "NewCurrency(2100125737, 1300339525, 3637455155, 2239961432) "
+                         "HomeCurrency(2969619834, 3128990552, 2666318552, 2512023187) "
+                         "NewCurrency(3306486389, 642283746, 356967262, 2474408865) "
+                         "Invoice(2293817551, 3734539270, 138434880, 470611538) "
+                         "HomeCurrency(1560008865, 646052326, 2926309071, 1484253201) "
+                         "PaymentInParts(1583527635, 3355809577, 232362545, 34967959) "
+                         "HomeCurrency(3056772305, 3281143572, 330384284, 571232605) "
+                         "NewCurrency(3454514422, 4084760462, 3532821145, 3820281591) "
+                         "HomeCurrency(2875417468, 9471497, 1900739939, 1141555817)"),
+         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
+         {"a paid invoice leaves its categories as booked and released", "a paid invoice reads nothing open"}},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
