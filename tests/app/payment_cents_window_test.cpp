@@ -262,6 +262,19 @@ protected:
             categories.insert(rate->categoryInvoicedNotYetReceived().value_or(0));
         return categories;
     }
+    // Euros home again, dollars home again, replayed after a crash and
+    // opened again: `check` after each, told whether euros are home.
+    void thereAndBackAgain(const std::function<void(bool)>& check)
+    {
+        for (const std::string when : {"euros home again", "dollars home again", "replayed after a crash", "opened again"}) {
+            SCOPED_TRACE(when);
+            if (when == "euros home again") makeDollarsHome("EUR");
+            else if (when == "dollars home again") makeDollarsHome();
+            else if (when == "replayed after a crash") crashAndReplay();
+            else saveAndReopen();
+            check(when == "euros home again");
+        }
+    }
     long VATCents()
     {
         long cents = 0;
@@ -3826,15 +3839,10 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidBeyondAndRefundedInAnotherHomeCurren
     ASSERT_EQ(std::lround(transaction("Paid", 6)->mLocalAmount().value_or(0) * 100), 15000);
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), (std::pair<long, long>{2625, 12375}));
     EXPECT_EQ(VATCents(), 0);
-    for (const std::string when : {"euros home again", "dollars home again", "replayed after a crash", "opened again"}) {
-        SCOPED_TRACE(when);
-        if (when == "euros home again") makeDollarsHome("EUR");
-        else if (when == "dollars home again") makeDollarsHome();
-        else if (when == "replayed after a crash") crashAndReplay();
-        else saveAndReopen();
-        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, when == "euros home again" ? 2100 : 2625);
+    thereAndBackAgain([&](bool eurosHome) {
+        EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, eurosHome ? 2100 : 2625);
         EXPECT_EQ(VATCents(), 0);
-    }
+    });
 }
 
 
@@ -3882,16 +3890,11 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenBeyondAndRefundedRe
               2625);
     EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
     EXPECT_EQ(VATCents(), 0);
-    for (const std::string when : {"euros home again", "dollars home again", "replayed after a crash", "opened again"}) {
-        SCOPED_TRACE(when);
-        if (when == "euros home again") makeDollarsHome("EUR");
-        else if (when == "dollars home again") makeDollarsHome();
-        else if (when == "replayed after a crash") crashAndReplay();
-        else saveAndReopen();
+    thereAndBackAgain([&](bool eurosHome) {
         EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first + releasedAndIncome(transaction("Second", 6)).first,
-                  when == "euros home again" ? 2100 : 2625);
+                  eurosHome ? 2100 : 2625);
         EXPECT_EQ(VATCents(), 0);
-    }
+    });
 }
 
 } // namespace
