@@ -2022,6 +2022,30 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(934117196, 216046801, 711466302, 3452137579) "
                          "HomeCurrency(2391655865, 2660228144, 2287453536, 712744896) "
                          "PaymentInParts(3868529678, 4241799520, 1180391019, 2078896917)")},
+        // A supplier made while the other currency is home, its payable kept
+        // there; home again, an invoice of 1,221.10 typed at home (1,061.83
+        // on the payable) and a rate of the other currency given from a day
+        // before it, which moves its line on the payable into that currency.
+        // Away, it is paid in full by two payments (530.92 and 530.91), which
+        // back home are worth 1,221.11. The change took that cent on the
+        // invoice's own lines typed at home (its VAT category read 211.94),
+        // and its sheet okayed unchanged then booked its payable line again
+        // at the day's rate: the payable moved by 368.02 (seed 110322 at 200
+        // steps, where it moved by 32.43, cut to 13).
+        {"a supplier's invoice typed at home, paid in full away, its sheet okayed back home",
+         stepsFromReport("NewCurrency(1847593807, 1816410965, 3884485930, 3559310966) "
+                         "Setting(3733394364, 2749810842, 1676898280, 2549866534) "
+                         "SupplierPayment(1975960042, 2286123684, 3372587595, 265949795) "
+                         "CutAndPaste(3280194236, 4170620838, 1939288119, 3515426009) "
+                         "Setting(3398046456, 4160067713, 2075145572, 1257076569) "
+                         "Invoice(1221372087, 2615694478, 427771071, 3849345924) "
+                         "SplitPayment(114624724, 2796508035, 1402819874, 642646573) "
+                         "CreditNoteOfInvoice(1840617520, 3278005212, 1075267622, 3805569710) "
+                         "SupplierInvoice(675061562, 2853658850, 1806633638, 530833708) "
+                         "RateChange(3745200710, 959376818, 1672995124, 513519426) "
+                         "HomeCurrency(934117196, 216046801, 711466302, 3452137579) "
+                         "PaymentInParts(3139368537, 4081476725, 1426463405, 2986293628) "
+                         "HomeCurrency(2247899, 1054742175, 3534626745, 3005140839)")},
     };
     return kept;
 }
