@@ -148,6 +148,18 @@ bool TypedInHome(const CTransaction& transaction, ObjectIdT account, ObjectIdT h
     return false;
 }
 
+// Whether the invoice was typed in `home`: its category lines say what it
+// invoiced, and a rate given since for its day moves only its lines on
+// accounts kept in another currency into theirs, never a category line.
+bool InvoiceTypedIn(const CTransaction& invoice, ObjectIdT home)
+{
+    const CNamedListArray* categories = invoice.GetExpenseTypeList();
+    if (CountOf(categories) == 0) return false;
+    for (ArrayIndexT i = 1; i <= CountOf(categories); ++i)
+        if (LineAt(categories, i)->Get_mCurrency() != home) return false;
+    return true;
+}
+
 } // namespace
 
 InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
@@ -209,8 +221,10 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         // value may move: the invoice, converted at its day's rate too, takes
         // the unit on its own line and its first category line instead. One
         // typed in the new home currency is worth what it invoiced: it keeps
-        // that, and the unit stays to be seen.
-        if (!taken && !TypedInHome(*paid.invoice, paid.account, home))
+        // that, and the unit stays to be seen. So is one typed there whose
+        // line on the account a rate given since moved into that account's
+        // currency: its other lines and its categories hold what was typed.
+        if (!taken && !TypedInHome(*paid.invoice, paid.account, home) && !InvoiceTypedIn(*paid.invoice, home))
             TakeOnAccount(*paid.invoice, paid.account, -sum, home);
     }
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "business/BusinessOfDocument.h"
 #include "business/GXVATRate.h"
@@ -404,6 +405,125 @@ INSTANTIATE_TEST_SUITE_P(WhatAPersonDoesNext, SupplierSettlingPaymentNextTest,
                              return std::string(info.param.name) == "deleted" ? std::string("Deleted")
                                                                                : std::string("UnlinkedDroppedAgain");
                          });
+
+// "Paper & Co" made while dollars are home, its payable kept in dollars;
+// euros home again, "Paper" 100.00 + 21 % typed in euros on the suppliers'
+// page (90.30 USD on the payable), and a rate of the dollar given from a day
+// before it, which moves its line on the payable into dollars. Dollars home,
+// it is paid in full by three payments of 30.10 dropped on it; euros home,
+// they are worth 40.33 each. The invoice typed in euros is worth what was
+// typed: its lines and its VAT must not take that cent, and its sheet okayed
+// unchanged must move nothing. Before, the change took the cent on the
+// invoice's own lines (its VAT category typed 21.00 EUR came to read 20.99),
+// and the OK then booked its payable line again in euros at the day's rate:
+// the payable, held at nothing in dollars, read -9.63 USD (121.00 EUR is
+// 80.67 USD at 1.50, 90.30 at 1.34).
+class SupplierInvoiceTypedAtHomeTest : public SupplierInvoicePaidInDollarsTest {
+protected:
+    // Each of the invoice's lines as typed: account, currency and cents.
+    std::vector<std::string> paperLines()
+    {
+        std::vector<std::string> lines;
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        if (!paper) return lines;
+        for (const auto& side : {paper->mFromList(), paper->mToList(), paper->mForList()})
+            for (const auto& line : side)
+                lines.push_back(std::to_string(line->account().value_or(0)) + " in " +
+                                std::to_string(line->currencyId().value_or(0)) + ": " +
+                                std::to_string(std::lround(line->getForeignAmount().value_or(0) * 100)));
+        return lines;
+    }
+
+    long VATTypedCents()
+    {
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        auto* business = dynamic_cast<business::BusinessOfDocument*>(books().business());
+        if (!paper || !business || business->businessArrays().VATRateArray.empty()) return -999999;
+        const std::optional<long> category = business->businessArrays().VATRateArray.front()->categoryInvoicedNotYetReceived();
+        for (const auto& line : paper->mForList())
+            if (line->account() == category) return std::lround(line->getForeignAmount().value_or(0) * 100);
+        return -999999;
+    }
+
+    void paidWithDollarsHome()
+    {
+        newBooksWithACustomer("21", "Brightwater");
+        if (HasFatalFailure()) return;
+        makeDollars();
+        chooseHomeCurrency(frame(), "USD");
+        settle();
+        showPage(localized("OWNERSTABSUPPLIERS"), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
+        ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
+        typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
+        QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+        click(*supplierSheet, "OKButton");
+        settle();
+        chooseHomeCurrency(frame(), "EUR");
+        settle();
+        ASSERT_NE(page(), nullptr);
+        newInvoice(*page(), "Paper", "100.00", "Standard", false);
+        if (HasFailure()) return;
+        rateInTheSheet("USD", "1.50", "01.08.2025");
+        if (HasFailure()) return;
+        controller.saveAs(window());
+        settle();
+        chooseHomeCurrency(frame(), "USD");
+        settle();
+        for (const char* name : kPayments) {
+            ASSERT_NE(page(), nullptr);
+            contextItem(page()->pair(false).rightTable(), "OWNERSNEWPAYMENT");
+            auto* sheet = page()->paymentSheet();
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            typeInto(outlet(*sheet, "paymentNameField"), name);
+            typeInto(outlet(*sheet, "paymentDateField"), "10.09.2025");
+            typeInto(outlet(*sheet, "paymentAmountField"), "30.10");
+            clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Other Expenses");
+            click(*sheet, "OKButton");
+            settle();
+            ASSERT_FALSE(sheet->isVisible()) << name;
+            drop(name);
+        }
+    }
+};
+
+TEST_F(SupplierInvoiceTypedAtHomeTest, PaidInDollarsItKeepsWhatWasTypedAndItsSheetOkayedMovesNothing)
+{
+    paidWithDollarsHome();
+    if (HasFailure()) return;
+    const std::vector<std::string> typed = paperLines();
+    ASSERT_EQ(VATTypedCents(), 2100);
+    EXPECT_EQ(payableCents().first, 0);
+    chooseHomeCurrency(frame(), "EUR");
+    settle();
+    EXPECT_EQ(paperLines(), typed);
+    EXPECT_EQ(VATTypedCents(), 2100);
+    const std::pair<long, long> payable = payableCents();
+    EXPECT_EQ(payable, std::make_pair(0L, 0L));
+    EXPECT_EQ(openCents(), 0);
+
+    ASSERT_NE(page(), nullptr);
+    auto& pair = page()->pair(false);
+    const int row = rowOf(pair.leftTableArrayController(), transaction("Paper", 5));
+    ASSERT_GE(row, 0);
+    pair.leftTable()->selectRow(row);
+    settle();
+    contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+    auto* sheet = page()->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    click(*sheet, "OKButton");
+    settle();
+    ASSERT_FALSE(sheet->isVisible());
+    EXPECT_EQ(payableCents(), payable);
+    EXPECT_EQ(paperLines(), typed);
+    crashAndReplay();
+    EXPECT_EQ(payableCents(), payable);
+    EXPECT_EQ(paperLines(), typed);
+    saveAndReopen();
+    EXPECT_EQ(payableCents(), payable);
+    EXPECT_EQ(paperLines(), typed);
+}
 
 // What a person does next with the payment that settled "Garden" in dollars,
 // and what the books read with euros home again, replayed after a crash and

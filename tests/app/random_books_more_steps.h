@@ -419,30 +419,73 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
     return true;
 }
 
-// An invoice typed in another currency than today's home one, paid in full
-// in home amounts into the own account kept in its currency: that account
-// counts each payment converted to the cent, and the payment that settles
-// it receives there what is left of what was invoiced, where that is no more
-// than half a unit for each line on the invoice's account (its own and each
-// payment's) and one more.
+// An invoice whose lines on its open account are typed in another currency
+// than today's home one, paid in full in home amounts: typed so as it was
+// made in another home currency, or typed in today's and moved into the
+// currency its open account is kept in by a rate given since for its day
+// (the books keep what the account counted). The own account paid into,
+// kept in that currency, counts each payment converted to the cent, and the
+// payment that settles the invoice receives there what is left of what was
+// invoiced, where that is no more than half a unit for each line on the
+// invoice's account (its own and each payment's) and one more. Where only
+// the open account is kept in that currency (a supplier's payable while the
+// own account is kept at home), the settling payment's line there takes
+// what is left, so that the account holds nothing of a paid invoice.
 // Its payments are those the books link to it: another invoice of its name
 // (a duplicate) has payments of its own that the ledger files under the
 // same name.
 void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string& settling, bool supplier)
 {
-    const auto typed = mInvoiceCurrency.find(invoice.getName());
-    if (typed == mInvoiceCurrency.end() || !typed->second || typed->second == homeCurrencyId()) return;
-    const auto own = static_cast<ObjectIdT>(doc().mPreference()->mDefAccntOwnProperty());
-    const std::shared_ptr<CAcnTItem> account = accountWithId(own);
-    if (!account || account->getCurrencyId() != typed->second) return;
+    const auto reckoned = mLedger.invoices.find(invoice.getName());
+    const auto made = mInvoiceCurrency.find(invoice.getName());
+    if (made == mInvoiceCurrency.end()) return;
     std::shared_ptr<CTrnSItem> item = doc().getTransactionForId(static_cast<ObjectIdT>(invoice.getId().value_or(0)));
     if (!item) return;
+    const std::optional<ObjectIdT> openAccount =
+        reckoned != mLedger.invoices.end() && reckoned->second.openAccount
+            ? std::optional<ObjectIdT>(static_cast<ObjectIdT>(*reckoned->second.openAccount))
+            : std::nullopt;
+    // The currency its lines on the open account are typed in, as its
+    // transaction sheet shows them; where the ledger does not know that
+    // account, the home currency it was made in.
+    std::optional<long> typed = made->second;
+    if (openAccount) {
+        std::set<long> onOpen;
+        for (const LineItemArray& lines : {item->mFromList(), item->mToList()})
+            for (const auto& line : lines)
+                if (line && line->account() == std::optional<long>(*openAccount) && line->currencyId())
+                    onOpen.insert(*line->currencyId());
+        if (onOpen.size() == 1) typed = *onOpen.begin();
+    }
+    if (!typed || typed == homeCurrencyId()) return;
+    const auto own = static_cast<ObjectIdT>(doc().mPreference()->mDefAccntOwnProperty());
+    const std::shared_ptr<CAcnTItem> account = accountWithId(own);
+    const std::shared_ptr<CAcnTItem> kept = openAccount ? accountWithId(*openAccount) : nullptr;
+    const bool ownKeptInIt = account && account->getCurrencyId() == typed;
+    const bool openKeptInIt = kept && kept->getCurrencyId() == typed;
+    if (!ownKeptInIt && !openKeptInIt) return;
+    // What was invoiced, as the open account counts it: its total where it
+    // is typed in the home currency it was made in, else what the ledger
+    // booked there of it.
+    const double sign = supplier ? -1.0 : 1.0;
+    std::optional<double> invoiced;
+    if (typed == made->second) invoiced = sign * item->mTotalAmount().value_or(0.0);
+    else if (openAccount)
+        if (const auto booked = mLedger.transactions.find(mLedger.keyOf(item->getName(), item->getId()));
+            booked != mLedger.transactions.end())
+            for (const auto& [on, worth] : booked->second)
+                if (on == *openAccount) invoiced = invoiced.value_or(0.0) + worth;
+    if (!invoiced) return;
     // A supplier's invoice tells what is still owed to the supplier.
     if (supplier) item->setAmountOfDebtNotYetReplenishedByUs();
     else item->setUnaccountedForAmount();
     const std::optional<double> open = supplier ? item->amountOfDebtNotYetReplenishedByUs() : item->unaccountedForAmount();
     if (!open || std::fabs(*open) > unitOfBooks() / 2) return;
-    double received = 0.0;
+    // What the payments put on the account that counts them: the own one
+    // where it is kept in that currency (money out of it is paid in), else
+    // the open account.
+    const ObjectIdT counter = ownKeptInIt ? own : *openAccount;
+    double counted = 0.0;
     int payments = 0;
     for (const auto& payment : doc().mTransactionArray()) {
         if (!payment->getSourceItem() || payment == item || payment->mReferenceObjectId() != item->getId() ||
@@ -453,20 +496,18 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
         if (const auto booked = mLedger.transactions.find(mLedger.keyOf(payment->getName(), id));
             booked != mLedger.transactions.end())
             for (const auto& [on, worth] : booked->second)
-                if (on == own) received += worth;
+                if (on == counter) counted += worth;
     }
-    const double invoiced = (supplier ? -1.0 : 1.0) * item->mTotalAmount().value_or(0.0);
-    const double left = roundedToUnit(invoiced - received);
+    // Left for the own account to receive; on the open account, what it
+    // still holds of the invoice, taken back.
+    const double left = roundedToUnit(ownKeptInIt ? *invoiced - counted : *invoiced + counted);
     if (left == 0.0 || std::fabs(left) > unitOfBooks() / 2 * (payments + 2) + 1e-9) return;
-    mLedger.book(settling, own, left);
+    if (ownKeptInIt) mLedger.book(settling, own, left);
     // The supplier's payable, kept in the invoice's currency too, has its
-    // line typed with the other.
-    if (!supplier) return;
-    const auto reckoned = mLedger.invoices.find(invoice.getName());
-    if (reckoned == mLedger.invoices.end() || !reckoned->second.openAccount) return;
-    const auto payable = static_cast<ObjectIdT>(*reckoned->second.openAccount);
-    if (const std::shared_ptr<CAcnTItem> kept = accountWithId(payable); kept && kept->getCurrencyId() == typed->second)
-        mLedger.book(settling, payable, -left);
+    // line typed with the other; where the own account is not, the line on
+    // the open account alone takes it.
+    if (ownKeptInIt && !supplier) return;
+    if (openKeptInIt) mLedger.book(settling, *openAccount, -left);
 }
 
 // An invoice paid in two or three parts, each in whole cents and the last

@@ -1942,6 +1942,110 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3971197207, 1188571506, 3790775405, 1387393794) "
                          "ModifyInvoice(1961485768, 1094551004, 2294385494, 701065696) "
                          "HomeCurrency(460879265, 3636503214, 2468900675, 516335640)")},
+        // A supplier's invoice of 218.57 typed at home, its payable and the
+        // own account kept in the home currency of before (at 1.09 there:
+        // 238.24); a rate given since for the invoice's day moves its line on
+        // the payable into that currency, keeping what the payable counted.
+        // Paid in full in three parts typed at home (72.86, 72.86, 72.85):
+        // the payable and the own account count the first two 79.42 each, and
+        // the payment that settles it pays out what is left, 79.40. The
+        // record left 0.01 on the payable, a cent on the own account beside
+        // the books: it reckoned the settling payment only for invoices made
+        // in another home currency (seed 110355 at 200 steps, cut to 31).
+        {"a supplier's invoice typed at home settled on its payable kept in the currency of before",
+         stepsFromReport("Invoice(2175127731, 1073520733, 3212431406, 2396801006) "
+                         "Booking(3056058959, 3580810993, 1392460985, 3127122834) "
+                         "Invoice(192416303, 1329724272, 1631883125, 3252258229) "
+                         "NewVATRate(3352199069, 493671516, 125622730, 1526593718) "
+                         "DeleteOwner(2209733109, 229396752, 878933315, 3531085533) "
+                         "DeleteCategory(4290001961, 2594584635, 2530146376, 1442728315) "
+                         "SplitBooking(3436613914, 1489632331, 184831227, 2131335091) "
+                         "Transfer(1001768267, 3064111948, 4006018844, 813757038) "
+                         "Booking(3419546170, 4221023987, 3181424148, 638836758) "
+                         "SellShares(444237156, 2383663308, 3502143146, 2366770401) "
+                         "NewAccountType(3221785617, 2700026437, 3714618413, 1014553160) "
+                         "Booking(16259650, 3173149113, 2180371220, 205113887) "
+                         "UnlinkInvoicePayments(2108630619, 4083903311, 3858193558, 2585851267) "
+                         "Booking(1081648341, 1892845903, 310939900, 4184582601) "
+                         "VATBalancePayment(3785492059, 437098030, 2230089534, 4005771341) "
+                         "Dividend(1181995581, 1377634378, 2836282260, 2842322775) "
+                         "Booking(483994328, 94974296, 3830266065, 3699604260) "
+                         "ForeignSplit(548402349, 3469495627, 771620920, 433661200) "
+                         "Budget(1809150482, 1761207199, 362157698, 2195009263) "
+                         "SplitBooking(1914711974, 2435028113, 3429945010, 3473379831) "
+                         "ModifyTemplate(661311681, 3862914810, 4178716339, 3030298322) "
+                         "Transfer(780621655, 1652422059, 3784648291, 1428011087) "
+                         "LinkGenerated(988032275, 3754936092, 2501149909, 3660924888) "
+                         "SplitBooking(1969617720, 2688745630, 776210332, 3230583174) "
+                         "SupplierPayment(1690244511, 1522602733, 3051273545, 83508363) "
+                         "EditVATRate(1228406216, 279894070, 3027780827, 72931510) "
+                         "Setting(3926237865, 1565568850, 3770561913, 279023878) "
+                         "SupplierInvoice(207804667, 1850989041, 1481960309, 3792668869) "
+                         "Invoice(2769019399, 1461872095, 3210827473, 3854560145) "
+                         "RateChange(321466499, 3081171940, 1648442816, 154425670) "
+                         "PaymentInParts(990721445, 2370072233, 1435344248, 2137706598)")},
+        // The same with the own account kept at home and the payable alone
+        // in the other currency (107.59 at home, 93.56 there, after a rate
+        // given since for its day): paid 35.86, 35.86 and 35.87 at home, the
+        // payable counts 31.18 twice and the settling payment's line there
+        // takes what is left, 31.20 (seed 110322 at 200 steps, cut to 32).
+        {"a supplier's invoice typed at home settled on its payable alone kept in another currency",
+         stepsFromReport("DeleteTemplate(1437172396, 3208477434, 645680752, 3188940290) "
+                         "NewCurrency(1847593807, 1816410965, 3884485930, 3559310966) "
+                         "NewAccount(3810742747, 1655913272, 2277726729, 1688583267) "
+                         "DeleteShare(3928424134, 2385483009, 1652180232, 2255299414) "
+                         "SplitBooking(2062053624, 2822249372, 1234082453, 2473885970) "
+                         "DeleteCategory(3534363930, 4240949515, 588739035, 1422506923) "
+                         "DeleteAccountType(2046638562, 1132124047, 3039376701, 658532184) "
+                         "NewAccount(1294153588, 1641892705, 1919409439, 3900251882) "
+                         "Dividend(1831828339, 1066093819, 3009268892, 1671309448) "
+                         "Invoice(2092573071, 3985077279, 1069555155, 1943971214) "
+                         "SplitBooking(2161678993, 2306692086, 1662313122, 18619589) "
+                         "Setting(3733394364, 2749810842, 1676898280, 2549866534) "
+                         "NewCategory(696314203, 2778774010, 102637972, 846160813) "
+                         "Transfer(2758361385, 2744640022, 3727318852, 254728914) "
+                         "Invoice(2355014702, 2425731686, 3362582642, 1954412767) "
+                         "PaymentInParts(4156836668, 3375525951, 3228663082, 2262744230) "
+                         "ImportStatement(1355825213, 1140546620, 708597448, 4004283645) "
+                         "SupplierPayment(1975960042, 2286123684, 3372587595, 265949795) "
+                         "Setting(3398046456, 4160067713, 2075145572, 1257076569) "
+                         "NewAccount(1972154782, 1819796391, 3491558347, 1710529243) "
+                         "SupplierPayment(941298169, 3024836354, 445983969, 4213571163) "
+                         "DeletePaidInvoice(1406150267, 1665682031, 2703919801, 696466421) "
+                         "Booking(1639477295, 1057300494, 3510456469, 2186355004) "
+                         "ModifyInvoice(1139734307, 2578999343, 844318851, 126610758) "
+                         "SupplierInvoice(675061562, 2853658850, 1806633638, 530833708) "
+                         "RateChange(3745200710, 959376818, 1672995124, 513519426) "
+                         "DeleteVATRate(276679086, 1183209311, 3307861453, 3228971978) "
+                         "ModifyInvoice(137928863, 419392094, 839107557, 1452502963) "
+                         "Payment(567944219, 2785898036, 1496219673, 77885197) "
+                         "HomeCurrency(934117196, 216046801, 711466302, 3452137579) "
+                         "HomeCurrency(2391655865, 2660228144, 2287453536, 712744896) "
+                         "PaymentInParts(3868529678, 4241799520, 1180391019, 2078896917)")},
+        // A supplier made while the other currency is home, its payable kept
+        // there; home again, an invoice of 1,221.10 typed at home (1,061.83
+        // on the payable) and a rate of the other currency given from a day
+        // before it, which moves its line on the payable into that currency.
+        // Away, it is paid in full by two payments (530.92 and 530.91), which
+        // back home are worth 1,221.11. The change took that cent on the
+        // invoice's own lines typed at home (its VAT category read 211.94),
+        // and its sheet okayed unchanged then booked its payable line again
+        // at the day's rate: the payable moved by 368.02 (seed 110322 at 200
+        // steps, where it moved by 32.43, cut to 13).
+        {"a supplier's invoice typed at home, paid in full away, its sheet okayed back home",
+         stepsFromReport("NewCurrency(1847593807, 1816410965, 3884485930, 3559310966) "
+                         "Setting(3733394364, 2749810842, 1676898280, 2549866534) "
+                         "SupplierPayment(1975960042, 2286123684, 3372587595, 265949795) "
+                         "CutAndPaste(3280194236, 4170620838, 1939288119, 3515426009) "
+                         "Setting(3398046456, 4160067713, 2075145572, 1257076569) "
+                         "Invoice(1221372087, 2615694478, 427771071, 3849345924) "
+                         "SplitPayment(114624724, 2796508035, 1402819874, 642646573) "
+                         "CreditNoteOfInvoice(1840617520, 3278005212, 1075267622, 3805569710) "
+                         "SupplierInvoice(675061562, 2853658850, 1806633638, 530833708) "
+                         "RateChange(3745200710, 959376818, 1672995124, 513519426) "
+                         "HomeCurrency(934117196, 216046801, 711466302, 3452137579) "
+                         "PaymentInParts(3139368537, 4081476725, 1426463405, 2986293628) "
+                         "HomeCurrency(2247899, 1054742175, 3534626745, 3005140839)")},
     };
     return kept;
 }
