@@ -1147,11 +1147,28 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
         // Paid in full, and its VAT released in full, as typed in the home
         // currency of before: at a change of home currency (the one caller
         // that asks for rounding alone), its lines keep what they released
-        // in it. Linked or booked anew while another is home, it is booked
-        // in that one, as any payment is.
+        // in it. So too where the releases miss only by what converting each
+        // line on its own leaves (the invoice typed in the new home currency,
+        // its payments in the one of before): booked anew, the settling
+        // payment's releases would be typed in the new one, and read a cent
+        // or two otherwise in their month once the one of before is home
+        // again: only where it released some of each category as typed (a
+        // line typed as nothing carries its home value alone, and the next
+        // change converts that on its own). Linked or booked anew while
+        // another is home, it is booked in that one, as any payment is.
         const bool atAChangeOfHomeCurrency = withinRounding;
-        if (atAChangeOfHomeCurrency && settlesAsTyped && convertedAtItsDay &&
-            releasedInFullAsTyped(*invoice, referring, held) &&
+        const auto releasesEachAsTyped = [&] {
+            std::set<long> typed;
+            for (const std::shared_ptr<CDebetItem>& line : settling->mForList())
+                if (const long category = line->account().value_or(0);
+                    held.contains(category) && std::fabs(line->getForeignAmount().value_or(0.0)) >= unit / 2.0)
+                    typed.insert(category);
+            return typed.size() == held.size();
+        };
+        const bool releasedInFullBefore =
+            (rounding && releasesEachAsTyped()) ||
+            (settlesAsTyped && convertedAtItsDay && releasedInFullAsTyped(*invoice, referring, held));
+        if (atAChangeOfHomeCurrency && releasedInFullBefore &&
             releasesAtHomeValuesOnly(document, *settling, held, *own)) {
             postLinkChange(document, *invoice);
             return;

@@ -3897,5 +3897,64 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenBeyondAndRefundedRe
     });
 }
 
+// Euro books on 15 November, the dollar at 1.66 euros. Dollars made home in
+// Books > Settings, "Garden" invoiced there, 195.34 + 41.02 of VAT: 236.36
+// USD. Euros home again, it is worth 392.36 EUR with 68.09 of VAT, and is
+// paid in September by "First" and "Second" of 130.79 and "Third" of 130.78
+// dropped on it, releasing 22.70, 22.70 and 22.69. Dollars home once more:
+// the releases, converted, miss the invoice's VAT by a cent, and "Third"
+// takes it; then "Beyond", 239.48 USD paid in October, linked to Garden
+// through Find Invoices. Euros home again: every payment releases what it
+// did, "Beyond" none, and September reads as it did, after a crash and the
+// journal's replay too, and opened again. Before, "Third" had its releases
+// booked anew in dollars at the change there; back in euros they came to
+// 22.71, "Beyond" gave back the 0.02 beyond the VAT, and September read
+// 0.02 more VAT released and 0.02 less in Fees, without a word.
+TEST_F(PaymentCentsWindowTest, ASettlingPaymentsCentTakenInAnotherHomeCurrencyLeavesItsMonthAsItWasBackHome)
+{
+    environment.clock().set(CalendarDate{2025, 11, 15}, 0);
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 1.66);
+    ASSERT_NE(makeCustomer(), nullptr);
+    makeDollarsHome();
+    newInvoice(*customersPage(), "Garden", "195.34");
+    ASSERT_EQ(totalCents("Garden"), 23636);
+    makeDollarsHome("EUR");
+    ASSERT_EQ(totalCents("Garden"), 39236);
+    for (const auto& [name, amount, date] : {std::tuple{"First", "130.79", "02.09.2025"},
+                                             std::tuple{"Second", "130.79", "03.09.2025"},
+                                             std::tuple{"Third", "130.78", "10.09.2025"}})
+        ASSERT_TRUE(payAndDrop(*customersPage(), name, amount, "Garden", date)) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    std::map<std::string, std::pair<long, long>> paid;
+    for (const char* name : {"First", "Second", "Third"}) paid[name] = releasedAndIncome(transaction(name, 6));
+    ASSERT_EQ(paid["Third"], std::make_pair(2269L, 10809L));
+    const std::map<std::string, std::string> september = monthsFigures(2);
+    saveAsGarden();
+
+    makeDollarsHome();
+    EXPECT_EQ(VATCents(), 0);
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*customersPage(), beyond, "239.48", "15.10.2025");
+    linkToItsOnlyInvoice(beyond);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
+
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        for (const auto& [name, was] : paid) EXPECT_EQ(releasedAndIncome(transaction(name, 6)), was) << name << ", " << when;
+        EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0) << when;
+        EXPECT_EQ(VATCents(), 0) << when;
+        EXPECT_EQ(monthsFigures(2), september) << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
 } // namespace
 } // namespace ch

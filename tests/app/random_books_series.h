@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
     "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
     "payments by rates of other days, leaves open";
+constexpr const char* kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped =
+    "the mend of VAT shares spread again at a change of home currency, which books them anew in the new one: "
+    "their invoice gone before the one of before is home again, nothing books them back";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2046,6 +2049,56 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(934117196, 216046801, 711466302, 3452137579) "
                          "PaymentInParts(3139368537, 4081476725, 1426463405, 2986293628) "
                          "HomeCurrency(2247899, 1054742175, 3534626745, 3005140839)")},
+        // An invoice of 236.36 typed in a second currency while it is home
+        // (392.36 with 68.09 of VAT at home), paid in three parts at home on
+        // 22 August, 14 September and 7 October 2008, which release 22.70,
+        // 22.70 and 22.69. The second home again, the converted releases
+        // missed its VAT by a cent, and the October part, which settled it,
+        // was booked anew there to take it (13.68); a payment beyond linked
+        // while away. Home again, October's part released 22.71, the payment
+        // beyond gave back 0.02, and October's VAT moved with no word (-22.69
+        // before, -22.71 after; seed 130540 at 200 steps, cut to 11).
+        {"a settling payment's cent taken in another home currency, a payment beyond linked there, then home again",
+         stepsFromReport("Invoice(227189760, 1587669250, 3966415851, 1374157941) "
+                         "Duplicate(703719932, 3850955758, 2944637430, 1876236555) "
+                         "Invoice(2417438096, 1696382468, 938130815, 89242151) "
+                         "NewCurrency(786176265, 647492816, 2594529117, 77741865) "
+                         "HomeCurrency(878852133, 896625492, 115244292, 3660145603) "
+                         "Invoice(3370292436, 2436090907, 538509766, 3950382881) "
+                         "HomeCurrency(1653997130, 4015668667, 2214576664, 2616291644) "
+                         "PaymentInParts(960443376, 289114553, 3502211225, 3996398980) "
+                         "HomeCurrency(42283462, 2336138523, 2165726478, 1006955439) "
+                         "Payment(2458037992, 1578255205, 2087855986, 1445843154) "
+                         "HomeCurrency(3586935312, 3723986155, 748653455, 1378124048)")},
+        // An invoice of 1,145.34 at home, paid in two parts of 773.88 typed in
+        // a second currency while it is home (7 and 30 October 2008); home
+        // again, they release 145.06 and 53.72 of its VAT. Away again, where
+        // the two parts pay it in full, the change spreads their shares
+        // again, each 134.31, booked anew in that currency; the VAT rate is
+        // deleted there, and the invoice with it. Home again, nothing books
+        // the parts back: they read their away shares converted, 145.06
+        // each, and October's VAT moved with no word (-198.78 before,
+        // -290.12 after; its income 1,472.80, 1,381.46; seed 130557 at 200
+        // steps, cut to 16).
+        {"VAT shares spread again at a change of home currency, their invoice deleted while away",
+         stepsFromReport("DeletePaidInvoice(983927890, 530213071, 937671266, 4293697494) "
+                         "ModifyCategory(2684300259, 1324548238, 878173169, 3214369533) "
+                         "NewVATRate(586908642, 1985534186, 3142088701, 1835525905) "
+                         "RateChange(2205593160, 351418845, 255208258, 2513146974) "
+                         "NewCurrency(538070733, 700920046, 4078657749, 31244277) "
+                         "CutAndPaste(627583565, 2302418362, 1889756347, 2162674531) "
+                         "Invoice(4112061686, 833719372, 1757373663, 710237818) "
+                         "HomeCurrency(3761289103, 2331677749, 1489675396, 1624151206) "
+                         "HomeCurrency(3066367814, 3160734330, 239200804, 898829700) "
+                         "DeleteVATRate(2605829799, 2897757673, 553883826, 3261720097) "
+                         "HomeCurrency(2262273641, 628662602, 4022555480, 2848444156) "
+                         "PaymentInParts(4176116535, 605968320, 2882735465, 4082943047) "
+                         "HomeCurrency(1512928666, 3614152168, 431991018, 3695792877) "
+                         "HomeCurrency(965484555, 1244452287, 3290742561, 2365648249) "
+                         "DeleteVATRate(2563977197, 269016967, 3735101019, 1090960257) "
+                         "HomeCurrency(1217104566, 1155078919, 3750479894, 2698944267)"),
+         kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped,
+         {"past months at a change of home currency and back"}},
     };
     return kept;
 }
