@@ -1369,6 +1369,80 @@ std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& e
     return SharesDue{invoice, std::move(payments), whole, cancelled};
 }
 
+// A category line of a payment as it is typed: its category, its currency
+// and its amount there.
+struct TypedLine {
+    long category = 0;
+    ObjectIdT currency = 0;
+    double amount = 0.0;
+};
+
+std::map<const CTrnSItem*, std::vector<TypedLine>> typedCategoryLines(
+    BusinessDocument& document, const std::vector<std::shared_ptr<CTrnSItem>>& payments, const CTrnSItem* keep)
+{
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    std::map<const CTrnSItem*, std::vector<TypedLine>> out;
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        if (payment.get() == keep) continue;
+        // The currency the payment is typed in on its accounts.
+        std::optional<ObjectIdT> own;
+        bool oneCurrency = true;
+        for (const LineItemArray& side : {payment->mFromList(), payment->mToList()})
+            for (const std::shared_ptr<CDebetItem>& line : side) {
+                const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+                if (!held || (own && *own != held->Get_mCurrency())) oneCurrency = false;
+                else own = held->Get_mCurrency();
+            }
+        if (!oneCurrency || !own || *own == home) continue;
+        // Its category lines typed in that currency too.
+        std::vector<TypedLine> lines;
+        bool asThePayment = true;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList()) {
+            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+            if (!held || held->Get_mCurrency() != *own) asThePayment = false;
+            else lines.push_back({line->account().value_or(0), held->Get_mCurrency(), held->Get_mAmount()});
+        }
+        if (asThePayment && !lines.empty()) out[payment.get()] = std::move(lines);
+    }
+    return out;
+}
+
+// Payments typed in another currency than the new home one, their category
+// lines typed in it too, whose shares a change of home currency spread
+// again, keep what those lines held as typed: only their home values move.
+// Typed anew in the new home currency, the spread would stay when the
+// payments' currency is home again and nothing spreads them back (their
+// invoice deleted meanwhile), and their months would read the shares of the
+// other home currency at their day's rate. All of them or none: one typed
+// anew beside others kept as typed would split the invoice's VAT two ways
+// when their currency is home again. Only where the spread left each the
+// same categories in the same order (a line it added or took away has
+// nothing as typed to keep), and where no line would hold nothing as typed
+// beside a value, or a value of the other sign: a value alone is what a
+// rate difference books, and a change converts it as such.
+void keepWhatTheLinesHoldAsTyped(const std::map<const CTrnSItem*, std::vector<TypedLine>>& typedBefore)
+{
+    for (const auto& [payment, typed] : typedBefore) {
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() != typed.size()) return;
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            const auto* line = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
+            if (lines[row]->account().value_or(0) != typed[row].category || !line) return;
+            const bool nothingTyped = std::fabs(typed[row].amount) < 0.005;
+            const bool nothingWorth = std::fabs(line->Get_mLocalAmount()) < 0.005;
+            if (nothingTyped != nothingWorth ||
+                (!nothingTyped && (typed[row].amount < 0.0) != (line->Get_mLocalAmount() < 0.0)))
+                return;
+        }
+    }
+    for (const auto& [payment, typed] : typedBefore) {
+        const LineItemArray lines = payment->mForList();
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            if (auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
+                line->RetypeAmountInCurrency(typed[row].currency, typed[row].amount);
+    }
+}
+
 // A customer invoice with VAT whose payments release none of it (they were
 // linked while a credit note cancelled it, and settled nothing; the note is
 // gone now), or, when one missing its share is asked for (one before
@@ -1391,6 +1465,16 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     if (!due) return;
     const std::shared_ptr<CTrnSItem>& invoice = due->invoice;
     const std::vector<std::shared_ptr<CTrnSItem>>& payments = due->payments;
+    // At a change of home currency, what each payment's category lines hold
+    // in the currency they are typed in, where that is not the new home one.
+    // Each of them, or none of them.
+    std::map<const CTrnSItem*, std::vector<TypedLine>> typedBefore;
+    if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange) {
+        typedBefore = typedCategoryLines(document, payments, keep);
+        const auto spread = std::count_if(payments.begin(), payments.end(),
+                                          [&](const std::shared_ptr<CTrnSItem>& payment) { return payment.get() != keep; });
+        if (static_cast<std::ptrdiff_t>(typedBefore.size()) != spread) typedBefore.clear();
+    }
     // First none releases anything, so that the one that settles the
     // invoice counts only what those before it release: all it pays is on
     // its own category.
@@ -1410,6 +1494,7 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
                                 open);
         open -= payment->mLocalAmount().value_or(0.0);
     }
+    keepWhatTheLinesHoldAsTyped(typedBefore);
     postLinkChange(document, *invoice);
 }
 

@@ -1546,6 +1546,56 @@ TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceDeletedWhileAwayReadsItsMonthA
     EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), paid);
 }
 
+// Dollars home, "Garden" typed in them (2.50 + 0.53 at 21 %: 3.03 USD) on 1
+// September, when a dollar cost 3.40 euros; euros home again, Garden reads
+// 10.30 EUR and is paid 5.15 twice on 10 October, when a dollar cost 1.85,
+// "First" and "Second" dropped on it, each releasing 0.90 of its VAT.
+// Dollars made home again: the two are worth 2.78 dollars each, more than
+// Garden's 3.03 together, and spread again over it, Second releases only
+// what First leaves of the 0.53. Garden deleted from its row's menu there,
+// and euros made home: October's profit and loss and expense overview read
+// as before the change, each payment releasing its 0.90, so after a crash
+// and the journal's replay and when the books are opened again. Before,
+// Second's lines had been typed anew in dollars by the spread, nothing
+// spread them back without the invoice, and October read its VAT -0.98 for
+// -1.80 and its fees 9.32 for 8.50 with no word (Second releasing 0.07).
+TEST_F(PaymentCentsWindowTest, PaymentsSpreadAgainAwayReadTheirMonthAsBeforeWhenTheirInvoiceIsDeletedThere)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    makeDollarsHome();
+    newInvoice(*page, "Garden", "2.50");
+    makeDollarsHome("EUR");
+    ASSERT_EQ(totalCents("Garden"), 1030);
+    for (const char* name : {"First", "Second"}) ASSERT_TRUE(payAndDrop(*page, name, "5.15", "Garden", "10.10.2025")) << name;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    for (const char* name : {"First", "Second"}) ASSERT_EQ(releasedAndIncome(transaction(name, 6)).first, 90) << name;
+    const std::map<std::string, std::string> before = monthsFigures();
+    ASSERT_EQ(before.at(kVATRow), "-1.80");
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    // Each still books what it paid, and Second less VAT than First.
+    for (const char* name : {"First", "Second"}) {
+        const auto [released, income] = releasedAndIncome(transaction(name, 6));
+        EXPECT_EQ(released + income, 278) << name;
+    }
+    EXPECT_LT(releasedAndIncome(transaction("Second", 6)).first, releasedAndIncome(transaction("First", 6)).first);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(monthsFigures(), before);
+    for (const char* name : {"First", "Second"})
+        EXPECT_EQ(releasedAndIncome(transaction(name, 6)), std::make_pair(90L, 425L)) << name;
+    crashAndReplay();
+    EXPECT_EQ(monthsFigures(), before);
+    saveAndReopen();
+    EXPECT_EQ(monthsFigures(), before);
+}
+
 // "Garden" (121.00 EUR, 21.00 of VAT) invoiced on 1 September, when a
 // dollar cost 3.40 euros, refunded 50.00 that day and paid 80.00 on 10
 // October, when it cost 1.85, each dropped on it: Paid fills the refund

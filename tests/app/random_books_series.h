@@ -340,6 +340,12 @@ constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
 constexpr const char* kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped =
     "the mend of VAT shares spread again at a change of home currency, which books them anew in the new one: "
     "their invoice gone before the one of before is home again, nothing books them back";
+constexpr const char* kAwaitsPaymentOfNoVATUnlinkedAway =
+    "the mend of a payment that released none of its invoice's VAT at home and releases some of it back home after "
+    "a trip to another home currency in which the invoice's payments were unlinked";
+constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
+    "the mend of a change of home currency back from an account's own currency that books the account a rate "
+    "difference on a rate day the books at home never booked one on";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2098,6 +2104,140 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteVATRate(2563977197, 269016967, 3735101019, 1090960257) "
                          "HomeCurrency(1217104566, 1155078919, 3750479894, 2698944267)"),
          kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped,
+         {"past months at a change of home currency and back"}},
+        // A second currency worth 1.59 today and 1.13 from 18 September 2008,
+        // made home; an invoice of 703.81 typed in it (122.15 of VAT), home
+        // again, and paid in two parts of 559.53 in September and October,
+        // each releasing 97.11 of its 194.22 of VAT. Away again: at 1.13 the
+        // parts are worth 495.16 each, more than the invoice, so the change
+        // has September release 85.94 and October the 36.21 left, its lines
+        // typed anew in that home currency. A VAT rate deleted while away
+        // takes its accounts and the invoice booked on them; back home,
+        // nothing spread the parts again, and October kept the share of
+        // away at its day's rate: its income 462.42 before, 518.61 after, its
+        // VAT -97.11 before, -40.92 after, and nothing said (seed 130578 at
+        // 200 steps, cut to 9). Now the spread keeps the lines typed as they
+        // were, and moves only their home values.
+        {"a payment's VAT share spread again away, its invoice deleted there, then home",
+         stepsFromReport("RateChange(3197787456, 653756137, 4136704009, 2205147118) "
+                         "RateChange(3489551396, 2063479373, 1149827293, 1961281413) "
+                         "HomeCurrency(4184483894, 2809911816, 189020779, 1241092349) "
+                         "Invoice(2625927189, 2690876132, 3462129082, 4059098813) "
+                         "HomeCurrency(3561740723, 2138413717, 1492330453, 3371498495) "
+                         "PaymentInParts(2536444973, 414594160, 2305289815, 584447119) "
+                         "HomeCurrency(4294951465, 3123419903, 3062339917, 1598198643) "
+                         "DeleteVATRate(2703680571, 1804642293, 768402631, 4250638210) "
+                         "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
+        // An account kept in a fourth currency, -210.14 at home since October
+        // 2008 (117.40 at 1.79); a rate of 0.87 from 14 November 2008 typed
+        // for the rate history alone books it no difference. The settings
+        // change a third currency home, then the account's own, then the
+        // first again: the change back books the account a rate difference
+        // of 108.01 on 14 November (Currency Differences and Corrections),
+        // and November and every month end after it read otherwise than
+        // before the first change, where the settings question told of no
+        // month that moves (seed 130636 at 200 steps, cut to 17).
+        {"an account's own currency home on the way, back home a rate difference of a history rate",
+         stepsFromReport("RateChange(3247275435, 1220434359, 1825938012, 3929474334) "
+                         "DeleteTransaction(4253560666, 3902554673, 673625744, 3155700975) "
+                         "CreditNote(1949505420, 1925621106, 4172080258, 3768193362) "
+                         "BuyShares(3865715583, 350108148, 1455807591, 1864344242) "
+                         "SupplierPayment(2480443764, 181097409, 809828758, 3594557996) "
+                         "NewCurrency(2589776658, 1577037341, 3652205762, 2502505384) "
+                         "ModifyAccount(3954596109, 2243381456, 1392846572, 355263647) "
+                         "NewCurrency(988576244, 24773962, 988524201, 2215518586) "
+                         "RateChange(730644666, 3684160108, 399841544, 2059840779) "
+                         "RateChange(1345583163, 3900672919, 3539392145, 3821588137) "
+                         "CutAndPaste(2975164841, 2921329416, 219617019, 2412264818) "
+                         "DeleteVATRate(3401015523, 3148289594, 3642266302, 2855217077) "
+                         "NewVATRate(3844357488, 1299610273, 2142482576, 3025131342) "
+                         "SplitBooking(840750111, 687342505, 2509959034, 3150821013) "
+                         "Setting(1462095656, 2872244484, 888386752, 1837141259) "
+                         "HomeCurrency(3415063677, 918203087, 2781228572, 3125063710) "
+                         "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)"),
+         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
+         {"past months at a change of home currency and back"}},
+        // Seed 130562 at 200 steps, cut to 73. Not traced yet: a customer
+        // payment of February 2008 that released none of its invoice's VAT
+        // (Other Income 139.97, Category 50 0.00) reads 115.68 and -24.29
+        // back in the home currency of before, after a trip to another in
+        // which the invoice's payments were unlinked and another paid.
+        {"a payment that released no VAT, its invoice's payments unlinked on a trip to another home currency",
+         stepsFromReport(
+                         "Invoice(248477658, 1627290840, 1605516112, 1605367448) "
+                         "Invoice(783724878, 2572253160, 4032700039, 2792887332) "
+                         "HomeCurrency(3249191341, 2661280060, 3186135212, 1939002395) "
+                         "PaymentInParts(4188505759, 396858393, 3525069421, 297065300) "
+                         "HomeCurrency(3535228764, 1550222650, 3405828457, 1386965514) "
+                         "BudgetLine(2330608079, 3443412149, 787735055, 55358860) "
+                         "RateChange(2231127077, 2969405178, 596580865, 76116986) "
+                         "NewOwner(3602540230, 3296232311, 1736356808, 542078717) "
+                         "UnlinkPayment(2519262192, 536027261, 1677863362, 1958983728) "
+                         "NewCategory(3585996892, 1442586876, 2579825540, 2571373838) "
+                         "NewAccount(1922312145, 2660118114, 2231114219, 816812013) "
+                         "DeleteShare(1825427607, 2585160168, 916526838, 82885180) "
+                         "CreditNote(3767207664, 4006948196, 686950958, 1503186808) "
+                         "Booking(1570254423, 84902675, 835515663, 3692593120) "
+                         "BuyShares(1191107188, 1188330245, 509738279, 423049036) "
+                         "Duplicate(3366799823, 101973809, 1165589752, 3420279225) "
+                         "RateChange(1609296326, 2702783950, 3159277207, 1376558914) "
+                         "RateChange(3192413409, 2019031275, 2283692895, 4090859241) "
+                         "PaymentInParts(841871878, 3667083204, 3695516861, 2917859129) "
+                         "NewCurrency(2487429261, 1777763398, 2204485401, 719067028) "
+                         "ModifyAccount(264913368, 3785763845, 1487626542, 4274181990) "
+                         "Dividend(945291600, 338102738, 2348721065, 216858023) "
+                         "ImportStatement(983523667, 1068045198, 2283928239, 447338503) "
+                         "RateChange(2556750848, 959094621, 850205101, 2184350601) "
+                         "UnlinkPayment(1400338785, 1904795599, 3457633465, 2316327733) "
+                         "NewAccount(1768873406, 2385970418, 1175521184, 1861216534) "
+                         "ModifyCategory(1625314915, 1459329348, 449240827, 352351448) "
+                         "UnlinkInvoicePayments(291240404, 2966206765, 2350352650, 3451125188) "
+                         "Invoice(4146364679, 2663781667, 1704822315, 3636175996) "
+                         "BudgetLine(2405171082, 592633527, 3800699232, 1463866439) "
+                         "Invoice(2106495237, 688673052, 2188001574, 2884844820) "
+                         "ImportStatement(2794486543, 454726252, 1666578922, 418750910) "
+                         "NewAccount(1505869160, 3233766257, 1342622913, 738901117) "
+                         "SplitBooking(2956954427, 1730337975, 3730699863, 2228712350) "
+                         "Booking(700665709, 2079536, 1183683638, 3112785678) "
+                         "NewAccount(3974255776, 3540147523, 3887061931, 1752147952) "
+                         "Booking(992636584, 2483063613, 2949025094, 557934201) "
+                         "Recurring(3439714183, 2867726567, 386706169, 3030976368) "
+                         "SupplierPayment(3342040206, 3929735136, 3856685298, 4147668458) "
+                         "ForeignSplit(3403298303, 805512631, 1402770667, 3653027389) "
+                         "MoveAccount(1143651992, 3818445577, 2312836556, 2285752593) "
+                         "ModifyCurrency(134577581, 1648571354, 1526375906, 56187842) "
+                         "SupplierPayment(4287774218, 1057337253, 1016670644, 1143897565) "
+                         "SplitBooking(2207788727, 3732541536, 1502295329, 1046062458) "
+                         "Booking(3578861652, 2227634389, 1499364277, 3883484792) "
+                         "PaymentInParts(365591902, 1602721087, 1161796421, 2924554292) "
+                         "BuyShares(487623943, 1601975905, 261479947, 2678216255) "
+                         "ForeignSplit(2249939172, 204541870, 1388187496, 3892951586) "
+                         "VATBalancePayment(8611972, 509648340, 424994829, 2719549735) "
+                         "ModifyCategory(3678588095, 1735608468, 3771734643, 56100325) "
+                         "Invoice(41499363, 2271576052, 2858931866, 1989722940) "
+                         "DeleteCategory(2106674184, 1192466926, 2254674588, 945041457) "
+                         "DeletePaidInvoice(2588887297, 3417310672, 3563301336, 2030108369) "
+                         "ModifyInvoice(1059383875, 4111184370, 3571470030, 3209999934) "
+                         "Invoice(1438723060, 2076723648, 1670295522, 3284823815) "
+                         "Invoice(1848738435, 2853604606, 331543121, 1584383117) "
+                         "CreditNoteOfInvoice(249504601, 3532987371, 1850043609, 1719612190) "
+                         "SupplierInvoice(3527771881, 4025945408, 435026354, 685373139) "
+                         "PaymentInParts(3446750036, 1197978739, 25742573, 997553769) "
+                         "Invoice(810266869, 224680821, 33326342, 1641180094) "
+                         "Payment(1824160677, 3615135031, 3428328668, 640935999) "
+                         "CreditNoteOfInvoice(2802209731, 558294764, 2529295886, 4220912070) "
+                         "CutAndPaste(1907799531, 1837027251, 2915762202, 2559009854) "
+                         "Invoice(42814042, 3411712187, 2668088621, 188323476) "
+                         "SupplierInvoice(1549942112, 415198598, 2032933059, 2818265733) "
+                         "SupplierPayment(2929204089, 2600708062, 2340378961, 2911126924) "
+                         "CutAndPaste(1878700829, 3863338172, 1591568247, 3415501152) "
+                         "HomeCurrency(334852043, 1358318310, 2653208933, 1888020299) "
+                         "HomeCurrency(2259450017, 1425156019, 2684546767, 1371634041) "
+                         "UnlinkInvoicePayments(3384569661, 2716305414, 1090731728, 198493959) "
+                         "Payment(2148546232, 1699718508, 3877127962, 3253741342) "
+                         "UnlinkPayment(3965431486, 1208405341, 1986208077, 2565746572) "
+                         "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)"),
+         kAwaitsPaymentOfNoVATUnlinkedAway,
          {"past months at a change of home currency and back"}},
     };
     return kept;
