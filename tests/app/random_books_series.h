@@ -1942,6 +1942,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3971197207, 1188571506, 3790775405, 1387393794) "
                          "ModifyInvoice(1961485768, 1094551004, 2294385494, 701065696) "
                          "HomeCurrency(460879265, 3636503214, 2468900675, 516335640)")},
+        // An invoice of 1306.50 in the books' first currency, dated 3
+        // February 2009, paid in full by three parts typed in a second
+        // currency while it is home (250.29, 250.29 and 250.28 in March and
+        // April 2008); the first currency home again, it is paid in full
+        // (435.50 each). A third currency made home, priced 1.50 of the first
+        // and 1.08 from 11 June 2008: the invoice is worth 1209.72 at its
+        // day's rate and each payment 290.33 at theirs, and the invoice reads
+        // 338.73 open (seed 130647 at 200 steps, cut to 8 steps).
+        {"an invoice paid in full at home left open by a third home currency priced otherwise on its day",
+         stepsFromReport("RateChange(1892953110, 2069948817, 664000, 2890992508) "
+                         "ForeignSplit(1049634111, 2135255217, 3328879291, 3521803783) "
+                         "DeleteCurrency(3696123769, 3206487319, 803716341, 2709437322) "
+                         "Invoice(3704357229, 914667874, 3341143549, 889000269) "
+                         "HomeCurrency(3178809399, 3076077694, 3844208037, 3076073070) "
+                         "PaymentInParts(3754097257, 384253697, 18690607, 258597404) "
+                         "HomeCurrency(1155486839, 1734027422, 2132019040, 3180027986) "
+                         "HomeCurrency(973916374, 3285132923, 3563161903, 3115133548)"),
+         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
+         {"a paid invoice reads nothing open"}},
     };
     return kept;
 }
