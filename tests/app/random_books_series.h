@@ -2039,6 +2039,39 @@ const std::vector<KeptSeries>& keptSeries()
                          "SellShares(894316081, 1681393958, 40135967, 2116425617) "
                          "Booking(2526019632, 48037813, 2584825610, 2785968819) "
                          "ModifyTransaction(633676014, 3297853627, 1299598374, 895382416)")},
+        // An invoice of 732.58 typed in a second currency while it is home
+        // (dated 2 February 2009), brought home to the first at today's rate
+        // (695.95) and paid there in two parts; the second made home again,
+        // where the first's rate of today moves to 1.25, and back. A rate
+        // the first change kept for the transactions booked before the
+        // invoice, dated before it, kept the way home from keeping one for
+        // the invoice: it came back at today's new rate (586.06), February's
+        // sales moved from 575.17 to 465.28 and the invoice read -109.89
+        // open (seed 130638 at 200 steps, cut to 23 steps).
+        {"an invoice brought home at today's rate after a rate kept for what came before it",
+         stepsFromReport("SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
+                         "NewAccount(1452279432, 2337643589, 1328835271, 3595712129) "
+                         "Booking(3517794839, 1349194448, 2902020393, 2533423729) "
+                         "SupplierInvoice(4048812237, 1777348458, 3798862212, 2964990958) "
+                         "Transfer(1264020003, 2998965634, 3696868242, 1787946494) "
+                         "DeleteTransaction(2168554025, 598803849, 4012019472, 3033625563) "
+                         "Transfer(1972579710, 267769768, 763646514, 12365985) "
+                         "HomeCurrency(1996197186, 1812011806, 4076023995, 2051310641) "
+                         "NewAccount(1205127208, 3156718862, 3557063687, 4070380739) "
+                         "Invoice(924400185, 1625022114, 399530271, 1442955632) "
+                         "HomeCurrency(1061126908, 1018555587, 3855939557, 2907273274) "
+                         "PaymentInParts(3713824637, 1727904000, 1901729365, 3542944904) "
+                         "HomeCurrency(4250112753, 2181249114, 713125324, 1891505706) "
+                         "Invoice(2748977019, 3413390894, 1749411069, 3076877225) "
+                         "ModifyTransaction(3928051606, 4066011235, 1380635107, 2594056757) "
+                         "CutAndPaste(2800288813, 3810360222, 1007596310, 2380449481) "
+                         "SellShares(981995119, 3508297377, 2214225595, 2607194481) "
+                         "RateChange(4032708696, 1687859742, 1766657303, 1522275494) "
+                         "Payment(758290095, 1610254707, 4114291184, 1446985910) "
+                         "PaymentInParts(1127985839, 4274498068, 3635913808, 2067438834) "
+                         "SplitBooking(4180342456, 2119283278, 2358886942, 1206996438) "
+                         "RateChange(2465812439, 979482166, 1408671769, 84705225) "
+                         "ModifyTransaction(1023549162, 2453763177, 275283872, 1126400090)")},
     };
     return kept;
 }
