@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
     "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
     "payments by rates of other days, leaves open";
+constexpr const char* kAwaitsPastMonthsOfInvoicesPaidAcrossTrips =
+    "the mend, not yet traced, of a change of home currency and back that moves the past months of invoices paid "
+    "across changes of home currency";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2072,6 +2075,61 @@ const std::vector<KeptSeries>& keptSeries()
                          "SplitBooking(4180342456, 2119283278, 2358886942, 1206996438) "
                          "RateChange(2465812439, 979482166, 1408671769, 84705225) "
                          "ModifyTransaction(1023549162, 2453763177, 275283872, 1126400090)")},
+        // Invoices booked and paid across several changes of home currency
+        // between two currencies, with rates typed in between; back in the
+        // first: the VAT not yet received of August and September 2008 reads
+        // -18.12 and -13.75 where it read nothing, Other Income moves in
+        // August 2008 and January 2009, a customer's sales of January 2009
+        // read 71.58 where they read 105.16, and an invoice reads -436.11
+        // open where its total less its payments is -402.53. Not yet traced
+        // to the program or the record (seed 130638 at 200 steps, cut to 42
+        // steps once the rate kept for an invoice brought home was mended;
+        // the full series fails with the -18.12 of August 2008 too).
+        {"past months of invoices paid across changes of home currency, moved by the way back",
+         stepsFromReport("SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
+                         "Invoice(1463458723, 3424158266, 3019756802, 1139918297) "
+                         "BuyShares(3730459112, 2813052101, 3802171034, 1086292978) "
+                         "Booking(3517794839, 1349194448, 2902020393, 2533423729) "
+                         "SupplierInvoice(4048812237, 1777348458, 3798862212, 2964990958) "
+                         "Transfer(1264020003, 2998965634, 3696868242, 1787946494) "
+                         "Invoice(835488224, 2314716616, 1496263250, 2737931470) "
+                         "SplitBooking(3467692598, 194057129, 3703605250, 500293016) "
+                         "SupplierPayment(1303200847, 454074839, 701072249, 3832696704) "
+                         "Setting(671726444, 748689520, 247537480, 4238252595) "
+                         "Booking(3710959650, 657141767, 4125620479, 2442864366) "
+                         "ModifyTransaction(2750276980, 1529291861, 3178161638, 1644800925) "
+                         "Booking(1373673994, 4072885024, 1946023489, 3239082525) "
+                         "Invoice(1258451871, 1267532250, 3733513613, 1083439673) "
+                         "Invoice(192561225, 2653891317, 2742563981, 3686028246) "
+                         "DeleteTransaction(2168554025, 598803849, 4012019472, 3033625563) "
+                         "HomeCurrency(1996197186, 1812011806, 4076023995, 2051310641) "
+                         "Invoice(924400185, 1625022114, 399530271, 1442955632) "
+                         "HomeCurrency(1061126908, 1018555587, 3855939557, 2907273274) "
+                         "PaymentInParts(3713824637, 1727904000, 1901729365, 3542944904) "
+                         "HomeCurrency(4250112753, 2181249114, 713125324, 1891505706) "
+                         "Invoice(2748977019, 3413390894, 1749411069, 3076877225) "
+                         "ModifyTransaction(3928051606, 4066011235, 1380635107, 2594056757) "
+                         "CutAndPaste(2800288813, 3810360222, 1007596310, 2380449481) "
+                         "RateChange(4032708696, 1687859742, 1766657303, 1522275494) "
+                         "Payment(758290095, 1610254707, 4114291184, 1446985910) "
+                         "SupplierPayment(3566478176, 3628636412, 956327067, 924326651) "
+                         "CreditNoteOfInvoice(530880659, 3583147238, 214491309, 2750768314) "
+                         "SellShares(1839704428, 1833131337, 3327682587, 1783771095) "
+                         "Transfer(553477785, 294204325, 552790790, 397738537) "
+                         "Payment(1204410063, 2658652569, 420192590, 2123197058) "
+                         "RateChange(21977939, 3517412035, 2161694009, 1696223125) "
+                         "SplitPayment(2576083903, 2103254738, 2589046952, 1055078882) "
+                         "HomeCurrency(1293545990, 3649820863, 1877910537, 1853616925) "
+                         "PaymentInParts(3126642969, 3323360337, 1902082809, 1207784905) "
+                         "HomeCurrency(3364748019, 1618267691, 2747376593, 1392047208) "
+                         "SplitBooking(3573587608, 608448823, 2510166592, 1489494474) "
+                         "Payment(3443543008, 1083474206, 1857652085, 4047135548) "
+                         "Transfer(555223736, 1038186769, 2413202914, 1317744118) "
+                         "RateChange(1911616037, 2623620471, 610032718, 2182706493) "
+                         "DeleteCurrency(372953381, 972229825, 19703018, 2854414720) "
+                         "Setting(2655784796, 2734005110, 1904353386, 2358213117)"),
+         kAwaitsPastMonthsOfInvoicesPaidAcrossTrips,
+         {"books against the steps' ledger", "past months at a change of home currency and back"}},
     };
     return kept;
 }
