@@ -1173,6 +1173,36 @@ TEST_F(HomeCurrencyRoundTripTest, ARateTypedWhileAwayForTheDayOfALineBeforeEvery
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The dinner dated before the dollar's first rate, 92.00 at today's rate;
+// dollars made home, and a lunch of 50.00 USD dated 15 December 2025 typed
+// then. Euros again: the lunch, booked after the rate the first change
+// kept for the dinner, comes home at today's rate too (46.00). Dollars home
+// once more, the euro's rate of today typed as 1.25 there, and euros again:
+// every past month reads as before the second trip (the dinner 92.00, the
+// lunch 46.00), so after a crash and the journal's replay, and saved and
+// opened again. Before, the way home kept no rate for the lunch (the one
+// kept for the dinner, dated before it, stood in the way though it prices
+// the dinner alone): the lunch came back at 40.00, and December and every
+// month since moved by 6.00 without a word.
+TEST_F(HomeCurrencyRoundTripTest, ALineTypedWhileAwayAndBroughtHomeKeepsItsRateThroughALaterTrip)
+{
+    aDinnerBeforeEveryRate();
+    chooseHomeCurrency(frame(), "USD");
+    typeInTheTransactionSheet("Lunch", "15.12.2025", "50.00", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Lunch"), 1);
+    chooseHomeCurrency(frame(), "EUR");
+    const auto before = reports();
+    // June, May, April and March: 900.00 less 92.00 and 46.00.
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"782.00", "762.00", "762.00", "762.00"}));
+
+    eurosRateOfTodayTypedWhileDollarsAreHome();
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "US Account"), (std::vector<std::string>{"680.00", "762.00", "762.00", "762.00"}));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00
 // GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
 // 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is

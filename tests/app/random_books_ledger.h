@@ -179,6 +179,32 @@ struct Ledger {
     std::map<ObjectIdT, std::map<long, long>> pricesFrom;
     // `entered` when each transaction was booked, by its key.
     std::map<std::string, long> enteredAtBooking;
+    // The changes of home currency, in their order: from, to, and one unit
+    // of the old home currency in the new one then; and how many had come
+    // when each transaction was booked, by its key. A change keeps that
+    // rate, from the first day it converted at it for want of a rate of the
+    // day, for the transactions booked before it; the ledger keeps no such
+    // rate. A transaction typed again after a change between its currency
+    // and the home one may be priced by it: `keptRates` gives what one unit
+    // of the currency is worth in the home currency by each such change.
+    struct HomeChange {
+        long from, to;
+        std::optional<double> oldInNew;
+    };
+    std::vector<HomeChange> homeChanges;
+    std::map<std::string, std::size_t> homeChangesAtBooking;
+    std::vector<std::optional<double>> keptRates(long currency, long home, std::size_t changesAtBooking) const
+    {
+        std::vector<std::optional<double>> out;
+        for (std::size_t at = changesAtBooking; at < homeChanges.size(); ++at) {
+            const HomeChange& change = homeChanges[at];
+            if (change.from == currency && change.to == home) out.push_back(change.oldInNew);
+            else if (change.from == home && change.to == currency)
+                out.push_back(change.oldInNew && *change.oldInNew != 0.0 ? std::optional<double>(1.0 / *change.oldInNew)
+                                                                         : std::nullopt);
+        }
+        return out;
+    }
     void price(ObjectIdT currency, long day, double factor, std::optional<long> in, bool historyAlone = false)
     {
         if (historyAlone && !rates[currency].contains(day)) pricesFrom[currency][day] = ++entered;
@@ -309,6 +335,11 @@ struct Ledger {
         if (const auto given = rates.find(static_cast<ObjectIdT>(*to));
             worth && *worth > 0.0 && (given == rates.end() || given->second.empty()))
             price(static_cast<ObjectIdT>(*to), CDate::GetNowAsDateT(), *worth, from);
+        if (from) {
+            const std::optional<double> newInOld = rateOn(static_cast<ObjectIdT>(*to), CDate::GetNowAsDateT());
+            homeChanges.push_back({*from, *to, newInOld && *newInOld != 0.0 ? std::optional<double>(1.0 / *newInOld)
+                                                                            : std::nullopt});
+        }
         for (auto& [name, invoice] : invoices) {
             if (!invoice.openKnown) continue;
             const bool paidBefore = paidInFull(invoice);
@@ -586,7 +617,7 @@ struct Ledger {
     // Typed again in its sheet, a transaction keeps the number it was first
     // booked under, and only the rates that priced it then (`booked`).
     std::optional<double> bookingRate(ObjectIdT currency, long date, ObjectIdT home,
-                                      std::optional<long> booked = std::nullopt) const
+                                      std::optional<long> booked = std::nullopt, bool* atTodays = nullptr) const
     {
         // The day and the rate of `of` on the date, where it is given in `in`.
         auto ofTheDay = [&](ObjectIdT of, ObjectIdT in) -> std::optional<std::pair<long, double>> {
@@ -607,6 +638,7 @@ struct Ledger {
         const auto reverse = currency != home ? ofTheDay(home, currency) : std::nullopt;
         if (reverse && (!own || reverse->first >= own->first)) return 1.0 / reverse->second;
         if (own) return own->second;
+        if (atTodays) *atTodays = true;
         return rateOn(currency, CDate::GetNowAsDateT());
     }
     void forget(ObjectIdT account)

@@ -346,6 +346,9 @@ constexpr const char* kAwaitsPaymentOfNoVATUnlinkedAway =
 constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
+constexpr const char* kAwaitsPastMonthsOfInvoicesPaidAcrossTrips =
+    "the mend, not yet traced, of a change of home currency and back that moves the past months of invoices paid "
+    "across changes of home currency";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2239,6 +2242,191 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)"),
          kAwaitsPaymentOfNoVATUnlinkedAway,
          {"past months at a change of home currency and back"}},
+        // An invoice of 1306.50 in the books' first currency, dated 3
+        // February 2009, paid in full by three parts typed in a second
+        // currency while it is home (250.29, 250.29 and 250.28 in March and
+        // April 2008); the first currency home again, it is paid in full
+        // (435.50 each). A third currency made home, priced 1.50 of the first
+        // and 1.08 from 11 June 2008: the invoice is worth 1209.72 at its
+        // day's rate and each payment 290.33 at theirs, and the invoice reads
+        // 338.73 open (seed 130647 at 200 steps, cut to 8 steps).
+        {"an invoice paid in full at home left open by a third home currency priced otherwise on its day",
+         stepsFromReport("RateChange(1892953110, 2069948817, 664000, 2890992508) "
+                         "ForeignSplit(1049634111, 2135255217, 3328879291, 3521803783) "
+                         "DeleteCurrency(3696123769, 3206487319, 803716341, 2709437322) "
+                         "Invoice(3704357229, 914667874, 3341143549, 889000269) "
+                         "HomeCurrency(3178809399, 3076077694, 3844208037, 3076073070) "
+                         "PaymentInParts(3754097257, 384253697, 18690607, 258597404) "
+                         "HomeCurrency(1155486839, 1734027422, 2132019040, 3180027986) "
+                         "HomeCurrency(973916374, 3285132923, 3563161903, 3115133548)"),
+         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
+         {"a paid invoice reads nothing open"}},
+        // The home currency moved between the books' first currency and a
+        // second one and back, more than once, with a rate typed in between;
+        // then a booking of January 2008 (639.44 of the first currency from
+        // Output VAT to Account 7) is typed again in its sheet as 72.56 of
+        // the second, dated 30 November 2008, with no rate of that day typed
+        // before it was first booked. The books price it by the rate a
+        // change back to the first currency kept for what it converted (0.95
+        // from 18 January 2008, for the transactions booked before that
+        // change, this one too): 68.93. The record priced it at today's 0.80
+        // (58.05), a rate of no such day, and found Account 7 and Output VAT
+        // 10.88 apart. It now leaves out what such a booking moves (seed
+        // 130638 at 200 steps, cut to 65 steps).
+        {"a booking typed again in a currency a change of home currency kept a rate of",
+         stepsFromReport("Recurring(408567523, 2597804063, 2841060146, 907023087) "
+                         "SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
+                         "Invoice(1463458723, 3424158266, 3019756802, 1139918297) "
+                         "NewAccount(1452279432, 2337643589, 1328835271, 3595712129) "
+                         "BuyShares(3730459112, 2813052101, 3802171034, 1086292978) "
+                         "Booking(3517794839, 1349194448, 2902020393, 2533423729) "
+                         "SupplierInvoice(4048812237, 1777348458, 3798862212, 2964990958) "
+                         "Transfer(1264020003, 2998965634, 3696868242, 1787946494) "
+                         "Invoice(835488224, 2314716616, 1496263250, 2737931470) "
+                         "SplitBooking(3467692598, 194057129, 3703605250, 500293016) "
+                         "SupplierPayment(1303200847, 454074839, 701072249, 3832696704) "
+                         "Setting(671726444, 748689520, 247537480, 4238252595) "
+                         "Booking(3710959650, 657141767, 4125620479, 2442864366) "
+                         "Booking(1373673994, 4072885024, 1946023489, 3239082525) "
+                         "Invoice(1258451871, 1267532250, 3733513613, 1083439673) "
+                         "Invoice(192561225, 2653891317, 2742563981, 3686028246) "
+                         "DeleteTransaction(2168554025, 598803849, 4012019472, 3033625563) "
+                         "Transfer(1972579710, 267769768, 763646514, 12365985) "
+                         "ModifyInvoice(3493167476, 291721480, 1151329957, 1600671348) "
+                         "HomeCurrency(1996197186, 1812011806, 4076023995, 2051310641) "
+                         "NewAccount(1205127208, 3156718862, 3557063687, 4070380739) "
+                         "SellShares(286136257, 1577809701, 2633494374, 1625905775) "
+                         "ModifyInvoice(1551449740, 421000338, 1651069481, 774994740) "
+                         "Invoice(924400185, 1625022114, 399530271, 1442955632) "
+                         "HomeCurrency(1061126908, 1018555587, 3855939557, 2907273274) "
+                         "HomeCurrency(4250112753, 2181249114, 713125324, 1891505706) "
+                         "ModifyTransaction(3928051606, 4066011235, 1380635107, 2594056757) "
+                         "CutAndPaste(2800288813, 3810360222, 1007596310, 2380449481) "
+                         "SellShares(981995119, 3508297377, 2214225595, 2607194481) "
+                         "Booking(3915083448, 3074707196, 194243828, 2571172309) "
+                         "RateChange(4032708696, 1687859742, 1766657303, 1522275494) "
+                         "NewShare(2218613746, 822923078, 3252906019, 1668137851) "
+                         "Payment(758290095, 1610254707, 4114291184, 1446985910) "
+                         "Booking(2779700570, 2790940643, 1818941640, 1027416752) "
+                         "SplitBooking(2212513333, 3506600306, 1105065677, 1619422024) "
+                         "SupplierPayment(3566478176, 3628636412, 956327067, 924326651) "
+                         "Booking(2668569270, 2198064633, 337765340, 4188848695) "
+                         "NewAccount(3627475486, 2972048451, 4214435193, 2715127409) "
+                         "CutAndPaste(2475147143, 317948953, 731750570, 2295011736) "
+                         "NewShare(2955115581, 4181602092, 3184931113, 1642391782) "
+                         "SellShares(1839704428, 1833131337, 3327682587, 1783771095) "
+                         "SupplierPayment(3719226710, 337175473, 2589032053, 3903625045) "
+                         "Booking(3046752380, 2654570250, 2643365201, 1262932758) "
+                         "Transfer(553477785, 294204325, 552790790, 397738537) "
+                         "Setting(3903147245, 3703119600, 3675274411, 3522049686) "
+                         "Payment(1204410063, 2658652569, 420192590, 2123197058) "
+                         "RateChange(21977939, 3517412035, 2161694009, 1696223125) "
+                         "SplitBooking(3937106231, 2629688216, 3500202527, 1646301942) "
+                         "SplitPayment(2576083903, 2103254738, 2589046952, 1055078882) "
+                         "HomeCurrency(1293545990, 3649820863, 1877910537, 1853616925) "
+                         "PaymentInParts(3126642969, 3323360337, 1902082809, 1207784905) "
+                         "HomeCurrency(3364748019, 1618267691, 2747376593, 1392047208) "
+                         "Payment(299405093, 2905156892, 3508142818, 602701675) "
+                         "ForeignSplit(344449096, 3956718184, 170759047, 2549198139) "
+                         "SupplierPayment(1905088620, 2721654395, 1094728628, 3502763604) "
+                         "SplitBooking(3573587608, 608448823, 2510166592, 1489494474) "
+                         "Payment(3443543008, 1083474206, 1857652085, 4047135548) "
+                         "ModifyTemplate(1684605739, 3377928058, 2396205601, 4269563105) "
+                         "PaymentInParts(1127985839, 4274498068, 3635913808, 2067438834) "
+                         "SplitBooking(4180342456, 2119283278, 2358886942, 1206996438) "
+                         "RateChange(2465812439, 979482166, 1408671769, 84705225) "
+                         "ModifyTransaction(1023549162, 2453763177, 275283872, 1126400090) "
+                         "SellShares(894316081, 1681393958, 40135967, 2116425617) "
+                         "Booking(2526019632, 48037813, 2584825610, 2785968819) "
+                         "ModifyTransaction(633676014, 3297853627, 1299598374, 895382416)")},
+        // An invoice of 732.58 typed in a second currency while it is home
+        // (dated 2 February 2009), brought home to the first at today's rate
+        // (695.95) and paid there in two parts; the second made home again,
+        // where the first's rate of today moves to 1.25, and back. A rate
+        // the first change kept for the transactions booked before the
+        // invoice, dated before it, kept the way home from keeping one for
+        // the invoice: it came back at today's new rate (586.06), February's
+        // sales moved from 575.17 to 465.28 and the invoice read -109.89
+        // open (seed 130638 at 200 steps, cut to 23 steps).
+        {"an invoice brought home at today's rate after a rate kept for what came before it",
+         stepsFromReport("SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
+                         "NewAccount(1452279432, 2337643589, 1328835271, 3595712129) "
+                         "Booking(3517794839, 1349194448, 2902020393, 2533423729) "
+                         "SupplierInvoice(4048812237, 1777348458, 3798862212, 2964990958) "
+                         "Transfer(1264020003, 2998965634, 3696868242, 1787946494) "
+                         "DeleteTransaction(2168554025, 598803849, 4012019472, 3033625563) "
+                         "Transfer(1972579710, 267769768, 763646514, 12365985) "
+                         "HomeCurrency(1996197186, 1812011806, 4076023995, 2051310641) "
+                         "NewAccount(1205127208, 3156718862, 3557063687, 4070380739) "
+                         "Invoice(924400185, 1625022114, 399530271, 1442955632) "
+                         "HomeCurrency(1061126908, 1018555587, 3855939557, 2907273274) "
+                         "PaymentInParts(3713824637, 1727904000, 1901729365, 3542944904) "
+                         "HomeCurrency(4250112753, 2181249114, 713125324, 1891505706) "
+                         "Invoice(2748977019, 3413390894, 1749411069, 3076877225) "
+                         "ModifyTransaction(3928051606, 4066011235, 1380635107, 2594056757) "
+                         "CutAndPaste(2800288813, 3810360222, 1007596310, 2380449481) "
+                         "SellShares(981995119, 3508297377, 2214225595, 2607194481) "
+                         "RateChange(4032708696, 1687859742, 1766657303, 1522275494) "
+                         "Payment(758290095, 1610254707, 4114291184, 1446985910) "
+                         "PaymentInParts(1127985839, 4274498068, 3635913808, 2067438834) "
+                         "SplitBooking(4180342456, 2119283278, 2358886942, 1206996438) "
+                         "RateChange(2465812439, 979482166, 1408671769, 84705225) "
+                         "ModifyTransaction(1023549162, 2453763177, 275283872, 1126400090)")},
+        // Invoices booked and paid across several changes of home currency
+        // between two currencies, with rates typed in between; back in the
+        // first: the VAT not yet received of August and September 2008 reads
+        // -18.12 and -13.75 where it read nothing, Other Income moves in
+        // August 2008 and January 2009, a customer's sales of January 2009
+        // read 71.58 where they read 105.16, and an invoice reads -436.11
+        // open where its total less its payments is -402.53. Not yet traced
+        // to the program or the record (seed 130638 at 200 steps, cut to 42
+        // steps once the rate kept for an invoice brought home was mended;
+        // the full series fails with the -18.12 of August 2008 too).
+        {"past months of invoices paid across changes of home currency, moved by the way back",
+         stepsFromReport("SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
+                         "Invoice(1463458723, 3424158266, 3019756802, 1139918297) "
+                         "BuyShares(3730459112, 2813052101, 3802171034, 1086292978) "
+                         "Booking(3517794839, 1349194448, 2902020393, 2533423729) "
+                         "SupplierInvoice(4048812237, 1777348458, 3798862212, 2964990958) "
+                         "Transfer(1264020003, 2998965634, 3696868242, 1787946494) "
+                         "Invoice(835488224, 2314716616, 1496263250, 2737931470) "
+                         "SplitBooking(3467692598, 194057129, 3703605250, 500293016) "
+                         "SupplierPayment(1303200847, 454074839, 701072249, 3832696704) "
+                         "Setting(671726444, 748689520, 247537480, 4238252595) "
+                         "Booking(3710959650, 657141767, 4125620479, 2442864366) "
+                         "ModifyTransaction(2750276980, 1529291861, 3178161638, 1644800925) "
+                         "Booking(1373673994, 4072885024, 1946023489, 3239082525) "
+                         "Invoice(1258451871, 1267532250, 3733513613, 1083439673) "
+                         "Invoice(192561225, 2653891317, 2742563981, 3686028246) "
+                         "DeleteTransaction(2168554025, 598803849, 4012019472, 3033625563) "
+                         "HomeCurrency(1996197186, 1812011806, 4076023995, 2051310641) "
+                         "Invoice(924400185, 1625022114, 399530271, 1442955632) "
+                         "HomeCurrency(1061126908, 1018555587, 3855939557, 2907273274) "
+                         "PaymentInParts(3713824637, 1727904000, 1901729365, 3542944904) "
+                         "HomeCurrency(4250112753, 2181249114, 713125324, 1891505706) "
+                         "Invoice(2748977019, 3413390894, 1749411069, 3076877225) "
+                         "ModifyTransaction(3928051606, 4066011235, 1380635107, 2594056757) "
+                         "CutAndPaste(2800288813, 3810360222, 1007596310, 2380449481) "
+                         "RateChange(4032708696, 1687859742, 1766657303, 1522275494) "
+                         "Payment(758290095, 1610254707, 4114291184, 1446985910) "
+                         "SupplierPayment(3566478176, 3628636412, 956327067, 924326651) "
+                         "CreditNoteOfInvoice(530880659, 3583147238, 214491309, 2750768314) "
+                         "SellShares(1839704428, 1833131337, 3327682587, 1783771095) "
+                         "Transfer(553477785, 294204325, 552790790, 397738537) "
+                         "Payment(1204410063, 2658652569, 420192590, 2123197058) "
+                         "RateChange(21977939, 3517412035, 2161694009, 1696223125) "
+                         "SplitPayment(2576083903, 2103254738, 2589046952, 1055078882) "
+                         "HomeCurrency(1293545990, 3649820863, 1877910537, 1853616925) "
+                         "PaymentInParts(3126642969, 3323360337, 1902082809, 1207784905) "
+                         "HomeCurrency(3364748019, 1618267691, 2747376593, 1392047208) "
+                         "SplitBooking(3573587608, 608448823, 2510166592, 1489494474) "
+                         "Payment(3443543008, 1083474206, 1857652085, 4047135548) "
+                         "Transfer(555223736, 1038186769, 2413202914, 1317744118) "
+                         "RateChange(1911616037, 2623620471, 610032718, 2182706493) "
+                         "DeleteCurrency(372953381, 972229825, 19703018, 2854414720) "
+                         "Setting(2655784796, 2734005110, 1904353386, 2358213117)"),
+         kAwaitsPastMonthsOfInvoicesPaidAcrossTrips,
+         {"books against the steps' ledger", "past months at a change of home currency and back"}},
     };
     return kept;
 }

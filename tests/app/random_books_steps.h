@@ -605,11 +605,18 @@ private:
         if (currency != home) {
             // Kept in the home currency, the account counts the line's value,
             // booked at the rate of its day.
+            bool atTodays = false;
             const std::optional<double> rate =
                 kept == home ? mLedger.bookingRate(static_cast<ObjectIdT>(currency), date, static_cast<ObjectIdT>(home),
-                                                   mRetypedBookedAt)
+                                                   mRetypedBookedAt, &atTodays)
                              : mLedger.rateOn(static_cast<ObjectIdT>(currency), date);
             if (!rate) return std::nullopt;
+            // Typed again, with no rate of its day the ledger knows, after a
+            // change of home currency between the two that kept the rate it
+            // converted such lines at: the books may price it by that one.
+            if (atTodays && mRetypedChangesAt)
+                for (const std::optional<double> keptRate : mLedger.keptRates(currency, home, *mRetypedChangesAt))
+                    if (!keptRate || toTheCent(amount * *keptRate) != toTheCent(amount * *rate)) return std::nullopt;
             // In the books' unit: a cent, or a whole unit in books without
             // decimals.
             const double units = std::fabs(amount * *rate * unitsInOne());
@@ -630,15 +637,20 @@ private:
     // How far the last conversion may land from the books' where it came to
     // an exact half cent, rounded there the other way: none where it did not.
     mutable double mHalfCentsApart = 0.0;
-    // While a transaction is typed again: `entered` when it was first booked.
+    // While a transaction is typed again: `entered` when it was first booked,
+    // and how many changes of home currency had come then.
     std::optional<long> mRetypedBookedAt;
+    std::optional<std::size_t> mRetypedChangesAt;
     // Lines booked in a currency on the day, by account (none where the books
     // name none) and to side less from side: reckoned on the own accounts
     // where the ledger knows what they come to, forgotten on the others.
     void reckonLines(const std::string& name, const std::vector<std::pair<std::optional<long>, double>>& lines,
                      std::optional<long> currency, DateT date)
     {
-        if (!mRetypedBookedAt) mLedger.enteredAtBooking[name] = mLedger.entered;
+        if (!mRetypedBookedAt) {
+            mLedger.enteredAtBooking[name] = mLedger.entered;
+            mLedger.homeChangesAtBooking[name] = mLedger.homeChanges.size();
+        }
         for (const auto& [id, amount] : lines) {
             const std::shared_ptr<CAcnTItem> account = id ? accountWithId(static_cast<ObjectIdT>(*id)) : nullptr;
             if (!account) continue;
@@ -1521,10 +1533,13 @@ void Books::applyOnce(const Step& step)
         if (!fromItem || !toItem) return;
         const auto first = mLedger.enteredAtBooking.find(key);
         mRetypedBookedAt = first != mLedger.enteredAtBooking.end() ? first->second : mLedger.entered;
+        const auto changes = mLedger.homeChangesAtBooking.find(key);
+        mRetypedChangesAt = changes != mLedger.homeChangesAtBooking.end() ? changes->second : mLedger.homeChanges.size();
         mLedger.unbook(key);
         mReckoned = true;
         reckonBooking(key, fromItem, toItem, amountOf(step.b), dayOf(step.c));
         mRetypedBookedAt.reset();
+        mRetypedChangesAt.reset();
         break;
     }
     case Op::MoveAccount: {
