@@ -581,6 +581,26 @@ public:
         choose("DELETEMENUITEM");
     }
 
+    // The invoice's sheet opened from its row's menu on the customer's page,
+    // its amount without VAT typed anew, OK.
+    void retypeInvoiceAmount(const std::string& invoice, const char* amount)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        const int row = rowNamed(page->pair(true).leftTableArrayController(), invoice);
+        ASSERT_GE(row, 0) << invoice;
+        page->pair(true).leftTable()->selectRow(row);
+        settle();
+        contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "invoiceAmountField"), amount);
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
 protected:
     // The category the invoice "Workshop" books its VAT on (its line of 210.00).
     long workshopVATCategory()
@@ -710,12 +730,21 @@ void invoiceDeleted(PastedPaymentTest& t)
     t.deleteTransaction("Workshop");
 }
 
+void invoiceLowered(PastedPaymentTest& t)
+{
+    t.retypeInvoiceAmount("Workshop", "500.00");
+}
+
 const PastedPaymentCase kPastedPaymentCases[] = {
     {"InvoicePaid", paidByAnotherPayment, 577, "0.00", "-210.00", "pays nothing", "Fees 1210.00"},
     // The whole payment is linked, as a drop links it, and what it pays
     // beyond the open half stays on its own category.
     {"InvoicePartlyPaid", paidHalfBySpare, 578, "-605.00", "-210.00", "pays Workshop", "Fees 1105.00, VAT -105.00"},
     {"InvoiceDeleted", invoiceDeleted, 576, "no invoice", "0.00", "pays nothing", "Fees 1210.00"},
+    // Lowered to 500.00 and 105.00 of VAT while its payment waits: the
+    // payment comes back linked for the 605.00 the invoice asks now, and
+    // releases its 105.00 of VAT; the 605.00 beyond stays on its own category.
+    {"InvoiceLowered", invoiceLowered, 578, "-605.00", "-105.00", "pays Workshop", "Fees 1105.00, VAT -105.00"},
 };
 
 std::string pastedPaymentCaseName(const ::testing::TestParamInfo<PastedPaymentCase>& info)
