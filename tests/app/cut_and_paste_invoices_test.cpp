@@ -799,6 +799,47 @@ TEST_F(PastedPaymentTest, ADuplicatedPaymentIsAPaymentOfNoInvoice)
     EXPECT_EQ(money(transaction("Workshop")->unaccountedForAmount()), "0.00");
 }
 
+// A linked payment cut and pasted back, then Edit > Paste once more: the
+// second is a copy, a payment of no invoice as a duplicate is, and the
+// invoice stays paid once, its VAT released once; so after a save and reopen.
+TEST_F(PastedPaymentTest, APaymentPastedASecondTimeIsAPaymentOfNoInvoice)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const long vat = workshopVATCategory();
+    cut("Workshop paid");
+    CCreateTransactionPopupController* sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(okTold(*sheet).empty());
+    const ObjectIdT back = transaction("Workshop paid")->getId().value_or(0);
+    ASSERT_EQ(transaction("Workshop paid")->referencedTransactionId(), transaction("Workshop")->getId());
+    sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(okTold(*sheet).empty());
+    auto outcome = [&] {
+        std::string text;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == "Workshop paid")
+                text += std::string(item->referencedTransactionId() ? "linked, " : "unlinked, ") +
+                        std::to_string(item->mForList().size()) + " category lines; ";
+        return text + "open " + money(transaction("Workshop")->unaccountedForAmount()) + ", released " + released(vat);
+    };
+    ASSERT_EQ(transactionsNamed("Workshop paid"), 2);
+    std::shared_ptr<CTrnSItem> copy;
+    for (const auto& item : books().mTransactionArray())
+        if (item->getSourceItem() && item->getName() == "Workshop paid" && item->getId() != back) copy = item;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->referencedTransactionId().has_value()) << outcome();
+    ASSERT_EQ(copy->mForList().size(), 1u) << outcome();
+    EXPECT_EQ(copy->mForList().front()->account().value_or(0), fees());
+    EXPECT_EQ(money(copy->mForList().front()->getForeignAmount()), "1210.00");
+    EXPECT_EQ(released(vat), "-210.00");
+    EXPECT_EQ(money(transaction("Workshop")->unaccountedForAmount()), "0.00");
+    const std::string before = outcome();
+    saveAndReopen();
+    EXPECT_EQ(outcome(), before);
+}
+
 // One number names one invoice: an invoice pasted back under a number a new
 // invoice took meanwhile, pasted a second time, or duplicated, takes the
 // next free number of its year and that number's payment reference, and is
