@@ -13,6 +13,7 @@
 #include "bridge/DeveloperLog.h"
 #include "bridge/InvoiceHooks.h"
 #include "bridge/TransactionAsBooked.h"
+#include "document/BookingNotice.h"
 #include "document/BudgetOperationsOfDocument.h"
 #include "document/ChartOperationsOfDocument.h"
 #include "document/CutTransactionLinks.h"
@@ -216,6 +217,11 @@ void MyDocument::assistantFinished()
     theDocument->mAccountList->Sort();
 }
 
+namespace {
+// Message: a link the change of home currency ended, its payment gone.
+constexpr long kLinkEndedByHomeCurrencyChange = 620;
+} // namespace
+
 void MyDocument::setMPreference(std::shared_ptr<CPrfRItem> preference)
 {
     if (preference == mPreferenceItem) return;
@@ -227,6 +233,8 @@ void MyDocument::setMPreference(std::shared_ptr<CPrfRItem> preference)
         if (mBusiness) mBusiness->homeCurrencyWillChange();
     }, [this] {
         if (mBusiness) mBusiness->homeCurrencyChanged();
+        for (const CDocAccounting::LinkEnded& ended : theDocument->TakeLinksEndedByHomeCurrencyChange())
+            tellAboutBooking(kLinkEndedByHomeCurrencyChange, {ended.transaction, ended.correction});
         CNonVisualDataItemController::ItemTable* items = dataItemController().tableForObjectType(type::kTransaction);
         if (!items) return;
         std::vector<std::shared_ptr<CTrnSItem>> transactions;

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/BooksDamage.h"
@@ -346,6 +348,15 @@ public:
     // has the new id; without a current home currency nothing is converted.
     // The old id is not consulted.
     bool ChangeHomeCurrency(ObjectIdT newId, ObjectIdT oldId);
+    // A transaction linked to a correction the last change of home currency
+    // took out of the books (a card spending settled by a rate difference on
+    // its card) is linked to nothing now: its name and the correction's, for
+    // the person to be told. Taking them empties the list.
+    struct LinkEnded {
+        std::string transaction;
+        std::string correction;
+    };
+    std::vector<LinkEnded> TakeLinksEndedByHomeCurrencyChange() { return std::exchange(mLinksEnded, {}); }
 
     // The lines of every profit-and-loss account type, newest first, with
     // running balances. The caller owns the list.
@@ -381,6 +392,7 @@ private:
     // template with a line on the account has its category lines brought to
     // the property its lines move now.
     void AgreeCategoriesOfBookingsOn(CAccount& account);
+    std::vector<LinkEnded> mLinksEnded;   // see TakeLinksEndedByHomeCurrencyChange
     std::size_t mStreamSize = 0;   // see StreamSizeHint
     DocumentServices* mChangeListener = nullptr;   // see SetModified
     // The memory of the transactions and lines read from the file, given back

@@ -28,6 +28,7 @@
 #include "model/HomeRateDifferences.h"
 #include "model/InvoicesPaidInFull.h"
 #include "model/LineConversionKeeper.h"
+#include "model/TransactionReferences.h"
 #include "model/CTransactionDetailComparator.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/LString.h"
@@ -585,6 +586,16 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
             worthless.push_back(transaction);
     });
     for (CTransaction* transaction : worthless) {
+        // What is linked to it (a card spending it settled) is linked to
+        // nothing, as before it was linked, never to a number no transaction
+        // has.
+        for (CNamedListArray* list : {mTransactionList.get(), mUnlinkedList.get()})
+            for (const CTransaction* referring :
+                 transaction_references::ListedReferringTo(*list, transaction->Get_Id()))
+                if (referring != transaction && !referring->RefersToItsShare()) {
+                    const_cast<CTransaction*>(referring)->Put_mReferenceObjectId(-1);
+                    mLinksEnded.push_back({referring->Get_StringrefName(), transaction->Get_StringrefName()});
+                }
         transaction->Put_Status(status::kNormal);
         DeleteObject(transaction);
     }

@@ -581,6 +581,26 @@ public:
         choose("DELETEMENUITEM");
     }
 
+    // The invoice's sheet opened from its row's menu on the customer's page,
+    // its amount without VAT typed anew, OK.
+    void retypeInvoiceAmount(const std::string& invoice, const char* amount)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        const int row = rowNamed(page->pair(true).leftTableArrayController(), invoice);
+        ASSERT_GE(row, 0) << invoice;
+        page->pair(true).leftTable()->selectRow(row);
+        settle();
+        contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "invoiceAmountField"), amount);
+        QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
 protected:
     // The category the invoice "Workshop" books its VAT on (its line of 210.00).
     long workshopVATCategory()
@@ -710,12 +730,21 @@ void invoiceDeleted(PastedPaymentTest& t)
     t.deleteTransaction("Workshop");
 }
 
+void invoiceLowered(PastedPaymentTest& t)
+{
+    t.retypeInvoiceAmount("Workshop", "500.00");
+}
+
 const PastedPaymentCase kPastedPaymentCases[] = {
     {"InvoicePaid", paidByAnotherPayment, 577, "0.00", "-210.00", "pays nothing", "Fees 1210.00"},
     // The whole payment is linked, as a drop links it, and what it pays
     // beyond the open half stays on its own category.
     {"InvoicePartlyPaid", paidHalfBySpare, 578, "-605.00", "-210.00", "pays Workshop", "Fees 1105.00, VAT -105.00"},
     {"InvoiceDeleted", invoiceDeleted, 576, "no invoice", "0.00", "pays nothing", "Fees 1210.00"},
+    // Lowered to 500.00 and 105.00 of VAT while its payment waits: the
+    // payment comes back linked for the 605.00 the invoice asks now, and
+    // releases its 105.00 of VAT; the 605.00 beyond stays on its own category.
+    {"InvoiceLowered", invoiceLowered, 578, "-605.00", "-105.00", "pays Workshop", "Fees 1105.00, VAT -105.00"},
 };
 
 std::string pastedPaymentCaseName(const ::testing::TestParamInfo<PastedPaymentCase>& info)
@@ -768,6 +797,47 @@ TEST_F(PastedPaymentTest, ADuplicatedPaymentIsAPaymentOfNoInvoice)
     EXPECT_EQ(money(copy->mForList().front()->getForeignAmount()), "1210.00");
     EXPECT_EQ(released(vat), "-210.00");
     EXPECT_EQ(money(transaction("Workshop")->unaccountedForAmount()), "0.00");
+}
+
+// A linked payment cut and pasted back, then Edit > Paste once more: the
+// second is a copy, a payment of no invoice as a duplicate is, and the
+// invoice stays paid once, its VAT released once; so after a save and reopen.
+TEST_F(PastedPaymentTest, APaymentPastedASecondTimeIsAPaymentOfNoInvoice)
+{
+    makeSavedBooks();
+    ASSERT_FALSE(HasFailure());
+    const long vat = workshopVATCategory();
+    cut("Workshop paid");
+    CCreateTransactionPopupController* sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(okTold(*sheet).empty());
+    const ObjectIdT back = transaction("Workshop paid")->getId().value_or(0);
+    ASSERT_EQ(transaction("Workshop paid")->referencedTransactionId(), transaction("Workshop")->getId());
+    sheet = pasteThere();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(okTold(*sheet).empty());
+    auto outcome = [&] {
+        std::string text;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == "Workshop paid")
+                text += std::string(item->referencedTransactionId() ? "linked, " : "unlinked, ") +
+                        std::to_string(item->mForList().size()) + " category lines; ";
+        return text + "open " + money(transaction("Workshop")->unaccountedForAmount()) + ", released " + released(vat);
+    };
+    ASSERT_EQ(transactionsNamed("Workshop paid"), 2);
+    std::shared_ptr<CTrnSItem> copy;
+    for (const auto& item : books().mTransactionArray())
+        if (item->getSourceItem() && item->getName() == "Workshop paid" && item->getId() != back) copy = item;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->referencedTransactionId().has_value()) << outcome();
+    ASSERT_EQ(copy->mForList().size(), 1u) << outcome();
+    EXPECT_EQ(copy->mForList().front()->account().value_or(0), fees());
+    EXPECT_EQ(money(copy->mForList().front()->getForeignAmount()), "1210.00");
+    EXPECT_EQ(released(vat), "-210.00");
+    EXPECT_EQ(money(transaction("Workshop")->unaccountedForAmount()), "0.00");
+    const std::string before = outcome();
+    saveAndReopen();
+    EXPECT_EQ(outcome(), before);
 }
 
 // One number names one invoice: an invoice pasted back under a number a new

@@ -2427,6 +2427,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "Setting(2655784796, 2734005110, 1904353386, 2358213117)"),
          kAwaitsPastMonthsOfInvoicesPaidAcrossTrips,
          {"books against the steps' ledger", "past months at a change of home currency and back"}},
+        // A card spending dropped onto a rate difference its card took,
+        // listed among the card's payments; a change of home currency makes
+        // the rate difference worth nothing and takes it out: the spending
+        // must be linked to nothing, not to a number no transaction has
+        // (a Cut and Paste of it then dropped the link without a word; seed
+        // 110348 at 200 steps, cut to 8).
+        {"a card spending settled by a rate difference a change of home currency takes out",
+         stepsFromReport("NewCurrency(947387406, 1473735708, 4239247363, 938273411) "
+                         "UnlinkPayment(2254485396, 2271678194, 443734778, 657105754) "
+                         "NewAccount(268224085, 4007632851, 3274969285, 1584015297) "
+                         "Booking(2713795196, 1383518225, 4093048556, 60855857) "
+                         "NewCurrency(2985928886, 2844146949, 3623427635, 2297532314) "
+                         "HomeCurrency(2893426087, 303027985, 3801771596, 3290850201) "
+                         "CardSpending(1222072153, 2079178152, 169956308, 3351089348) "
+                         "HomeCurrency(3514064548, 3502351642, 2663458194, 4271889312)")},
     };
     return kept;
 }
@@ -2599,6 +2614,7 @@ std::set<std::string> checksFailedIn(const std::string& report)
         {"answered Cancel, and still changed", "a step answered Cancel changed the books"},
         {"changed nothing and marked the books edited", "a step that changed nothing marked the books edited"},
         {" carry one number ", "one number names one invoice"},
+        {", which no transaction has", "a link names a transaction of the books"},
         {"    Duplicate of the", "Duplicate books a true copy"},
         {" in a foreign currency: ", "a foreign split adds up in its currency"},
         {" booked category lines of ", "a foreign split adds up in its currency"},

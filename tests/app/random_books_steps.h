@@ -484,6 +484,9 @@ private:
     // In such books, the lines and transactions that hold a fraction of a
     // unit: one a transaction.
     std::vector<std::string> fractionsOfAUnit();
+    // The transactions linked as a payment to a number no transaction of the
+    // books has (a spending to a payment gone): one a transaction.
+    std::vector<std::string> linksToNothing();
     // Past months' profit and loss and month-end balances read in the home
     // currency, by what and when; and what a change of home currency and
     // back must leave of them (random_books_home_and_back.h).
@@ -994,6 +997,9 @@ void Books::apply(const Step& step)
         for (const std::string& fault : fractionsOfAUnit())
             if (mInvoiceFaultsTold.insert(fault).second)
                 mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
+        for (const std::string& fault : linksToNothing())
+            if (mInvoiceFaultsTold.insert(fault).second)
+                mLedger.faults.push_back(describe({drawn}) + "    after it " + fault);
         if (mAwayFrom || mayChangeHome) homeAndBack(drawn, homeBefore, monthsBefore);
         invoiceSheetsOkayedUnchanged(drawn, invoicesBefore);
         // Under RANDOM_BOOKS_TRACE the step that first sets the ledger apart shows.
@@ -1004,6 +1010,17 @@ void Books::apply(const Step& step)
             }
         return;
     }
+}
+
+std::vector<std::string> Books::linksToNothing()
+{
+    std::vector<std::string> faults;
+    for (const auto& item : doc().mTransactionArray())
+        if (const long paid = item->getSourceItem() ? item->isLinkedToTransactionAsPayment().value_or(0) : 0;
+            paid > 0 && !doc().getTransactionForId(static_cast<ObjectIdT>(paid)))
+            faults.push_back("\"" + item->getName() + "\" is linked as a payment to #" + std::to_string(paid) +
+                             ", which no transaction has");
+    return faults;
 }
 
 // A name the ledger books under that two transactions of the books now

@@ -1,0 +1,147 @@
+// A card spending dropped on the card page onto a rate difference its card
+// took (listed among the card's payments), and the card's currency then made
+// the home currency in Books > Settings: worth nothing there, the rate
+// difference goes, and the spending is linked to nothing, not to a number no
+// transaction has, and the person is told. Saved and opened again, and cut
+// and pasted back, it stays so.
+
+#include <QMimeData>
+
+#include "../ui/side_bar_rows.h"
+#include "../ui/ui_test_support.h"
+#include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
+#include "cut_and_paste_steps.h"
+#include "document/arguments/AccountArguments.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "platform/core/localized_strings.h"
+#include "ui/pages/CCreditCardTransactionTableView.h"
+#include "ui/pages/GXCreditCardViewController.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+class CardSpendingLinkEndedTest : public CutAndPasteSteps {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    // The credit-card page with its card chosen.
+    GXCreditCardViewController* cardPage()
+    {
+        frame().showMainTab("V2");
+        CSideBarController& sideBar = frame().sideBarController();
+        sideBar.selectionModel().select(openAndFindSideBarRow(sideBar.outlineModel(), localized("CREDITCARDBUTTON"), 1),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle();
+        auto* page = dynamic_cast<GXCreditCardViewController*>(frame().sideBarController().currentController());
+        if (!page) return nullptr;
+        page->topTableView()->selectRow(0);
+        settle();
+        return page;
+    }
+
+    static int rowNamed(ItemTableModel& rows, const std::string& name)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (const auto line = std::dynamic_pointer_cast<CDebetItem>(rows.itemAt(row));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                return row;
+        return -1;
+    }
+
+    std::shared_ptr<CTrnSItem> transactionNamed(const std::string& name)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == name) return item;
+        return nullptr;
+    }
+};
+
+// Euro books, the dollar at 0.92 euro, a card "Visa" kept in dollars and a
+// dinner of 100.00 USD on it (92.00 EUR). The dollar at 0.90 from 15
+// November: the card owes 2.00 EUR less, a rate difference listed among its
+// payments. The dinner dropped on it is linked to it.
+TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARateDifferenceTheHomeCurrencyTakesAwayIsLinkedToNothingAndTold)
+{
+    today(2024, 11, 1);
+    controller.makeNewDocument(false);
+    settle();
+    const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments card(-1, std::string("Visa"), std::string(), 2, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
+    card.specialType = 1;
+    const long visa = books().commandExecutor().executeCommand(13, nullptr, card);
+    ASSERT_GT(visa, 0);
+    const long shop = makeAccount(books(), "Corner Shop", 3);
+    bookTransaction(books(), visa, shop, makeExpenseCategory(books(), "Dining"), 92.0, "Card dinner", 20241105);
+    today(2024, 11, 15);
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = 0.90;
+    rate.dateStart = 20241115;
+    books().commandExecutor().executeCommand(18, usd, rate);
+    const std::string difference = localized("currencyFluctuations") + "USD";
+    ASSERT_NE(transactionNamed(difference), nullptr);
+
+    GXCreditCardViewController* page = cardPage();
+    ASSERT_NE(page, nullptr);
+    const int dinnerRow = rowNamed(*page->spendingModel(), "Card dinner");
+    const int differenceRow = rowNamed(*page->paymentModel(), difference);
+    ASSERT_GE(dinnerRow, 0);
+    ASSERT_GE(differenceRow, 0) << "the rate difference is listed among the card's payments";
+    const std::shared_ptr<CTrnSItem> dinner = transactionNamed("Card dinner");
+    // What a drag of the dinner's row carries, as the table asks its model.
+    std::unique_ptr<QMimeData> dragged(page->spendingModel()->mimeData({page->spendingModel()->index(dinnerRow, 1)}));
+    ASSERT_NE(dragged, nullptr);
+    const QModelIndex target = page->paymentModel()->index(differenceRow, 1);
+    page->paymentTableView()->scrollTo(target);
+    ASSERT_TRUE(dragAndDrop(page->paymentTableView()->viewport(),
+                            page->paymentTableView()->visualRect(target).center(), dragged.get())
+                    .second);
+    settle();
+    ASSERT_EQ(dinner->mReferenceObjectId(), transactionNamed(difference)->getId());
+
+    today(2024, 12, 20);
+    environment.alerts().clear();
+    chooseHomeCurrency(frame(), "USD");
+    ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
+    EXPECT_EQ(transactionNamed(difference), nullptr) << "worth nothing in dollars, it goes";
+    auto linkedToNothing = [&] {
+        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
+        if (!spending) return std::string("no dinner");
+        const long reference = spending->mReferenceObjectId().value_or(0);
+        if (reference <= 0) return std::string("linked to nothing");
+        return books().getTransactionForId(static_cast<ObjectIdT>(reference)) ? "linked to a transaction"
+                                                                               : "linked to the number " +
+                                                                                     std::to_string(reference) +
+                                                                                     ", which no transaction has";
+    };
+    EXPECT_EQ(linkedToNothing(), "linked to nothing");
+    const std::vector<long> told = environment.alerts().numbers();
+    EXPECT_NE(std::find(told.begin(), told.end(), 620), told.end()) << ::testing::PrintToString(told);
+    // The card page shows it linked to no payment.
+    page = cardPage();
+    ASSERT_NE(page, nullptr);
+    const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+    ASSERT_GE(shownRow, 0);
+    EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
+                     ->parentTransaction()
+                     ->isLinkedToTransactionAsPayment()
+                     .has_value());
+
+    // Saved and opened again, then cut and pasted back: the same.
+    booksPath = folder.filePath("Card.books");
+    saveAndReopen();
+    EXPECT_EQ(linkedToNothing(), "linked to nothing");
+    const std::vector<std::string> before = figures();
+    cutAndPasteBack("Card dinner");
+    EXPECT_EQ(linkedToNothing(), "linked to nothing");
+    EXPECT_EQ(figures(), before);
+}
+
+} // namespace
+} // namespace ch
