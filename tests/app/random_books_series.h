@@ -1589,6 +1589,28 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2875417468, 9471497, 1900739939, 1141555817)"),
          kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
          {"a paid invoice leaves its categories as booked and released", "a paid invoice reads nothing open"}},
+        // The same shape in larger figures, and a guard for its mend: an
+        // invoice typed while a second currency is home, its currency made
+        // home again and paid in parts there, then a third currency made home
+        // and the first again. Where the invoice, converted at today's rate,
+        // simply took what its payments were worth at their days' rates, its
+        // VAT of April 2008 read -2495.67 instead of 456.77 back in the first
+        // home currency, and its payments' income of December 2008 and
+        // January 2009 moved with it (seed 110378 at 200 steps, cut down to
+        // 10 steps).
+        {"an invoice paid in full at home left open by a third home currency, and home again",
+         stepsFromReport("NewCurrency(2444609319, 52553177, 434932877, 2756826424) "
+                         "NewCurrency(3750181667, 3870329698, 401152278, 3304189513) "
+                         "HomeCurrency(95012512, 3882402914, 33525928, 1632642949) "
+                         "RateChange(2317091450, 3809195007, 1733659475, 2427839181) "
+                         "Invoice(3886881512, 1521042486, 502348121, 3412089892) "
+                         "HomeCurrency(2912590534, 807988152, 683127848, 288692159) "
+                         "PaymentInParts(2268011886, 51840073, 2238709015, 1068417478) "
+                         "HomeCurrency(1193525804, 1528813315, 2965884447, 3223386780) "
+                         "HomeCurrency(1207920408, 98627402, 1063329541, 836719804) "
+                         "HomeCurrency(1064307572, 3133176635, 2051362557, 1458808795)"),
+         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
+         {"a paid invoice leaves its categories as booked and released"}},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
