@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "model/CAccount.h"
@@ -10,6 +11,7 @@
 #include "model/CDebit.h"
 #include "model/CNamedListArray.h"
 #include "model/ConversionCent.h"
+#include "model/HomeCurrencyRates.h"
 #include "model/CTransaction.h"
 #include "model/foundation/CDecimal.h"
 
@@ -160,9 +162,84 @@ bool InvoiceTypedIn(const CTransaction& invoice, ObjectIdT home)
     return true;
 }
 
+// Whether the invoice's lines on the account and those of the transactions
+// that refer to it are all typed in one currency: what it leaves open is
+// then reckoned as typed, whatever the days' rates made them worth.
+bool TypedInOneCurrencyOn(const CTransaction& invoice, ObjectIdT account, const std::vector<CTransaction*>& referring)
+{
+    std::optional<ObjectIdT> currency;
+    bool one = true;
+    auto note = [&](const CTransaction& transaction) {
+        for (const CNamedListArray* list : {transaction.GetDebitList(), transaction.GetCreditList()})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i)
+                if (const CDebit* line = LineAt(list, i); line->Get_mAccountId() == account) {
+                    if (currency && *currency != line->Get_mCurrency()) one = false;
+                    currency = line->Get_mCurrency();
+                }
+    };
+    note(invoice);
+    for (const CTransaction* other : referring) note(*other);
+    return one;
+}
+
+// Whether payments alone, each paying toward it, refer to the invoice.
+bool OnlyPaidFor(const CTransaction& invoice, ObjectIdT account, const std::vector<CTransaction*>& referring)
+{
+    const double sign = OnAccount(invoice, account) < 0.0 ? -1.0 : 1.0;
+    for (const CTransaction* other : referring)
+        if (!IsPayment(*other) || sign * OnAccount(*other, account) >= 0.0) return false;
+    return !referring.empty();
+}
+
+// Moves the invoice's value on the account by `change` (a credit adds), its
+// largest line of the other side and the category line that shows that
+// line's value (else its largest) by as much, its total following: its VAT
+// keeps its value.
+// Nothing moves where a line would be worth nothing or the other sign.
+void InvoiceTakesWhatItsPaymentsPaid(CTransaction& invoice, ObjectIdT account, double change)
+{
+    CDebit* onDebit = OnlyLineOn(invoice.GetDebitList(), account);
+    CDebit* onCredit = OnlyLineOn(invoice.GetCreditList(), account);
+    if ((onDebit == nullptr) == (onCredit == nullptr)) return;
+    CDebit* line = onCredit ? onCredit : onDebit;
+    const double moved = onCredit ? change : -change;
+    CNamedListArray* other = onCredit ? invoice.GetDebitList() : invoice.GetCreditList();
+    CDebit* taker = nullptr;
+    for (ArrayIndexT i = 1; i <= CountOf(other); ++i)
+        if (CDebit* candidate = LineAt(other, i);
+            !taker || std::fabs(candidate->Get_mLocalAmount()) > std::fabs(taker->Get_mLocalAmount()))
+            taker = candidate;
+    if (!taker) return;
+    CDebit* shown = nullptr;
+    const double half = CDecimal::HalfAUnit();
+    for (ArrayIndexT i = 1; i <= CountOf(invoice.GetExpenseTypeList()); ++i)
+        if (CDebit* category = LineAt(invoice.GetExpenseTypeList(), i);
+            std::fabs(category->Get_mLocalAmount() - taker->Get_mLocalAmount()) < half && !shown)
+            shown = category;
+    // Else its largest: the income or purchase, which the VAT is a part of.
+    for (ArrayIndexT i = 1; !shown && i <= CountOf(invoice.GetExpenseTypeList()); ++i)
+        for (ArrayIndexT j = 1; j <= CountOf(invoice.GetExpenseTypeList()); ++j)
+            if (CDebit* category = LineAt(invoice.GetExpenseTypeList(), j);
+                !shown || std::fabs(category->Get_mLocalAmount()) > std::fabs(shown->Get_mLocalAmount()))
+                shown = category;
+    if (!shown) return;
+    auto keepsItsSign = [](const CDebit* which, double by) {
+        const double after = CCurrency::RoundAmount(which->Get_mLocalAmount() + by);
+        return after != 0.0 && (after > 0.0) == (which->Get_mLocalAmount() > 0.0);
+    };
+    if (!keepsItsSign(line, moved) || !keepsItsSign(taker, moved) || !keepsItsSign(shown, moved)) return;
+    double ignored = 0.0;
+    const bool totalIsDebits =
+        std::fabs(invoice.Get_mLocalAmount() - invoice.Get_DebitAmount(ignored)) < half;
+    for (CDebit* which : {line, taker, shown})
+        which->PutNewHomeAmount(CCurrency::RoundAmount(which->Get_mLocalAmount() + moved));
+    if (totalIsDebits) invoice.Put_mLocalAmount(CCurrency::RoundAmount(invoice.Get_DebitAmount(ignored)));
+}
+
 } // namespace
 
-InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
+InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions, const CCurrency* oldHome,
+                                       const CCurrency* newHome)
 {
     std::map<ObjectIdT, std::vector<CTransaction*>> referring;
     std::vector<CTransaction*> invoices;
@@ -188,7 +265,11 @@ InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
             int lines = 0;
             double sum = OnAccount(*invoice, account);
             for (const CTransaction* other : found->second) sum += OnAccount(*other, account, &lines);
-            if (lines > 0 && std::fabs(sum) < half) mPaid.push_back({invoice, account, found->second});
+            if (lines > 0 && std::fabs(sum) < half)
+                mPaid.push_back({invoice, account, found->second,
+                                 oldHome && newHome &&
+                                     OldHomeInNewHomeAtTodaysRate(*oldHome, *newHome, invoice->Get_mDate(),
+                                                                  invoice->Get_Id())});
         }
     }
 }
@@ -205,8 +286,19 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         int lines = 0;
         double sum = OnAccount(*paid.invoice, paid.account, &lines);
         for (const CTransaction* other : paid.referring) sum += OnAccount(*other, paid.account, &lines);
-        // More than rounding each line leaves is no rounding: it stays to be seen.
-        if (std::fabs(sum) < half || std::fabs(sum) > half * (lines + 1) + 1e-9) continue;
+        if (std::fabs(sum) < half) continue;
+        // More than rounding each line leaves is no rounding: it stays to be
+        // seen, unless the invoice alone was valued at today's rate and
+        // payments alone settled it (a credit note or a refund is worth what
+        // its own day made it). One typed in the currency of its payments is
+        // reckoned as typed, and keeps its value.
+        if (std::fabs(sum) > half * (lines + 1) + 1e-9) {
+            if (paid.atTodaysRate && OnlyPaidFor(*paid.invoice, paid.account, paid.referring) &&
+                !TypedInHome(*paid.invoice, paid.account, home) &&
+                !TypedInOneCurrencyOn(*paid.invoice, paid.account, paid.referring))
+                InvoiceTakesWhatItsPaymentsPaid(*paid.invoice, paid.account, -sum);
+            continue;
+        }
         // The payment that settled it last: the latest, of one day the last made.
         std::vector<CTransaction*> payments;
         for (CTransaction* other : paid.referring)

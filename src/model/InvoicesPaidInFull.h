@@ -6,6 +6,11 @@
 // The invoice would read a cent open, and the account a cent beside what it
 // holds. What the invoices paid in full were is noted before the change;
 // afterwards the payment that settled each one last takes the cent.
+// An invoice of a day that no rate between the two home currencies prices,
+// nor one an earlier change kept, is converted at today's rate, its payments
+// at the rates of their days: it would read open by what the two rates
+// differ, though nothing is owed. Its payments' days tell what it was worth
+// when it was paid: it takes that.
 
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 namespace ch {
 
+class CCurrency;
 class CNamedListArray;
 class CTransaction;
 
@@ -21,7 +27,10 @@ public:
     // Notes, among the transactions, each invoice (or credit note) and each
     // account on which the transactions that refer to it bring its lines to
     // nothing.
-    explicit InvoicesPaidInFull(const CNamedListArray& transactions);
+    // With the two home currencies, each such invoice notes too whether it
+    // converts at today's rate; asked before anything converts.
+    explicit InvoicesPaidInFull(const CNamedListArray& transactions, const CCurrency* oldHome = nullptr,
+                                const CCurrency* newHome = nullptr);
 
     // After the lines were converted: where such an account now holds what
     // rounding each line can leave, the latest payment with a line there
@@ -33,6 +42,11 @@ public:
     // caller. An invoice
     // whose account is an own account kept in `home` keeps what that
     // account counted: its open amount is what the account held open.
+    // An invoice converted at today's rate and settled by payments alone,
+    // some typed in another currency than it, that now leave more than
+    // rounding open, takes what they paid on its own line, its largest line
+    // of the other side and the category line of its income: its VAT stays
+    // as converted, and its payments release it all.
     void StayPaid(ObjectIdT home) const;
 
 private:
@@ -40,6 +54,7 @@ private:
         CTransaction* invoice;
         ObjectIdT account;
         std::vector<CTransaction*> referring;
+        bool atTodaysRate = false;
     };
     std::vector<Paid> mPaid;
 };

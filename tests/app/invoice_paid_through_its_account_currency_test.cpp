@@ -221,6 +221,58 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInPartsInDollarsItReadsNoth
     paidInEuros("opened again");
 }
 
+// Paid in full while dollars are home, "Garden" (121.00 EUR, dated 1
+// September) stays paid when a third currency is made home: the franc,
+// typed in the currencies page at 1.10 EUR with a rate of 1.40 from 5
+// September, prices the three payments of 10 September by that rate, and
+// the invoice, of a day before every franc rate, at today's. The invoice
+// was converted to 110.00 CHF and its payments to 28.81 CHF each (86.43):
+// 23.57 read open, and 4.08 CHF of its VAT stayed on the VAT category.
+TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenAThirdCurrencyIsMadeHome)
+{
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    currencyInTheSheet("CHF", "Swiss Franc", "1.10");
+    if (HasFatalFailure()) return;
+    rateInTheSheet("CHF", "1.40", "05.09.2025");
+    if (HasFatalFailure()) return;
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"})
+        ASSERT_TRUE(payAndDrop(payment, "30.10", "Garden")) << payment;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    chooseHomeCurrency(frame(), "CHF");
+    settle();
+    const auto paidInFrancs = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+        EXPECT_EQ(receivableCents().second, 0);
+        // The payments keep the worth of their day; the invoice is worth
+        // what they paid, its VAT as converted.
+        long paid = 0;
+        for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"})
+            paid += std::lround(transaction(payment, 6)->mLocalAmount().value_or(0) * 100);
+        EXPECT_EQ(totalCents("Garden"), paid);
+        EXPECT_EQ(paymentsNotAddingUp(), "");
+    };
+    paidInFrancs("francs home");
+    crashAndReplay();
+    paidInFrancs("replayed");
+    saveAndReopen();
+    paidInFrancs("opened again");
+}
+
 // The same on the suppliers' page: "Paper" 121.00 EUR (100.00 + 21 %) paid
 // in dollars by three payments of 30.10 out of the own account, typed in the
 // payment sheet on "Other Expenses" and dropped on it. The supplier's

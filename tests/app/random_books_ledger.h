@@ -377,10 +377,20 @@ struct Ledger {
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
+            // Converted at today's rate for lack of one of its day, and of
+            // one an earlier change between the two kept for it.
+            bool invoiceAtTodays = false;
+            if (from) {
+                oldHomeInNew(from, *to, invoice.date, invoice.bookedAt, &invoiceAtTodays);
+                if (const auto kept = invoice.keptAt.find(name); kept != invoice.keptAt.end())
+                    invoiceAtTodays = invoiceAtTodays && !kept->second.contains({*from, *to}) &&
+                                      !kept->second.contains({*to, *from});
+            }
             std::optional<double> line = counted(name, false);
             // The cents an earlier conversion may have missed by are
             // converted with the line: at 0.51 a cent is two.
             double carried = 0.0;
+            const bool convertedFromItsAccount = line.has_value();
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
             else {
@@ -416,6 +426,22 @@ struct Ledger {
                 if (paid) invoice.paidInHome[payment] = *paid;
             }
             invoice.cents += halfCents;
+            // Paid in full by payments alone, some typed in another currency
+            // than it, and converted at today's rate while they keep the
+            // worth of their days: it takes what they paid, and stays paid.
+            if (paidBefore && invoiceAtTodays && invoice.openKnown && !convertedFromItsAccount && !withinRounding(invoice) &&
+                invoice.typedIn != to) {
+                bool onlyPayments = true, typedApart = false;
+                double paid = 0.0;
+                for (const auto& [payment, amount] : invoice.payments) {
+                    const auto inHome = invoice.paidInHome.find(payment);
+                    if (amount <= 0.0 || inHome == invoice.paidInHome.end()) onlyPayments = false;
+                    else paid += inHome->second;
+                    const auto typed = invoice.paidIn.find(payment);
+                    if (typed == invoice.paidIn.end() || typed->second != invoice.typedIn) typedApart = true;
+                }
+                if (onlyPayments && typedApart) invoice.openLine = toTheCent(paid);
+            }
             if (paidBefore) {
                 ++invoice.changesWhilePaid;
                 const bool kept = invoice.openAccount && keptInTheNewHome(static_cast<ObjectIdT>(*invoice.openAccount));

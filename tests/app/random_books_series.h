@@ -1586,7 +1586,9 @@ const std::vector<KeptSeries>& keptSeries()
         // currency, priced 1.31 from 29 May 2008, made home: the invoice
         // reads 2.44 and the payments 0.58 each, 0.70 open, and 0.12 of its
         // VAT stays on the category of VAT (seed 110309 at 200 steps, cut
-        // down to 11 steps).
+        // down to 11 steps). Its day comes before every rate of the third
+        // currency, and today's rate priced it: it now takes what its
+        // payments' days made them worth, 1.74, and they release all its VAT.
         {"an invoice paid in full at home left open by a third home currency",
          stepsFromReport("HomeCurrency(3572521813, 3880249086, 3479218243, 1411872069) "
                          "RateChange(3921295940, 1052403874, 342628169, 1052333781) "
@@ -1598,9 +1600,26 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(1583527635, 3355809577, 232362545, 34967959) "
                          "HomeCurrency(3056772305, 3281143572, 330384284, 571232605) "
                          "NewCurrency(3454514422, 4084760462, 3532821145, 3820281591) "
-                         "HomeCurrency(2875417468, 9471497, 1900739939, 1141555817)"),
-         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
-         {"a paid invoice leaves its categories as booked and released", "a paid invoice reads nothing open"}},
+                         "HomeCurrency(2875417468, 9471497, 1900739939, 1141555817)")},
+        // The same shape in larger figures: an invoice typed while a second
+        // currency is home, its currency made home again and paid in parts
+        // there, then a third currency made home and the first again. Today's
+        // rate priced the invoice; where it took what its payments were worth
+        // at their days' rates on its first category line, its VAT, that line
+        // read -2495.67 instead of 456.77 back in the first home currency: the
+        // category line that shows its income takes it (seed 110378 at 200
+        // steps, cut down to 10 steps).
+        {"an invoice paid in full at home left open by a third home currency, and home again",
+         stepsFromReport("NewCurrency(2444609319, 52553177, 434932877, 2756826424) "
+                         "NewCurrency(3750181667, 3870329698, 401152278, 3304189513) "
+                         "HomeCurrency(95012512, 3882402914, 33525928, 1632642949) "
+                         "RateChange(2317091450, 3809195007, 1733659475, 2427839181) "
+                         "Invoice(3886881512, 1521042486, 502348121, 3412089892) "
+                         "HomeCurrency(2912590534, 807988152, 683127848, 288692159) "
+                         "PaymentInParts(2268011886, 51840073, 2238709015, 1068417478) "
+                         "HomeCurrency(1193525804, 1528813315, 2965884447, 3223386780) "
+                         "HomeCurrency(1207920408, 98627402, 1063329541, 836719804) "
+                         "HomeCurrency(1064307572, 3133176635, 2051362557, 1458808795)")},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
