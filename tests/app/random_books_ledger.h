@@ -352,11 +352,16 @@ struct Ledger {
             auto counted = [&](const std::string& transaction, bool elsewhere) -> std::optional<double> {
                 const auto lines = transactions.find(transaction);
                 if (!invoice.openAccount || lines == transactions.end()) return std::nullopt;
+                // All it put there: the payment that settled an invoice put
+                // what was left of it beside its converted amount.
                 for (const auto& [account, amount] : lines->second)
                     if ((account == static_cast<ObjectIdT>(*invoice.openAccount)) != elsewhere && keptInTheNewHome(account)) {
                         if (const auto found = accounts.find(account); found != accounts.end() && found->second.halfCents() > 0.0)
                             halfCents += unitOfBooks();
-                        return amount;
+                        double all = 0.0;
+                        for (const auto& [on, put] : lines->second)
+                            if (on == account) all += put;
+                        return all;
                     }
                 return std::nullopt;
             };

@@ -2461,6 +2461,38 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2893426087, 303027985, 3801771596, 3290850201) "
                          "CardSpending(1222072153, 2079178152, 169956308, 3351089348) "
                          "HomeCurrency(3514064548, 3502351642, 2663458194, 4271889312)")},
+        // An invoice of 271.40 euros paid in full in dollars, the home
+        // currency then, by three payments of 51.40 into Cash, kept in
+        // euros: each is worth 90.46 euros, the last receives the 90.48 left
+        // of the invoice. Back home in euros that payment settles 90.48 (its
+        // line on the receivable balances its line on Cash); one of 90.46
+        // unlinked leaves 90.46 open. The record counted the last payment
+        // at its converted 90.46 and wanted 90.48 (seed 130503 at 60 steps,
+        // cut to 5).
+        {"an invoice paid in full away into an account kept at home, one payment unlinked back home",
+         stepsFromReport("Invoice(330165425, 579916767, 295261214, 862663678) "
+                         "HomeCurrency(661326926, 1723987692, 1533654726, 846305152) "
+                         "PaymentInParts(1837392067, 3617077553, 1809899773, 1105022562) "
+                         "HomeCurrency(3498637667, 4240153226, 1849428093, 2999368575) "
+                         "UnlinkPayment(1070839991, 776140396, 4209442888, 3223828042)")},
+        // The same, paid beyond back home: 862.02 euros paid away in full by
+        // 145.86, 145.86 and 145.85, the last receiving 287.34 in euros (its
+        // converted amount 287.32); a payment of 106.94 euros on it back
+        // home leaves -106.94 open, not -106.92 (seed 130713 at 200 steps,
+        // cut to 12).
+        {"an invoice paid in full away into an account kept at home, paid beyond back home",
+         stepsFromReport("NewCurrency(1022403684, 415603970, 3008782478, 3299154015) "
+                         "NewCurrency(36754952, 2714766368, 1084890060, 2874328427) "
+                         "NewCurrency(1178312557, 1312373817, 1742645470, 2142530103) "
+                         "DeleteCurrency(972756526, 3305540911, 3835714575, 1652481669) "
+                         "Invoice(661827122, 702095928, 2875828733, 2400446379) "
+                         "NewCurrency(3459973781, 3224759282, 4218810134, 2552350067) "
+                         "NewCurrency(3416051672, 1271803654, 4151122648, 352637638) "
+                         "HomeCurrency(3376571926, 4109117523, 2333616429, 2253536615) "
+                         "PaymentInParts(1295735779, 3797386481, 1349039061, 3468724040) "
+                         "DeleteCurrency(499261318, 840720108, 343971307, 1273321262) "
+                         "HomeCurrency(555743843, 1533808943, 4090737011, 4107473311) "
+                         "Payment(2042152750, 254596397, 1558032699, 882384002)")},
     };
     return kept;
 }
