@@ -431,12 +431,36 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
 void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string& settling, bool supplier)
 {
     const auto typed = mInvoiceCurrency.find(invoice.getName());
-    if (typed == mInvoiceCurrency.end() || !typed->second || typed->second == homeCurrencyId()) return;
-    const auto own = static_cast<ObjectIdT>(doc().mPreference()->mDefAccntOwnProperty());
-    const std::shared_ptr<CAcnTItem> account = accountWithId(own);
-    if (!account || account->getCurrencyId() != typed->second) return;
+    if (typed == mInvoiceCurrency.end() || !typed->second) return;
     std::shared_ptr<CTrnSItem> item = doc().getTransactionForId(static_cast<ObjectIdT>(invoice.getId().value_or(0)));
     if (!item) return;
+    std::optional<long> typedIn = typed->second;
+    std::optional<double> total = item->mTotalAmount();
+    // Typed in the home currency of today, yet a change of home currency
+    // since typed its line on the account it leaves open in that account's
+    // own currency (and back home, left it so): that line is what is
+    // invoiced there, as for an invoice typed in another currency.
+    if (typedIn == homeCurrencyId()) {
+        const auto reckoned = mLedger.invoices.find(invoice.getName());
+        auto* lines = dynamic_cast<CTransaction*>(item->getSourceItem());
+        if (reckoned == mLedger.invoices.end() || !reckoned->second.openAccount || !lines) return;
+        const auto open = static_cast<ObjectIdT>(*reckoned->second.openAccount);
+        std::optional<ObjectIdT> currency;
+        double onIt = 0.0;
+        for (CNamedListArray* list : {lines->GetDebitList(), lines->GetCreditList()})
+            for (const CDebit* line : objectsOf<CDebit>(list)) {
+                if (line->Get_mAccountId() != open) continue;
+                if (currency && *currency != line->Get_mCurrency()) return;
+                currency = line->Get_mCurrency();
+                onIt += line->Get_mAmount();
+            }
+        if (!currency || static_cast<long>(*currency) == homeCurrencyId()) return;
+        typedIn = static_cast<long>(*currency);
+        total = std::fabs(onIt);
+    }
+    const auto own = static_cast<ObjectIdT>(doc().mPreference()->mDefAccntOwnProperty());
+    const std::shared_ptr<CAcnTItem> account = accountWithId(own);
+    if (!account || account->getCurrencyId() != typedIn) return;
     // A supplier's invoice tells what is still owed to the supplier.
     if (supplier) item->setAmountOfDebtNotYetReplenishedByUs();
     else item->setUnaccountedForAmount();
@@ -455,7 +479,7 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
             for (const auto& [on, worth] : booked->second)
                 if (on == own) received += worth;
     }
-    const double invoiced = (supplier ? -1.0 : 1.0) * item->mTotalAmount().value_or(0.0);
+    const double invoiced = (supplier ? -1.0 : 1.0) * total.value_or(0.0);
     const double left = roundedToUnit(invoiced - received);
     if (left == 0.0 || std::fabs(left) > unitOfBooks() / 2 * (payments + 2) + 1e-9) return;
     mLedger.book(settling, own, left);
@@ -465,7 +489,7 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
     const auto reckoned = mLedger.invoices.find(invoice.getName());
     if (reckoned == mLedger.invoices.end() || !reckoned->second.openAccount) return;
     const auto payable = static_cast<ObjectIdT>(*reckoned->second.openAccount);
-    if (const std::shared_ptr<CAcnTItem> kept = accountWithId(payable); kept && kept->getCurrencyId() == typed->second)
+    if (const std::shared_ptr<CAcnTItem> kept = accountWithId(payable); kept && kept->getCurrencyId() == typedIn)
         mLedger.book(settling, payable, -left);
 }
 

@@ -1942,6 +1942,36 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3971197207, 1188571506, 3790775405, 1387393794) "
                          "ModifyInvoice(1961485768, 1094551004, 2294385494, 701065696) "
                          "HomeCurrency(460879265, 3636503214, 2468900675, 516335640)")},
+        // Books without decimals in yen; dollars made home, a supplier's
+        // invoice of 1,193 typed in them, its payable kept in yen; home to a
+        // third currency and back to dollars. The change typed the
+        // invoice's line on the payable in yen (1,444), and it is paid in
+        // two parts, 597 and 596, in dollars out of Cash in yen (722 and
+        // 721.16): the second settles it and receives what the payable still
+        // lacks, 722, as for an invoice typed in another currency. The
+        // record took an invoice typed in today's home currency for one
+        // settled line by line, and left 1 yen owed on the payable (seed
+        // 130718 at 200 steps, cut to 19).
+        {"a supplier's invoice typed at home, its payable line typed in yen by a change there and back",
+         stepsFromReport("WholeUnitBooks(1224485986, 4165234624, 648629479, 2129486337) "
+                         "EditVATRate(296317235, 850437076, 2097311632, 3744181238) "
+                         "ModifyCurrency(4139242739, 3869683485, 2291582386, 1864632839) "
+                         "SplitBooking(2045177201, 2828767449, 3429766331, 1504080412) "
+                         "SplitBooking(3250352602, 1304740168, 3572979162, 4257228132) "
+                         "Duplicate(137376627, 3211120044, 1746429674, 1623748566) "
+                         "Transfer(3175835574, 4225133076, 3414695818, 1942416675) "
+                         "SupplierPayment(2559029591, 3275892436, 2565625270, 3976721073) "
+                         "HomeCurrency(1961255836, 2235256737, 3696889421, 758033720) "
+                         "Invoice(1049658168, 2818229883, 2346944969, 1597612378) "
+                         "UnlinkInvoicePayments(1234698874, 913235779, 1952992904, 1060807219) "
+                         "NewVATRate(440440362, 3786225424, 3363450934, 3456176592) "
+                         "SplitPayment(1939007463, 663049504, 138752638, 4283437874) "
+                         "DeleteVATRate(2424748747, 4037384668, 1663367905, 172854108) "
+                         "SupplierInvoice(949289742, 4144371861, 2091037494, 2062997606) "
+                         "CutAndPaste(3299464287, 360227744, 3827070627, 4013182518) "
+                         "HomeCurrency(301218296, 1426531478, 3707292401, 2721965881) "
+                         "HomeCurrency(686425209, 1913540439, 2919001662, 163216907) "
+                         "PaymentInParts(689210468, 4270278986, 3470368104, 1585023885)")},
     };
     return kept;
 }
