@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
     "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
     "payments by rates of other days, leaves open";
+constexpr const char* kAwaitsAPaymentLeftReleasesItsShareAsTyped =
+    "the mend of a payment left alone on an invoice still owed in the currency they are typed in, which goes on "
+    "taking back the VAT another released beyond the invoice's at its day's rate";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -1972,6 +1975,72 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(301218296, 1426531478, 3707292401, 2721965881) "
                          "HomeCurrency(686425209, 1913540439, 2919001662, 163216907) "
                          "PaymentInParts(689210468, 4270278986, 3470368104, 1585023885)")},
+        // An invoice of 3.03 in the books' first currency (2.16 once
+        // another is home, at today's rate), paid in full by two payments
+        // typed in it, 1.52 and 1.51, on days whose rate makes them worth
+        // more at home (1.51 is 2.56): the first released 0.46 of VAT, and
+        // the second, which settled it, took back the 0.08 beyond the
+        // invoice's 0.38. The first is deleted: the one left goes on taking
+        // the 0.08 back, the category of VAT not yet received holds 0.46 of
+        // an invoice of 0.38, and its own category 2.64 of a payment of 2.56.
+        // With 1.52 still owed as typed, it should release 0.19, its share by
+        // what it paid (seed 130669 at 200 steps, cut to 53).
+        {"a payment typed in its invoice's currency left alone on it when the other is deleted",
+         stepsFromReport("PaymentInParts(4149657321, 2069387891, 905375095, 2218524234) "
+                         "Booking(2544266982, 275566095, 2824239714, 2285922157) "
+                         "CreditNote(2283388441, 1258739455, 3548366002, 1457134162) "
+                         "Duplicate(3921971325, 2763017914, 3995423257, 3004724376) "
+                         "RateChange(3957462626, 3674088961, 2103957390, 2211395259) "
+                         "SupplierInvoice(2561945790, 3686120486, 1973868563, 1936237515) "
+                         "CreditNote(2531386526, 3249835919, 733669271, 3913245092) "
+                         "SupplierPayment(1730701489, 924629496, 1648656897, 2840650976) "
+                         "YearStart(2777674619, 1331287584, 768263630, 3362777167) "
+                         "PaymentInParts(3952437569, 126512083, 916496401, 879410354) "
+                         "Recurring(368565976, 3609337856, 943906821, 2542215472) "
+                         "SplitBooking(1085328155, 3451301964, 4041813787, 493571640) "
+                         "PaymentInParts(316481705, 3214589476, 80676265, 2389710774) "
+                         "UnlinkInvoicePayments(2141783508, 371076572, 2482377385, 2416776275) "
+                         "Booking(4118222009, 2821867698, 3251586090, 1158866132) "
+                         "SplitBooking(4045509207, 4085255556, 2698241252, 3789049315) "
+                         "NewAccount(4002763780, 95760381, 107743732, 2995984113) "
+                         "NewAccount(2658222232, 2811407363, 3365463669, 1555268812) "
+                         "ForeignSplit(2035298605, 3775596774, 288995143, 132970273) "
+                         "BuyShares(1933763294, 1231744923, 1361278394, 1337832683) "
+                         "Booking(1503614852, 2156044529, 2375010224, 1410660254) "
+                         "Transfer(3328844689, 779416167, 1799197778, 1902142790) "
+                         "PaymentInParts(3145578162, 1925275204, 2056487525, 2321004725) "
+                         "CreditNote(3038098721, 3904906753, 3038264392, 2013845117) "
+                         "Duplicate(1165259826, 3279832174, 3532083660, 1377725403) "
+                         "CreditNote(3057964167, 3612976076, 843124162, 3390369657) "
+                         "VATBalancePayment(3396488079, 3857303335, 2686065657, 3096994426) "
+                         "Transfer(278655346, 1471838110, 3327433641, 1693794846) "
+                         "LinkGenerated(3157273880, 2838181344, 57768248, 1828667631) "
+                         "Payment(2682442924, 4025876688, 2043037736, 273079729) "
+                         "Booking(1371720572, 411448344, 3747505880, 3542193027) "
+                         "Payment(4208057104, 3110777481, 3254032196, 3822942976) "
+                         "Payment(35086461, 4268035478, 3780836487, 1157690734) "
+                         "SplitBooking(2967134201, 137263051, 2430999357, 2539322076) "
+                         "NewVATRate(440210446, 2208888853, 2724288501, 3894908241) "
+                         "Booking(2733443844, 1201359473, 3608069284, 3391043816) "
+                         "SplitBooking(1909657957, 2586004477, 1017240402, 826728980) "
+                         "DeleteShare(4072485753, 2550630256, 601227961, 1080494916) "
+                         "Booking(2292863967, 3086975508, 219311438, 1517335453) "
+                         "Invoice(2579102097, 2146966464, 2723735628, 1944457454) "
+                         "Invoice(1136449945, 663982819, 2138033768, 1770242192) "
+                         "Booking(2489596292, 1255190453, 1982665037, 4046989588) "
+                         "ForeignSplit(3874395922, 586828920, 3653083835, 3605863517) "
+                         "EditVATRate(1000150692, 2502916974, 3403034424, 1069063694) "
+                         "SplitBooking(1362193172, 2252963598, 1710836880, 1322762370) "
+                         "ModifyInvoice(2843086960, 3779841597, 702293678, 1424079620) "
+                         "Transfer(2336270778, 2871660511, 2000217817, 2216825924) "
+                         "Transfer(808676407, 1407534292, 3154741904, 3516221606) "
+                         "Transfer(1368269114, 922950441, 3069032268, 90646609) "
+                         "ImportStatement(3926599022, 2429531290, 684462714, 3812367474) "
+                         "SupplierPayment(140099358, 3244466966, 446710574, 1579794159) "
+                         "SplitBooking(2834102269, 2649607463, 1945685004, 3541318644) "
+                         "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)"),
+         kAwaitsAPaymentLeftReleasesItsShareAsTyped,
+         {"a part paid invoice holds the VAT of what is open"}},
     };
     return kept;
 }
