@@ -349,6 +349,9 @@ constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
 constexpr const char* kAwaitsPastMonthsOfInvoicesPaidAcrossTrips =
     "the mend, not yet traced, of a change of home currency and back that moves the past months of invoices paid "
     "across changes of home currency";
+constexpr const char* kAwaitsAPaymentLeftReleasesItsShareAsTyped =
+    "the mend of a payment left alone on an invoice still owed in the currency they are typed in, which goes on "
+    "taking back the VAT another released beyond the invoice's at its day's rate";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2493,6 +2496,102 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteCurrency(499261318, 840720108, 343971307, 1273321262) "
                          "HomeCurrency(555743843, 1533808943, 4090737011, 4107473311) "
                          "Payment(2042152750, 254596397, 1558032699, 882384002)")},
+        // Books without decimals in yen; dollars made home, a supplier's
+        // invoice of 1,193 typed in them, its payable kept in yen; home to a
+        // third currency and back to dollars. The change typed the
+        // invoice's line on the payable in yen (1,444), and it is paid in
+        // two parts, 597 and 596, in dollars out of Cash in yen (722 and
+        // 721.16): the second settles it and receives what the payable still
+        // lacks, 722, as for an invoice typed in another currency. The
+        // record took an invoice typed in today's home currency for one
+        // settled line by line, and left 1 yen owed on the payable (seed
+        // 130718 at 200 steps, cut to 19).
+        {"a supplier's invoice typed at home, its payable line typed in yen by a change there and back",
+         stepsFromReport("WholeUnitBooks(1224485986, 4165234624, 648629479, 2129486337) "
+                         "EditVATRate(296317235, 850437076, 2097311632, 3744181238) "
+                         "ModifyCurrency(4139242739, 3869683485, 2291582386, 1864632839) "
+                         "SplitBooking(2045177201, 2828767449, 3429766331, 1504080412) "
+                         "SplitBooking(3250352602, 1304740168, 3572979162, 4257228132) "
+                         "Duplicate(137376627, 3211120044, 1746429674, 1623748566) "
+                         "Transfer(3175835574, 4225133076, 3414695818, 1942416675) "
+                         "SupplierPayment(2559029591, 3275892436, 2565625270, 3976721073) "
+                         "HomeCurrency(1961255836, 2235256737, 3696889421, 758033720) "
+                         "Invoice(1049658168, 2818229883, 2346944969, 1597612378) "
+                         "UnlinkInvoicePayments(1234698874, 913235779, 1952992904, 1060807219) "
+                         "NewVATRate(440440362, 3786225424, 3363450934, 3456176592) "
+                         "SplitPayment(1939007463, 663049504, 138752638, 4283437874) "
+                         "DeleteVATRate(2424748747, 4037384668, 1663367905, 172854108) "
+                         "SupplierInvoice(949289742, 4144371861, 2091037494, 2062997606) "
+                         "CutAndPaste(3299464287, 360227744, 3827070627, 4013182518) "
+                         "HomeCurrency(301218296, 1426531478, 3707292401, 2721965881) "
+                         "HomeCurrency(686425209, 1913540439, 2919001662, 163216907) "
+                         "PaymentInParts(689210468, 4270278986, 3470368104, 1585023885)")},
+        // An invoice of 3.03 in the books' first currency (2.16 once
+        // another is home, at today's rate), paid in full by two payments
+        // typed in it, 1.52 and 1.51, on days whose rate makes them worth
+        // more at home (1.51 is 2.56): the first released 0.46 of VAT, and
+        // the second, which settled it, took back the 0.08 beyond the
+        // invoice's 0.38. The first is deleted: the one left goes on taking
+        // the 0.08 back, the category of VAT not yet received holds 0.46 of
+        // an invoice of 0.38, and its own category 2.64 of a payment of 2.56.
+        // With 1.52 still owed as typed, it should release 0.19, its share by
+        // what it paid (seed 130669 at 200 steps, cut to 53).
+        {"a payment typed in its invoice's currency left alone on it when the other is deleted",
+         stepsFromReport("PaymentInParts(4149657321, 2069387891, 905375095, 2218524234) "
+                         "Booking(2544266982, 275566095, 2824239714, 2285922157) "
+                         "CreditNote(2283388441, 1258739455, 3548366002, 1457134162) "
+                         "Duplicate(3921971325, 2763017914, 3995423257, 3004724376) "
+                         "RateChange(3957462626, 3674088961, 2103957390, 2211395259) "
+                         "SupplierInvoice(2561945790, 3686120486, 1973868563, 1936237515) "
+                         "CreditNote(2531386526, 3249835919, 733669271, 3913245092) "
+                         "SupplierPayment(1730701489, 924629496, 1648656897, 2840650976) "
+                         "YearStart(2777674619, 1331287584, 768263630, 3362777167) "
+                         "PaymentInParts(3952437569, 126512083, 916496401, 879410354) "
+                         "Recurring(368565976, 3609337856, 943906821, 2542215472) "
+                         "SplitBooking(1085328155, 3451301964, 4041813787, 493571640) "
+                         "PaymentInParts(316481705, 3214589476, 80676265, 2389710774) "
+                         "UnlinkInvoicePayments(2141783508, 371076572, 2482377385, 2416776275) "
+                         "Booking(4118222009, 2821867698, 3251586090, 1158866132) "
+                         "SplitBooking(4045509207, 4085255556, 2698241252, 3789049315) "
+                         "NewAccount(4002763780, 95760381, 107743732, 2995984113) "
+                         "NewAccount(2658222232, 2811407363, 3365463669, 1555268812) "
+                         "ForeignSplit(2035298605, 3775596774, 288995143, 132970273) "
+                         "BuyShares(1933763294, 1231744923, 1361278394, 1337832683) "
+                         "Booking(1503614852, 2156044529, 2375010224, 1410660254) "
+                         "Transfer(3328844689, 779416167, 1799197778, 1902142790) "
+                         "PaymentInParts(3145578162, 1925275204, 2056487525, 2321004725) "
+                         "CreditNote(3038098721, 3904906753, 3038264392, 2013845117) "
+                         "Duplicate(1165259826, 3279832174, 3532083660, 1377725403) "
+                         "CreditNote(3057964167, 3612976076, 843124162, 3390369657) "
+                         "VATBalancePayment(3396488079, 3857303335, 2686065657, 3096994426) "
+                         "Transfer(278655346, 1471838110, 3327433641, 1693794846) "
+                         "LinkGenerated(3157273880, 2838181344, 57768248, 1828667631) "
+                         "Payment(2682442924, 4025876688, 2043037736, 273079729) "
+                         "Booking(1371720572, 411448344, 3747505880, 3542193027) "
+                         "Payment(4208057104, 3110777481, 3254032196, 3822942976) "
+                         "Payment(35086461, 4268035478, 3780836487, 1157690734) "
+                         "SplitBooking(2967134201, 137263051, 2430999357, 2539322076) "
+                         "NewVATRate(440210446, 2208888853, 2724288501, 3894908241) "
+                         "Booking(2733443844, 1201359473, 3608069284, 3391043816) "
+                         "SplitBooking(1909657957, 2586004477, 1017240402, 826728980) "
+                         "DeleteShare(4072485753, 2550630256, 601227961, 1080494916) "
+                         "Booking(2292863967, 3086975508, 219311438, 1517335453) "
+                         "Invoice(2579102097, 2146966464, 2723735628, 1944457454) "
+                         "Invoice(1136449945, 663982819, 2138033768, 1770242192) "
+                         "Booking(2489596292, 1255190453, 1982665037, 4046989588) "
+                         "ForeignSplit(3874395922, 586828920, 3653083835, 3605863517) "
+                         "EditVATRate(1000150692, 2502916974, 3403034424, 1069063694) "
+                         "SplitBooking(1362193172, 2252963598, 1710836880, 1322762370) "
+                         "ModifyInvoice(2843086960, 3779841597, 702293678, 1424079620) "
+                         "Transfer(2336270778, 2871660511, 2000217817, 2216825924) "
+                         "Transfer(808676407, 1407534292, 3154741904, 3516221606) "
+                         "Transfer(1368269114, 922950441, 3069032268, 90646609) "
+                         "ImportStatement(3926599022, 2429531290, 684462714, 3812367474) "
+                         "SupplierPayment(140099358, 3244466966, 446710574, 1579794159) "
+                         "SplitBooking(2834102269, 2649607463, 1945685004, 3541318644) "
+                         "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)"),
+         kAwaitsAPaymentLeftReleasesItsShareAsTyped,
+         {"a part paid invoice holds the VAT of what is open"}},
     };
     return kept;
 }
