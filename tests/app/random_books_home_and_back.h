@@ -102,7 +102,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
     }
     // Back in the home currency the books had before the first change.
     ++reach.backHome;
-    rateDaysOfForeignMovedAway();
+    rateDaysOfForeignMovedAway(homeBefore);
     const PastMonths now = pastMonths();
     std::string moved;
     for (const auto& [key, was] : mPastAtHome) {
@@ -208,7 +208,7 @@ void Books::foreignMonthsMovedAway(const std::set<std::string>& moved)
     }
 }
 
-void Books::rateDaysOfForeignMovedAway()
+void Books::rateDaysOfForeignMovedAway(std::optional<long> awayHome)
 {
     // What a step booked while away on an account kept in another currency
     // than the one home before is read there in the home currency of its
@@ -233,6 +233,39 @@ void Books::rateDaysOfForeignMovedAway()
                         mMovedAway.insert(key);
             }
         }
+    // An account kept in a third currency, neither home, is worth back
+    // home what its lines were worth in the home away, at the rate between
+    // the two homes of each day since: each day that rate moves books the
+    // account's difference in the month of the day, on its currency's
+    // account and category of differences, as a rate of its own currency
+    // would. What a step booked there while away moves those months too.
+    if (!awayHome || *awayHome == *mAwayFrom) return;
+    for (const auto& [id, from] : mForeignMovedAway) {
+        if (id == *mAwayFrom || id == *awayHome) continue;
+        const CCurrency* kept = nullptr;
+        for (const auto& currency : doc().mCurrencyArray())
+            if (currency->getId() == id) kept = dynamic_cast<const CCurrency*>(currency->getSourceItem());
+        if (!kept) continue;
+        for (const auto& currency : doc().mCurrencyArray()) {
+            const auto* model = dynamic_cast<const CCurrency*>(currency->getSourceItem());
+            if (!model || !model->Get_mHistoryList()) continue;
+            const std::optional<long> other = currency->getId() == *mAwayFrom ? awayHome
+                                              : currency->getId() == *awayHome ? mAwayFrom
+                                                                               : std::nullopt;
+            if (!other) continue;
+            const CNamedListArray& history = *model->Get_mHistoryList();
+            for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history.GetCount()); ++i) {
+                const auto* rate = static_cast<const CCurrencyRate*>(history.ObjectAt(i));
+                if (!rate || rate->Get_mCurrencyId() != *other || rate->Get_mValidFrom() < from) continue;
+                const std::string month = " in " + std::to_string(rate->Get_mValidFrom() / 100);
+                const std::string account = "account " + std::to_string(kept->Get_mDiffAccount()) + " ";
+                const std::string category = "category " + std::to_string(kept->Get_mDiffExpType()) + " ";
+                for (const auto& [key, was] : mPastAtHome)
+                    if ((key.starts_with(account) || key.starts_with(category)) && key.ends_with(month))
+                        mMovedAway.insert(key);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1623,6 +1623,68 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1193525804, 1528813315, 2965884447, 3223386780) "
                          "HomeCurrency(1207920408, 98627402, 1063329541, 836719804) "
                          "HomeCurrency(1064307572, 3133176635, 2051362557, 1458808795)")},
+        // A monthly income typed in the books' own currency into an account
+        // kept in a third currency, priced in the other: the other
+        // made home, the books' own currency given a rate there from 25
+        // January 2009 (for what is booked after it), then the copies of
+        // October 2008 to March 2009 made. Back home, the account is worth
+        // its lines at the rate between the two homes of each day: the
+        // change books its difference of 25 January (2,162.56 on
+        // Corrections) and takes the rest back today. That month moves by
+        // the copies made while away, as the same account at home would by
+        // its currency's rate; the record held it to the month before the
+        // first change (seed 130699 at 200 steps, cut down to 21 steps).
+        {"a third-currency account booked while away, back home across a rate day between the two homes",
+         stepsFromReport("HomeCurrency(1650659152, 1797415235, 3874644088, 358018324) "
+                         "DeleteTemplate(170390024, 1331223407, 2266457899, 3531137044) "
+                         "NewAccount(1682968092, 3232237494, 592545705, 370189776) "
+                         "Invoice(2161678257, 2904812568, 604853709, 2569477872) "
+                         "SupplierPayment(905821632, 3157823278, 2446706808, 4074324212) "
+                         "NewOwner(1553446045, 164524828, 2517152368, 2097050135) "
+                         "SplitBooking(287322846, 4040729104, 2618988251, 1159139150) "
+                         "Transfer(3775424426, 256591829, 2165253362, 2647886408) "
+                         "Invoice(3383136318, 3727092527, 1377067055, 1383596407) "
+                         "NewCurrency(2807739903, 1900243438, 3194933320, 1387237528) "
+                         "SplitBooking(3399445583, 2310271699, 275783862, 1391864192) "
+                         "NewVATRate(1825190857, 3484035333, 3068320933, 3102825091) "
+                         "SellShares(3803438303, 2645769468, 1626973421, 104411052) "
+                         "NewAccount(3763099424, 833697207, 1105036611, 1624276899) "
+                         "RateChange(3402092249, 1538829137, 1055771890, 478771508) "
+                         "NewVATRate(145879276, 2872858340, 4026276591, 440847550) "
+                         "Payment(2899830251, 1659625982, 3373508663, 1154324364) "
+                         "PaymentInParts(102181883, 3912622756, 3217760653, 389799150) "
+                         "RateChange(379815037, 1367430958, 2439150473, 2794035038) "
+                         "Recurring(370452447, 268833212, 2688717832, 3438439646) "
+                         "NewCurrency(633065335, 1197909349, 2648684275, 1281986380)")},
+        // The same shape reached another way. The third currency is given
+        // rates while the books' own is home (1.39 from 12 February 2008,
+        // 1.41 from 15 April 2008, 1.99 from 2 January 2009, each for what
+        // is booked after it); an invoice of 1,812.40 of 3 March 2008 in the
+        // books' own currency; another currency made home, the invoice paid
+        // in full in three parts of 702.48 typed in it; the books' own home
+        // again, the parts worth 604.13, 604.13 and 604.14: paid in full.
+        // The third currency made home in Books > Settings: the invoice
+        // reads 1,303.88 at its day's rate, its parts 428.46, 303.58 and
+        // 303.59 at theirs, 268.25 is open and 134.12 of its 651.94 of VAT
+        // stays on the category of VAT (seed 130688 at 200 steps, cut down
+        // to 14 steps).
+        {"an invoice paid in full at home, its own currency home again, left open by a third home currency",
+         stepsFromReport("SupplierPayment(556566219, 2238357603, 3057654508, 3502007080) "
+                         "RateChange(4087671560, 1221124198, 639236868, 4072592789) "
+                         "NewVATRate(817613211, 1854500430, 2722935757, 2842665674) "
+                         "NewVATRate(2873327677, 4185287280, 1038010639, 3024308109) "
+                         "RateChange(3510614098, 3783306495, 2146386700, 2235954241) "
+                         "RateChange(3860836911, 3287576104, 2766426660, 1714373399) "
+                         "NewCurrency(517738050, 1800058686, 1250285055, 74889999) "
+                         "CreditNoteOfInvoice(998681089, 2522463518, 4262933368, 2018791771) "
+                         "NewVATRate(3741294251, 525081468, 3069482379, 257591720) "
+                         "Invoice(3242344758, 2929291656, 2161645309, 2544906056) "
+                         "HomeCurrency(3806562584, 1007390035, 1917281236, 1691894819) "
+                         "PaymentInParts(770285244, 3151250001, 1553798507, 2943666997) "
+                         "HomeCurrency(1519204729, 1068257310, 1092711191, 3632541642) "
+                         "Setting(3866932692, 2565349342, 3837072063, 885561048)"),
+         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
+         {"a paid invoice leaves its categories as booked and released", "a paid invoice reads nothing open"}},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and

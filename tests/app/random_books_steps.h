@@ -495,7 +495,7 @@ private:
     void homeAndBack(const Step& drawn, std::optional<long> homeBefore, const PastMonths& before);
     void toldAtHome(const Step& drawn, long newHome);
     void foreignMonthsMovedAway(const std::set<std::string>& moved);
-    void rateDaysOfForeignMovedAway();
+    void rateDaysOfForeignMovedAway(std::optional<long> awayHome);
     std::map<long, std::string> invoiceBookings();
     void invoiceSheetsOkayedUnchanged(const Step& drawn, const std::map<long, std::string>& beforeTheStep);
     // A step on what a cut transaction is linked to, made before its Paste:
