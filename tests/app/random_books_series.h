@@ -2380,8 +2380,12 @@ const std::vector<KeptSeries>& keptSeries()
         // whose category lines a step while pounds were home had left typed
         // in pounds releasing no VAT, are spread again on this way back
         // (after another payment of the customer typed while away) where the
-        // way back before it kept them. Not yet traced to the program or the
-        // record. A customer's sales of January 2009 read 71.58 where they
+        // way back before it kept them. Their invoice of February 2009,
+        // 732.58 GBP, is cancelled whole in pounds by a credit note of today;
+        // back in dollars the invoice comes at the rate it went at (695.95),
+        // the credit note at today's rate typed while away (512.29), and the
+        // payments release VAT as if it were no longer cancelled whole. Not
+        // yet traced to the line that spreads them. A customer's sales of January 2009 read 71.58 where they
         // read 105.16 and an invoice -436.11 open where its total less its
         // payments is -402.53 until the way out kept the rate it took that
         // invoice at for want of a rate of its day, though a rate typed for
