@@ -226,27 +226,32 @@ void KeepTodaysRateFrom(CCurrency& oldHome, const CCurrency& newHome, DateT firs
     const DateT today = CDate::GetNowAsDateT();
     if (firstDay <= 0 || firstDay >= today || lastConverted <= 0) return;
     // A rate between the two dated on or before the day goes on pricing what
-    // it prices: a kept rate after it would stand in front of it. One an
-    // earlier change kept prices only what was booked up to then: the
+    // it prices: a kept rate after it would stand in front of it. Typed for a
+    // past day, it prices only what was booked after it, so the kept one
+    // stops below that: the ones booked before it had no rate of their day.
+    // One an earlier change kept prices only what was booked up to then: the
     // transactions booked since are the new one's to price.
     std::int32_t pricedUpTo = 0;
+    std::int32_t keptUpTo = static_cast<std::int32_t>(lastConverted);
     for (const auto& [of, in] : {std::pair<const CCurrency*, ObjectIdT>{&oldHome, newHome.Get_Id()},
                                  std::pair<const CCurrency*, ObjectIdT>{&newHome, oldHome.Get_Id()}}) {
         const CNamedListArray* history = of->Get_mHistoryList();
         for (ArrayIndexT i = 1; history && i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
             const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
             if (!rate || rate->Get_mCurrencyId() != in || rate->Get_mValidFrom() > firstDay) continue;
-            if (!rate->KeptForAChange()) return;
-            pricedUpTo = std::max(pricedUpTo, rate->Get_mTransactionTo());
+            if (!rate->KeptForAChange())
+                keptUpTo = std::min(keptUpTo, rate->Get_mTransactionFrom() - 1);
+            else
+                pricedUpTo = std::max(pricedUpTo, rate->Get_mTransactionTo());
         }
     }
-    if (pricedUpTo >= static_cast<std::int32_t>(lastConverted)) return;
+    if (pricedUpTo >= keptUpTo) return;
     if (const CCurrencyRate* held = oldHome.GetRate(firstDay); held && held->Get_mValidFrom() == firstDay) return;
     oldHome.UpdateCurrencyHistory(firstDay, 0, 0.0);
     // It prices what the change converted, not what is booked after it.
     if (CCurrencyRate* kept = oldHome.GetRate(firstDay); kept && kept->Get_mValidFrom() == firstDay) {
         kept->Put_mTransactionFrom(std::max(kept->Get_mTransactionFrom(), pricedUpTo + 1));
-        kept->Put_mTransactionTo(static_cast<std::int32_t>(lastConverted));
+        kept->Put_mTransactionTo(keptUpTo);
     }
 }
 

@@ -69,8 +69,9 @@ DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency
 // `lastConverted` alone (its mTransactionTo). A rate of today entered over
 // the one the change records prices the days from today and what is booked
 // later; a change back converts what went away at the rate it went at.
-// Nothing is kept where a rate between the two is dated on or before the
-// day, or the history holds an entry of that day.
+// A rate between the two dated on or before the day prices from its own
+// mTransactionFrom on: the kept one stops below it, and nothing is kept
+// where it prices all of them, or the history holds an entry of that day.
 void KeepTodaysRateFrom(CCurrency& oldHome, const CCurrency& newHome, DateT firstDay, ObjectIdT lastConverted);
 
 // Books on `account`, kept in `currency`, the rate difference of each rate

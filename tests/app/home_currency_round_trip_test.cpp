@@ -1203,6 +1203,33 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedWhileAwayAndBroughtHomeKeepsItsRateT
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The dinner dated before the dollar's first rate, 92.00 at today's rate;
+// then the dollar's rate typed in its rate sheet as 0.80 from 1 December
+// 2025, a past day before the dinner's: it prices what is booked after it,
+// not the dinner. Dollars made home, where the dinner goes at today's rate
+// for want of a rate of its day, the euro's rate of today typed as 1.25
+// there, and euros again: every past month reads as before the trip; so
+// after a crash and the journal's replay, and saved and opened again.
+// Before, the rate of 1 December, dated before the dinner, stood in the way
+// of keeping the rate the dinner went at, though it prices only what came
+// after: the dinner came back at 80.00, and December and every month since
+// moved by 12.00 without a word.
+TEST_F(HomeCurrencyRoundTripTest, ARateTypedForAPastDayBeforeALineLeavesItTheRateItWentAwayAt)
+{
+    aDinnerBeforeEveryRate();
+    rateInTheSheet("0.80", "01.12.2025");
+    const auto before = reports();
+    // June, May, April and March: 900.00 less 92.00.
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"828.00", "808.00", "808.00", "808.00"}));
+
+    eurosRateOfTodayTypedWhileDollarsAreHome();
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "US Account"), (std::vector<std::string>{"720.00", "808.00", "808.00", "808.00"}));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // Euro books of 2026 with an account kept in pounds, opened with 1,000.00
 // GBP when a pound cost 1.10 euro, 1.20 from 1 June; the dollar at 0.90,
 // 0.92 from 1 June. On 20 June a dinner of 100.00 USD dated 10 April is

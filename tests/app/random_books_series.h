@@ -347,8 +347,8 @@ constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
 constexpr const char* kAwaitsPastMonthsOfInvoicesPaidAcrossTrips =
-    "the mend, not yet traced, of a change of home currency and back that moves the past months of invoices paid "
-    "across changes of home currency";
+    "the mend, not yet traced, of a change of home currency and back that spreads again the VAT shares of payments "
+    "a step while away left releasing none";
 constexpr const char* kAwaitsAPaymentLeftReleasesItsShareAsTyped =
     "the mend of a payment left alone on an invoice still owed in the currency they are typed in, which goes on "
     "taking back the VAT another released beyond the invoice's at its day's rate";
@@ -2459,13 +2459,24 @@ const std::vector<KeptSeries>& keptSeries()
         // Invoices booked and paid across several changes of home currency
         // between two currencies, with rates typed in between; back in the
         // first: the VAT not yet received of August and September 2008 reads
-        // -18.12 and -13.75 where it read nothing, Other Income moves in
-        // August 2008 and January 2009, a customer's sales of January 2009
-        // read 71.58 where they read 105.16, and an invoice reads -436.11
-        // open where its total less its payments is -402.53. Not yet traced
-        // to the program or the record (seed 130638 at 200 steps, cut to 42
-        // steps once the rate kept for an invoice brought home was mended;
-        // the full series fails with the -18.12 of August 2008 too).
+        // -18.12 and -13.75 where it read nothing, and Other Income of August
+        // 2008 moves by the 18.12. Two payments of August and September,
+        // whose category lines a step while pounds were home had left typed
+        // in pounds releasing no VAT, are spread again on this way back
+        // (after another payment of the customer typed while away) where the
+        // way back before it kept them. Their invoice of February 2009,
+        // 732.58 GBP, is cancelled whole in pounds by a credit note of today;
+        // back in dollars the invoice comes at the rate it went at (695.95),
+        // the credit note at today's rate typed while away (512.29), and the
+        // payments release VAT as if it were no longer cancelled whole. Not
+        // yet traced to the line that spreads them. A customer's sales of January 2009 read 71.58 where they
+        // read 105.16 and an invoice -436.11 open where its total less its
+        // payments is -402.53 until the way out kept the rate it took that
+        // invoice at for want of a rate of its day, though a rate typed for
+        // a past day before it, pricing only what came after, was dated
+        // before it (seed 130638 at 200 steps, cut to 42 steps once the rate
+        // kept for an invoice brought home was mended; the full series fails
+        // with the -18.12 of August 2008 too).
         {"past months of invoices paid across changes of home currency, moved by the way back",
          stepsFromReport("SupplierPayment(2009302265, 2869253834, 478392623, 1261642844) "
                          "Invoice(1463458723, 3424158266, 3019756802, 1139918297) "
