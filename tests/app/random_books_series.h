@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsPaidAtHomeStaysPaidThroughAThirdHome =
-    "the mend of an invoice paid in full at home that a change to a third home currency, which prices it and its "
-    "payments by rates of other days, leaves open";
 constexpr const char* kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped =
     "the mend of VAT shares spread again at a change of home currency, which books them anew in the new one: "
     "their invoice gone before the one of before is home again, nothing books them back";
@@ -1682,9 +1679,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3806562584, 1007390035, 1917281236, 1691894819) "
                          "PaymentInParts(770285244, 3151250001, 1553798507, 2943666997) "
                          "HomeCurrency(1519204729, 1068257310, 1092711191, 3632541642) "
-                         "Setting(3866932692, 2565349342, 3837072063, 885561048)"),
-         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
-         {"a paid invoice leaves its categories as booked and released", "a paid invoice reads nothing open"}},
+                         "Setting(3866932692, 2565349342, 3837072063, 885561048)")},
         // Two currencies only. While the other is home, the books' own is
         // given a rate of 10 February 2008 (for what is booked after it
         // alone), and an invoice and a payment in parts are booked; home and
@@ -2342,9 +2337,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3178809399, 3076077694, 3844208037, 3076073070) "
                          "PaymentInParts(3754097257, 384253697, 18690607, 258597404) "
                          "HomeCurrency(1155486839, 1734027422, 2132019040, 3180027986) "
-                         "HomeCurrency(973916374, 3285132923, 3563161903, 3115133548)"),
-         kAwaitsPaidAtHomeStaysPaidThroughAThirdHome,
-         {"a paid invoice reads nothing open"}},
+                         "HomeCurrency(973916374, 3285132923, 3563161903, 3115133548)")},
         // The home currency moved between the books' first currency and a
         // second one and back, more than once, with a rate typed in between;
         // then a booking of January 2008 (639.44 of the first currency from
