@@ -1,8 +1,10 @@
 #include "document/DeletionOperationsOfDocument.h"
 
 #include <algorithm>
-#include <set>
 #include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bridge/CAccTItem.h"
@@ -14,6 +16,7 @@
 #include "bridge/CMxpTItem.h"
 #include "bridge/CRcrTItem.h"
 #include "bridge/CTrnSItem.h"
+#include "document/BookingNotice.h"
 #include "document/DocumentNotifications.h"
 #include "document/MyDocument.h"
 #include "model/CAccount.h"
@@ -23,6 +26,7 @@
 #include "model/CTransaction.h"
 #include "model/EmptiedAccounts.h"
 #include "model/ModelCodes.h"
+#include "model/TransactionReferences.h"
 #include "document/DocumentBusiness.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/CNSStringToCString.h"
@@ -34,6 +38,8 @@ namespace {
 constexpr long kErrorAccountOfVATRate = 331;
 constexpr long kErrorCategoryOfVATRate = 333;
 constexpr long kDeleteInvoiceWithPaymentsQuestion = 565;
+// Message: a link ended with a remainder a deletion took along.
+constexpr long kLinkEndedWithARemainder = 621;
 
 bool confirmed()
 {
@@ -315,6 +321,7 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
     // Payments lose their link only once the transaction is really gone.
     std::function<void()> unlinkPayments = transaction.unlinkLinkedTransactionsLater();
     const long referred = transaction.mReferenceObjectId().value_or(-1);
+    const std::string deletedName = transaction.getName();
     // A Cut keeps what the remainders correct: Paste brings its lines back.
     std::set<ObjectIdT> awayAccounts;
     if (const auto* model = dynamic_cast<const CTransaction*>(transaction.getSourceItem()); model && !keptForPaste)
@@ -326,8 +333,26 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
     if (!awayAccounts.empty())
         for (CTransaction* remainder : RemaindersOfEmptiedAccounts(*mDocument.accounting(), awayAccounts))
             if (std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(remainder)) {
+                // What is linked to it (a card spending dropped on it among
+                // the card's payments) is linked to nothing once it goes, as
+                // before it was linked, never to a number no transaction has;
+                // the person, who deleted another transaction, is told.
+                std::vector<CTransaction*> linked;
+                CDocAccounting& accounting = *mDocument.accounting();
+                for (const CNamedListArray* list : std::initializer_list<const CNamedListArray*>{
+                         accounting.Get_TransactionArray(), accounting.mUnlinkedList.get()})
+                    for (const CTransaction* referring :
+                         transaction_references::ListedReferringTo(*list, remainder->Get_Id()))
+                        if (referring != remainder && !referring->RefersToItsShare())
+                            linked.push_back(const_cast<CTransaction*>(referring));
+                const std::string remainderName = remainder->Get_StringrefName();
                 remainder->Put_Status(status::kNormal);
-                removeTransaction(*item);
+                if (!removeTransaction(*item)) continue;
+                for (CTransaction* referring : linked) {
+                    referring->Put_mReferenceObjectId(-1);
+                    tellAboutBooking(kLinkEndedWithARemainder,
+                                     {referring->Get_StringrefName(), remainderName, deletedName});
+                }
             }
     return deletedOrNot(true);
 }

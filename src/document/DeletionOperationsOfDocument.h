@@ -39,7 +39,8 @@ public:
     CommandOutcome performDeleteUnlinkedTransaction(CTrnSItem& transaction) override;
     // A deletion that is no Cut and leaves an account kept in another
     // currency than home holding nothing takes with it the remainders of
-    // changes of home currency that are all that account is still worth.
+    // changes of home currency that are all that account is still worth;
+    // what was linked to one of them is linked to nothing, and told (621).
     CommandOutcome performDeleteTransaction(CTrnSItem& transaction, bool withAsking,
                                             bool keptForPaste = false) override;
 

@@ -143,5 +143,112 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARateDifferenceTheHomeCurrenc
     EXPECT_EQ(figures(), before);
 }
 
+
+// Euro books, the dollar at 0.90 euro on 5 November, a card "Visa" kept in
+// euros: a dinner of 100.00 and a lunch of 30.00 on it, and the dinner paid
+// from the bank the same day. The dollar at 0.92 from 15 November and made
+// the home currency: the card owes 30.00 EUR, less in dollars today than its
+// lines of the fifth read, and the change books a remainder on it, listed
+// among its payments. The dinner dropped on that remainder is linked to it.
+// The lunch deleted from the transactions page, by Edit > Delete or by the
+// Delete key: the card holds no euro, and the remainder, all it was still
+// worth, goes with it. The dinner is linked to nothing, not to a number no
+// transaction has, and the person is told. Saved and opened again, and cut
+// and pasted back, it stays so.
+TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARemainderADeletionTakesAlongIsLinkedToNothingAndTold)
+{
+    const std::string remainder = "Rounding Errors";
+    auto linkedToNothing = [&] {
+        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
+        if (!spending) return std::string("no dinner");
+        const long reference = spending->mReferenceObjectId().value_or(0);
+        if (reference <= 0) return std::string("linked to nothing");
+        return books().getTransactionForId(static_cast<ObjectIdT>(reference)) ? "linked to a transaction"
+                                                                               : "linked to the number " +
+                                                                                     std::to_string(reference) +
+                                                                                     ", which no transaction has";
+    };
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the Delete key" : "Edit > Delete");
+        today(2024, 11, 1);
+        controller.makeNewDocument(false);
+        settle();
+        const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
+        ASSERT_NE(usd, nullptr);
+        const long visa = makeAccount(books(), "Visa", 2, nullptr, std::nullopt, 1);
+        ASSERT_GT(visa, 0);
+        const long shop = makeAccount(books(), "Corner Shop", 3);
+        const long dining = makeExpenseCategory(books(), "Dining");
+        bookTransaction(books(), visa, shop, dining, 100.0, "Card dinner", 20241105);
+        bookTransaction(books(), visa, shop, dining, 30.0, "Card lunch", 20241105);
+        bookTransaction(books(), 4, visa, dining, 100.0, "Card paid", 20241105);
+        today(2024, 11, 15);
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = 0.92;
+        rate.dateStart = 20241115;
+        books().commandExecutor().executeCommand(18, usd, rate);
+        chooseHomeCurrency(frame(), "USD");
+        ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
+
+        GXCreditCardViewController* page = cardPage();
+        ASSERT_NE(page, nullptr);
+        const int dinnerRow = rowNamed(*page->spendingModel(), "Card dinner");
+        const int remainderRow = rowNamed(*page->paymentModel(), remainder);
+        ASSERT_GE(dinnerRow, 0);
+        ASSERT_GE(remainderRow, 0) << "the remainder is listed among the card's payments";
+        const std::shared_ptr<CTrnSItem> remainderOnTheCard =
+            std::dynamic_pointer_cast<CDebetItem>(page->paymentModel()->itemAt(remainderRow))->parentTransaction();
+        std::unique_ptr<QMimeData> dragged(
+            page->spendingModel()->mimeData({page->spendingModel()->index(dinnerRow, 1)}));
+        ASSERT_NE(dragged, nullptr);
+        const QModelIndex target = page->paymentModel()->index(remainderRow, 1);
+        page->paymentTableView()->scrollTo(target);
+        ASSERT_TRUE(dragAndDrop(page->paymentTableView()->viewport(),
+                                page->paymentTableView()->visualRect(target).center(), dragged.get())
+                        .second);
+        settle();
+        ASSERT_EQ(transactionNamed("Card dinner")->mReferenceObjectId(), remainderOnTheCard->getId());
+        const ObjectIdT remainderId = *remainderOnTheCard->getId();
+
+        environment.alerts().clear();
+        GXTransactionViewController* transactions = selectTransaction("Card lunch");
+        ASSERT_NE(transactions, nullptr);
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        if (byKey) {
+            QTableView* table = transactions->table(Tab::Transactions);
+            ASSERT_NE(table, nullptr);
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_Delete);
+        } else {
+            choose(localizedText("DELETEMENUITEM"));
+        }
+        settle();
+        ASSERT_EQ(transactionNamed("Card lunch"), nullptr);
+        ASSERT_EQ(books().getTransactionForId(remainderId), nullptr) << "the remainder went with the lunch";
+        EXPECT_EQ(linkedToNothing(), "linked to nothing");
+        const std::vector<long> told = environment.alerts().numbers();
+        EXPECT_NE(std::find(told.begin(), told.end(), 621), told.end()) << ::testing::PrintToString(told);
+        page = cardPage();
+        ASSERT_NE(page, nullptr);
+        const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+        ASSERT_GE(shownRow, 0);
+        EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
+                         ->parentTransaction()
+                         ->isLinkedToTransactionAsPayment()
+                         .has_value());
+
+        booksPath = folder.filePath(byKey ? "CardByKey.books" : "CardByMenu.books");
+        saveAndReopen();
+        EXPECT_EQ(linkedToNothing(), "linked to nothing");
+        const std::vector<std::string> before = figures();
+        cutAndPasteBack("Card dinner");
+        EXPECT_EQ(linkedToNothing(), "linked to nothing");
+        EXPECT_EQ(figures(), before);
+        controller.discard(window());
+        settle();
+    }
+}
+
 } // namespace
 } // namespace ch
