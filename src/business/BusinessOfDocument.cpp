@@ -178,12 +178,14 @@ void BusinessOfDocument::copyBooked(CTrnSItem& copy)
 void BusinessOfDocument::homeCurrencyWillChange()
 {
     mSharesMissedBeforeTheChange = business::invoicesWhosePaymentsMissTheirShares(*this);
+    mHomeValuesBeforeTheChange = business::homeValuesBeforeTheChange(*this);
 }
 
 void BusinessOfDocument::homeCurrencyChanged()
 {
-    business::releasesAddUpInTheNewHomeCurrency(*this, mSharesMissedBeforeTheChange);
+    business::releasesAddUpInTheNewHomeCurrency(*this, mSharesMissedBeforeTheChange, mHomeValuesBeforeTheChange);
     mSharesMissedBeforeTheChange.clear();
+    mHomeValuesBeforeTheChange = {};
 }
 
 void BusinessOfDocument::installOnCopy(MyDocument& copy) const

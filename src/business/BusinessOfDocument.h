@@ -14,6 +14,7 @@
 
 #include "business/BusinessArrays.h"
 #include "business/BusinessDocument.h"
+#include "business/Payments.h"
 #include "document/ChartOperationsOfDocument.h"
 #include "document/DeletionOperationsOfDocument.h"
 #include "document/DocumentBusiness.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<ch::InvoiceHooks> mInvoiceHooks;
     // Noted by homeCurrencyWillChange, used by homeCurrencyChanged.
     std::set<ObjectIdT> mSharesMissedBeforeTheChange;
+    HomeValuesBeforeTheChange mHomeValuesBeforeTheChange;
 };
 
 } // namespace ch::business

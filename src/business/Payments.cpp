@@ -1563,7 +1563,89 @@ void ownLinesTakeTheRest(BusinessDocument& document)
     }
 }
 
+// A customer payment typed, with its category lines, in the new home
+// currency reads their amounts as typed now. Where a line was worth
+// something else in the home currency of before than its amount converts to
+// (its shares spread again when that one was made home), that value would be
+// gone: with the one of before home again, the line would read its amount
+// converted, and where nothing spreads the shares back (the invoice deleted
+// meanwhile) its month moves with no word. Such a payment's category lines
+// are typed in the home currency of before at what they were worth in it,
+// their values in the new one as they are. Not where a line would hold
+// nothing as typed beside a value, or a value of the other sign: a value
+// alone is what a rate difference books, and a change converts it as such.
+void categoryLinesKeepTheirHomeValuesOfBefore(BusinessDocument& document, const HomeValuesBeforeTheChange& before)
+{
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    if (!before.home || before.home == home) return;
+    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
+    for (const auto& [id, was] : before.payments) {
+        if (was.typedIn != home) continue;
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(id);
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() != was.lines.size()) continue;
+        bool lost = false, keepable = true;
+        for (std::size_t row = 0; row < lines.size() && keepable; ++row) {
+            const auto* held = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
+            const CategoryLinesAtHome::Line& line = was.lines[row];
+            if (!held || held->Get_mCurrency() != home || lines[row]->account().value_or(0) != line.category) {
+                keepable = false;
+                break;
+            }
+            const bool nothingTyped = std::fabs(line.atHome) < unit / 2.0;
+            const bool nothingWorth = std::fabs(held->Get_mLocalAmount()) < unit / 2.0;
+            if (nothingTyped != nothingWorth || (!nothingTyped && (line.atHome < 0.0) != (held->Get_mLocalAmount() < 0.0)))
+                keepable = false;
+            if (std::fabs(roundedAmount(line.typed * was.rate, homeCurrencyDecimals(document)) - line.atHome) >= unit / 2.0)
+                lost = true;
+        }
+        if (!keepable || !lost) continue;
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            if (auto* held = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
+                held->RetypeAmountInCurrency(before.home, was.lines[row].atHome);
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+}
+
 } // namespace
+
+HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    HomeValuesBeforeTheChange out;
+    out.home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    const CNamedListArray* transactions = books.accounting()->Get_TransactionArray();
+    for (ArrayIndexT i = 1; transactions && i <= static_cast<ArrayIndexT>(transactions->GetCount()); ++i) {
+        const auto* booked = dynamic_cast<const CTransaction*>(transactions->ObjectAt(i));
+        if (!booked || booked->Get_mTransactionType() != kCustomerPayment) continue;
+        std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
+        if (!payment || payment->mForList().empty()) continue;
+        CategoryLinesAtHome atHome;
+        bool oneCurrency = true;
+        for (const LineItemArray& side : {payment->mFromList(), payment->mToList()})
+            for (const std::shared_ptr<CDebetItem>& line : side) {
+                const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+                if (!held || (atHome.typedIn && atHome.typedIn != held->Get_mCurrency())) oneCurrency = false;
+                else if (!atHome.typedIn && std::fabs(held->Get_mAmount()) >= 0.005) {
+                    atHome.typedIn = held->Get_mCurrency();
+                    atHome.rate = held->Get_mLocalAmount() / held->Get_mAmount();
+                }
+            }
+        if (!oneCurrency || !atHome.typedIn || atHome.typedIn == out.home) continue;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList()) {
+            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+            if (!held || held->Get_mCurrency() != atHome.typedIn) {
+                oneCurrency = false;
+                break;
+            }
+            atHome.lines.push_back({line->account().value_or(0), held->Get_mAmount(), held->Get_mLocalAmount()});
+        }
+        if (oneCurrency) out.payments[booked->Get_Id()] = std::move(atHome);
+    }
+    return out;
+}
 
 std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& document)
 {
@@ -1578,7 +1660,8 @@ std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& docum
     return missing;
 }
 
-void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore)
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore,
+                                       const HomeValuesBeforeTheChange& valuesBefore)
 {
     BusinessArrays& arrays = document.businessArrays();
     for (const auto* invoices : {&arrays.customerInvoiceArray, &arrays.supplierInvoiceArray})
@@ -1587,6 +1670,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::se
                 if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(
                         static_cast<ObjectIdT>(*extension->transactionId())))
                     homeTotalIsWhatItsTotalLineHolds(*invoice);
+    categoryLinesKeepTheirHomeValuesOfBefore(document, valuesBefore);
     // Typed in the new home currency, an invoice booked anew while it was
     // not could not have its payments share its VAT then: they do now. Those
     // that released their shares in the home currency of before keep them,

@@ -7,6 +7,7 @@
 // linking rebooks its category lines so that the share of the VAT invoiced
 // on a customer invoice is released.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -88,6 +89,24 @@ Array paymentCategoryBookings(BusinessDocument& document, CTrnSItem& invoice, lo
 // miss their shares of its VAT (or release none of it) in the present home
 // currency, so that the change spreads them again.
 std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& document);
+// Before a change of home currency: what each customer payment's category
+// lines are worth in the present home currency, where they are typed, as the
+// payment's accounts are, in another one, and what a unit of it is worth.
+struct CategoryLinesAtHome {
+    struct Line {
+        long category = 0;
+        double typed = 0.0;
+        double atHome = 0.0;
+    };
+    ObjectIdT typedIn = 0;
+    double rate = 0.0;
+    std::vector<Line> lines;
+};
+struct HomeValuesBeforeTheChange {
+    ObjectIdT home = 0;
+    std::map<ObjectIdT, CategoryLinesAtHome> payments;
+};
+HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document);
 // After a change of home currency, each line converted on its own: for every
 // customer invoice paid in full whose VAT categories its payments' releases
 // now leave a few cents beside it (a cent a converted line at most), the
@@ -100,7 +119,10 @@ std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& docum
 // above), release none of it or leave nothing open; shares released right
 // before the change of an invoice still open stay, converted with their
 // payments.
-void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore);
+// `valuesBefore`, from the call above, keeps the home values of before of
+// payments typed in the new home currency whose shares are spread again.
+void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore,
+                                       const HomeValuesBeforeTheChange& valuesBefore);
 // A transaction that referred to the customer invoices with the ids (a
 // credit note, a payment) went, or came back: where an invoice is now paid
 // in full and its VAT categories do not come back to where they were before

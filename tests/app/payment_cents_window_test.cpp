@@ -1596,6 +1596,61 @@ TEST_F(PaymentCentsWindowTest, PaymentsSpreadAgainAwayReadTheirMonthAsBeforeWhen
     EXPECT_EQ(monthsFigures(), before);
 }
 
+// "Garden" (99.17 + 21 %: 120.00 EUR, 20.83 of VAT) invoiced on 1
+// September, when a dollar cost 1.50 euros; dollars made home, where it
+// reads 80.00 USD, and paid there by "First" and "Second", 40.00 USD each
+// dropped on it on 10 October, each releasing half its VAT. Euros home: the
+// two are worth 80.00 EUR each, more than Garden together, so First keeps
+// its share converted (13.89) and Second releases only what is left (6.94),
+// less than its dollars convert to. Dollars home again, Garden deleted from
+// its row's menu there, and euros home: October reads as it did, each
+// payment releasing what it did, after a crash and the journal's replay and
+// when the books are opened again. Before, the payments' lines, typed in
+// dollars at their dollar shares, read those shares when dollars were home
+// and their values in euros were gone: back in euros, nothing spread the
+// shares again without the invoice, and October read both converted, its
+// VAT -27.78 for -20.83.
+TEST_F(PaymentCentsWindowTest, PaymentsTypedAwayKeepTheirHomeSharesThroughATripToTheirCurrency)
+{
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250901, 1.50);
+    newInvoice(*page, "Garden", "99.17");
+    ASSERT_EQ(totalCents("Garden"), 12000);
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 8000);
+    ASSERT_TRUE(payAndDrop(*page, "First", "40.00", "Garden", "10.10.2025"));
+    ASSERT_EQ(openCents("Garden"), 4000);
+    ASSERT_TRUE(payAndDrop(*page, "Second", "40.00", "Garden", "10.10.2025"));
+    makeDollarsHome("EUR");
+    ASSERT_EQ(VATCents(), 0);
+    const std::pair<long, long> first = releasedAndIncome(transaction("First", 6));
+    const std::pair<long, long> second = releasedAndIncome(transaction("Second", 6));
+    ASSERT_EQ(first, std::make_pair(1389L, 6611L));
+    ASSERT_EQ(second, std::make_pair(694L, 7306L));
+    const std::map<std::string, std::string> before = monthsFigures();
+    ASSERT_EQ(before.at(kVATRow), "-20.83");
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(VATCents(), 0);
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    makeDollarsHome("EUR");
+    const auto asBefore = [&](const char* when) {
+        EXPECT_EQ(monthsFigures(), before) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("First", 6)), first) << when;
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), second) << when;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
 // "Garden" (121.00 EUR, 21.00 of VAT) invoiced on 1 September, when a
 // dollar cost 3.40 euros, refunded 50.00 that day and paid 80.00 on 10
 // October, when it cost 1.85, each dropped on it: Paid fills the refund

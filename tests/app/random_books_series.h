@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped =
-    "the mend of VAT shares spread again at a change of home currency, which books them anew in the new one: "
-    "their invoice gone before the one of before is home again, nothing books them back";
 constexpr const char* kAwaitsPaymentOfNoVATUnlinkedAway =
     "the mend of a payment that released none of its invoice's VAT at home and releases some of it back home after "
     "a trip to another home currency in which the invoice's payments were unlinked";
@@ -2167,7 +2164,10 @@ const std::vector<KeptSeries>& keptSeries()
         // the parts back: they read their away shares converted, 145.06
         // each, and October's VAT moved with no word (-198.78 before,
         // -290.12 after; its income 1,472.80, 1,381.46; seed 130557 at 200
-        // steps, cut to 16).
+        // steps, cut to 16). The second part's lines were typed in the
+        // second currency at its share there while it released 53.72 at
+        // home; now the change that makes that currency home types them at
+        // home at what they were worth there.
         {"VAT shares spread again at a change of home currency, their invoice deleted while away",
          stepsFromReport("DeletePaidInvoice(983927890, 530213071, 937671266, 4293697494) "
                          "ModifyCategory(2684300259, 1324548238, 878173169, 3214369533) "
@@ -2184,9 +2184,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(1512928666, 3614152168, 431991018, 3695792877) "
                          "HomeCurrency(965484555, 1244452287, 3290742561, 2365648249) "
                          "DeleteVATRate(2563977197, 269016967, 3735101019, 1090960257) "
-                         "HomeCurrency(1217104566, 1155078919, 3750479894, 2698944267)"),
-         kAwaitsSharesSpreadAtAChangeKeepWhatTheyReleasedAsTyped,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(1217104566, 1155078919, 3750479894, 2698944267)")},
         // A second currency worth 1.59 today and 1.13 from 18 September 2008,
         // made home; an invoice of 703.81 typed in it (122.15 of VAT), home
         // again, and paid in two parts of 559.53 in September and October,
@@ -2237,6 +2235,25 @@ const std::vector<KeptSeries>& keptSeries()
                          "Setting(1462095656, 2872244484, 888386752, 1837141259) "
                          "HomeCurrency(3415063677, 918203087, 2781228572, 3125063710) "
                          "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)"),
+         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
+         {"past months at a change of home currency and back"}},
+        // A currency with rates of 1.27 from 26 February and 1.25 from 15
+        // July 2008 in its history alone; a third currency made home, then
+        // that one, then the first again: the change back books a rate
+        // difference of 118.32 on 15 July (Currency Differences and
+        // Corrections), a day the books at home never booked one on (seed
+        // 130714 at 200 steps, cut to 9; the shape of the one above, not
+        // traced further).
+        {"a history rate's day, back home from a currency of that history, books a rate difference",
+         stepsFromReport("NewCurrency(3123901001, 675484508, 256444233, 2602098848) "
+                         "NewCurrency(2215944658, 1890624570, 4191756384, 2673235873) "
+                         "RateChange(4174887289, 2674663010, 246965619, 3182177175) "
+                         "HomeCurrency(1069211576, 3309857299, 199856537, 1824067547) "
+                         "NewVATRate(2611447228, 1581216404, 4269782385, 3823450806) "
+                         "RateChange(1740536540, 3193803198, 3235674953, 3074824277) "
+                         "HomeCurrency(135353625, 1691742784, 641232086, 3951160741) "
+                         "Invoice(653488233, 2262215914, 856313016, 3632934776) "
+                         "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)"),
          kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
          {"past months at a change of home currency and back"}},
         // Seed 130562 at 200 steps, cut to 73. Not traced yet: a customer
