@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "model/CTransaction.h"
 #include "model/EmptiedAccounts.h"
 #include "model/ModelCodes.h"
-#include "model/TransactionReferences.h"
 #include "document/DocumentBusiness.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/CNSStringToCString.h"
@@ -337,14 +335,7 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
                 // the card's payments) is linked to nothing once it goes, as
                 // before it was linked, never to a number no transaction has;
                 // the person, who deleted another transaction, is told.
-                std::vector<CTransaction*> linked;
-                CDocAccounting& accounting = *mDocument.accounting();
-                for (const CNamedListArray* list : std::initializer_list<const CNamedListArray*>{
-                         accounting.Get_TransactionArray(), accounting.mUnlinkedList.get()})
-                    for (const CTransaction* referring :
-                         transaction_references::ListedReferringTo(*list, remainder->Get_Id()))
-                        if (referring != remainder && !referring->RefersToItsShare())
-                            linked.push_back(const_cast<CTransaction*>(referring));
+                const std::vector<CTransaction*> linked = mDocument.accounting()->LinkedToAsPayment(*remainder);
                 const std::string remainderName = remainder->Get_StringrefName();
                 remainder->Put_Status(status::kNormal);
                 if (!removeTransaction(*item)) continue;

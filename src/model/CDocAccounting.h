@@ -357,6 +357,10 @@ public:
         std::string correction;
     };
     std::vector<LinkEnded> TakeLinksEndedByHomeCurrencyChange() { return std::exchange(mLinksEnded, {}); }
+    // The transactions, posted or not, linked to this one as to their payment
+    // (a card spending dropped on a rate difference), in the lists' order:
+    // those a removal of it must link to nothing.
+    std::vector<CTransaction*> LinkedToAsPayment(const CTransaction& transaction) const;
 
     // The lines of every profit-and-loss account type, newest first, with
     // running balances. The caller owns the list.

@@ -456,6 +456,16 @@ bool CDocAccounting::GenerateRecurring()
 
 // --- home currency
 
+std::vector<CTransaction*> CDocAccounting::LinkedToAsPayment(const CTransaction& transaction) const
+{
+    std::vector<CTransaction*> linked;
+    for (const CNamedListArray* list : {mTransactionList.get(), mUnlinkedList.get()})
+        for (const CTransaction* referring : transaction_references::ListedReferringTo(*list, transaction.Get_Id()))
+            if (referring != &transaction && !referring->RefersToItsShare())
+                linked.push_back(const_cast<CTransaction*>(referring));
+    return linked;
+}
+
 bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
 {
     CNonVisual* newObject = mCurrencyList->GetValueForId(newId);
@@ -589,13 +599,10 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
         // What is linked to it (a card spending it settled) is linked to
         // nothing, as before it was linked, never to a number no transaction
         // has.
-        for (CNamedListArray* list : {mTransactionList.get(), mUnlinkedList.get()})
-            for (const CTransaction* referring :
-                 transaction_references::ListedReferringTo(*list, transaction->Get_Id()))
-                if (referring != transaction && !referring->RefersToItsShare()) {
-                    const_cast<CTransaction*>(referring)->Put_mReferenceObjectId(-1);
-                    mLinksEnded.push_back({referring->Get_StringrefName(), transaction->Get_StringrefName()});
-                }
+        for (CTransaction* referring : LinkedToAsPayment(*transaction)) {
+            referring->Put_mReferenceObjectId(-1);
+            mLinksEnded.push_back({referring->Get_StringrefName(), transaction->Get_StringrefName()});
+        }
         transaction->Put_Status(status::kNormal);
         DeleteObject(transaction);
     }
