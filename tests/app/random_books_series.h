@@ -2675,6 +2675,22 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)"),
          kAwaitsAPaymentLeftReleasesItsShareAsTyped,
          {"a part paid invoice holds the VAT of what is open"}},
+        // An invoice of 0.02 euros paid 0.03 in euros into the cash, kept in
+        // euros: paid beyond. Another currency made home, whose rates make
+        // the invoice worth 0.04 at its day and the payment 0.03 at its own;
+        // then 0.01 of it paid and dropped on the invoice. Paid in full in
+        // home amounts, the invoice is no rounding short in euros: the cash
+        // keeps the 0.01 that payment brought in, 0.04 in all (the record
+        // took 0.02 off it as what was left to receive, seed 103124 at 60
+        // steps, cut to 7).
+        {"an invoice paid beyond in its currency, paid again at home after a change",
+         stepsFromReport("SupplierInvoice(951513822, 586687958, 636737718, 3394626949) "
+                         "EditVATRate(3030083573, 1035289044, 3719239742, 2971345363) "
+                         "RateChange(4000489778, 362433048, 522303638, 4291633502) "
+                         "PaymentInParts(23212067, 2082204810, 3479748807, 3785155906) "
+                         "Payment(1939129002, 1435566190, 2843517822, 1828155472) "
+                         "HomeCurrency(3127105910, 3761751744, 4003180507, 2382538517) "
+                         "Payment(917506513, 974903756, 200644969, 1132682725)")},
     };
     return kept;
 }
