@@ -1,0 +1,784 @@
+// What a person does around a change of home currency beyond its main path:
+// the question before it cancelled; the home currency changed through two
+// others and back with a paid and a part-paid invoice; a card spending whose
+// rate difference or remainder goes, after a crash and the journal's replay;
+// and invoices and payments of nothing or below nothing typed in their
+// sheets once the home currency has changed.
+
+#include <QComboBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "../ui/side_bar_rows.h"
+#include "../ui/ui_test_support.h"
+#include "bridge/CAcoWItem.h"
+#include "bridge/CCurRItem.h"
+#include "bridge/CDebetItem.h"
+#include "business/BusinessOfDocument.h"
+#include "business/GXVATRate.h"
+#include "business/VATRateArguments.h"
+#include "business/views/SearchInvoiceDialogController.h"
+#include "cut_and_paste_steps.h"
+#include "document/MyDocument.h"
+#include "document/arguments/AccountArguments.h"
+#include "document/arguments/CurrencyArguments.h"
+#include "home_currency_steps.h"
+#include "model/CDocAccounting.h"
+#include "model/CExpenseType.h"
+#include "model/IdCounters.h"
+#include "owner_page_steps.h"
+#include "platform/core/localized_strings.h"
+#include "ui/pages/CCreditCardTransactionTableView.h"
+#include "ui/pages/GXCreditCardViewController.h"
+#include "ui/sheets/CTransactionDetailTableView.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+class HomeCurrencyChangeByHandTest : public OwnerPageSteps<CutAndPasteSteps> {
+protected:
+    void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
+
+    business::BusinessOfDocument& business()
+    {
+        return *dynamic_cast<business::BusinessOfDocument*>(books().business());
+    }
+
+    void makeRate(const char* name, double rate)
+    {
+        arguments::VATRateArguments values;
+        values.name = name;
+        values.rate = rate;
+        values.fiscalPCT = 100.0;
+        ASSERT_EQ(books().commandExecutor().executeCommand(33, nullptr, values), 1);
+    }
+
+    // `quantity` of the currency for `factor` home units.
+    void makeCurrency(const char* symbol, const char* description, long quantity, double factor)
+    {
+        arguments::CurrencyArguments currency;
+        currency.symbol = symbol;
+        currency.description = description;
+        currency.baseCurrencyId = books().getHomeCurrency()->getId();
+        currency.conversionQuantity = quantity;
+        currency.conversionFactor = factor;
+        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, currency), 0);
+    }
+
+    // A customer made in its sheet, shown on the customers' page.
+    Owners* makeCustomer()
+    {
+        this->showPage(localized("OWNERSTABCUSTOMERS"), 2);
+        choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return nullptr;
+        typeInto(outlet(*sheet, "nameField"), "Brightwater");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        settle();
+        return customersPage();
+    }
+
+    static int rowOf(CNonVisualDataItemArrayController& rows, const std::string& name)
+    {
+        for (std::size_t i = 0; i < rows.arrangedCount(); ++i) {
+            auto line = std::dynamic_pointer_cast<CDebetItem>(rows.arrangedObjectAt(i));
+            if (line && line->parentTransaction() && line->parentTransaction()->getName() == name) return int(i);
+        }
+        return -1;
+    }
+
+    // The payment's row dragged onto the invoice's row; whether it was taken.
+    bool dropOnto(const std::string& payment, const std::string& invoice)
+    {
+        Owners* page = customersPage();
+        if (!page) return false;
+        auto& pair = page->pair(true);
+        std::unique_ptr<QMimeData> dragged(pair.mimeDataForPaymentRow(rowOf(pair.rightTableArrayController(), payment)));
+        const bool taken = dragged && pair.acceptDrop(dragged.get(), rowOf(pair.leftTableArrayController(), invoice));
+        settle();
+        return taken;
+    }
+    bool payAndDrop(const std::string& payment, const char* amount, const std::string& invoice,
+                    const char* date = "10.09.2025")
+    {
+        Owners* page = customersPage();
+        if (!page) return false;
+        newPayment(*page, payment, amount, date);
+        return dropOnto(payment, invoice);
+    }
+
+    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getName() == name && item->mTransactionType() == type) return item;
+        return nullptr;
+    }
+    std::shared_ptr<CTrnSItem> transactionNamed(const std::string& name)
+    {
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == name) return item;
+        return nullptr;
+    }
+
+    // In the home currency's cents: what the invoice is worth, and what it
+    // leaves open; -999999 when there is no such invoice.
+    long totalCents(const std::string& invoice)
+    {
+        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
+    }
+    long openCents(const std::string& invoice)
+    {
+        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        if (!item) return -999999;
+        item->setUnaccountedForAmount();
+        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
+    }
+    // What the invoice leaves open, in home units, as it holds it.
+    double open(const std::string& invoice)
+    {
+        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        if (!item) return NAN;
+        item->setUnaccountedForAmount();
+        return item->unaccountedForAmount().value_or(NAN);
+    }
+
+    // What the categories of VAT invoiced and not yet received hold, in cents.
+    long VATCents()
+    {
+        std::set<long> categories;
+        for (const auto& rate : business().businessArrays().VATRateArray)
+            categories.insert(rate->categoryInvoicedNotYetReceived().value_or(0));
+        long cents = 0;
+        for (long category : categories)
+            if (const CExpenseType* found = books().accounting()->GetExpenseTypeForID(static_cast<ObjectIdT>(category)))
+                cents += std::lround(found->Get_Amount() * 100);
+        return cents;
+    }
+
+    // Each row as the customers' page shows it, name and amount, invoices
+    // (the left table) or payments.
+    std::vector<std::string> rowsShown(bool invoices)
+    {
+        std::vector<std::string> rows;
+        Owners* customers = customersPage();
+        if (!customers) return rows;
+        QTableView* table = invoices ? customers->pair(true).leftTable() : customers->pair(true).rightTable();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            std::string shown;
+            for (int column = 1; column < table->model()->columnCount(); ++column)
+                shown += table->model()->index(row, column).data().toString().toStdString() + "|";
+            rows.push_back(shown);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // The payment's row, Find Invoices from its menu, the one invoice the
+    // sheet lists chosen, OK.
+    void linkToItsOnlyInvoice(const std::string& payment)
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        const int row = rowOf(pair.rightTableArrayController(), payment);
+        ASSERT_GE(row, 0) << payment;
+        pair.rightTable()->selectRow(row);
+        settle();
+        contextItem(pair.rightTable(), "OWNERSFINDINVOICES");
+        business::SearchInvoiceDialogController* found = page->searchSheet();
+        ASSERT_TRUE(found && found->isVisible());
+        auto* invoices = found->findChild<QTableWidget*>();
+        ASSERT_TRUE(invoices && invoices->rowCount() == 1);
+        invoices->selectRow(0);
+        click(*found, "OKButton");
+        settle();
+    }
+
+    std::string homeSymbol() { return std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")); }
+
+    // Books > Settings, the currency of the symbol clicked in the home
+    // currency's pop-up, a question answered as told, OK. The questions
+    // asked and what the pop-up showed before OK.
+    struct Chosen {
+        std::vector<long> questions;
+        std::string told;
+        std::string shown;
+    };
+    Chosen pickHomeCurrency(const std::string& symbol, AlertAnswer answer)
+    {
+        Chosen chosen;
+        clickToolbarItem(frame(), "settings");
+        QPointer<CFilePreferenceController> settings;
+        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
+            if (shown->isVisible()) settings = shown;
+        if (!settings) {
+            ADD_FAILURE() << "no settings window";
+            return chosen;
+        }
+        auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
+        QString entry;
+        for (int i = 0; i < popup->count(); ++i)
+            if (popup->itemText(i).contains(QString::fromStdString(symbol))) entry = popup->itemText(i);
+        EXPECT_FALSE(entry.isEmpty()) << symbol;
+        environment.alerts().clear();
+        environment.alerts().scriptAnswer(answer);
+        clickPopupEntry(popup, entry, false);
+        settle();
+        for (const auto& record : environment.alerts().records())
+            if (record.kind == RecordingAlertPresenter::Kind::Question) {
+                chosen.questions.push_back(record.alert.number);
+                chosen.told += record.alert.message + "\n";
+            }
+        chosen.shown = popup->currentText().toStdString();
+        environment.alerts().clear();
+        click(*settings, "OKButton");
+        settle();
+        return chosen;
+    }
+
+    // Every report of the reports tab a change could move, by month.
+    std::vector<std::vector<DumpedLine>> reports()
+    {
+        std::vector<std::vector<DumpedLine>> all;
+        for (int report : {report_tag::kBalanceSheet, report_tag::kProfitAndLoss, report_tag::kExpenseOverview})
+            all.push_back(monthlyReport(frame(), report));
+        return all;
+    }
+
+    void saveAs(const char* name)
+    {
+        booksPath = folder.filePath(name);
+        controller.saveAs(window());
+        settle();
+    }
+
+    // The transactions page, File > New…, the sheet filled in dollars and
+    // okayed.
+    void dollarsInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
+                                      const char* to, const char* category)
+    {
+        frame().showMainTab("V2");
+        choose("TRANSBUTTON");
+        choose(localizedText("NEWOBJECTMENUITEM"));
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "mNameField"), name);
+        typeInto(outlet(*sheet, "mDateField"), date);
+        QTest::keyClick(outlet(*sheet, "mDateField"), Qt::Key_Tab);
+        auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
+        ASSERT_NE(currency, nullptr);
+        QString dollar;
+        for (int i = 0; i < currency->count(); ++i)
+            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
+        ASSERT_FALSE(dollar.isEmpty());
+        clickPopupEntry(currency, dollar);
+        typeInto(outlet(*sheet, "mAmountField"), amount);
+        QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
+        for (const auto& [table, text] : {std::pair{"mFromTable", from}, std::pair{"mToTable", to},
+                                          std::pair{"mForTable", category}}) {
+            auto* view = outlet<CTransactionDetailTableView>(*sheet, table);
+            ASSERT_NE(view, nullptr) << table;
+            view->setFocus(Qt::TabFocusReason);
+            QWidget* editor = view->editor();
+            ASSERT_NE(editor, nullptr) << table;
+            if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
+            if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+            QTest::keyClicks(editor, QString::fromUtf8(text));
+            QTest::keyClick(editor, Qt::Key_Tab);
+        }
+        ok(*sheet);
+    }
+};
+
+// Euro books of 20 June 2026, the dollar at 0.90 with a US account; a
+// customer's "Garden" (100.00 + 21 %) paid in full by two payments of 60.50
+// and "Shed" (80.00 + 21 %) paid 33.33, each dropped on it; a dinner of
+// 100.00 USD dated 10 April typed in the transaction sheet, and the dollar's
+// rate then replaced by 0.95: a trip to dollars and back would move April,
+// so picking dollars asks 619. Cancel: euros stay home and the pop-up shows
+// them; every figure, the customers' page, what each invoice holds open,
+// the VAT not yet received, the books' edited state and their ids are as
+// before, also after a crash and the journal's replay and opened again.
+TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesInvoicesAndPaymentsAsTheyWere)
+{
+    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+    today(2026, 6, 20);
+    controller.makeNewDocument(false);
+    settle();
+    addFeesCategory();
+    makeRate("Standard", 21.0);
+    const std::shared_ptr<CCurRItem> usd = test::makeCurrency(books(), "USD", "US Dollar", 0.90);
+    ASSERT_NE(usd, nullptr);
+    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newInvoice(*page, "Shed", "80.00");
+    ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
+    ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
+    saveAs("Cancelled.books");
+    dollarsInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    rateInTheSheet("USD", "0.95", "20.06.2026");
+
+    const auto figuresBefore = figures();
+    const auto reportsBefore = reports();
+    const auto invoicesBefore = rowsShown(true);
+    const auto paymentsBefore = rowsShown(false);
+    const long edits = books().changeCount();
+    const IdCounters ids = books().accounting()->Ids();
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(openCents("Shed"), 9680 - 3333);
+    ASSERT_EQ(VATCents(), 1680 - 578);
+
+    const Chosen cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    ASSERT_EQ(cancelled.questions, std::vector<long>{619});
+    EXPECT_NE(cancelled.shown.find("EUR"), std::string::npos) << cancelled.shown;
+    const auto asBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(homeSymbol(), "EUR");
+        EXPECT_EQ(figures(), figuresBefore);
+        EXPECT_EQ(reports(), reportsBefore);
+        EXPECT_EQ(rowsShown(true), invoicesBefore);
+        EXPECT_EQ(rowsShown(false), paymentsBefore);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(openCents("Shed"), 9680 - 3333);
+        EXPECT_EQ(VATCents(), 1680 - 578);
+    };
+    asBefore("cancelled");
+    EXPECT_EQ(books().changeCount(), edits);
+    EXPECT_TRUE(books().accounting()->Ids() == ids);
+
+    // The next payment dropped after it is booked as without the question.
+    ASSERT_TRUE(payAndDrop("Shed paid 2", "63.47", "Shed"));
+    EXPECT_EQ(openCents("Shed"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    const auto paid = figures();
+    crashAndReplay();
+    EXPECT_EQ(figures(), paid);
+    EXPECT_EQ(homeSymbol(), "EUR");
+    saveAndReopen();
+    EXPECT_EQ(figures(), paid);
+    EXPECT_EQ(openCents("Shed"), 0);
+}
+
+// Euro books of 15 September 2025 with the dollar at 1.2345 euros and the
+// franc at 1.0713; dollars made home. A customer's "Garden" (100.00 + 21 %)
+// paid in full by two payments of 60.50 and "Shed" (80.00 + 21 %) paid
+// 33.33, each typed in dollars and dropped on its invoice; Cash and the
+// output VAT are kept in euros. Saved; today is 20 October.
+class HomeCurrencyTripThroughTwoTest : public HomeCurrencyChangeByHandTest {
+protected:
+    void SetUp() override
+    {
+        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+        today(2025, 9, 15);
+        controller.makeNewDocument(false);
+        settle();
+        addFeesCategory();
+        makeRate("Standard", 21.0);
+        makeCurrency("USD", "US Dollar", 10000, 12345);
+        makeCurrency("CHF", "Swiss Franc", 10000, 10713);
+        ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Default).questions.empty());
+        ASSERT_EQ(homeSymbol(), "USD");
+        Owners* page = makeCustomer();
+        ASSERT_NE(page, nullptr);
+        newInvoice(*page, "Garden", "100.00");
+        newInvoice(*page, "Shed", "80.00");
+        ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden"));
+        ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
+        ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
+        saveAs("Trip.books");
+        today(2025, 10, 20);
+    }
+
+    // The home currency made euros, francs and dollars again, each picked in
+    // Books > Settings, whatever a stop asks answered with the change;
+    // `atEachStop` after each.
+    void euroFrancsAndDollarsAgain(const std::function<void()>& atEachStop = [] {})
+    {
+        for (const char* home : {"EUR", "CHF", "USD"}) {
+            SCOPED_TRACE(home);
+            pickHomeCurrency(home, AlertAnswer::Alternate);
+            ASSERT_EQ(homeSymbol(), home);
+            atEachStop();
+        }
+    }
+
+    // The months before this one of every report.
+    std::vector<std::vector<DumpedLine>> pastMonths()
+    {
+        std::vector<std::vector<DumpedLine>> all = reports();
+        for (auto& report : all)
+            for (DumpedLine& line : report)
+                if (!line.values.empty()) line.values.erase(line.values.begin());
+        return all;
+    }
+
+    // The balance sheet's figure of this month for the account.
+    std::string thisMonthOf(const std::string& account)
+    {
+        const std::vector<std::string> line =
+            monthlyReportLine(frame(), report_tag::kBalanceSheet, account, "DETAIL");
+        return line.empty() ? std::string() : line.front();
+    }
+};
+
+// At every stop Garden leaves nothing open; Shed leaves open, in whole cents
+// of that home currency, its total less what its payment settled there, and
+// the VAT not yet received is its share of that. Back in dollars every past
+// month reads as before, the customers' page lists what it listed, and Shed
+// is 63.47 open holding 11.02 of VAT, also after a crash and the journal's
+// replay and opened again.
+TEST_F(HomeCurrencyTripThroughTwoTest, APaidInvoiceStaysPaidAndAPartPaidOneOpenInCents)
+{
+    const auto monthsBefore = pastMonths();
+    const auto invoicesBefore = rowsShown(true);
+    const auto paymentsBefore = rowsShown(false);
+    ASSERT_EQ(openCents("Shed"), 6347);
+    ASSERT_EQ(VATCents(), 1680 - 578);
+
+    euroFrancsAndDollarsAgain([this] {
+        EXPECT_EQ(openCents("Garden"), 0);
+        const double shed = open("Shed");
+        EXPECT_NEAR(shed * 100, std::round(shed * 100), 1e-6) << "Shed open " << shed;
+        const std::shared_ptr<CTrnSItem> shedPaid = transaction("Shed paid", 6);
+        ASSERT_NE(shedPaid, nullptr);
+        EXPECT_EQ(openCents("Shed"), totalCents("Shed") - std::lround(shedPaid->mLocalAmount().value_or(0) * 100));
+        EXPECT_NEAR(double(VATCents()), std::round(openCents("Shed") * 21.0 / 121.0), 1.0);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    const auto asBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(pastMonths(), monthsBefore);
+        EXPECT_EQ(rowsShown(true), invoicesBefore);
+        EXPECT_EQ(rowsShown(false), paymentsBefore);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(openCents("Shed"), 6347);
+        EXPECT_EQ(VATCents(), 1680 - 578);
+    };
+    asBefore("dollars home again");
+    crashAndReplay();
+    asBefore("replayed after a crash");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
+// Cash holds 190.53 euros and the output VAT 46.66, worth 154.34 and 37.80
+// dollars at today's rate (Cash read 154.33, its payments' dollars as typed).
+// Back in dollars each should read its worth. Today the output VAT's worth
+// in francs (43.55, rounded there) is carried back to dollars, 37.79, and a
+// "Rounding Errors" of 0.01 is booked on it to bring its lines to that.
+// Disabled until that is mended.
+TEST_F(HomeCurrencyTripThroughTwoTest, DISABLED_AnAccountKeptInEurosReadsItsWorthBackInDollars)
+{
+    ASSERT_EQ(thisMonthOf("Output VAT : Standard"), "37.80");
+    euroFrancsAndDollarsAgain();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(thisMonthOf("Cash"), "154.34");
+    EXPECT_EQ(thisMonthOf("Output VAT : Standard"), "37.80");
+}
+
+// A card spending dropped on the card page onto what its card took that is
+// listed among its payments, and that transaction then taken out: a rate
+// difference a change of home currency leaves worth nothing (620); a
+// remainder a deletion of the card's last other spending takes along (621).
+// The spending is linked to nothing, the
+// books marked edited, and after a crash and the journal's replay, and saved
+// and opened again, it is still linked to nothing and every figure is as it
+// was.
+class CardSpendingLinkReplayedTest : public HomeCurrencyChangeByHandTest,
+                                     public ::testing::WithParamInterface<const char*> {
+protected:
+    GXCreditCardViewController* cardPage()
+    {
+        frame().showMainTab("V2");
+        CSideBarController& sideBar = frame().sideBarController();
+        sideBar.selectionModel().select(openAndFindSideBarRow(sideBar.outlineModel(), localized("CREDITCARDBUTTON"), 1),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        settle();
+        auto* page = dynamic_cast<GXCreditCardViewController*>(frame().sideBarController().currentController());
+        if (!page) return nullptr;
+        page->topTableView()->selectRow(0);
+        settle();
+        return page;
+    }
+
+    static int rowNamed(ItemTableModel& rows, const std::string& name)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (const auto line = std::dynamic_pointer_cast<CDebetItem>(rows.itemAt(row));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                return row;
+        return -1;
+    }
+
+    // The spending's row dragged onto the payment's row on the card page.
+    void dropSpendingOn(const std::string& spending, const std::string& payment)
+    {
+        GXCreditCardViewController* page = cardPage();
+        ASSERT_NE(page, nullptr);
+        const int spendingRow = rowNamed(*page->spendingModel(), spending);
+        const int paymentRow = rowNamed(*page->paymentModel(), payment);
+        ASSERT_GE(spendingRow, 0);
+        ASSERT_GE(paymentRow, 0) << payment << " is listed among the card's payments";
+        std::unique_ptr<QMimeData> dragged(
+            page->spendingModel()->mimeData({page->spendingModel()->index(spendingRow, 1)}));
+        ASSERT_NE(dragged, nullptr);
+        const QModelIndex target = page->paymentModel()->index(paymentRow, 1);
+        page->paymentTableView()->scrollTo(target);
+        ASSERT_TRUE(dragAndDrop(page->paymentTableView()->viewport(),
+                                page->paymentTableView()->visualRect(target).center(), dragged.get())
+                        .second);
+        settle();
+    }
+
+    // What the dinner is linked to as its payment, as stored.
+    std::string dinnersLink()
+    {
+        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
+        if (!spending) return "no dinner";
+        const std::optional<long> reference = spending->mReferenceObjectId();
+        if (!reference) return "no reference";
+        if (*reference == -1) return "-1";
+        return (books().getTransactionForId(static_cast<ObjectIdT>(*reference)) ? "the transaction "
+                                                                                : "the missing transaction ") +
+               std::to_string(*reference);
+    }
+
+    void rateOfTheDollar(const std::shared_ptr<CCurRItem>& usd, double factor, long day)
+    {
+        arguments::CurrencyRateParameters rate;
+        rate.quantity = 1;
+        rate.factor = factor;
+        rate.dateStart = day;
+        books().commandExecutor().executeCommand(18, usd, rate);
+    }
+};
+
+TEST_P(CardSpendingLinkReplayedTest, TheSpendingStaysLinkedToNothingAfterACrashAndReopening)
+{
+    const std::string way = GetParam();
+    const std::string difference = localized("currencyFluctuations") + "USD";
+    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+    today(2024, 11, 1);
+    controller.makeNewDocument(false);
+    settle();
+    std::shared_ptr<CCurRItem> usd;
+    std::string linkedTo;
+    long told = 0;
+    if (way == "a remainder the deletion of the lunch takes along") {
+        // A card kept in euros owing 30.00 after its dinner was paid; dollars
+        // home at a new rate: a remainder on the card.
+        usd = test::makeCurrency(books(), "USD", "US Dollar", 0.90);
+        ASSERT_NE(usd, nullptr);
+        const long visa = makeAccount(books(), "Visa", 2, nullptr, std::nullopt, 1);
+        const long shop = makeAccount(books(), "Corner Shop", 3);
+        const long dining = makeExpenseCategory(books(), "Dining");
+        bookTransaction(books(), visa, shop, dining, 100.0, "Card dinner", 20241105);
+        bookTransaction(books(), visa, shop, dining, 30.0, "Card lunch", 20241105);
+        bookTransaction(books(), 4, visa, dining, 100.0, "Card paid", 20241105);
+        today(2024, 11, 15);
+        rateOfTheDollar(usd, 0.92, 20241115);
+        chooseHomeCurrency(frame(), "USD");
+        ASSERT_EQ(homeSymbol(), "USD");
+        linkedTo = "Rounding Errors";
+        told = 621;
+    } else {
+        // A card kept in dollars with a dinner of 100.00 USD on it; the
+        // dollar cheaper from 15 November: a rate difference on the card.
+        usd = test::makeCurrency(books(), "USD", "US Dollar", 0.92);
+        ASSERT_NE(usd, nullptr);
+        arguments::AccountArguments card(-1, std::string("Visa"), std::string(), 2, *usd->getId(), std::nullopt,
+                                         std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
+        card.specialType = 1;
+        const long visa = books().commandExecutor().executeCommand(13, nullptr, card);
+        ASSERT_GT(visa, 0);
+        const long shop = makeAccount(books(), "Corner Shop", 3);
+        bookTransaction(books(), visa, shop, makeExpenseCategory(books(), "Dining"), 92.0, "Card dinner", 20241105);
+        today(2024, 11, 15);
+        rateOfTheDollar(usd, 0.90, 20241115);
+        linkedTo = difference;
+        told = 620;
+    }
+    dropSpendingOn("Card dinner", linkedTo);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::shared_ptr<CTrnSItem> target = transactionNamed(linkedTo);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(dinnersLink(), "the transaction " + std::to_string(*target->getId()));
+    const ObjectIdT targetId = *target->getId();
+    saveAs("Card.books");
+    const long edits = books().changeCount();
+
+    environment.alerts().clear();
+    today(2024, 12, 20);
+    if (way == "a rate difference the change of home currency takes out") {
+        chooseHomeCurrency(frame(), "USD");
+        ASSERT_EQ(homeSymbol(), "USD");
+    } else {
+        const std::string deleted = "Card lunch";
+        ASSERT_NE(selectTransaction(deleted), nullptr);
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+        choose(localizedText("DELETEMENUITEM"));
+        ASSERT_EQ(transactionNamed(deleted), nullptr) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+    ASSERT_EQ(books().getTransactionForId(targetId), nullptr) << linkedTo << " went";
+    EXPECT_EQ(dinnersLink(), "-1");
+    if (told) {
+        const std::vector<long> numbers = environment.alerts().numbers();
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), told), numbers.end()) << ::testing::PrintToString(numbers);
+    }
+    EXPECT_GT(books().changeCount(), edits);
+    expectTheSameAfterACrashAndReopening([this] { return dinnersLink(); }, std::string("-1"));
+    const std::vector<std::string> before = figures();
+    // Nothing lists it linked on the card page.
+    GXCreditCardViewController* page = cardPage();
+    ASSERT_NE(page, nullptr);
+    const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+    ASSERT_GE(shownRow, 0);
+    EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
+                     ->parentTransaction()
+                     ->isLinkedToTransactionAsPayment()
+                     .has_value());
+    EXPECT_EQ(figures(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CardSpendingLinkReplayedTest,
+                         ::testing::Values("a rate difference the change of home currency takes out",
+                                           "a remainder the deletion of the lunch takes along"),
+                         [](const auto& info) { return "Way" + std::to_string(info.index); });
+
+// Sheets of nothing or below nothing once the home currency has changed.
+// Dollar books: a customer's "Garden" (100.00 + 21 %) paid 150.00, 29.00
+// beyond it, and "Shed" (80.00 + 21 %) paid 33.33, each payment dropped on
+// its invoice; euros made home, then each sheet filled and okayed. Refused
+// ones stay open and say why by number, and the books do not change. A
+// refund of 20.00 euros (16.20 dollars), less than the 35.80 Garden was paid
+// beyond, dropped on it leaves it paid beyond by 15.80 (12.80 dollars), its
+// VAT released; a payment of -5.00 euros dropped
+// on Shed opens it by that, taking back that share of its VAT. Dollars home
+// again and euros: both as they were, in whole cents, after a crash and
+// opened again too.
+TEST_F(HomeCurrencyChangeByHandTest, InvoicesAndPaymentsOfNothingOrBelowNothingAfterAChange)
+{
+    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+    today(2025, 9, 15);
+    controller.makeNewDocument(false);
+    settle();
+    addFeesCategory();
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 10000, 12345);
+    ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Default).questions.empty());
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    newInvoice(*page, "Shed", "80.00");
+    ASSERT_TRUE(payAndDrop("Garden paid", "150.00", "Garden"));
+    ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
+    saveAs("Nothing.books");
+    today(2025, 10, 20);
+    ASSERT_TRUE(pickHomeCurrency("EUR", AlertAnswer::Alternate).questions.empty());
+    ASSERT_EQ(homeSymbol(), "EUR");
+    // Paid 29.00 dollars beyond: 35.80 euros.
+    ASSERT_EQ(openCents("Garden"), -3580);
+
+    // Each sheet okayed: refused with the number, nothing booked.
+    struct Case {
+        const char* what;
+        const char* sheet;
+        const char* amount;
+        long refused;
+    };
+    for (const Case& typed : {Case{"a new invoice of nothing", "new invoice", "0.00", 238},
+                              Case{"a new invoice below nothing", "new invoice", "-10.00", 560},
+                              Case{"Shed, typed in dollars, given nothing", "Shed", "0.00", 238},
+                              Case{"Shed, typed in dollars, given below nothing", "Shed", "-80.00", 560},
+                              Case{"a payment of nothing", "new payment", "0.00", 238}}) {
+        SCOPED_TRACE(typed.what);
+        const auto before = figures();
+        const long edits = books().changeCount();
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        const std::string sheetOf = typed.sheet;
+        CPopupWindowAncestor* sheet = nullptr;
+        if (sheetOf == "new payment") {
+            contextItem(pair.rightTable(), "OWNERSNEWPAYMENT");
+            sheet = page->paymentSheet();
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            typeInto(outlet(*sheet, "paymentNameField"), "Nothing");
+            typeInto(outlet(*sheet, "paymentDateField"), "01.10.2025");
+            typeInto(outlet(*sheet, "paymentAmountField"), typed.amount);
+            clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Fees");
+        } else {
+            if (sheetOf == "new invoice") {
+                contextItem(pair.leftTable(), "OWNERSNEWINVOICE");
+            } else {
+                pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), sheetOf));
+                settle();
+                contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+            }
+            sheet = page->invoiceSheet();
+            ASSERT_TRUE(sheet && sheet->isVisible());
+            if (sheetOf == "new invoice") {
+                typeInto(outlet(*sheet, "invoiceNameField"), "Nothing");
+                typeInto(outlet(*sheet, "invoiceDateField"), "01.10.2025");
+                auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
+                clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
+            }
+            typeInto(outlet(*sheet, "invoiceAmountField"), typed.amount);
+            QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
+        }
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{typed.refused});
+        EXPECT_TRUE(sheet->isVisible());
+        if (sheet->isVisible()) click(*sheet, "CancelButton");
+        settle();
+        EXPECT_EQ(transactionsNamed("Nothing"), 0);
+        EXPECT_EQ(figures(), before);
+        EXPECT_EQ(books().changeCount(), edits);
+    }
+
+    const long shedOpen = openCents("Shed");
+    const long shedVAT = VATCents();
+    EXPECT_EQ(shedVAT, std::lround(shedOpen * 21.0 / 121.0));
+    ASSERT_TRUE(payAndDrop("Refund", "-20.00", "Garden", "01.10.2025"));
+    ASSERT_TRUE(payAndDrop("Below nothing", "-5.00", "Shed", "01.10.2025"));
+    EXPECT_EQ(openCents("Garden"), -1580);
+    EXPECT_EQ(openCents("Shed"), shedOpen + 500);
+    EXPECT_EQ(VATCents(), shedVAT + std::lround(500 * 21.0 / 121.0));
+
+    const auto read = [this] {
+        return std::make_tuple(openCents("Garden"), openCents("Shed"), VATCents(), reports(), rowsShown(true));
+    };
+    const auto inEuros = read();
+    ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Alternate).questions.empty());
+    ASSERT_EQ(homeSymbol(), "USD");
+    EXPECT_EQ(openCents("Garden"), -1280);
+    const double shed = open("Shed");
+    EXPECT_NEAR(shed * 100, std::round(shed * 100), 1e-6) << "Shed open " << shed;
+    EXPECT_NEAR(double(VATCents()), std::round(openCents("Shed") * 21.0 / 121.0), 1.0);
+    ASSERT_TRUE(pickHomeCurrency("EUR", AlertAnswer::Alternate).questions.empty());
+    ASSERT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(read(), inEuros);
+    expectTheSameAfterACrashAndReopening(read, inEuros);
+}
+
+} // namespace
+} // namespace ch
