@@ -261,6 +261,20 @@ std::optional<OpenInOneCurrency> openInOneCurrency(CTrnSItem& invoice, const std
     return OpenInOneCurrency{*currency, open * std::fabs(invoice.mLocalAmount().value_or(0.0)) / whole};
 }
 
+// Whether the invoice's credit notes among `referring` cancel it whole in
+// the one currency it and they are typed in. Each converts at its own day's
+// rate: a note of today priced by a rate typed since the invoice may cancel
+// only part of it in home amounts.
+bool cancelledWholeAsTyped(CTrnSItem& invoice, const std::vector<const CTransaction*>& referring, double half)
+{
+    std::vector<const CTransaction*> notes;
+    for (const CTransaction* other : referring)
+        if (isCreditNote(*other)) notes.push_back(other);
+    if (notes.empty()) return false;
+    const std::optional<OpenInOneCurrency> own = openInOneCurrency(invoice, notes);
+    return own && own->open < half;
+}
+
 // What is open on the invoice before the payment, below 0 where the others
 // paid beyond it; `inItsPlace`: before it in the order the invoice's payments
 // were linked.
@@ -1498,6 +1512,35 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     postLinkChange(document, *invoice);
 }
 
+// Whether the invoice's credit notes cancel it whole as typed but, each
+// converted at its own day's rate, only in part in home amounts (a note of
+// today priced by a rate typed since the invoice), and its payments are
+// typed in another currency than it (those typed in its own are reckoned
+// there), none of them releasing any of its VAT. At a change of home
+// currency they settle none of it still: spread over what the rates leave
+// open, or taking that as the settling payment's, they would move the VAT
+// of their own past months.
+bool cancelledWholeOnlyAsTyped(BusinessDocument& document, ObjectIdT id,
+                               const std::vector<const CTransaction*>& referring)
+{
+    std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(id);
+    if (!invoice) return false;
+    const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    if (cancelledAmong(referring) >= invoice->mLocalAmount().value_or(0.0) - half ||
+        !cancelledWholeAsTyped(*invoice, referring, half) || openInOneCurrency(*invoice, referring))
+        return false;
+    std::set<long> vat;
+    for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vat.insert(category);
+    std::map<long, double> released;
+    for (const CTransaction* other : referring)
+        if (other->Get_mTransactionType() == kCustomerPayment) addCategoryLines(*other, released);
+    return std::none_of(released.begin(), released.end(), [&](const auto& category) {
+        return vat.contains(category.first) && std::fabs(category.second) >= half;
+    });
+}
+
 // The same for the customer invoices given, or all; `sharesAgain`: their
 // payments in parts first release their shares again where none does, or,
 // after `aPaymentLeft`, where any misses its share; `missedBefore`, where
@@ -1517,6 +1560,9 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
                 const SpreadAgain when = !missedBefore || missedBefore->contains(found->first)
                                              ? usual
                                              : SpreadAgain::WhereTheyWereRightBeforeTheChange;
+                if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange &&
+                    cancelledWholeOnlyAsTyped(document, found->first, found->second))
+                    continue;
                 if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, when);
                 releaseWhatItStillHolds(document, *extension, withinRounding, found->second);
             }

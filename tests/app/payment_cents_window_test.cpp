@@ -4061,5 +4061,70 @@ TEST_F(PaymentCentsWindowTest, ASettlingPaymentsCentTakenInAnotherHomeCurrencyLe
     asBefore("opened again");
 }
 
+// Euro books, the dollar at 0.80. Dollars made home, "Garden" (100.00 +
+// 21 %: 121.00 USD) invoiced on 1 September; euros home, where it reads
+// 96.80, and "First" and "Second", 30.25 EUR each, dropped on it on 10
+// August (5.25 of VAT each); dollars home, its credit note made from its
+// row's menu, of today: it cancels Garden whole, and the payments settle
+// none of it and release no VAT. Euros home again, saved: August reads what
+// it reads. Dollars home, the euro given 1.50 dollars from today, and euros
+// home: the note now reads 80.67 against Garden's 96.80, but it still
+// cancels Garden whole in the dollars both are typed in, and the payments
+// go on releasing none of its VAT: August reads as before the trip, after a
+// crash and the journal's replay and when the books are opened again.
+// Before, they were spread again over the 16.13 the rates leave: First
+// settled it and released 2.80, and August's VAT read -2.80 where it read
+// nothing.
+TEST_F(PaymentCentsWindowTest, PaymentsOfAnInvoiceItsNoteCancelsWholeAsTypedReleaseNoneThroughATripWithANewRate)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    makeDollarsHome();
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    makeDollarsHome("EUR");
+    ASSERT_EQ(totalCents("Garden"), 9680);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"First", "Second"})
+        ASSERT_TRUE(payAndDrop(*page, name, "30.25", "Garden", "10.08.2025")) << name;
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 525);
+    makeDollarsHome();
+    ASSERT_NE(creditNoteOfTheGarden(), nullptr);
+    for (const char* name : {"First", "Second"}) ASSERT_EQ(releasedAndIncome(transaction(name, 6)).first, 0) << name;
+    makeDollarsHome("EUR");
+    for (const char* name : {"First", "Second"}) ASSERT_EQ(releasedAndIncome(transaction(name, 6)).first, 0) << name;
+    const std::map<std::string, std::string> august = monthsFigures(1);
+    ASSERT_EQ(august.at(kFeesRow), "60.50");
+    saveAsGarden();
+
+    makeDollarsHome();
+    std::optional<int> euro;
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "EUR") euro = item->getId();
+    rateFrom(euro, 20250915, 1.50);
+    makeDollarsHome("EUR");
+    std::shared_ptr<CTrnSItem> note;
+    for (const auto& item : books().mTransactionArray())
+        if (item->mTransactionType() == 4 && item->mReferenceObjectId() == transaction("Garden", 4)->getId()) note = item;
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(std::lround(note->mLocalAmount().value_or(0) * 100), 8067);
+    const auto asBefore = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(monthsFigures(1), august);
+        for (const char* name : {"First", "Second"})
+            EXPECT_EQ(releasedAndIncome(transaction(name, 6)), std::make_pair(0L, 3025L)) << name;
+    };
+    asBefore("euros home again");
+    crashAndReplay();
+    asBefore("replayed");
+    saveAndReopen();
+    asBefore("opened again");
+}
+
 } // namespace
 } // namespace ch

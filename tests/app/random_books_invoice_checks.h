@@ -287,6 +287,17 @@ std::vector<std::string> Books::invoiceVATFaults()
                 skipped("open in home amounts, cancelled in full by credit notes in the currency they are typed in");
                 continue;
             }
+            // So too where its payments are typed in another currency and
+            // release none of its VAT: they came beyond it, or before the
+            // notes that cancelled it, and a change of home currency that
+            // converts its notes at a rate of their own day leaves them so.
+            // Settling what the rates leave, they would move their months.
+            if (!oneCurrency && !notes.empty() && notesInIt && ownCancelled > ownWhole - unit / 2.0 &&
+                std::all_of(held.begin(), held.end(), [&](const auto& category) { return std::fabs(category.second) < unit / 2.0; })) {
+                skipped("open in home amounts, cancelled in full by credit notes in the currency they are typed in, "
+                        "its payments typed in another releasing none of its VAT");
+                continue;
+            }
             // Paid in full there, it is paid in full, however much more its
             // day's rate made it worth than theirs: it holds no VAT.
             if (oneCurrency && !paidInFull && ownOpen < unit / 2.0) {

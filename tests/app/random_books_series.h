@@ -340,9 +340,6 @@ constexpr const char* kAwaitsPaymentOfNoVATUnlinkedAway =
 constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
-constexpr const char* kAwaitsPastMonthsOfInvoicesPaidAcrossTrips =
-    "the mend, not yet traced, of a change of home currency and back that spreads again the VAT shares of payments "
-    "a step while away left releasing none";
 constexpr const char* kAwaitsAPaymentLeftReleasesItsShareAsTyped =
     "the mend of a payment left alone on an invoice still owed in the currency they are typed in, which goes on "
     "taking back the VAT another released beyond the invoice's at its day's rate";
@@ -2468,18 +2465,19 @@ const std::vector<KeptSeries>& keptSeries()
                          "ModifyTransaction(1023549162, 2453763177, 275283872, 1126400090)")},
         // Invoices booked and paid across several changes of home currency
         // between two currencies, with rates typed in between; back in the
-        // first: the VAT not yet received of August and September 2008 reads
+        // first: the VAT not yet received of August and September 2008 read
         // -18.12 and -13.75 where it read nothing, and Other Income of August
-        // 2008 moves by the 18.12. Two payments of August and September,
-        // whose category lines a step while pounds were home had left typed
-        // in pounds releasing no VAT, are spread again on this way back
-        // (after another payment of the customer typed while away) where the
-        // way back before it kept them. Their invoice of February 2009,
-        // 732.58 GBP, is cancelled whole in pounds by a credit note of today;
-        // back in dollars the invoice comes at the rate it went at (695.95),
-        // the credit note at today's rate typed while away (512.29), and the
-        // payments release VAT as if it were no longer cancelled whole. Not
-        // yet traced to the line that spreads them. A customer's sales of January 2009 read 71.58 where they
+        // 2008 moved by the 18.12. Two payments of August and September, in
+        // dollars, of an invoice of February 2009, 732.58 GBP, cancelled whole
+        // in pounds by a credit note of today, release none of its VAT; back
+        // in dollars the invoice comes at the rate it went at (695.95), the
+        // credit note at today's rate typed while away (512.29), and the
+        // payments were spread again over the 183.66 the rates leave, as if
+        // it were no longer cancelled whole; kept from that, the one of
+        // September took the 31.87 of VAT the two conversions leave as the
+        // settling payment. They now go on releasing none, and the record
+        // no longer holds the invoice paid in full in home amounts by
+        // payments that settle none of it. A customer's sales of January 2009 read 71.58 where they
         // read 105.16 and an invoice -436.11 open where its total less its
         // payments is -402.53 until the way out kept the rate it took that
         // invoice at for want of a rate of its day, though a rate typed for
@@ -2529,9 +2527,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "Transfer(555223736, 1038186769, 2413202914, 1317744118) "
                          "RateChange(1911616037, 2623620471, 610032718, 2182706493) "
                          "DeleteCurrency(372953381, 972229825, 19703018, 2854414720) "
-                         "Setting(2655784796, 2734005110, 1904353386, 2358213117)"),
-         kAwaitsPastMonthsOfInvoicesPaidAcrossTrips,
-         {"books against the steps' ledger", "past months at a change of home currency and back"}},
+                         "Setting(2655784796, 2734005110, 1904353386, 2358213117)")},
         // A card spending dropped onto a rate difference its card took,
         // listed among the card's payments; a change of home currency makes
         // the rate difference worth nothing and takes it out: the spending
