@@ -1457,6 +1457,93 @@ void keepWhatTheLinesHoldAsTyped(const std::map<const CTrnSItem*, std::vector<Ty
     }
 }
 
+// An invoice a change of home currency leaves paid in full, whose payments'
+// releases were right before it: each keeps its release converted at its own
+// day's rate, one that released none releases none, and the last that
+// released some takes what is left of the invoice's VAT in the new home
+// currency, its own line the rest of what it paid. Spread again by the new
+// home amounts, a payment beyond the one that settled it at home would
+// release a share, typed anew in the new home currency, and read that share
+// converted when the former one is home again: its month moved with no word.
+// A line typed in another currency keeps its amount as typed, so that home
+// again it reads as before. Only where one released none; not with credit
+// notes or refunds, nor where what is left would take the last one's release
+// to nothing or past it: false then, and nothing is changed.
+bool releasesKeepTheirConvertedParts(BusinessDocument& document, const SharesDue& due)
+{
+    if (due.cancelled != 0.0 || due.payments.empty()) return false;
+    const int decimals = homeCurrencyDecimals(document);
+    const double half = 0.5 / std::pow(10.0, decimals);
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    std::map<long, double> vat;
+    for (const std::shared_ptr<CDebetItem>& line : due.invoice->mForList())
+        if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+            vat[category] += localAmountOf(line);
+    if (vat.empty()) return false;
+    double open = due.whole;
+    // What is left of each category's VAT, and the last line releasing it.
+    std::map<long, double> left;
+    for (const auto& [category, amount] : vat) left[category] = -amount;
+    std::map<long, std::pair<CTrnSItem*, CDebit*>> lastOf;
+    bool oneReleasedNone = false;
+    for (const std::shared_ptr<CTrnSItem>& payment : due.payments) {
+        const double paid = payment->mLocalAmount().value_or(0.0);
+        if (paid <= 0.0) return false;
+        open -= paid;
+        const LineItemArray lines = payment->mForList();
+        if (lines.empty() || vat.contains(lines.front()->account().value_or(0))) return false;
+        bool releasesSome = false;
+        for (std::size_t row = 1; row < lines.size(); ++row) {
+            const long category = lines[row]->account().value_or(0);
+            auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
+            if (!vat.contains(category) || !line) return false;
+            // A release takes the invoice's VAT back: of the other sign.
+            const double value = localAmountOf(lines[row]);
+            if (std::fabs(value) < half) continue;
+            if ((value < 0.0) == (vat[category] < 0.0)) return false;
+            left[category] -= value;
+            lastOf[category] = {payment.get(), line};
+            releasesSome = true;
+        }
+        if (!releasesSome) oneReleasedNone = true;
+    }
+    // Where each released some, the shares spread again in the new home
+    // amounts move no month that read nothing.
+    if (open > half || !oneReleasedNone) return false;
+    std::map<CDebit*, double> worth;
+    std::set<CTrnSItem*> changed;
+    for (const auto& [category, amount] : vat) {
+        const auto last = lastOf.find(category);
+        if (last == lastOf.end()) return false;
+        if (std::fabs(left[category]) < half) continue;
+        CDebit* line = last->second.second;
+        const double value = roundedAmount(line->Get_mLocalAmount() + left[category], decimals) + 0.0;
+        if (std::fabs(value) < half || (value < 0.0) == (amount < 0.0)) return false;
+        worth[line] = value;
+        changed.insert(last->second.first);
+    }
+    for (CTrnSItem* payment : changed) {
+        const LineItemArray lines = payment->mForList();
+        double others = 0.0;
+        for (std::size_t row = 1; row < lines.size(); ++row) {
+            auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
+            const auto now = worth.find(line);
+            if (now != worth.end())
+                line->Put_mAmounts(now->second, line->Get_mCurrency() == home ? now->second : line->Get_mAmount());
+            others += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
+                      line->Get_mLocalAmount();
+        }
+        auto* own = dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+        if (!own) continue;
+        const double sign = isExpenseCategory(document, lines.front()->account().value_or(0)) ? -1.0 : 1.0;
+        const double rest = roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - others), decimals) + 0.0;
+        own->Put_mAmounts(rest, own->Get_mCurrency() == home ? rest : own->Get_mAmount());
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+    return true;
+}
+
 // A customer invoice with VAT whose payments release none of it (they were
 // linked while a credit note cancelled it, and settled nothing; the note is
 // gone now), or, when one missing its share is asked for (one before
@@ -1479,6 +1566,11 @@ void paymentsReleaseTheirSharesAgain(BusinessDocument& document, GXInvoice& exte
     if (!due) return;
     const std::shared_ptr<CTrnSItem>& invoice = due->invoice;
     const std::vector<std::shared_ptr<CTrnSItem>>& payments = due->payments;
+    if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange && !keep &&
+        releasesKeepTheirConvertedParts(document, *due)) {
+        postLinkChange(document, *invoice);
+        return;
+    }
     // At a change of home currency, what each payment's category lines hold
     // in the currency they are typed in, where that is not the new home one.
     // Each of them, or none of them.

@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsPaymentOfNoVATUnlinkedAway =
-    "the mend of a payment that released none of its invoice's VAT at home and releases some of it back home after "
-    "a trip to another home currency in which the invoice's payments were unlinked";
 constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
@@ -2253,11 +2250,13 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)"),
          kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
          {"past months at a change of home currency and back"}},
-        // Seed 130562 at 200 steps, cut to 73. Not traced yet: a customer
-        // payment of February 2008 that released none of its invoice's VAT
-        // (Other Income 139.97, Category 50 0.00) reads 115.68 and -24.29
-        // back in the home currency of before, after a trip to another in
-        // which the invoice's payments were unlinked and another paid.
+        // Seed 130562 at 200 steps, cut to 73: a customer payment of
+        // February 2008 beyond the one that paid its invoice in full at home
+        // released none of its VAT (Other Income 139.97, Category 50 0.00).
+        // Another home currency made, in which the two paid it together, the
+        // change spread the VAT again over both, typed anew there; a refund
+        // left it open, so that back home each kept its share converted and
+        // February read 115.68 and -24.29.
         {"a payment that released no VAT, its invoice's payments unlinked on a trip to another home currency",
          stepsFromReport(
                          "Invoice(248477658, 1627290840, 1605516112, 1605367448) "
@@ -2332,9 +2331,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "UnlinkInvoicePayments(3384569661, 2716305414, 1090731728, 198493959) "
                          "Payment(2148546232, 1699718508, 3877127962, 3253741342) "
                          "UnlinkPayment(3965431486, 1208405341, 1986208077, 2565746572) "
-                         "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)"),
-         kAwaitsPaymentOfNoVATUnlinkedAway,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)")},
         // An invoice of 1306.50 in the books' first currency, dated 3
         // February 2009, paid in full by three parts typed in a second
         // currency while it is home (250.29, 250.29 and 250.28 in March and
