@@ -164,12 +164,6 @@ bool OldHomePricedInNewHomeOnTheDay(const CCurrency& oldHome, const CCurrency& n
     return OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction, false).has_value();
 }
 
-bool OldHomeInNewHomeAtTodaysRate(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
-                                  ObjectIdT transaction)
-{
-    return !OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction).has_value();
-}
-
 RateDaysBetweenHomes RateDaysBetween(const CCurrency& oldHome, const CCurrency& newHome, DateT today)
 {
     // The two weigh each other through the currencies their rates of a day

@@ -40,11 +40,6 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
 bool OldHomePricedInNewHomeOnTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
                                     ObjectIdT transaction);
 
-// Whether OldHomeInNewHome finds no rate for the transaction, neither one of
-// its day nor one a change kept, and takes today's.
-bool OldHomeInNewHomeAtTodaysRate(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
-                                  ObjectIdT transaction);
-
 // The days up to `today` on which OldHomeInNewHome may move: those of the
 // rates of the two home currencies, and of the currencies those rates are
 // given in, from currency to currency. With them, the highest number a

@@ -268,8 +268,8 @@ InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions, cons
             if (lines > 0 && std::fabs(sum) < half)
                 mPaid.push_back({invoice, account, found->second,
                                  oldHome && newHome &&
-                                     OldHomeInNewHomeAtTodaysRate(*oldHome, *newHome, invoice->Get_mDate(),
-                                                                  invoice->Get_Id())});
+                                     !OldHomePricedInNewHomeOnTheDay(*oldHome, *newHome, invoice->Get_mDate(),
+                                                                     invoice->Get_Id())});
         }
     }
 }
@@ -288,12 +288,13 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         for (const CTransaction* other : paid.referring) sum += OnAccount(*other, paid.account, &lines);
         if (std::fabs(sum) < half) continue;
         // More than rounding each line leaves is no rounding: it stays to be
-        // seen, unless the invoice alone was valued at today's rate and
+        // seen, unless the invoice alone was valued for lack of a rate of its
+        // day (at today's, or at the one a change kept, there and back) and
         // payments alone settled it (a credit note or a refund is worth what
         // its own day made it). One typed in the currency of its payments is
         // reckoned as typed, and keeps its value.
         if (std::fabs(sum) > half * (lines + 1) + 1e-9) {
-            if (paid.atTodaysRate && OnlyPaidFor(*paid.invoice, paid.account, paid.referring) &&
+            if (paid.withoutARateOfItsDay && OnlyPaidFor(*paid.invoice, paid.account, paid.referring) &&
                 !TypedInHome(*paid.invoice, paid.account, home) &&
                 !TypedInOneCurrencyOn(*paid.invoice, paid.account, paid.referring))
                 InvoiceTakesWhatItsPaymentsPaid(*paid.invoice, paid.account, -sum);

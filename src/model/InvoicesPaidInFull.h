@@ -6,11 +6,11 @@
 // The invoice would read a cent open, and the account a cent beside what it
 // holds. What the invoices paid in full were is noted before the change;
 // afterwards the payment that settled each one last takes the cent.
-// An invoice of a day that no rate between the two home currencies prices,
-// nor one an earlier change kept, is converted at today's rate, its payments
-// at the rates of their days: it would read open by what the two rates
-// differ, though nothing is owed. Its payments' days tell what it was worth
-// when it was paid: it takes that.
+// An invoice of a day that no rate between the two home currencies prices is
+// converted at today's rate, or at the one an earlier change kept for it
+// (that change's today's rate), its payments at the rates of their days: it
+// would read open by what the two rates differ, though nothing is owed. Its
+// payments' days tell what it was worth when it was paid: it takes that.
 
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
     // account on which the transactions that refer to it bring its lines to
     // nothing.
     // With the two home currencies, each such invoice notes too whether it
-    // converts at today's rate; asked before anything converts.
+    // converts for lack of a rate of its day; asked before anything converts.
     explicit InvoicesPaidInFull(const CNamedListArray& transactions, const CCurrency* oldHome = nullptr,
                                 const CCurrency* newHome = nullptr);
 
@@ -42,9 +42,9 @@ public:
     // caller. An invoice
     // whose account is an own account kept in `home` keeps what that
     // account counted: its open amount is what the account held open.
-    // An invoice converted at today's rate and settled by payments alone,
-    // some typed in another currency than it, that now leave more than
-    // rounding open, takes what they paid on its own line, its largest line
+    // An invoice converted for lack of a rate of its day and settled by
+    // payments alone, some typed in another currency than it, that now
+    // leave more than rounding open, takes what they paid on its own line, its largest line
     // of the other side and the category line of its income: its VAT stays
     // as converted, and its payments release it all.
     void StayPaid(ObjectIdT home) const;
@@ -54,7 +54,7 @@ private:
         CTransaction* invoice;
         ObjectIdT account;
         std::vector<CTransaction*> referring;
-        bool atTodaysRate = false;
+        bool withoutARateOfItsDay = false;
     };
     std::vector<Paid> mPaid;
 };

@@ -273,6 +273,52 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenATh
     paidInFrancs("opened again");
 }
 
+// And dollars home again from francs: "Garden" took what its payments paid
+// in francs, and the change to francs kept today's rate for its day. That
+// kept rate is no rate of its day either: converted by it, the invoice came
+// back as 70.95, while its payments came back to their 30.10 each, and it
+// read 19.35 paid beyond, the receivable 19.35 with nothing owed. It takes
+// again what they paid, 90.30 as before the trip.
+TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenDollarsAreHomeAgainFromAThirdCurrency)
+{
+    newBooksWithACustomer("21", "Brightwater");
+    if (HasFatalFailure()) return;
+    makeDollars();
+    currencyInTheSheet("CHF", "Swiss Franc", "1.10");
+    if (HasFatalFailure()) return;
+    rateInTheSheet("CHF", "1.40", "05.09.2025");
+    if (HasFatalFailure()) return;
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"})
+        ASSERT_TRUE(payAndDrop(payment, "30.10", "Garden")) << payment;
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(totalCents("Garden"), 9030);
+
+    chooseHomeCurrency(frame(), "CHF");
+    settle();
+    ASSERT_EQ(openCents("Garden"), 0);
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    const auto paidInDollars = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(totalCents("Garden"), 9030);
+        EXPECT_EQ(VATCents(), 0);
+        EXPECT_EQ(receivableCents().second, 0);
+        EXPECT_EQ(paymentsNotAddingUp(), "");
+    };
+    paidInDollars("dollars home again");
+    saveAndReopen();
+    paidInDollars("opened again");
+}
+
 // The same on the suppliers' page: "Paper" 121.00 EUR (100.00 + 21 %) paid
 // in dollars by three payments of 30.10 out of the own account, typed in the
 // payment sheet on "Other Expenses" and dropped on it. The supplier's

@@ -382,15 +382,11 @@ struct Ledger {
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
-            // Converted at today's rate for lack of one of its day, and of
-            // one an earlier change between the two kept for it.
+            // Converted for lack of a rate of its day: at today's rate, or at
+            // the one an earlier change between the two kept for it, which
+            // was that change's today's rate.
             bool invoiceAtTodays = false;
-            if (from) {
-                oldHomeInNew(from, *to, invoice.date, invoice.bookedAt, &invoiceAtTodays);
-                if (const auto kept = invoice.keptAt.find(name); kept != invoice.keptAt.end())
-                    invoiceAtTodays = invoiceAtTodays && !kept->second.contains({*from, *to}) &&
-                                      !kept->second.contains({*to, *from});
-            }
+            if (from) oldHomeInNew(from, *to, invoice.date, invoice.bookedAt, &invoiceAtTodays);
             std::optional<double> line = counted(name, false);
             // The cents an earlier conversion may have missed by are
             // converted with the line: at 0.51 a cent is two.

@@ -2349,6 +2349,27 @@ const std::vector<KeptSeries>& keptSeries()
                          "PaymentInParts(3754097257, 384253697, 18690607, 258597404) "
                          "HomeCurrency(1155486839, 1734027422, 2132019040, 3180027986) "
                          "HomeCurrency(973916374, 3285132923, 3563161903, 3115133548)")},
+        // An invoice of 3.03 in the books' first currency, dated 1 January
+        // 2009, paid in the first currency (1.52) and in a second one (0.96
+        // twice) while the second is home: paid in full there, 3.84. A third
+        // currency made home prices its day at today's rate and keeps that
+        // rate for it; the invoice takes what its payments paid (4.09). Back
+        // to the second, the kept rate priced it at 6.11 while its payments
+        // came back as they were (3.85): 2.26 read open and its VAT stayed
+        // on the category where nothing is owed (seed 130804 at 200 steps,
+        // cut to 11 steps).
+        {"an invoice that took what its payments paid in a third home currency, back from it",
+         stepsFromReport("PaymentInParts(1971385378, 2374431050, 2713003245, 164521161) "
+                         "DeleteCurrency(1563481313, 3093308775, 3996969329, 3131262702) "
+                         "UnlinkPayment(2462378696, 1849830744, 1486603502, 3272512365) "
+                         "NewAccount(1915582664, 3490190196, 3908099528, 4268042314) "
+                         "RateChange(2684360765, 3786575635, 1403955551, 3590462972) "
+                         "DeleteCurrency(2964387403, 1053769753, 1640654768, 1345951296) "
+                         "Setting(4243264455, 2237625148, 71494003, 2466260941) "
+                         "HomeCurrency(2056610434, 3856814557, 395427932, 3030370346) "
+                         "PaymentInParts(3542591453, 564524672, 3836946039, 3911859085) "
+                         "HomeCurrency(3334219353, 236788027, 463301796, 3792222755) "
+                         "HomeCurrency(3442199883, 3650563712, 293178935, 3291925107)")},
         // The home currency moved between the books' first currency and a
         // second one and back, more than once, with a rate typed in between;
         // then a booking of January 2008 (639.44 of the first currency from
