@@ -198,6 +198,11 @@ void BusinessOfDocument::invoicesLostAReference(const std::set<ObjectIdT>& invoi
     business::invoicesLostAReference(*this, invoiceIds);
 }
 
+void BusinessOfDocument::invoicesLostAReferenceForGood(const std::set<ObjectIdT>& invoiceIds)
+{
+    business::invoicesLostAPaymentForGood(*this, invoiceIds);
+}
+
 bool BusinessOfDocument::performDeleteAccountSelf(const std::shared_ptr<CAcnTItem>& account)
 {
     return account && mDeletion.performDeleteAccountSelf(*account).changedBooks;

@@ -52,6 +52,7 @@ public:
     void homeCurrencyChanged() override;
     void installOnCopy(MyDocument& copy) const override;
     void invoicesLostAReference(const std::set<ObjectIdT>& invoiceIds) override;
+    void invoicesLostAReferenceForGood(const std::set<ObjectIdT>& invoiceIds) override;
     void transactionsDeleted(const std::vector<ObjectIdT>& ids) override;
     Dictionary cutLinksOf(CTrnSItem& transaction) override;
     void restoreCutLinks(CTrnSItem& pasted, long cutId, const Dictionary& links) override;

@@ -1830,6 +1830,30 @@ void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
 }
 
+void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+{
+    if (invoices.empty()) return;
+    invoicesLostAReference(document, invoices);
+    // Those left, typed in the invoice's currency, no longer pay it in full
+    // there, though their days' rates may make them worth all of it at home:
+    // the one that settled it would go on taking back what the one gone
+    // released beyond the invoice's VAT, as when the two were together. Each
+    // releases its share by what it pays as typed, as a change of home
+    // currency has it do. A Cut is not told: Paste brings the payment back,
+    // and the invoice reads as before.
+    const auto referring = referringTransactions(document, &invoices);
+    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
+        if (extension && extension->transactionId())
+            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
+                found != referring.end())
+                if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(found->first);
+                    invoice && invoice->mTransactionType() == kCustomerInvoice &&
+                    openInItsOwnCurrency(*invoice, found->second,
+                                         unit * static_cast<double>(found->second.size() + 1) + unit / 2.0))
+                    releasesByWhatIsOpenAsTyped(document, *invoice, found->second);
+}
+
 void paymentsOfACreditNoteTakeTheirSharesAgain(BusinessDocument& document, CTrnSItem& note)
 {
     if (note.mTransactionType() != kCustomerInvoice || note.mLocalAmount().value_or(0.0) >= 0.0) return;

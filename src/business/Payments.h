@@ -136,6 +136,11 @@ void invoicesLostOrRegainedAReference(BusinessDocument& document, const std::set
 // each of them releases its share of what it settles now, in the order
 // they were linked, so that the VAT category holds the VAT of what is open.
 void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
+// The same where the payment or credit note was deleted, not cut: the
+// payments left on an invoice still owed in the currency they are all typed
+// in, worth all of it or more at home at their days' rates, release their
+// shares of its VAT by what they pay as typed.
+void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
 // A customer credit note of its own (below nothing) booked again: each
 // payment linked to it that no longer takes back its share of the note's
 // VAT, as its drop would reckon it now, is booked again so (all it pays out

@@ -250,7 +250,7 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteAccountSelf(CAcnTItem&
                   [](const std::shared_ptr<CTrnSItem>& waiting) { return !waiting || !waiting->getSourceItem(); });
     if (DocumentBusiness* business = mDocument.business(); business && !ids.empty()) {
         business->transactionsDeleted(ids);
-        business->invoicesLostAReference(referred);
+        business->invoicesLostAReferenceForGood(referred);
     }
     if (creditCard) mDocument.setMCreditCardArray();
     mDocument.notificationCenter().post(GXCAccountDeletedNotification, key);
@@ -326,8 +326,10 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
         awayAccounts = AccountsKeptAway(*model);
     if (!removeTransaction(transaction)) return deletedOrNot(false);
     unlinkPayments();
-    if (DocumentBusiness* business = mDocument.business(); business && referred > 0)
-        business->invoicesLostAReference({static_cast<ObjectIdT>(referred)});
+    if (DocumentBusiness* business = mDocument.business(); business && referred > 0) {
+        if (keptForPaste) business->invoicesLostAReference({static_cast<ObjectIdT>(referred)});
+        else business->invoicesLostAReferenceForGood({static_cast<ObjectIdT>(referred)});
+    }
     if (!awayAccounts.empty())
         for (CTransaction* remainder : RemaindersOfEmptiedAccounts(*mDocument.accounting(), awayAccounts))
             if (std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(remainder)) {

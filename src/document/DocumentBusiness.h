@@ -89,6 +89,12 @@ public:
     // Transactions that referred to the invoices with the ids are gone: what
     // their payments settle of them is reckoned again.
     virtual void invoicesLostAReference(const std::set<ObjectIdT>& /*invoiceIds*/) {}
+    // The same where they are gone for good (deleted, not cut: Paste brings
+    // a cut one back, and its invoice must read as before it went).
+    virtual void invoicesLostAReferenceForGood(const std::set<ObjectIdT>& invoiceIds)
+    {
+        invoicesLostAReference(invoiceIds);
+    }
     // The transactions with the ids are gone (by themselves or with their
     // account): what the business objects keep of them is let go.
     virtual void transactionsDeleted(const std::vector<ObjectIdT>&) {}

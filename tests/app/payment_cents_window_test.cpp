@@ -1170,6 +1170,60 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
+// dollar cost 3.40 euros, and paid in full as typed by "First" (1.52) and
+// "Second" (1.51) on 10 September, when it cost 1.50: they release 0.27 and
+// 0.26 of its VAT. Dollars made home, Garden is worth 0.89 and its VAT 0.16,
+// each payment alone more than Garden (1.01), and First releases 0.18:
+// Second, which settled it, gives back 0.02. First deleted with Edit >
+// Delete, Garden is owed 1.52 as typed: Second releases its share of the VAT
+// by what it paid, 0.08, the other 0.08 staying on the category; so after a
+// crash, when the books are opened again, and with euros home again (0.27
+// of the 0.53 held). (It went on giving back the 0.02, and the category held
+// 0.18 of a VAT of 0.16 for an invoice still owed in half.)
+TEST_F(PaymentCentsWindowTest, APaymentDeletedAfterAChangeOfHomeCurrencyLeavesTheOtherReleasingItsShareAsTyped)
+{
+    Owners* page = customerWithTheDollarAtTwoRates();
+    ASSERT_NE(page, nullptr);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 1.50);
+    newInvoice(*page, "Garden", "2.50");
+    ASSERT_EQ(totalCents("Garden"), 303);
+    ASSERT_TRUE(payAndDrop(*page, "First", "1.52", "Garden"));
+    ASSERT_TRUE(payAndDrop(*page, "Second", "1.51", "Garden"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 27);
+    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    saveAsGarden();
+
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 89);
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 18);
+    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, -2);
+    ASSERT_EQ(VATCents(), 0);
+
+    ASSERT_NE(selectTransaction("First"), nullptr);
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK, delete it
+    choose(localizedText("DELETEMENUITEM"));
+    settle();
+    ASSERT_TRUE(transactionsNamed("First").empty());
+    // All Second paid, 1.01, of which 0.08 of VAT.
+    const std::pair<long, long> itsShare{8, 93};
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
+    EXPECT_EQ(VATCents(), 8);
+    crashAndReplay();
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
+    EXPECT_EQ(VATCents(), 8);
+    saveAndReopen();
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
+    EXPECT_EQ(VATCents(), 8);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(totalCents("Garden"), 303);
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    EXPECT_EQ(VATCents(), 27);
+}
+
+// "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid 1.01 three times on 10 September, when it
 // cost 5.00: paid in full as typed, its VAT released 0.18, 0.18 and 0.17.
 // Dollars made home, the invoice's VAT is worth 0.16 and the releases 0.11:

@@ -337,9 +337,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
-constexpr const char* kAwaitsAPaymentLeftReleasesItsShareAsTyped =
-    "the mend of a payment left alone on an invoice still owed in the currency they are typed in, which goes on "
-    "taking back the VAT another released beyond the invoice's at its day's rate";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2631,8 +2628,8 @@ const std::vector<KeptSeries>& keptSeries()
         // invoice's 0.38. The first is deleted: the one left goes on taking
         // the 0.08 back, the category of VAT not yet received holds 0.46 of
         // an invoice of 0.38, and its own category 2.64 of a payment of 2.56.
-        // With 1.52 still owed as typed, it should release 0.19, its share by
-        // what it paid (seed 130669 at 200 steps, cut to 53).
+        // With 1.52 still owed as typed, it releases 0.19, its share by what
+        // it paid (seed 130669 at 200 steps, cut to 53).
         {"a payment typed in its invoice's currency left alone on it when the other is deleted",
          stepsFromReport("PaymentInParts(4149657321, 2069387891, 905375095, 2218524234) "
                          "Booking(2544266982, 275566095, 2824239714, 2285922157) "
@@ -2686,9 +2683,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "ImportStatement(3926599022, 2429531290, 684462714, 3812367474) "
                          "SupplierPayment(140099358, 3244466966, 446710574, 1579794159) "
                          "SplitBooking(2834102269, 2649607463, 1945685004, 3541318644) "
-                         "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)"),
-         kAwaitsAPaymentLeftReleasesItsShareAsTyped,
-         {"a part paid invoice holds the VAT of what is open"}},
+                         "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)")},
         // An invoice of 0.02 euros paid 0.03 in euros into the cash, kept in
         // euros: paid beyond. Another currency made home, whose rates make
         // the invoice worth 0.04 at its day and the payment 0.03 at its own;
