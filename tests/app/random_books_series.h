@@ -2675,6 +2675,23 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteTransaction(631225597, 3754181329, 1974602246, 1629645142)"),
          kAwaitsAPaymentLeftReleasesItsShareAsTyped,
          {"a part paid invoice holds the VAT of what is open"}},
+        // A second currency priced from a past day; made home; a credit note
+        // typed in it and refunded in full as it is made; the first currency
+        // home again. The note is refunded in full as typed and reads 0.00
+        // open, as an invoice paid so does. The record held only invoices
+        // to that, converted the note and its refund at two worths, and
+        // wanted -19.54 open (seed 130846 at 200 steps, cut to 4; seed
+        // 130857 the same, -150.95).
+        {"a credit note refunded in full as typed away, back home",
+         stepsFromReport("RateChange(422046450, 430293526, 1091705282, 3500899834) "
+                         "HomeCurrency(2503080719, 3995377113, 3861415749, 2364954234) "
+                         "CreditNote(602294274, 1808256782, 2421490362, 792902600) "
+                         "HomeCurrency(1133733070, 2550940650, 1293133081, 3464709120)")},
+        {"a credit note refunded in full as typed away, back home, a larger one",
+         stepsFromReport("RateChange(589342473, 3863394547, 50919913, 3528736430) "
+                         "HomeCurrency(2995549504, 855520670, 3449463367, 2024250435) "
+                         "CreditNote(1604382519, 2974105341, 927872528, 2091314760) "
+                         "HomeCurrency(4213520357, 2252834662, 2125585227, 798678520)")},
     };
     return kept;
 }
