@@ -2692,6 +2692,28 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2995549504, 855520670, 3449463367, 2024250435) "
                          "CreditNote(1604382519, 2974105341, 927872528, 2091314760) "
                          "HomeCurrency(4213520357, 2252834662, 2125585227, 798678520)")},
+        // Books without decimals in yen, a second currency priced from a
+        // past day; an invoice booked, and that currency made home, which
+        // converts it at today's rate; the invoice booked again in its sheet
+        // on another day, its VAT unchanged. Its sales and receivable took
+        // the rate of the new day, its VAT line kept the value of the old:
+        // 211 from, 223 to, saved so, and the file opened with a warning
+        // (296). Every line takes the new day's rate now (seed 110432 at 200
+        // steps, cut to 13).
+        {"an invoice booked again on another day after a change of home currency, its VAT unchanged",
+         stepsFromReport("WholeUnitBooks(33469808, 2110118378, 3817557450, 2098282476) "
+                         "RateChange(1113615834, 84701216, 3474760196, 1199300186) "
+                         "CutAndPaste(164702584, 4161676641, 3392864444, 2393353063) "
+                         "Invoice(2706728268, 1274357307, 207462678, 2076459238) "
+                         "DeletePaidInvoice(638251350, 3766353604, 2036929111, 1781100342) "
+                         "Duplicate(3381084934, 2428527890, 1220703914, 2041378871) "
+                         "NewVATRate(3500729215, 2004450881, 3963988471, 3925860068) "
+                         "CutAndPaste(19110859, 1094460677, 1632021570, 271788117) "
+                         "Invoice(4203154123, 3720305594, 144023814, 2032694575) "
+                         "HomeCurrency(1439430204, 1763494401, 3571673682, 1045933555) "
+                         "NewVATRate(627266996, 2460873132, 2856721063, 3542618088) "
+                         "CreditNote(3590095483, 1642203175, 512448367, 3519201878) "
+                         "ModifyInvoice(981303564, 2374713308, 631612835, 3231803708)")},
     };
     return kept;
 }
