@@ -320,6 +320,11 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
 
     const std::optional<double> bookedRate = rateBookedAt(document, invoice, currency);
     const auto bookedLines = bookedRate ? linesAsBooked(invoice) : std::map<const CDebit*, std::pair<long, double>>();
+    // Moved to another day, every line takes that day's rate, the lines it
+    // keeps as well: kept at the old day's value beside changed lines
+    // converted at the new day's, the two sides no longer met. Where a kept
+    // booking rate prices it, all its lines hold that one already.
+    const bool redated = !bookedRate && invoice.mDate() != arguments.invoiceDate;
     invoice.setMDate(arguments.invoiceDate);
     invoice.setGetName(arguments.invoiceName);
     invoice.setMDescription(arguments.invoiceDescription);
@@ -357,9 +362,9 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
         if (std::optional<long> category = bookedNetCategory(invoice, booked)) netCategory = category;
     addLine(categories, kCategoryLine, netCategory, currency, net);
     keepUnchangedLines(invoice, sameTotal, categories, from, to);
-    invoice.updateDetailsWithDictionaries(invoice.mFromList(), &from);
-    invoice.updateDetailsWithDictionaries(invoice.mToList(), &to);
-    invoice.updateDetailsWithDictionaries(invoice.mForList(), &categories);
+    invoice.updateDetailsWithDictionaries(invoice.mFromList(), &from, redated);
+    invoice.updateDetailsWithDictionaries(invoice.mToList(), &to, redated);
+    invoice.updateDetailsWithDictionaries(invoice.mForList(), &categories, redated);
     if (bookedRate) changedLinesTakeRate(invoice, currency, *bookedRate, bookedLines);
     totalLineTakesConversionCents(invoice);
 

@@ -5,6 +5,7 @@
 // home currency and back then moves its month.
 
 #include <QComboBox>
+#include <cstdio>
 #include <QTest>
 
 #include "analysis/ReportChoices.h"
@@ -27,7 +28,7 @@ protected:
 
     // The invoice sheet of the customers' page, new or opened on "Garden",
     // its net amount typed at 21 % and okayed.
-    void invoiceInTheSheet(bool modify, const char* net)
+    void invoiceInTheSheet(bool modify, const char* net, const char* date = nullptr)
     {
         Owners* page = customersPage();
         ASSERT_NE(page, nullptr);
@@ -45,10 +46,8 @@ protected:
         contextItem(pair.leftTable(), modify ? "OWNERSMODIFYINVOICE" : "OWNERSNEWINVOICE");
         auto* sheet = page->invoiceSheet();
         ASSERT_TRUE(sheet && sheet->isVisible());
-        if (!modify) {
-            typeInto(outlet(*sheet, "invoiceNameField"), "Garden");
-            typeInto(outlet(*sheet, "invoiceDateField"), "18.10.2008");
-        }
+        if (!modify) typeInto(outlet(*sheet, "invoiceNameField"), "Garden");
+        if (!modify || date) typeInto(outlet(*sheet, "invoiceDateField"), date ? date : "18.10.2008");
         typeInto(outlet(*sheet, "invoiceAmountField"), net);
         auto* rate = outlet<QComboBox>(*sheet, "VATRate1Popup");
         clickPopupEntry(rate, rate->itemText(rate->findText("Standard", Qt::MatchStartsWith)));
@@ -171,6 +170,58 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainTwiceTakesTheRateOf
     expectBooked(bookings[1]);
     EXPECT_EQ(pastMonths(), before);
     expectTheSameAfterACrashAndReopening([this] { return pastMonths(); }, before);
+}
+
+// Euro books of 2008, the dollar at 1.30 euros from 1 July and 1.47 from 1
+// December; "Garden" of 10 December invoiced 100.00 + 21 % and dollars made
+// home: Garden comes at 1.47 (82.31 USD). Moved in its sheet to 18 October
+// at 100.02 + 21 % (its VAT still 21.00 EUR), every line takes the 1.30 of
+// that day: receivable -93.09, sales 76.94, VAT 16.15, and the invoice
+// balances; so after a crash and the journal's replay, and saved and opened
+// again. The VAT line kept its 14.29 of 1.47 beside lines converted at
+// 1.30: 91.23 against 93.09, saved so.
+TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDaysRateOnEveryLine)
+{
+    today(2008, 6, 1);
+    newBooksWithACustomer("21", "Brightwater");
+    arguments::CurrencyArguments usd;
+    usd.symbol = "USD";
+    usd.description = "US Dollar";
+    usd.baseCurrencyId = books().getHomeCurrency()->getId();
+    usd.conversionQuantity = 1;
+    usd.conversionFactor = 1.30;
+    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+    today(2008, 7, 1);
+    rateInTheSheet("USD", "1.30", "01.07.2008");
+    today(2008, 12, 20);
+    rateInTheSheet("USD", "1.47", "01.12.2008");
+    invoiceInTheSheet(false, "100.00", "10.12.2008");
+    chooseHomeCurrency(frame(), "USD");
+
+    invoiceInTheSheet(true, "100.02", "18.10.2008");
+    // December, November, October and September.
+    const std::vector<DumpedLine> profitAndLoss = monthlyReport(frame(), report_tag::kProfitAndLoss);
+    EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Receivable"), (std::vector<std::string>{"0.00", "0.00", "-93.09", "0.00"}));
+    EXPECT_EQ(lineOf(profitAndLoss, "Brightwater:Sales"), (std::vector<std::string>{"0.00", "0.00", "76.94", "0.00"}));
+    auto homeSides = [this] {
+        double from = 0.0, to = 0.0;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == "Garden") {
+                for (const auto& line : item->mFromList()) from += line->getLocalAmount().value_or(0.0);
+                for (const auto& line : item->mToList()) to += line->getLocalAmount().value_or(0.0);
+            }
+        auto cents = [](double value) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", value);
+            return std::string(text);
+        };
+        return std::vector<std::string>{cents(from), cents(to)};
+    };
+    EXPECT_EQ(homeSides(), (std::vector<std::string>{"93.09", "93.09"}));
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+    expectTheSameAfterACrashAndReopening(homeSides, homeSides());
 }
 
 } // namespace

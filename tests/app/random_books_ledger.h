@@ -617,13 +617,14 @@ struct Ledger {
     // currency since, which convert the invoice and each payment apart.
     static bool paidInFullAsTyped(const Invoice& invoice)
     {
-        // A credit note's refunds are left to the comparison with its total.
-        if (invoice.payments.empty() || !invoice.typedIn || invoice.total <= 0.0) return false;
+        // A credit note refunded in full as typed is settled as an invoice
+        // paid so: each refund gives back toward it, of its sign.
+        if (invoice.payments.empty() || !invoice.typedIn || invoice.total == 0.0) return false;
         double paid = 0.0;
         for (const auto& [payment, amount] : invoice.payments) {
             const auto typed = invoice.paidIn.find(payment);
             if (typed == invoice.paidIn.end() || typed->second != invoice.typedIn) return false;
-            if (amount <= 0.0) return false;
+            if (amount == 0.0 || (amount > 0.0) != (invoice.total > 0.0)) return false;
             paid += amount;
         }
         // Overpaid, what is beyond is converted as any amount is.

@@ -2700,6 +2700,45 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(1939129002, 1435566190, 2843517822, 1828155472) "
                          "HomeCurrency(3127105910, 3761751744, 4003180507, 2382538517) "
                          "Payment(917506513, 974903756, 200644969, 1132682725)")},
+        // A second currency priced from a past day; made home; a credit note
+        // typed in it and refunded in full as it is made; the first currency
+        // home again. The note is refunded in full as typed and reads 0.00
+        // open, as an invoice paid so does. The record held only invoices
+        // to that, converted the note and its refund at two worths, and
+        // wanted -19.54 open (seed 130846 at 200 steps, cut to 4; seed
+        // 130857 the same, -150.95).
+        {"a credit note refunded in full as typed away, back home",
+         stepsFromReport("RateChange(422046450, 430293526, 1091705282, 3500899834) "
+                         "HomeCurrency(2503080719, 3995377113, 3861415749, 2364954234) "
+                         "CreditNote(602294274, 1808256782, 2421490362, 792902600) "
+                         "HomeCurrency(1133733070, 2550940650, 1293133081, 3464709120)")},
+        {"a credit note refunded in full as typed away, back home, a larger one",
+         stepsFromReport("RateChange(589342473, 3863394547, 50919913, 3528736430) "
+                         "HomeCurrency(2995549504, 855520670, 3449463367, 2024250435) "
+                         "CreditNote(1604382519, 2974105341, 927872528, 2091314760) "
+                         "HomeCurrency(4213520357, 2252834662, 2125585227, 798678520)")},
+        // Books without decimals in yen, a second currency priced from a
+        // past day; an invoice booked, and that currency made home, which
+        // converts it at today's rate; the invoice booked again in its sheet
+        // on another day, its VAT unchanged. Its sales and receivable took
+        // the rate of the new day, its VAT line kept the value of the old:
+        // 211 from, 223 to, saved so, and the file opened with a warning
+        // (296). Every line takes the new day's rate now (seed 110432 at 200
+        // steps, cut to 13).
+        {"an invoice booked again on another day after a change of home currency, its VAT unchanged",
+         stepsFromReport("WholeUnitBooks(33469808, 2110118378, 3817557450, 2098282476) "
+                         "RateChange(1113615834, 84701216, 3474760196, 1199300186) "
+                         "CutAndPaste(164702584, 4161676641, 3392864444, 2393353063) "
+                         "Invoice(2706728268, 1274357307, 207462678, 2076459238) "
+                         "DeletePaidInvoice(638251350, 3766353604, 2036929111, 1781100342) "
+                         "Duplicate(3381084934, 2428527890, 1220703914, 2041378871) "
+                         "NewVATRate(3500729215, 2004450881, 3963988471, 3925860068) "
+                         "CutAndPaste(19110859, 1094460677, 1632021570, 271788117) "
+                         "Invoice(4203154123, 3720305594, 144023814, 2032694575) "
+                         "HomeCurrency(1439430204, 1763494401, 3571673682, 1045933555) "
+                         "NewVATRate(627266996, 2460873132, 2856721063, 3542618088) "
+                         "CreditNote(3590095483, 1642203175, 512448367, 3519201878) "
+                         "ModifyInvoice(981303564, 2374713308, 631612835, 3231803708)")},
     };
     return kept;
 }
