@@ -1391,6 +1391,44 @@ struct TypedLine {
     double amount = 0.0;
 };
 
+// How a payment's lines of nothing count when its currency is picked: like
+// any other line, or not at all until a line of something picked it.
+enum class LinesOfNothing { PickTheCurrency, PickNothing };
+
+// A payment whose lines on its accounts and whose category lines are all
+// typed in one currency: that currency, the rate of the line that picked
+// it (where it holds something), and its category lines.
+struct TypedInOneCurrency {
+    ObjectIdT currency = 0;
+    double rate = 0.0;
+    std::vector<std::pair<long, const CDebit*>> categoryLines;
+};
+
+std::optional<TypedInOneCurrency> typedInOneCurrency(const CTrnSItem& payment, LinesOfNothing nothing)
+{
+    std::optional<ObjectIdT> own;
+    double rate = 0.0;
+    bool oneCurrency = true;
+    for (const LineItemArray& side : {payment.mFromList(), payment.mToList()})
+        for (const std::shared_ptr<CDebetItem>& line : side) {
+            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+            const bool something = held && std::fabs(held->Get_mAmount()) >= 0.005;
+            if (!held || (own && *own != held->Get_mCurrency())) oneCurrency = false;
+            else if (!own && (something || nothing == LinesOfNothing::PickTheCurrency)) {
+                own = held->Get_mCurrency();
+                if (something) rate = held->Get_mLocalAmount() / held->Get_mAmount();
+            }
+        }
+    if (!oneCurrency || !own || payment.mForList().empty()) return std::nullopt;
+    TypedInOneCurrency out{*own, rate, {}};
+    for (const std::shared_ptr<CDebetItem>& line : payment.mForList()) {
+        const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+        if (!held || held->Get_mCurrency() != *own) return std::nullopt;
+        out.categoryLines.emplace_back(line->account().value_or(0), held);
+    }
+    return out;
+}
+
 std::map<const CTrnSItem*, std::vector<TypedLine>> typedCategoryLines(
     BusinessDocument& document, const std::vector<std::shared_ptr<CTrnSItem>>& payments, const CTrnSItem* keep)
 {
@@ -1398,25 +1436,11 @@ std::map<const CTrnSItem*, std::vector<TypedLine>> typedCategoryLines(
     std::map<const CTrnSItem*, std::vector<TypedLine>> out;
     for (const std::shared_ptr<CTrnSItem>& payment : payments) {
         if (payment.get() == keep) continue;
-        // The currency the payment is typed in on its accounts.
-        std::optional<ObjectIdT> own;
-        bool oneCurrency = true;
-        for (const LineItemArray& side : {payment->mFromList(), payment->mToList()})
-            for (const std::shared_ptr<CDebetItem>& line : side) {
-                const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
-                if (!held || (own && *own != held->Get_mCurrency())) oneCurrency = false;
-                else own = held->Get_mCurrency();
-            }
-        if (!oneCurrency || !own || *own == home) continue;
-        // Its category lines typed in that currency too.
-        std::vector<TypedLine> lines;
-        bool asThePayment = true;
-        for (const std::shared_ptr<CDebetItem>& line : payment->mForList()) {
-            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
-            if (!held || held->Get_mCurrency() != *own) asThePayment = false;
-            else lines.push_back({line->account().value_or(0), held->Get_mCurrency(), held->Get_mAmount()});
-        }
-        if (asThePayment && !lines.empty()) out[payment.get()] = std::move(lines);
+        const std::optional<TypedInOneCurrency> typed = typedInOneCurrency(*payment, LinesOfNothing::PickTheCurrency);
+        if (!typed || typed->currency == home) continue;
+        std::vector<TypedLine>& lines = out[payment.get()];
+        for (const auto& [category, held] : typed->categoryLines)
+            lines.push_back({category, held->Get_mCurrency(), held->Get_mAmount()});
     }
     return out;
 }
@@ -1760,27 +1784,13 @@ HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document)
         if (!booked || booked->Get_mTransactionType() != kCustomerPayment) continue;
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
         if (!payment || payment->mForList().empty()) continue;
-        CategoryLinesAtHome atHome;
-        bool oneCurrency = true;
-        for (const LineItemArray& side : {payment->mFromList(), payment->mToList()})
-            for (const std::shared_ptr<CDebetItem>& line : side) {
-                const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
-                if (!held || (atHome.typedIn && atHome.typedIn != held->Get_mCurrency())) oneCurrency = false;
-                else if (!atHome.typedIn && std::fabs(held->Get_mAmount()) >= 0.005) {
-                    atHome.typedIn = held->Get_mCurrency();
-                    atHome.rate = held->Get_mLocalAmount() / held->Get_mAmount();
-                }
-            }
-        if (!oneCurrency || !atHome.typedIn || atHome.typedIn == out.home) continue;
-        for (const std::shared_ptr<CDebetItem>& line : payment->mForList()) {
-            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
-            if (!held || held->Get_mCurrency() != atHome.typedIn) {
-                oneCurrency = false;
-                break;
-            }
-            atHome.lines.push_back({line->account().value_or(0), held->Get_mAmount(), held->Get_mLocalAmount()});
-        }
-        if (oneCurrency) out.payments[booked->Get_Id()] = std::move(atHome);
+        // A line of nothing has no rate to give: it picks no currency.
+        const std::optional<TypedInOneCurrency> typed = typedInOneCurrency(*payment, LinesOfNothing::PickNothing);
+        if (!typed || typed->currency == out.home) continue;
+        CategoryLinesAtHome atHome{typed->currency, typed->rate, {}};
+        for (const auto& [category, held] : typed->categoryLines)
+            atHome.lines.push_back({category, held->Get_mAmount(), held->Get_mLocalAmount()});
+        out.payments[booked->Get_Id()] = std::move(atHome);
     }
     return out;
 }
