@@ -262,6 +262,28 @@ inline std::shared_ptr<CCurRItem> makeCurrency(MyDocument& books, const std::str
     return nullptr;
 }
 
+// A new account kept in the currency of the id, opened with `balance` of it,
+// through the command the account sheet sends (13); answers its id.
+inline long makeAccountIn(MyDocument& books, long currency, const char* name, long type,
+                          std::optional<double> balance = std::nullopt, std::optional<int> specialType = std::nullopt)
+{
+    arguments::AccountArguments values(-1, std::string(name), std::string(), type, currency, std::nullopt,
+                                       std::nullopt, std::nullopt, std::nullopt, 100.0, balance);
+    values.specialType = specialType;
+    return books.commandExecutor().executeCommand(13, nullptr, values);
+}
+
+// A rate of `factor` home units a unit of the currency from the day on, through
+// the command the rate sheet sends (18).
+inline void addCurrencyRate(MyDocument& books, const std::shared_ptr<CCurRItem>& currency, double factor, long from)
+{
+    arguments::CurrencyRateParameters rate;
+    rate.quantity = 1;
+    rate.factor = factor;
+    rate.dateStart = from;
+    books.commandExecutor().executeCommand(18, currency, rate);
+}
+
 // Shares bought at the price, without commission, paid from the account and
 // taken as the share's price, through the command the share sheet sends (20).
 inline void buyShares(MyDocument& books, const std::shared_ptr<CCurRItem>& share, double price, double quantity,

@@ -12,8 +12,6 @@
 #include "bridge/CCurRItem.h"
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
-#include "document/arguments/AccountArguments.h"
-#include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
 #include "platform/core/localized_strings.h"
 #include "ui/pages/CCreditCardTransactionTableView.h"
@@ -58,6 +56,63 @@ protected:
             if (item->getSourceItem() && item->getName() == name) return item;
         return nullptr;
     }
+
+    // The spending's row dragged onto the payment's row on the card page, as
+    // the table asks its model what a drag carries, and dropped there.
+    void dropSpendingOnPayment(GXCreditCardViewController& page, const std::string& spending, const std::string& payment)
+    {
+        const int spendingRow = rowNamed(*page.spendingModel(), spending);
+        const int paymentRow = rowNamed(*page.paymentModel(), payment);
+        ASSERT_GE(spendingRow, 0) << spending;
+        ASSERT_GE(paymentRow, 0) << payment << " is listed among the card's payments";
+        std::unique_ptr<QMimeData> dragged(page.spendingModel()->mimeData({page.spendingModel()->index(spendingRow, 1)}));
+        ASSERT_NE(dragged, nullptr);
+        const QModelIndex target = page.paymentModel()->index(paymentRow, 1);
+        page.paymentTableView()->scrollTo(target);
+        ASSERT_TRUE(dragAndDrop(page.paymentTableView()->viewport(), page.paymentTableView()->visualRect(target).center(),
+                                dragged.get())
+                        .second);
+        settle();
+    }
+
+    // What the dinner is linked to: nothing, a transaction, or a number no
+    // transaction has.
+    std::string dinnerLink()
+    {
+        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
+        if (!spending) return "no dinner";
+        const long reference = spending->mReferenceObjectId().value_or(0);
+        if (reference <= 0) return "linked to nothing";
+        return books().getTransactionForId(static_cast<ObjectIdT>(reference))
+                   ? "linked to a transaction"
+                   : "linked to the number " + std::to_string(reference) + ", which no transaction has";
+    }
+
+    // The dinner linked to nothing and the person told `told`; the card page
+    // shows it linked to no payment; saved as `file` and opened again, then
+    // cut and pasted back, it stays so and the books with it.
+    void expectTheDinnerLinkedToNothing(long told, const QString& file)
+    {
+        EXPECT_EQ(dinnerLink(), "linked to nothing");
+        const std::vector<long> numbers = environment.alerts().numbers();
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), told), numbers.end()) << ::testing::PrintToString(numbers);
+        GXCreditCardViewController* page = cardPage();
+        ASSERT_NE(page, nullptr);
+        const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+        ASSERT_GE(shownRow, 0);
+        EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
+                         ->parentTransaction()
+                         ->isLinkedToTransactionAsPayment()
+                         .has_value());
+
+        booksPath = folder.filePath(file);
+        saveAndReopen();
+        EXPECT_EQ(dinnerLink(), "linked to nothing");
+        const std::vector<std::string> before = figures();
+        cutAndPasteBack("Card dinner");
+        EXPECT_EQ(dinnerLink(), "linked to nothing");
+        EXPECT_EQ(figures(), before);
+    }
 };
 
 // Euro books, the dollar at 0.92 euro, a card "Visa" kept in dollars and a
@@ -71,38 +126,19 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARateDifferenceTheHomeCurrenc
     settle();
     const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.92);
     ASSERT_NE(usd, nullptr);
-    arguments::AccountArguments card(-1, std::string("Visa"), std::string(), 2, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, std::nullopt);
-    card.specialType = 1;
-    const long visa = books().commandExecutor().executeCommand(13, nullptr, card);
+    const long visa = makeAccountIn(books(), *usd->getId(), "Visa", 2, std::nullopt, 1);
     ASSERT_GT(visa, 0);
     const long shop = makeAccount(books(), "Corner Shop", 3);
     bookTransaction(books(), visa, shop, makeExpenseCategory(books(), "Dining"), 92.0, "Card dinner", 20241105);
     today(2024, 11, 15);
-    arguments::CurrencyRateParameters rate;
-    rate.quantity = 1;
-    rate.factor = 0.90;
-    rate.dateStart = 20241115;
-    books().commandExecutor().executeCommand(18, usd, rate);
+    addCurrencyRate(books(), usd, 0.90, 20241115);
     const std::string difference = localized("currencyFluctuations") + "USD";
     ASSERT_NE(transactionNamed(difference), nullptr);
 
     GXCreditCardViewController* page = cardPage();
     ASSERT_NE(page, nullptr);
-    const int dinnerRow = rowNamed(*page->spendingModel(), "Card dinner");
-    const int differenceRow = rowNamed(*page->paymentModel(), difference);
-    ASSERT_GE(dinnerRow, 0);
-    ASSERT_GE(differenceRow, 0) << "the rate difference is listed among the card's payments";
     const std::shared_ptr<CTrnSItem> dinner = transactionNamed("Card dinner");
-    // What a drag of the dinner's row carries, as the table asks its model.
-    std::unique_ptr<QMimeData> dragged(page->spendingModel()->mimeData({page->spendingModel()->index(dinnerRow, 1)}));
-    ASSERT_NE(dragged, nullptr);
-    const QModelIndex target = page->paymentModel()->index(differenceRow, 1);
-    page->paymentTableView()->scrollTo(target);
-    ASSERT_TRUE(dragAndDrop(page->paymentTableView()->viewport(),
-                            page->paymentTableView()->visualRect(target).center(), dragged.get())
-                    .second);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(dropSpendingOnPayment(*page, "Card dinner", difference));
     ASSERT_EQ(dinner->mReferenceObjectId(), transactionNamed(difference)->getId());
 
     today(2024, 12, 20);
@@ -110,37 +146,7 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARateDifferenceTheHomeCurrenc
     chooseHomeCurrency(frame(), "USD");
     ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
     EXPECT_EQ(transactionNamed(difference), nullptr) << "worth nothing in dollars, it goes";
-    auto linkedToNothing = [&] {
-        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
-        if (!spending) return std::string("no dinner");
-        const long reference = spending->mReferenceObjectId().value_or(0);
-        if (reference <= 0) return std::string("linked to nothing");
-        return books().getTransactionForId(static_cast<ObjectIdT>(reference)) ? "linked to a transaction"
-                                                                               : "linked to the number " +
-                                                                                     std::to_string(reference) +
-                                                                                     ", which no transaction has";
-    };
-    EXPECT_EQ(linkedToNothing(), "linked to nothing");
-    const std::vector<long> told = environment.alerts().numbers();
-    EXPECT_NE(std::find(told.begin(), told.end(), 620), told.end()) << ::testing::PrintToString(told);
-    // The card page shows it linked to no payment.
-    page = cardPage();
-    ASSERT_NE(page, nullptr);
-    const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
-    ASSERT_GE(shownRow, 0);
-    EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
-                     ->parentTransaction()
-                     ->isLinkedToTransactionAsPayment()
-                     .has_value());
-
-    // Saved and opened again, then cut and pasted back: the same.
-    booksPath = folder.filePath("Card.books");
-    saveAndReopen();
-    EXPECT_EQ(linkedToNothing(), "linked to nothing");
-    const std::vector<std::string> before = figures();
-    cutAndPasteBack("Card dinner");
-    EXPECT_EQ(linkedToNothing(), "linked to nothing");
-    EXPECT_EQ(figures(), before);
+    expectTheDinnerLinkedToNothing(620, "Card.books");
 }
 
 
@@ -158,16 +164,6 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARateDifferenceTheHomeCurrenc
 TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARemainderADeletionTakesAlongIsLinkedToNothingAndTold)
 {
     const std::string remainder = "Rounding Errors";
-    auto linkedToNothing = [&] {
-        const std::shared_ptr<CTrnSItem> spending = transactionNamed("Card dinner");
-        if (!spending) return std::string("no dinner");
-        const long reference = spending->mReferenceObjectId().value_or(0);
-        if (reference <= 0) return std::string("linked to nothing");
-        return books().getTransactionForId(static_cast<ObjectIdT>(reference)) ? "linked to a transaction"
-                                                                               : "linked to the number " +
-                                                                                     std::to_string(reference) +
-                                                                                     ", which no transaction has";
-    };
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "the Delete key" : "Edit > Delete");
         today(2024, 11, 1);
@@ -183,31 +179,17 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARemainderADeletionTakesAlong
         bookTransaction(books(), visa, shop, dining, 30.0, "Card lunch", 20241105);
         bookTransaction(books(), 4, visa, dining, 100.0, "Card paid", 20241105);
         today(2024, 11, 15);
-        arguments::CurrencyRateParameters rate;
-        rate.quantity = 1;
-        rate.factor = 0.92;
-        rate.dateStart = 20241115;
-        books().commandExecutor().executeCommand(18, usd, rate);
+        addCurrencyRate(books(), usd, 0.92, 20241115);
         chooseHomeCurrency(frame(), "USD");
         ASSERT_EQ(books().getHomeCurrency()->getId(), usd->getId());
 
         GXCreditCardViewController* page = cardPage();
         ASSERT_NE(page, nullptr);
-        const int dinnerRow = rowNamed(*page->spendingModel(), "Card dinner");
         const int remainderRow = rowNamed(*page->paymentModel(), remainder);
-        ASSERT_GE(dinnerRow, 0);
         ASSERT_GE(remainderRow, 0) << "the remainder is listed among the card's payments";
         const std::shared_ptr<CTrnSItem> remainderOnTheCard =
             std::dynamic_pointer_cast<CDebetItem>(page->paymentModel()->itemAt(remainderRow))->parentTransaction();
-        std::unique_ptr<QMimeData> dragged(
-            page->spendingModel()->mimeData({page->spendingModel()->index(dinnerRow, 1)}));
-        ASSERT_NE(dragged, nullptr);
-        const QModelIndex target = page->paymentModel()->index(remainderRow, 1);
-        page->paymentTableView()->scrollTo(target);
-        ASSERT_TRUE(dragAndDrop(page->paymentTableView()->viewport(),
-                                page->paymentTableView()->visualRect(target).center(), dragged.get())
-                        .second);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(dropSpendingOnPayment(*page, "Card dinner", remainder));
         ASSERT_EQ(transactionNamed("Card dinner")->mReferenceObjectId(), remainderOnTheCard->getId());
         const ObjectIdT remainderId = *remainderOnTheCard->getId();
 
@@ -226,25 +208,7 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARemainderADeletionTakesAlong
         settle();
         ASSERT_EQ(transactionNamed("Card lunch"), nullptr);
         ASSERT_EQ(books().getTransactionForId(remainderId), nullptr) << "the remainder went with the lunch";
-        EXPECT_EQ(linkedToNothing(), "linked to nothing");
-        const std::vector<long> told = environment.alerts().numbers();
-        EXPECT_NE(std::find(told.begin(), told.end(), 621), told.end()) << ::testing::PrintToString(told);
-        page = cardPage();
-        ASSERT_NE(page, nullptr);
-        const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
-        ASSERT_GE(shownRow, 0);
-        EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
-                         ->parentTransaction()
-                         ->isLinkedToTransactionAsPayment()
-                         .has_value());
-
-        booksPath = folder.filePath(byKey ? "CardByKey.books" : "CardByMenu.books");
-        saveAndReopen();
-        EXPECT_EQ(linkedToNothing(), "linked to nothing");
-        const std::vector<std::string> before = figures();
-        cutAndPasteBack("Card dinner");
-        EXPECT_EQ(linkedToNothing(), "linked to nothing");
-        EXPECT_EQ(figures(), before);
+        ASSERT_NO_FATAL_FAILURE(expectTheDinnerLinkedToNothing(621, byKey ? "CardByKey.books" : "CardByMenu.books"));
         controller.discard(window());
         settle();
     }

@@ -142,19 +142,37 @@ protected:
         return text;
     }
 
-    // The invoice's row on the customer's page selected, its sheet opened
-    // from the row's menu and okayed as it opened.
-    void okayInvoiceSheetUnchanged(const std::string& invoice)
+    // The invoice's row on the customer's page selected and its sheet opened
+    // from the row's menu: the sheet, or null, the failure added, where
+    // there is no such row or no sheet shows.
+    business::AccountsReceivableInvoiceDialogController* openInvoiceSheet(const std::string& invoice)
     {
         Owners* page = customersPage();
-        ASSERT_NE(page, nullptr);
+        if (!page) {
+            ADD_FAILURE() << "no customers page";
+            return nullptr;
+        }
         const int row = rowNamed(page->pair(true).leftTableArrayController(), invoice);
-        ASSERT_GE(row, 0) << invoice;
+        if (row < 0) {
+            ADD_FAILURE() << "no row of " << invoice;
+            return nullptr;
+        }
         page->pair(true).leftTable()->selectRow(row);
         settle();
         contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
         auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
+        if (!sheet || !sheet->isVisible()) {
+            ADD_FAILURE() << "no sheet of " << invoice;
+            return nullptr;
+        }
+        return sheet;
+    }
+
+    // The invoice's sheet opened and okayed as it opened.
+    void okayInvoiceSheetUnchanged(const std::string& invoice)
+    {
+        auto* sheet = openInvoiceSheet(invoice);
+        ASSERT_NE(sheet, nullptr);
         environment.alerts().clear();
         click(*sheet, "OKButton");
         settle();
@@ -524,13 +542,8 @@ TEST_F(CutAndPasteInvoicesTest, ARefundOfACreditNoteBookedAgainWithVATTakesBackI
     controller.saveAs(window());
     settle();
 
-    page = customersPage();
-    ASSERT_NE(page, nullptr);
-    page->pair(true).leftTable()->selectRow(rowNamed(page->pair(true).leftTableArrayController(), note));
-    settle();
-    contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
-    auto* sheet = page->invoiceSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
+    auto* sheet = openInvoiceSheet(note);
+    ASSERT_NE(sheet, nullptr);
     typeInto(outlet(*sheet, "invoiceAmountField"), "-1899.96");
     clickPopupEntry(outlet<QComboBox>(*sheet, "VATRate1Popup"), "Standard");
     QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
@@ -581,19 +594,11 @@ public:
         choose("DELETEMENUITEM");
     }
 
-    // The invoice's sheet opened from its row's menu on the customer's page,
-    // its amount without VAT typed anew, OK.
+    // The invoice's sheet opened, its amount without VAT typed anew, OK.
     void retypeInvoiceAmount(const std::string& invoice, const char* amount)
     {
-        Owners* page = customersPage();
-        ASSERT_NE(page, nullptr);
-        const int row = rowNamed(page->pair(true).leftTableArrayController(), invoice);
-        ASSERT_GE(row, 0) << invoice;
-        page->pair(true).leftTable()->selectRow(row);
-        settle();
-        contextItem(page->pair(true).leftTable(), "OWNERSMODIFYINVOICE");
-        auto* sheet = page->invoiceSheet();
-        ASSERT_TRUE(sheet && sheet->isVisible());
+        auto* sheet = openInvoiceSheet(invoice);
+        ASSERT_NE(sheet, nullptr);
         typeInto(outlet(*sheet, "invoiceAmountField"), amount);
         QTest::keyClick(outlet(*sheet, "invoiceAmountField"), Qt::Key_Tab);
         click(*sheet, "OKButton");

@@ -17,8 +17,6 @@
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
-#include "document/arguments/AccountArguments.h"
-#include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
 #include "import/views/CImportedTransactionArrayController.h"
 #include "import/views/ImportPage.h"
@@ -55,9 +53,7 @@ protected:
         const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
         ASSERT_NE(usd, nullptr);
         const long checking = makeAccount(books(), "Checking", 1, nullptr, 15000.0);
-        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-        dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+        dollars = makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0);
         ASSERT_GT(dollars, 0);
         const long shop = makeAccount(books(), "Shop", 3);
         const long reading = makeExpenseCategory(books(), "Books");
@@ -67,11 +63,7 @@ protected:
         today(2024, 10, 12);
         bookTransaction(books(), dollars, shop, reading, 36.0, "Books", 20241012);
         today(2024, 11, 15);
-        arguments::CurrencyRateParameters rate;
-        rate.quantity = 1;
-        rate.factor = 0.92;
-        rate.dateStart = 20241115;
-        books().commandExecutor().executeCommand(18, usd, rate);
+        addCurrencyRate(books(), usd, 0.92, 20241115);
         today(2024, 11, 20);
         bookTransaction(books(), dollars, shop, food, 9.20, "Groceries", 20241120);
         today(2024, 12, 20);
@@ -141,9 +133,7 @@ protected:
         usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
         ASSERT_NE(usd, nullptr);
         makeAccount(books(), "Checking", 1, nullptr, 5000.0);
-        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-        dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+        dollars = makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0);
         ASSERT_GT(dollars, 0);
         makeAccount(books(), "Diner", 3);
         makeAccount(books(), "Employer", 3);
@@ -155,11 +145,7 @@ protected:
 
     void rateFrom(double factor, long date, const std::shared_ptr<CCurRItem>& currency = nullptr)
     {
-        arguments::CurrencyRateParameters rate;
-        rate.quantity = 1;
-        rate.factor = factor;
-        rate.dateStart = date;
-        books().commandExecutor().executeCommand(18, currency ? currency : usd, rate);
+        addCurrencyRate(books(), currency ? currency : usd, factor, date);
     }
 
     // Types into the cell the table's focus opens and leaves it with Tab.
@@ -340,9 +326,7 @@ protected:
         currencyInTheSheet("CHF", "Swiss Franc", "0.80");
         const CCurrency* chf = books().getCurrencyForSymbol("CHF");
         ASSERT_NE(chf, nullptr);
-        arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, chf->Get_Id(), std::nullopt,
-                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 0.0);
-        ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+        ASSERT_GT(makeAccountIn(books(), chf->Get_Id(), "Franc Account", 1, 0.0), 0);
         makeAccount(books(), "Landlord", 3);
         makeExpenseCategory(books(), "Rent");
         today(2026, 5, 1);
@@ -402,9 +386,7 @@ TEST_F(HomeCurrencyRoundTripTest, ARateDifferenceOnAHalfCentIsTheSameAfterACrash
     settle();
     const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 1.0);
     ASSERT_NE(usd, nullptr);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-    dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    dollars = makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0);
     ASSERT_GT(dollars, 0);
     const long shop = makeAccount(books(), "Shop", 3);
     const long food = makeExpenseCategory(books(), "Groceries");
@@ -413,11 +395,7 @@ TEST_F(HomeCurrencyRoundTripTest, ARateDifferenceOnAHalfCentIsTheSameAfterACrash
          {std::pair{81.21, 20241003L}, std::pair{51.23, 20241010L}, std::pair{71.08, 20241017L}, std::pair{6.58, 20241024L}})
         bookTransaction(books(), dollars, shop, food, amount, "Groceries", date);
     today(2024, 11, 15);
-    arguments::CurrencyRateParameters rate;
-    rate.quantity = 1;
-    rate.factor = 0.95;
-    rate.dateStart = 20241115;
-    books().commandExecutor().executeCommand(18, usd, rate);
+    addCurrencyRate(books(), usd, 0.95, 20241115);
     today(2024, 12, 20);
     booksPath = folder.filePath("Household.books");
     controller.saveAs(window());
@@ -447,9 +425,7 @@ TEST_F(HomeCurrencyRoundTripTest, ACurrencyMadeAtOneHoldsThatRateFromItsDay)
     ASSERT_FALSE(HasFatalFailure());
     CCurrency* dollar = books().getCurrencyForSymbol("USD");
     ASSERT_NE(dollar, nullptr);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, dollar->Get_Id(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    ASSERT_GT(makeAccountIn(books(), dollar->Get_Id(), "US Account", 1, 1000.0), 0);
     today(2024, 11, 15);
     rateInTheSheet("0.95", "15.11.2024");
     today(2024, 12, 20);
@@ -569,9 +545,7 @@ TEST_F(HomeCurrencyRoundTripTest, ACategoryLineTurnedRoundKeepsTheDollarsTyped)
     settle();
     const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.10);
     ASSERT_NE(usd, nullptr);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 100.0);
-    dollars = books().commandExecutor().executeCommand(13, nullptr, held);
+    dollars = makeAccountIn(books(), *usd->getId(), "US Account", 1, 100.0);
     ASSERT_GT(dollars, 0);
     const long shop = makeAccount(books(), "Shop", 3);
     CExpenseType* income = books().getExpenseTypeForName(localized("incomeExpTName"));
@@ -642,11 +616,7 @@ TEST_F(HomeCurrencyRoundTripTest, ACentOfAThirdCurrencyThatCountedNothingStaysNo
     const long post = makeExpenseCategory(books(), "Post");
     for (auto [factor, date] : {std::pair{0.60, 20241001L}, std::pair{0.40, 20241008L}}) {
         today(2024, 10, static_cast<int>(date % 100));
-        arguments::CurrencyRateParameters rate;
-        rate.quantity = 1;
-        rate.factor = factor;
-        rate.dateStart = date;
-        books().commandExecutor().executeCommand(18, pesos, rate);
+        addCurrencyRate(books(), pesos, factor, date);
     }
     today(2024, 10, 9);
     chooseHomeCurrency(frame(), "MXN");
@@ -1252,9 +1222,7 @@ TEST_F(HomeCurrencyRoundTripTest, ALineTypedInDollarsOnAnAccountKeptInPoundsTake
     usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
     const std::shared_ptr<CCurRItem> gbp = makeCurrency(books(), "GBP", "Pound Sterling", 1.10);
     ASSERT_TRUE(usd && gbp);
-    arguments::AccountArguments held(-1, std::string("UK Account"), std::string(), 1, *gbp->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    ASSERT_GT(makeAccountIn(books(), *gbp->getId(), "UK Account", 1, 1000.0), 0);
     makeAccount(books(), "Diner", 3);
     makeExpenseCategory(books(), "Restaurant");
     today(2026, 6, 1);
@@ -1472,9 +1440,7 @@ TEST_F(HomeCurrencyRoundTripTest, ASplitInAThirdCurrencyKeepsEachLinesMonthAtCha
     const std::shared_ptr<CCurRItem> chf = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
     ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.74), nullptr);
     ASSERT_NE(chf, nullptr);
-    arguments::AccountArguments held(-1, std::string("Franc Account"), std::string(), 1, *chf->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 5000.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    ASSERT_GT(makeAccountIn(books(), *chf->getId(), "Franc Account", 1, 5000.0), 0);
     makeAccount(books(), "Landlord", 3);
     const std::vector<std::string> uses{"Rent", "Power", "Water"};
     for (const std::string& use : uses) makeExpenseCategory(books(), use.c_str());
@@ -1622,9 +1588,7 @@ TEST_F(HomeCurrencyRoundTripTest, TwoForeignAccountsTakeNoCorrectionAtAChangeAnd
     ASSERT_TRUE(usd && gbp);
     std::vector<long> held;
     for (auto [name, currency] : {std::pair{"US Account", usd}, std::pair{"UK Account", gbp}}) {
-        arguments::AccountArguments account(-1, std::string(name), std::string(), 1, *currency->getId(),
-                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-        held.push_back(books().commandExecutor().executeCommand(13, nullptr, account));
+        held.push_back(makeAccountIn(books(), *currency->getId(), name, 1, 1000.0));
         ASSERT_GT(held.back(), 0);
     }
     today(2026, 6, 1);
