@@ -47,6 +47,19 @@ class HomeCurrencyChangeByHandTest : public OwnerPageSteps<CutAndPasteSteps> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
+    // New books opened on that day, without the assistant; with `vat`, a fees
+    // category and a standard rate of 21 % for invoices.
+    void newBooksOn(int year, int month, int day, bool vat)
+    {
+        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+        today(year, month, day);
+        controller.makeNewDocument(false);
+        settle();
+        if (!vat) return;
+        addFeesCategory();
+        makeRate("Standard", 21.0);
+    }
+
     business::BusinessOfDocument& business()
     {
         return *dynamic_cast<business::BusinessOfDocument*>(books().business());
@@ -311,12 +324,7 @@ protected:
 // before, also after a crash and the journal's replay and opened again.
 TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesInvoicesAndPaymentsAsTheyWere)
 {
-    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
-    today(2026, 6, 20);
-    controller.makeNewDocument(false);
-    settle();
-    addFeesCategory();
-    makeRate("Standard", 21.0);
+    newBooksOn(2026, 6, 20, true);
     const std::shared_ptr<CCurRItem> usd = test::makeCurrency(books(), "USD", "US Dollar", 0.90);
     ASSERT_NE(usd, nullptr);
     arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
@@ -385,12 +393,7 @@ class HomeCurrencyTripThroughTwoTest : public HomeCurrencyChangeByHandTest {
 protected:
     void SetUp() override
     {
-        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
-        today(2025, 9, 15);
-        controller.makeNewDocument(false);
-        settle();
-        addFeesCategory();
-        makeRate("Standard", 21.0);
+        newBooksOn(2025, 9, 15, true);
         makeCurrency("USD", "US Dollar", 10000, 12345);
         makeCurrency("CHF", "Swiss Franc", 10000, 10713);
         ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Default).questions.empty());
@@ -574,10 +577,7 @@ TEST_P(CardSpendingLinkReplayedTest, TheSpendingStaysLinkedToNothingAfterACrashA
 {
     const std::string way = GetParam();
     const std::string difference = localized("currencyFluctuations") + "USD";
-    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
-    today(2024, 11, 1);
-    controller.makeNewDocument(false);
-    settle();
+    newBooksOn(2024, 11, 1, false);
     std::shared_ptr<CCurRItem> usd;
     std::string linkedTo;
     long told = 0;
@@ -675,12 +675,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, CardSpendingLinkReplayedTest,
 // opened again too.
 TEST_F(HomeCurrencyChangeByHandTest, InvoicesAndPaymentsOfNothingOrBelowNothingAfterAChange)
 {
-    environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
-    today(2025, 9, 15);
-    controller.makeNewDocument(false);
-    settle();
-    addFeesCategory();
-    makeRate("Standard", 21.0);
+    newBooksOn(2025, 9, 15, true);
     makeCurrency("USD", "US Dollar", 10000, 12345);
     ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Default).questions.empty());
     Owners* page = makeCustomer();
