@@ -71,6 +71,7 @@
 #include "ui/V2SplitLayout.h"
 #include "ui/lists/GXTableAncestor.h"
 #include "ui/lists/ItemTableModel.h"
+#include "ui/pages/GXCreditCardViewController.h"
 #include "ui/pages/GXCurrencyTableViewController.h"
 #include "ui/pages/AccountCategoryPage.h"
 
@@ -478,6 +479,26 @@ protected:
         auto* page = dynamic_cast<Page*>(sideBar.currentController());
         EXPECT_NE(page, nullptr) << title;
         return page;
+    }
+
+    // The credit-card page with its first card chosen.
+    GXCreditCardViewController* cardPage()
+    {
+        auto* page = showPage<GXCreditCardViewController>(localized("CREDITCARDBUTTON"), 1);
+        if (!page) return nullptr;
+        page->topTableView()->selectRow(0);
+        settle();
+        return page;
+    }
+
+    // The row of a table of transaction lines whose transaction has that name, -1 for none.
+    static int rowOfTransactionNamed(ItemTableModel& rows, const std::string& name)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (const auto line = std::dynamic_pointer_cast<CDebetItem>(rows.itemAt(row));
+                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
+                return row;
+        return -1;
     }
 
     // The currencies page's add button; the new currency's symbol, name and

@@ -294,6 +294,7 @@ public:
     using BooksEditedTest::choose;
     using BooksEditedTest::chooseSideBarItem;
     using BooksEditedTest::contextItem;
+    using BooksEditedTest::cardPage;
     using BooksEditedTest::customersPage;
     using BooksEditedTest::newInvoice;
     using BooksEditedTest::importPage;
@@ -423,16 +424,6 @@ void okSheet(BooksEditedTable& t)
     ASSERT_NE(sheet, nullptr);
     click(*sheet, "OKButton");
     t.settle();
-}
-
-GXCreditCardViewController* cardPage(BooksEditedTable& t)
-{
-    auto* page = t.showPage<GXCreditCardViewController>(localized("CREDITCARDBUTTON"), 1);
-    if (page) {
-        page->topTableView()->selectRow(0);
-        t.settle();
-    }
-    return page;
 }
 
 std::shared_ptr<CTrnSItem> selectLine(BooksEditedTable& t, Owners& page, bool invoices, const char* name)
@@ -802,9 +793,9 @@ const std::vector<WindowAction>& changingActions()
              t.settle();
          }},
         // The credit-card page.
-        {"a card spending dropped on its payment", [](BooksEditedTable& t) { cardPage(t); },
+        {"a card spending dropped on its payment", [](BooksEditedTable& t) { t.cardPage(); },
          [](BooksEditedTable& t) {
-             GXCreditCardViewController* page = cardPage(t);
+             GXCreditCardViewController* page = t.cardPage();
              ASSERT_NE(page, nullptr);
              ItemTableModel& spendings = *page->spendingModel();
              ItemTableModel& payments = *page->paymentModel();
@@ -964,7 +955,7 @@ TEST_F(BooksEditedTable, WhatOnlyChangesTheDisplayLeavesTheDocumentClean)
         {"every page of the side bar shown", nullptr,
          [](BooksEditedTable& t) {
              t.transactionsPage();
-             cardPage(t);
+             t.cardPage();
              t.customersPage();
              t.showPage(localized("OWNERSTABCUSTOMERS"), 2);
              t.showPage("VAT Rates", 2);
@@ -1032,9 +1023,9 @@ TEST_F(BooksEditedTable, WhatOnlyChangesTheDisplayLeavesTheDocumentClean)
                  t.settle();
              }
          }},
-        {"the credit cards sorted by their balance", [](BooksEditedTable& t) { cardPage(t); },
+        {"the credit cards sorted by their balance", [](BooksEditedTable& t) { t.cardPage(); },
          [](BooksEditedTable& t) {
-             GXCreditCardViewController* page = cardPage(t);
+             GXCreditCardViewController* page = t.cardPage();
              ASSERT_NE(page, nullptr);
              QHeaderView* header = page->topTableView()->horizontalHeader();
              const int balance = page->cardModel()->columnOf("balance");

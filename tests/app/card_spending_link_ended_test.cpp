@@ -26,30 +26,6 @@ class CardSpendingLinkEndedTest : public CutAndPasteSteps {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
-    // The credit-card page with its card chosen.
-    GXCreditCardViewController* cardPage()
-    {
-        frame().showMainTab("V2");
-        CSideBarController& sideBar = frame().sideBarController();
-        sideBar.selectionModel().select(openAndFindSideBarRow(sideBar.outlineModel(), localized("CREDITCARDBUTTON"), 1),
-                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        settle();
-        auto* page = dynamic_cast<GXCreditCardViewController*>(frame().sideBarController().currentController());
-        if (!page) return nullptr;
-        page->topTableView()->selectRow(0);
-        settle();
-        return page;
-    }
-
-    static int rowNamed(ItemTableModel& rows, const std::string& name)
-    {
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (const auto line = std::dynamic_pointer_cast<CDebetItem>(rows.itemAt(row));
-                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
-                return row;
-        return -1;
-    }
-
     std::shared_ptr<CTrnSItem> transactionNamed(const std::string& name)
     {
         for (const auto& item : books().mTransactionArray())
@@ -61,8 +37,8 @@ protected:
     // the table asks its model what a drag carries, and dropped there.
     void dropSpendingOnPayment(GXCreditCardViewController& page, const std::string& spending, const std::string& payment)
     {
-        const int spendingRow = rowNamed(*page.spendingModel(), spending);
-        const int paymentRow = rowNamed(*page.paymentModel(), payment);
+        const int spendingRow = rowOfTransactionNamed(*page.spendingModel(), spending);
+        const int paymentRow = rowOfTransactionNamed(*page.paymentModel(), payment);
         ASSERT_GE(spendingRow, 0) << spending;
         ASSERT_GE(paymentRow, 0) << payment << " is listed among the card's payments";
         std::unique_ptr<QMimeData> dragged(page.spendingModel()->mimeData({page.spendingModel()->index(spendingRow, 1)}));
@@ -98,7 +74,7 @@ protected:
         EXPECT_NE(std::find(numbers.begin(), numbers.end(), told), numbers.end()) << ::testing::PrintToString(numbers);
         GXCreditCardViewController* page = cardPage();
         ASSERT_NE(page, nullptr);
-        const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+        const int shownRow = rowOfTransactionNamed(*page->spendingModel(), "Card dinner");
         ASSERT_GE(shownRow, 0);
         EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
                          ->parentTransaction()
@@ -185,7 +161,7 @@ TEST_F(CardSpendingLinkEndedTest, ASpendingLinkedToARemainderADeletionTakesAlong
 
         GXCreditCardViewController* page = cardPage();
         ASSERT_NE(page, nullptr);
-        const int remainderRow = rowNamed(*page->paymentModel(), remainder);
+        const int remainderRow = rowOfTransactionNamed(*page->paymentModel(), remainder);
         ASSERT_GE(remainderRow, 0) << "the remainder is listed among the card's payments";
         const std::shared_ptr<CTrnSItem> remainderOnTheCard =
             std::dynamic_pointer_cast<CDebetItem>(page->paymentModel()->itemAt(remainderRow))->parentTransaction();

@@ -507,36 +507,13 @@ TEST_F(HomeCurrencyTripThroughTwoTest, DISABLED_AnAccountKeptInEurosReadsItsWort
 class CardSpendingLinkReplayedTest : public HomeCurrencyChangeByHandTest,
                                      public ::testing::WithParamInterface<const char*> {
 protected:
-    GXCreditCardViewController* cardPage()
-    {
-        frame().showMainTab("V2");
-        CSideBarController& sideBar = frame().sideBarController();
-        sideBar.selectionModel().select(openAndFindSideBarRow(sideBar.outlineModel(), localized("CREDITCARDBUTTON"), 1),
-                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        settle();
-        auto* page = dynamic_cast<GXCreditCardViewController*>(frame().sideBarController().currentController());
-        if (!page) return nullptr;
-        page->topTableView()->selectRow(0);
-        settle();
-        return page;
-    }
-
-    static int rowNamed(ItemTableModel& rows, const std::string& name)
-    {
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (const auto line = std::dynamic_pointer_cast<CDebetItem>(rows.itemAt(row));
-                line && line->parentTransaction() && line->parentTransaction()->getName() == name)
-                return row;
-        return -1;
-    }
-
     // The spending's row dragged onto the payment's row on the card page.
     void dropSpendingOn(const std::string& spending, const std::string& payment)
     {
         GXCreditCardViewController* page = cardPage();
         ASSERT_NE(page, nullptr);
-        const int spendingRow = rowNamed(*page->spendingModel(), spending);
-        const int paymentRow = rowNamed(*page->paymentModel(), payment);
+        const int spendingRow = rowOfTransactionNamed(*page->spendingModel(), spending);
+        const int paymentRow = rowOfTransactionNamed(*page->paymentModel(), payment);
         ASSERT_GE(spendingRow, 0);
         ASSERT_GE(paymentRow, 0) << payment << " is listed among the card's payments";
         std::unique_ptr<QMimeData> dragged(
@@ -648,7 +625,7 @@ TEST_P(CardSpendingLinkReplayedTest, TheSpendingStaysLinkedToNothingAfterACrashA
     // Nothing lists it linked on the card page.
     GXCreditCardViewController* page = cardPage();
     ASSERT_NE(page, nullptr);
-    const int shownRow = rowNamed(*page->spendingModel(), "Card dinner");
+    const int shownRow = rowOfTransactionNamed(*page->spendingModel(), "Card dinner");
     ASSERT_GE(shownRow, 0);
     EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
                      ->parentTransaction()
