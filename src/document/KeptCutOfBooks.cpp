@@ -158,13 +158,21 @@ void keepWaitingCutAsBooksClose(MyDocument& books)
     // it from the disk meanwhile.
     const std::unique_ptr<KeptCutClaim>& held = books.keptCutClaim();
     if (!store || cutKeptOnlyThisRun(stamp) || !held || held->file() != store->claimFile(stamp)) return;
-    if (!store->keeps(stamp) || store->readsBack(stamp)) return;
+    // Deleted counts as damaged: the books hold the claim, so nothing of
+    // theirs let the record go.
+    if (store->readsBack(stamp)) return;
     // Kept when it was: told so when other books are told where it went.
     const std::optional<KeptCutClaim::Taker> taker = KeptCutClaim::namedIn(held->file());
     const std::string keptAt = taker && !taker->keptAt.empty() ? taker->keptAt : GXCommandLogger::timeStamp();
     developerLog("The cut kept for " + books.fileName() + " was damaged on the disk and is kept again");
-    if (const std::optional<std::string> problem = store->keep(KeptCut{stamp, books.fileName(), keptAt, *cut}))
-        developerLog("The cut could not be kept again for " + books.fileName() + ": " + *problem);
+    const KeptCut kept{stamp, books.fileName(), keptAt, *cut};
+    const std::optional<std::string> problem = store->keep(kept);
+    if (!problem) return;
+    // Not to be lost unsaid: it waits for the books in this run, as when a
+    // save could not keep it.
+    developerLog("The cut could not be kept again for " + books.fileName() + ": " + *problem);
+    holdForThisRun(kept);
+    tellAboutBooking(kCutNotKept, {kept.name(), *problem});
 }
 
 void releaseKeptCut(MyDocument& books)

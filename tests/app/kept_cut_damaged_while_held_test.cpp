@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "document/app/CutsKeptThisRun.h"
 #include "kept_cut_steps.h"
 
 namespace ch {
@@ -16,6 +17,9 @@ using namespace ch::test;
 
 class KeptCutDamagedWhileHeldTest : public KeptCutSteps {
 protected:
+    // What a run holds for books closed ends with it.
+    ~KeptCutDamagedWhileHeldTest() override { cuts_kept_this_run::forgetAll(); }
+
     // A byte in the middle of the one record flipped.
     void damageTheRecord()
     {
@@ -206,6 +210,82 @@ TEST_F(KeptCutDamagedWhileHeldTest, RevertedTheBooksTakeTheirCutBackFromADamaged
     closeBooks();
     EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
     EXPECT_NE(books().waitingCut(), nullptr);
+}
+
+// The record gone from the disk while the books hold its cut, waiting or
+// pasted back unsaved: its file deleted, the folder "Kept Cuts" deleted, or
+// the record cut short. Closing writes it anew as for a flipped byte; opened
+// again, the books take the cut back with nothing told.
+TEST_F(KeptCutDamagedWhileHeldTest, ARecordDeletedOrCutShortWhileHeldIsWrittenAnew)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> alter;
+    } cases[] = {
+        {"record deleted", [](const std::filesystem::path& record) { std::filesystem::remove(record); }},
+        {"folder deleted",
+         [](const std::filesystem::path& record) { std::filesystem::remove_all(record.parent_path()); }},
+        {"cut short", [](const std::filesystem::path& record) { std::filesystem::resize_file(record, 10); }},
+        {"emptied", [](const std::filesystem::path& record) { std::filesystem::resize_file(record, 0); }},
+    };
+    for (const auto& c : cases)
+        for (const bool pastedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pastedFirst ? ", pasted back" : ", waiting"));
+            const std::filesystem::path record = theRecord();
+            ASSERT_FALSE(record.empty());
+            c.alter(record);
+            if (pastedFirst) {
+                pasteBack();
+                EXPECT_EQ(figures(), withTheSalary);
+            }
+            closeBooks("dontSave");
+            EXPECT_TRUE(openBooks(booksPath).empty()) << toldText(587);
+            ASSERT_NE(books().waitingCut(), nullptr);
+            EXPECT_EQ(books().waitingCut()->getName(), "Salary");
+            EXPECT_EQ(figures(), withoutTheSalary);
+        }
+    pasteBack();
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    EXPECT_EQ(figures(), withTheSalary);
+    EXPECT_FALSE(pasteEnabled());
+}
+
+// The record deleted and "Kept Cuts" taken by a plain file while the books
+// hold the cut: closing cannot write the record anew, so it is told (588)
+// and the run holds the cut instead; opened again in this run, the books
+// take it back and Paste books the salary once.
+TEST_F(KeptCutDamagedWhileHeldTest, ARecordThatCannotBeWrittenAnewAtCloseIsToldAndHeldByTheRun)
+{
+    makeBooksWithASalary("Accounts.books");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withTheSalary = figures();
+    cutAndSave("Salary");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> withoutTheSalary = figures();
+    std::filesystem::remove_all(keptCutsFolder());
+    write(keptCutsFolder(), "a file where the folder goes");
+
+    environment.alerts().clear();
+    closeBooks("dontSave");
+    EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    ASSERT_NE(books().waitingCut(), nullptr);
+    EXPECT_EQ(figures(), withoutTheSalary);
+    pasteBack();
+    EXPECT_EQ(figures(), withTheSalary);
+    choose(localizedText("SAVEDOCUMENTMENUITEM"));
+    closeBooks();
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    EXPECT_EQ(figures(), withTheSalary);
 }
 
 } // namespace
