@@ -99,6 +99,18 @@ MyDocument::~MyDocument()
     releaseItems();
 }
 
+namespace {
+
+// The model converts the waiting cut with the books when their home currency
+// changes: held in none of their lists, it would keep the home amounts of
+// before, and Paste books it at those. Told null before the cut goes.
+void modelRemembersCut(CDocAccounting* books, const std::shared_ptr<CTrnSItem>& cut)
+{
+    if (books) books->CutTransaction(cut ? dynamic_cast<CTransaction*>(cut->getSourceItem()) : nullptr);
+}
+
+} // namespace
+
 void MyDocument::releaseItems()
 {
     mTransactions.clear();
@@ -109,6 +121,7 @@ void MyDocument::releaseItems()
     mOwners.clear();
     mCreditCards.clear();
     mBudgets.clear();
+    modelRemembersCut(theDocument.get(), nullptr);
     mCopiedTransaction.reset();
     mCutLinks.clear();
     mCutWaiting = false;
@@ -678,10 +691,12 @@ std::optional<MyDocument::TakenCut> MyDocument::takeCut(CTrnSItem& transaction)
 
 void MyDocument::putCutOnClipboard(TakenCut taken)
 {
+    modelRemembersCut(theDocument.get(), nullptr);
     mCopiedTransaction = std::move(taken.copy);
     mCutLinks = std::move(taken.links);
     mCutWaiting = true;
     mCutSaved = false;
+    modelRemembersCut(theDocument.get(), waitingCut());
 }
 
 bool MyDocument::isCutToPasteBack(const CTrnSItem& transaction) const
@@ -698,6 +713,7 @@ void MyDocument::cutPastedBack()
 {
     if (waitingCutSaved()) mCutPastedBackUnsaved = waitingCutToKeep();
     mCutWaiting = false;
+    modelRemembersCut(theDocument.get(), nullptr);
 }
 
 std::optional<WaitingCut> MyDocument::cutTheFileLacks() const
@@ -719,10 +735,12 @@ bool MyDocument::takeBackWaitingCut(const WaitingCut& cut)
         cut.recurring ? std::shared_ptr<CTrnSItem>(makeEmptyRecurringTransaction())
                       : makeEmptyTransactionOfType(cut.transaction[transaction_key::kTransactionType].toInt());
     if (!copy || !copy->initWithDictionaryRepresentation(cut.transaction)) return false;
+    modelRemembersCut(theDocument.get(), nullptr);
     mCopiedTransaction = std::move(copy);
     mCutLinks = cut.links;
     mCutWaiting = true;
     mCutSaved = true;
+    modelRemembersCut(theDocument.get(), waitingCut());
     return true;
 }
 
@@ -730,6 +748,7 @@ bool MyDocument::copyTransaction(std::shared_ptr<CTrnSItem> transaction)
 {
     if (!askToReplaceWaitingCut(transaction ? transaction->getName() : std::string())) return false;
     letWaitingCutGo();
+    modelRemembersCut(theDocument.get(), nullptr);
     mCopiedTransaction = std::move(transaction);
     mCutLinks.clear();
     return true;
@@ -749,6 +768,7 @@ void MyDocument::letWaitingCutGo()
     if (mCutSaved) releaseKeptCut(*this);
     mCutWaiting = false;
     mCutSaved = false;
+    modelRemembersCut(theDocument.get(), nullptr);
 }
 
 bool MyDocument::askToCut(CTrnSItem& transaction, const Dictionary& links)

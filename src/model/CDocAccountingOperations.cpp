@@ -532,6 +532,12 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
                 transaction->SetNewHomeCurrency(oldHome, newHome);
         }
     }
+    // A cut waiting for its Paste is in none of the lists, and its Paste
+    // books it at the home amounts it holds: they follow the change as its
+    // lines would have in the books.
+    if (CTransaction* cut = AnyTransaction(mCopiedTransaction);
+        cut && !Holds(*mTransactionList, cut) && !Holds(*mRecurringList, cut) && !Holds(*mUnlinkedList, cut))
+        cut->SetNewHomeCurrency(oldHome, newHome);
     paidInFull.StayPaid(newHome->Get_Id());
     homeRateDifferences.Reckon();
     auto each = [](CNamedListArray& list, auto convert) {
