@@ -1840,17 +1840,17 @@ void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
 }
 
-void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+namespace {
+
+// Those left on an invoice that lost a payment for good, typed in the
+// invoice's currency, no longer pay it in full there, though their days'
+// rates may make them worth all of it at home: the one that settled it would
+// go on taking back what the one gone released beyond the invoice's VAT, as
+// when the two were together. Each releases its share by what it pays as
+// typed, as a change of home currency has it do. A Cut is not for good:
+// Paste brings the payment back, and the invoice reads as before.
+void paymentsLeftReleaseByWhatIsOpenAsTyped(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
 {
-    if (invoices.empty()) return;
-    invoicesLostAReference(document, invoices);
-    // Those left, typed in the invoice's currency, no longer pay it in full
-    // there, though their days' rates may make them worth all of it at home:
-    // the one that settled it would go on taking back what the one gone
-    // released beyond the invoice's VAT, as when the two were together. Each
-    // releases its share by what it pays as typed, as a change of home
-    // currency has it do. A Cut is not told: Paste brings the payment back,
-    // and the invoice reads as before.
     const auto referring = referringTransactions(document, &invoices);
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
@@ -1862,6 +1862,15 @@ void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<Obje
                     openInItsOwnCurrency(*invoice, found->second,
                                          unit * static_cast<double>(found->second.size() + 1) + unit / 2.0))
                     releasesByWhatIsOpenAsTyped(document, *invoice, found->second);
+}
+
+} // namespace
+
+void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+{
+    if (invoices.empty()) return;
+    invoicesLostAReference(document, invoices);
+    paymentsLeftReleaseByWhatIsOpenAsTyped(document, invoices);
 }
 
 void paymentsOfACreditNoteTakeTheirSharesAgain(BusinessDocument& document, CTrnSItem& note)
@@ -1954,6 +1963,8 @@ bool unlinkThisPaymentFromInvoice(BusinessDocument& document, CTrnSItem& payment
     std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(reference));
     if (!invoice) return false;
     unlinkPayment(document, *invoice, payment);
+    // Unlinked by hand it is off the invoice for good, as when deleted.
+    if (const std::optional<ObjectIdT> id = invoice->getId()) paymentsLeftReleaseByWhatIsOpenAsTyped(document, {*id});
     return true;
 }
 
