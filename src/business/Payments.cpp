@@ -1256,6 +1256,35 @@ std::optional<std::size_t> settlingAsTypedAndAtHome(CTrnSItem& invoice,
     return atHome;
 }
 
+// Whether the payments, in the order they were linked, release the whole of
+// the invoice's VAT (`vat`, by category) with the sign that takes it back,
+// at least one of them none, and none releasing some after one that
+// releases none.
+bool releasedWholeBeforeTheRest(const std::map<long, double>& vat,
+                                const std::vector<std::shared_ptr<CTrnSItem>>& payments, double half)
+{
+    std::map<long, double> released;
+    bool oneReleasedNone = false;
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        if (payment->mLocalAmount().value_or(0.0) <= 0.0) return false;
+        bool releasesSome = false;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
+            if (const long category = line->account().value_or(0); vat.contains(category)) {
+                const double value = localAmountOf(line);
+                if (std::fabs(value) < half) continue;
+                if ((value < 0.0) == (vat.at(category) < 0.0)) return false;
+                released[category] += value;
+                releasesSome = true;
+            }
+        if (releasesSome && oneReleasedNone) return false;
+        if (!releasesSome) oneReleasedNone = true;
+    }
+    if (!oneReleasedNone) return false;
+    for (const auto& [category, amount] : vat)
+        if (std::fabs(amount + released[category]) >= half) return false;
+    return true;
+}
+
 // When a customer invoice's payments release their shares of its VAT again
 // (below): where none releases any of it; where one misses its share; or,
 // for shares that were right before a change of home currency, where one
@@ -1375,6 +1404,14 @@ std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& e
         if (payment.get() != keep && std::fabs(released - share) > allowed) missesItsShare = true;
     }
     if (aPaymentLeft ? !missesItsShare : releasesAny) return std::nullopt;
+    // Paid in full, its VAT released whole, the payments after the last that
+    // releases some releasing none: those were beyond it when linked, and a
+    // change of home currency kept them so although the rates now have them
+    // pay part of it. Spread again by home amounts, an unchanged sheet's OK
+    // would move VAT into their months.
+    if (when == SpreadAgain::WhereOneMisses && cancelled == 0.0 && open < unit / 2.0 &&
+        releasedWholeBeforeTheRest(vat, payments, unit / 2.0))
+        return std::nullopt;
     // Paid in full, the invoice holds none of its VAT: its payments release
     // all of it, whatever rates converted them. Open, each keeps its share
     // converted with it, and no month moves.

@@ -1382,11 +1382,11 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondTheOneThatSettledAtHomeReleasesNone
     });
 }
 
-// The same, euros home again: Garden's sheet okayed as it came should move
-// nothing. Today it spreads the VAT again by what each payment is worth in
-// euros, typed anew in them: First releases 19.95 and Beyond 1.05, and the
-// books count 31 edits. Disabled until that is mended.
-TEST_F(PaymentCentsWindowTest, DISABLED_AfterThePaymentBeyondKeptReleasingNoneItsInvoicesSheetOkayedUnchangedMovesNothing)
+// The same, euros home again: Garden's sheet and each payment's okayed as
+// they came move nothing, and the books count no edit. (Garden's OK spread
+// the VAT again by what each payment is worth in euros, typed anew in them:
+// First released 19.95 and Beyond 1.05, and the books counted 31 edits.)
+TEST_F(PaymentCentsWindowTest, AfterThePaymentBeyondKeptReleasingNoneItsInvoicesSheetOkayedUnchangedMovesNothing)
 {
     std::string beyond;
     gardenSettledInDollarsAndPaidBeyond(beyond);
