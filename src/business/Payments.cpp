@@ -1713,7 +1713,11 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
                 const SpreadAgain when = !missedBefore || missedBefore->contains(found->first)
                                              ? usual
                                              : SpreadAgain::WhereTheyWereRightBeforeTheChange;
-                if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange &&
+                // Cancelled whole as typed, its payments settle none of it
+                // whatever the rates leave open in home amounts: at a change
+                // of home currency, and at any later reckoning (its sheet
+                // okayed) alike.
+                if (when != SpreadAgain::WhereNoneReleases &&
                     cancelledWholeOnlyAsTyped(document, found->first, found->second))
                     continue;
                 if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, when);

@@ -4309,8 +4309,9 @@ TEST_F(PaymentCentsWindowTest, ASettlingPaymentsCentTakenInAnotherHomeCurrencyLe
 // home: the note now reads 80.67 against Garden's 96.80, but it still
 // cancels Garden whole in the dollars both are typed in, and the payments
 // go on releasing none of its VAT: August reads as before the trip, after a
-// crash and the journal's replay, when the books are opened again, and
-// after the trip made twice more.
+// crash and the journal's replay, when the books are opened again, after
+// the trip made twice more, and with Garden's sheet and each payment's
+// okayed unchanged (Garden's OK spread them again: First released 2.80).
 // Before, they were spread again over the 16.13 the rates leave: First
 // settled it and released 2.80, and August's VAT read -2.80 where it read
 // nothing.
@@ -4363,12 +4364,14 @@ TEST_F(PaymentCentsWindowTest, PaymentsOfAnInvoiceItsNoteCancelsWholeAsTypedRele
     asBefore("replayed");
     saveAndReopen();
     asBefore("opened again");
-    // The trip made twice more.
+    // The trip made twice more; then each sheet okayed as it came.
     for (int trip = 0; trip < 2; ++trip) {
         makeDollarsHome();
         makeDollarsHome("EUR");
         asBefore(trip == 0 ? "a second trip" : "a third trip");
     }
+    sheetsOkayedUnchangedMoveNothing({"First", "Second"});
+    asBefore("sheets okayed unchanged");
 }
 
 } // namespace
