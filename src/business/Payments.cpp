@@ -1256,6 +1256,35 @@ std::optional<std::size_t> settlingAsTypedAndAtHome(CTrnSItem& invoice,
     return atHome;
 }
 
+// Whether the payments, in the order they were linked, release the whole of
+// the invoice's VAT (`vat`, by category) with the sign that takes it back,
+// at least one of them none, and none releasing some after one that
+// releases none.
+bool releasedWholeBeforeTheRest(const std::map<long, double>& vat,
+                                const std::vector<std::shared_ptr<CTrnSItem>>& payments, double half)
+{
+    std::map<long, double> released;
+    bool oneReleasedNone = false;
+    for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+        if (payment->mLocalAmount().value_or(0.0) <= 0.0) return false;
+        bool releasesSome = false;
+        for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
+            if (const long category = line->account().value_or(0); vat.contains(category)) {
+                const double value = localAmountOf(line);
+                if (std::fabs(value) < half) continue;
+                if ((value < 0.0) == (vat.at(category) < 0.0)) return false;
+                released[category] += value;
+                releasesSome = true;
+            }
+        if (releasesSome && oneReleasedNone) return false;
+        if (!releasesSome) oneReleasedNone = true;
+    }
+    if (!oneReleasedNone) return false;
+    for (const auto& [category, amount] : vat)
+        if (std::fabs(amount + released[category]) >= half) return false;
+    return true;
+}
+
 // When a customer invoice's payments release their shares of its VAT again
 // (below): where none releases any of it; where one misses its share; or,
 // for shares that were right before a change of home currency, where one
@@ -1375,6 +1404,14 @@ std::optional<SharesDue> sharesDueAgain(BusinessDocument& document, GXInvoice& e
         if (payment.get() != keep && std::fabs(released - share) > allowed) missesItsShare = true;
     }
     if (aPaymentLeft ? !missesItsShare : releasesAny) return std::nullopt;
+    // Paid in full, its VAT released whole, the payments after the last that
+    // releases some releasing none: those were beyond it when linked, and a
+    // change of home currency kept them so although the rates now have them
+    // pay part of it. Spread again by home amounts, an unchanged sheet's OK
+    // would move VAT into their months.
+    if (when == SpreadAgain::WhereOneMisses && cancelled == 0.0 && open < unit / 2.0 &&
+        releasedWholeBeforeTheRest(vat, payments, unit / 2.0))
+        return std::nullopt;
     // Paid in full, the invoice holds none of its VAT: its payments release
     // all of it, whatever rates converted them. Open, each keeps its share
     // converted with it, and no month moves.
@@ -1676,7 +1713,11 @@ void releaseWhatTheyStillHold(BusinessDocument& document, const std::set<ObjectI
                 const SpreadAgain when = !missedBefore || missedBefore->contains(found->first)
                                              ? usual
                                              : SpreadAgain::WhereTheyWereRightBeforeTheChange;
-                if (when == SpreadAgain::WhereTheyWereRightBeforeTheChange &&
+                // Cancelled whole as typed, its payments settle none of it
+                // whatever the rates leave open in home amounts: at a change
+                // of home currency, and at any later reckoning (its sheet
+                // okayed) alike.
+                if (when != SpreadAgain::WhereNoneReleases &&
                     cancelledWholeOnlyAsTyped(document, found->first, found->second))
                     continue;
                 if (sharesAgain) paymentsReleaseTheirSharesAgain(document, *extension, found->second, when);
@@ -1840,17 +1881,17 @@ void invoicesLostAReference(BusinessDocument& document, const std::set<ObjectIdT
     if (!invoices.empty()) releaseWhatTheyStillHold(document, &invoices, false, true, true);
 }
 
-void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+namespace {
+
+// Those left on an invoice that lost a payment for good, typed in the
+// invoice's currency, no longer pay it in full there, though their days'
+// rates may make them worth all of it at home: the one that settled it would
+// go on taking back what the one gone released beyond the invoice's VAT, as
+// when the two were together. Each releases its share by what it pays as
+// typed, as a change of home currency has it do. A Cut is not for good:
+// Paste brings the payment back, and the invoice reads as before.
+void paymentsLeftReleaseByWhatIsOpenAsTyped(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
 {
-    if (invoices.empty()) return;
-    invoicesLostAReference(document, invoices);
-    // Those left, typed in the invoice's currency, no longer pay it in full
-    // there, though their days' rates may make them worth all of it at home:
-    // the one that settled it would go on taking back what the one gone
-    // released beyond the invoice's VAT, as when the two were together. Each
-    // releases its share by what it pays as typed, as a change of home
-    // currency has it do. A Cut is not told: Paste brings the payment back,
-    // and the invoice reads as before.
     const auto referring = referringTransactions(document, &invoices);
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
     for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
@@ -1862,6 +1903,15 @@ void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<Obje
                     openInItsOwnCurrency(*invoice, found->second,
                                          unit * static_cast<double>(found->second.size() + 1) + unit / 2.0))
                     releasesByWhatIsOpenAsTyped(document, *invoice, found->second);
+}
+
+} // namespace
+
+void invoicesLostAPaymentForGood(BusinessDocument& document, const std::set<ObjectIdT>& invoices)
+{
+    if (invoices.empty()) return;
+    invoicesLostAReference(document, invoices);
+    paymentsLeftReleaseByWhatIsOpenAsTyped(document, invoices);
 }
 
 void paymentsOfACreditNoteTakeTheirSharesAgain(BusinessDocument& document, CTrnSItem& note)
@@ -1954,6 +2004,8 @@ bool unlinkThisPaymentFromInvoice(BusinessDocument& document, CTrnSItem& payment
     std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(static_cast<ObjectIdT>(reference));
     if (!invoice) return false;
     unlinkPayment(document, *invoice, payment);
+    // Unlinked by hand it is off the invoice for good, as when deleted.
+    if (const std::optional<ObjectIdT> id = invoice->getId()) paymentsLeftReleaseByWhatIsOpenAsTyped(document, {*id});
     return true;
 }
 

@@ -177,9 +177,10 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceBookedAgainTwiceTakesTheRateOf
 // home: Garden comes at 1.47 (82.31 USD). Moved in its sheet to 18 October
 // at 100.02 + 21 % (its VAT still 21.00 EUR), every line takes the 1.30 of
 // that day: receivable -93.09, sales 76.94, VAT 16.15, and the invoice
-// balances; so after a crash and the journal's replay, and saved and opened
-// again. The VAT line kept its 14.29 of 1.47 beside lines converted at
-// 1.30: 91.23 against 93.09, saved so.
+// balances. Moved again, to 15 November, it reads the same there, and its
+// sheet okayed as it came moves nothing; so after a crash and the journal's
+// replay, and saved and opened again. The VAT line kept its 14.29 of 1.47
+// beside lines converted at 1.30: 91.23 against 93.09, saved so.
 TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDaysRateOnEveryLine)
 {
     today(2008, 6, 1);
@@ -218,6 +219,29 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDays
         return std::vector<std::string>{cents(from), cents(to)};
     };
     EXPECT_EQ(homeSides(), (std::vector<std::string>{"93.09", "93.09"}));
+    // Moved again, to 15 November, still at 1.30: the same amounts, now in
+    // November; its sheet then okayed as it came moves nothing.
+    invoiceInTheSheet(true, "100.02", "15.11.2008");
+    EXPECT_EQ(lineOf(monthlyReport(frame(), report_tag::kProfitAndLoss), "Brightwater:Sales"),
+              (std::vector<std::string>{"0.00", "76.94", "0.00", "0.00"}));
+    EXPECT_EQ(homeSides(), (std::vector<std::string>{"93.09", "93.09"}));
+    const std::vector<std::string> moved = figures();
+    const long edits = books().changeCount();
+    {
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        auto& pair = page->pair(true);
+        pair.leftTable()->selectRow(0);
+        settle();
+        contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+        auto* sheet = page->invoiceSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        click(*sheet, "OKButton");
+        settle();
+        EXPECT_FALSE(sheet->isVisible());
+    }
+    EXPECT_EQ(figures(), moved);
+    EXPECT_EQ(books().changeCount(), edits);
     booksPath = folder.filePath("Garden.books");
     controller.saveAs(window());
     settle();

@@ -278,7 +278,8 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenATh
 // kept rate is no rate of its day either: converted by it, the invoice came
 // back as 70.95, while its payments came back to their 30.10 each, and it
 // read 19.35 paid beyond, the receivable 19.35 with nothing owed. It takes
-// again what they paid, 90.30 as before the trip.
+// again what they paid, 90.30 as before the trip; so after the trip made
+// again, and with its sheet and its payments' okayed unchanged.
 TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenDollarsAreHomeAgainFromAThirdCurrency)
 {
     newBooksWithACustomer("21", "Brightwater");
@@ -317,6 +318,38 @@ TEST_F(InvoicePaidThroughItsAccountCurrencyTest, PaidInDollarsItStaysPaidWhenDol
     paidInDollars("dollars home again");
     saveAndReopen();
     paidInDollars("opened again");
+    // The trip through francs made again; then Garden's sheet and each
+    // payment's okayed as they came move nothing (a payment's sheet whose
+    // euros have a rate since its day is told so and cancelled).
+    chooseHomeCurrency(frame(), "CHF");
+    settle();
+    EXPECT_EQ(openCents("Garden"), 0);
+    chooseHomeCurrency(frame(), "USD");
+    settle();
+    paidInDollars("a second trip");
+    const std::vector<std::string> before = figures();
+    const long edits = books().changeCount();
+    onRow("Garden", true, "OWNERSMODIFYINVOICE");
+    auto* sheet = customersPage()->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_FALSE(sheet->isVisible());
+    for (const char* payment : {"Garden paid 1", "Garden paid 2", "Garden paid 3"}) {
+        onRow(payment, false, "OWNERSMODIFYPAYMENT");
+        auto* paymentSheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(paymentSheet && paymentSheet->isVisible()) << payment;
+        environment.alerts().clear();
+        click(*paymentSheet, "OKButton");
+        settle();
+        const std::vector<long> told = environment.alerts().numbers();
+        EXPECT_TRUE(told.empty() || told == std::vector<long>{236}) << payment << ::testing::PrintToString(told);
+        if (paymentSheet->isVisible()) click(*paymentSheet, "CancelButton");
+        settle();
+    }
+    paidInDollars("sheets okayed unchanged");
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(books().changeCount(), edits);
 }
 
 // The same on the suppliers' page: "Paper" 121.00 EUR (100.00 + 21 %) paid

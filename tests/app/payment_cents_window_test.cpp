@@ -215,6 +215,68 @@ protected:
         ASSERT_FALSE(sheet->isVisible());
     }
 
+    // The payment's sheet opened from its row and okayed as it came: closed,
+    // or, where its currency has a rate since its day, told 236 and
+    // cancelled.
+    void okayPaymentSheetUnchanged(const std::string& payment)
+    {
+        chooseOnRow(false, payment, "OWNERSMODIFYPAYMENT");
+        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
+        ASSERT_TRUE(sheet && sheet->isVisible()) << payment;
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        const std::vector<long> told = environment.alerts().numbers();
+        EXPECT_TRUE(told.empty() || told == std::vector<long>{236}) << ::testing::PrintToString(told);
+        EXPECT_EQ(sheet->isVisible(), !told.empty());
+        if (sheet->isVisible()) click(*sheet, "CancelButton");
+        settle();
+    }
+
+    // Euro books of 1 August, the dollar at 0.80 and at 0.76 from 5
+    // September; "Garden" (121.00 EUR) of 1 September; on 15 October dollars
+    // made home, "First" of 151.25 of 10 September dropped on it, paying it
+    // in full, and `beyond` of 20.00 of 10 October linked by Find Invoices.
+    // Saved.
+    void gardenSettledInDollarsAndPaidBeyond(std::string& beyond)
+    {
+        environment.clock().set(CalendarDate{2025, 8, 1}, 0);
+        makeRate("Standard", 21.0);
+        makeCurrency("USD", "US Dollar", 1, 0.80);
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 0.76);
+        environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+        Owners* page = makeCustomer();
+        ASSERT_NE(page, nullptr);
+        newInvoice(*page, "Garden", "100.00");
+        makeDollarsHome();
+        ASSERT_EQ(totalCents("Garden"), 15125);
+        page = customersPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(payAndDrop(*page, "First", "151.25", "Garden"));
+        ASSERT_EQ(openCents("Garden"), 0);
+        payBeyondGarden(*page, "20.00", beyond, "10.10.2025");
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(VATCents(), 0);
+        saveAsGarden();
+    }
+
+    // Garden's sheet and then each payment's okayed as they came: after each,
+    // every figure and the books' count of edits are as before.
+    void sheetsOkayedUnchangedMoveNothing(const std::vector<std::string>& payments)
+    {
+        const std::vector<std::string> before = figures();
+        const long edits = books().changeCount();
+        modifyGarden(nullptr, "OKButton");
+        EXPECT_EQ(figures(), before) << "Garden's sheet";
+        EXPECT_EQ(books().changeCount(), edits) << "Garden's sheet";
+        for (const std::string& payment : payments) {
+            okayPaymentSheetUnchanged(payment);
+            EXPECT_EQ(figures(), before) << payment << "'s sheet";
+            EXPECT_EQ(books().changeCount(), edits) << payment << "'s sheet";
+        }
+    }
+
     // The payment selected in its table, split in the split sheet keeping
     // the amount typed; the new payment's name is the payment's.
     void split(const std::string& payment, const char* kept)
@@ -303,10 +365,10 @@ protected:
     // "Beyond" and Garden's number: a payment of the amount linked to Garden,
     // already paid in full, through Find Invoices on its row (a paid invoice
     // takes no drop). It releases none of Garden's VAT.
-    void payBeyondGarden(Owners& page, const char* amount, std::string& beyond)
+    void payBeyondGarden(Owners& page, const char* amount, std::string& beyond, const char* date = "10.09.2025")
     {
         beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
-        newPayment(page, beyond, amount);
+        newPayment(page, beyond, amount, date);
         linkToItsOnlyInvoice(beyond);
         if (HasFatalFailure()) return;
         ASSERT_EQ(transaction(beyond, 6)->mReferenceObjectId(), transaction("Garden", 4)->getId());
@@ -1174,14 +1236,21 @@ TEST_F(PaymentCentsWindowTest, APaymentCutAfterAChangeOfHomeCurrencyLeavesItsInv
 // "Second" (1.51) on 10 September, when it cost 1.50: they release 0.27 and
 // 0.26 of its VAT. Dollars made home, Garden is worth 0.89 and its VAT 0.16,
 // each payment alone more than Garden (1.01), and First releases 0.18:
-// Second, which settled it, gives back 0.02. First deleted with Edit >
-// Delete, Garden is owed 1.52 as typed: Second releases its share of the VAT
-// by what it paid, 0.08, the other 0.08 staying on the category; so after a
-// crash, when the books are opened again, and with euros home again (0.27
-// of the 0.53 held). (It went on giving back the 0.02, and the category held
-// 0.18 of a VAT of 0.16 for an invoice still owed in half.)
-TEST_F(PaymentCentsWindowTest, APaymentDeletedAfterAChangeOfHomeCurrencyLeavesTheOtherReleasingItsShareAsTyped)
+// Second, which settled it, gives back 0.02. First taken off Garden for good
+// (deleted with Edit > Delete, or unlinked from its row's menu), Garden is
+// owed 1.52 as typed: Second releases its share of the VAT by what it paid,
+// 0.08, the other 0.08 staying on the category; First, where it is left,
+// releases none; so after a crash, when the books are opened again, and with
+// euros home again (0.27 of the 0.53 held). Garden's sheet and Second's
+// okayed unchanged move nothing. (Second went on giving back the 0.02, and
+// the category held 0.18 of a VAT of 0.16 for an invoice still owed in half:
+// after a deletion until it was mended, after an unlink until now.)
+class APaymentTakenOffAfterAChangeTest : public PaymentCentsWindowTest,
+                                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(APaymentTakenOffAfterAChangeTest, TheOtherReleasesItsShareAsTyped)
 {
+    const std::string how = GetParam();
     Owners* page = customerWithTheDollarAtTwoRates();
     ASSERT_NE(page, nullptr);
     for (const auto& item : books().mCurrencyArray())
@@ -1201,27 +1270,41 @@ TEST_F(PaymentCentsWindowTest, APaymentDeletedAfterAChangeOfHomeCurrencyLeavesTh
     ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, -2);
     ASSERT_EQ(VATCents(), 0);
 
-    ASSERT_NE(selectTransaction("First"), nullptr);
-    environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK, delete it
-    choose(localizedText("DELETEMENUITEM"));
-    settle();
-    ASSERT_TRUE(transactionsNamed("First").empty());
+    if (how == "deleted") {
+        ASSERT_NE(selectTransaction("First"), nullptr);
+        environment.alerts().scriptAnswer(AlertAnswer::Alternate);   // OK, delete it
+        choose(localizedText("DELETEMENUITEM"));
+        settle();
+        ASSERT_TRUE(transactionsNamed("First").empty());
+    } else {
+        chooseOnRow(false, "First", "OWNERSUNLINKPAYMENT", true);
+        ASSERT_LE(transaction("First", 6)->mReferenceObjectId().value_or(-1), 0);
+    }
     // All Second paid, 1.01, of which 0.08 of VAT.
     const std::pair<long, long> itsShare{8, 93};
-    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
-    EXPECT_EQ(VATCents(), 8);
+    const auto asTyped = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
+        if (how != "deleted") EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first, 0);
+        EXPECT_EQ(VATCents(), 8);
+    };
+    asTyped("taken off");
+    sheetsOkayedUnchangedMoveNothing({"Second"});
+    asTyped("sheets okayed unchanged");
     crashAndReplay();
-    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
-    EXPECT_EQ(VATCents(), 8);
+    asTyped("replayed after a crash");
     saveAndReopen();
-    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), itsShare);
-    EXPECT_EQ(VATCents(), 8);
+    asTyped("opened again");
 
     makeDollarsHome("EUR");
     EXPECT_EQ(totalCents("Garden"), 303);
     EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    if (how != "deleted") EXPECT_EQ(releasedAndIncome(transaction("First", 6)).first, 0);
     EXPECT_EQ(VATCents(), 27);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, APaymentTakenOffAfterAChangeTest, ::testing::Values("deleted", "unlinked"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid 1.01 three times on 10 September, when it
@@ -1255,6 +1338,107 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedWhenTheDollarWasDearerL
     makeDollarsHome("EUR");
     EXPECT_EQ(VATCents(), 0);
     expectGardenPaidInFullWhenOpenedAgain();
+}
+
+// Euro books, the dollar at 0.80 and at 0.76 from 5 September; "Garden"
+// (100.00 + 21 %: 121.00 EUR) invoiced on 1 September. Dollars made home it
+// is worth 151.25, and "First" of 151.25 dated 10 September, dropped on it,
+// pays it in full and releases its 26.25 of VAT; "Beyond" of 20.00 dated 10
+// October, linked by Find Invoices on its row, releases none. Euros home
+// again, First is worth 114.95 and Beyond 15.20, and only the two together
+// pay Garden: First, which settled it, still releases all its VAT, 21.00,
+// and Beyond none, its October reading nothing of Garden's VAT. Dollars home
+// again each reads as before, and so after a crash and the journal's replay
+// and opened again. (Spread again by what each is worth in euros, First
+// released 19.95 and Beyond 1.05.)
+TEST_F(PaymentCentsWindowTest, APaymentBeyondTheOneThatSettledAtHomeReleasesNoneWhenTheRatesMakeBothPayIt)
+{
+    std::string beyond;
+    gardenSettledInDollarsAndPaidBeyond(beyond);
+    if (HasFatalFailure()) return;
+    const std::pair<long, long> firstInDollars{2625, 12500}, beyondInDollars{0, 2000};
+    ASSERT_EQ(releasedAndIncome(transaction("First", 6)), firstInDollars);
+    const std::map<std::string, std::string> octoberInDollars = monthsFigures(), septemberInDollars = monthsFigures(1);
+
+    makeDollarsHome("EUR");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    const std::pair<long, long> firstInEuros{2100, 9395}, beyondInEuros{0, 1520};
+    EXPECT_EQ(releasedAndIncome(transaction("First", 6)), firstInEuros);
+    EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), beyondInEuros);
+    EXPECT_EQ(openCents("Garden"), 12100 - 11495 - 1520);
+    EXPECT_EQ(VATCents(), 0);
+
+    thereAndBackAgain([&](bool inEurosAgain) {
+        if (inEurosAgain) {
+            EXPECT_EQ(releasedAndIncome(transaction("First", 6)), firstInEuros);
+            EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), beyondInEuros);
+        } else {
+            EXPECT_EQ(releasedAndIncome(transaction("First", 6)), firstInDollars);
+            EXPECT_EQ(releasedAndIncome(transaction(beyond, 6)), beyondInDollars);
+            EXPECT_EQ(monthsFigures(), octoberInDollars);
+            EXPECT_EQ(monthsFigures(1), septemberInDollars);
+        }
+        EXPECT_EQ(VATCents(), 0);
+    });
+}
+
+// The same, euros home again: Garden's sheet and each payment's okayed as
+// they came move nothing, and the books count no edit. (Garden's OK spread
+// the VAT again by what each payment is worth in euros, typed anew in them:
+// First released 19.95 and Beyond 1.05, and the books counted 31 edits.)
+TEST_F(PaymentCentsWindowTest, AfterThePaymentBeyondKeptReleasingNoneItsInvoicesSheetOkayedUnchangedMovesNothing)
+{
+    std::string beyond;
+    gardenSettledInDollarsAndPaidBeyond(beyond);
+    if (HasFatalFailure()) return;
+    makeDollarsHome("EUR");
+    ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)).first, 0);
+    sheetsOkayedUnchangedMoveNothing({"First", beyond});
+}
+
+// Euro books, the dollar at 0.50 (the euro at 2.00 dollars); "Garden"
+// (100.00 + 21 %: 121.00 EUR) of 1 September paid 60.50 by "First" on 20
+// August. Dollars made home, a rate of the euro of 1.50 from 1 September is
+// entered, and "Second", 121.00 dollars of 10 September, dropped on Garden,
+// pays what is open and releases the other 10.50 of VAT. Euros home again,
+// Second is worth 80.67 at the rate of its day, not 60.50 at the old one;
+// Garden reads 20.17 paid beyond, Second still releases 10.50 and gives
+// back none, and the category holds nothing; dollars home again, as before;
+// so after a crash and the journal's replay and opened again.
+TEST_F(PaymentCentsWindowTest, APaymentAfterANewRateOfTheFormerHomeCurrencyIsWorthItsDaysRateBackHome)
+{
+    environment.clock().set(CalendarDate{2025, 8, 1}, 0);
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.50);
+    environment.clock().set(CalendarDate{2025, 10, 15}, 0);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "First", "60.50", "Garden", "20.08.2025"));
+    saveAsGarden();
+    makeDollarsHome();
+    ASSERT_EQ(totalCents("Garden"), 24200);
+    for (const auto& item : books().mCurrencyArray())
+        if (item->mShortName() == "EUR") rateFrom(item->getId(), 20250901, 1.50);
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(payAndDrop(*page, "Second", "121.00", "Garden", "10.09.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    const std::pair<long, long> inDollars{2100, 10000};
+    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)), inDollars);
+    ASSERT_EQ(VATCents(), 0);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(std::lround(transaction("Second", 6)->mLocalAmount().value_or(0) * 100), 8067);
+    const std::pair<long, long> inEuros{1050, 7017};
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), inEuros);
+    EXPECT_EQ(releasedAndIncome(transaction("First", 6)), std::make_pair(1050L, 5000L));
+    EXPECT_EQ(openCents("Garden"), -2017);
+    EXPECT_EQ(VATCents(), 0);
+    thereAndBackAgain([&](bool inEurosAgain) {
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), inEurosAgain ? inEuros : inDollars);
+        EXPECT_EQ(VATCents(), 0);
+    });
 }
 
 // The same Garden paid in full as typed, dollars made home: 0.89 USD, its
@@ -4125,7 +4309,9 @@ TEST_F(PaymentCentsWindowTest, ASettlingPaymentsCentTakenInAnotherHomeCurrencyLe
 // home: the note now reads 80.67 against Garden's 96.80, but it still
 // cancels Garden whole in the dollars both are typed in, and the payments
 // go on releasing none of its VAT: August reads as before the trip, after a
-// crash and the journal's replay and when the books are opened again.
+// crash and the journal's replay, when the books are opened again, after
+// the trip made twice more, and with Garden's sheet and each payment's
+// okayed unchanged (Garden's OK spread them again: First released 2.80).
 // Before, they were spread again over the 16.13 the rates leave: First
 // settled it and released 2.80, and August's VAT read -2.80 where it read
 // nothing.
@@ -4178,6 +4364,14 @@ TEST_F(PaymentCentsWindowTest, PaymentsOfAnInvoiceItsNoteCancelsWholeAsTypedRele
     asBefore("replayed");
     saveAndReopen();
     asBefore("opened again");
+    // The trip made twice more; then each sheet okayed as it came.
+    for (int trip = 0; trip < 2; ++trip) {
+        makeDollarsHome();
+        makeDollarsHome("EUR");
+        asBefore(trip == 0 ? "a second trip" : "a third trip");
+    }
+    sheetsOkayedUnchangedMoveNothing({"First", "Second"});
+    asBefore("sheets okayed unchanged");
 }
 
 } // namespace
