@@ -147,8 +147,12 @@ void settlingPaymentReceivesWhatWasInvoiced(BusinessDocument& document, CTrnSIte
             continue;
         const double counted = counter->LineAmountInOwnCurrency(own ? *received : *settling);
         const double typed = CCurrency::RoundAmount(counted + (credit ? -settled.counted : settled.counted));
-        // A line worth the other sign would pay what it received.
-        if (typed == 0.0 || (typed > 0.0) != (counted > 0.0)) continue;
+        // A line worth the other sign would pay what it received. One that
+        // comes to nothing brought less than half a unit beyond what was
+        // invoiced (in books without decimals, a unit of a currency worth
+        // less than a yen): the own account received nothing of it, and the
+        // invoice stays paid in its own currency too.
+        if (typed != 0.0 && (typed > 0.0) != (counted > 0.0)) continue;
         if (own) received->RetypeAmountInCurrency(typedIn, typed);
         if (invoiceAccount) settling->RetypeAmountInCurrency(typedIn, typed);
         return;

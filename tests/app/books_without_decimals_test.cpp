@@ -771,5 +771,60 @@ TEST_F(BooksWithoutDecimalsTest, AnAmountTypedWithDecimalsOnALineIsHeldAsTheCell
     EXPECT_EQ(books().getExpenseTypeForName(localized("expenseExpTName"))->Get_Amount(), 223.0);
 }
 
+// Books without decimals in yen, a "Yen Cash" account kept in yen chosen in
+// Books > Settings as the account payments come into, a currency at 0.58
+// yen a unit; a customer invoice "Stamp" of 1 yen (the 22 % of it is worth
+// nothing). Made home in Books > Settings, that currency values the invoice
+// at 2, paid by two payments of 1 dropped on it: nothing open. Each payment
+// is worth 0.58 yen, a yen once rounded on its own. Before, "Yen Cash"
+// counted 2 yen of an invoice of 1, and the yen home again "Stamp" held -1
+// open. Now the payment that settles it brings "Yen Cash" what is left of
+// what was invoiced, here nothing, and "Stamp" reads 0 open in either home
+// currency, also when the books are opened again.
+TEST_F(BooksWithoutDecimalsTest, AnInvoicePaidInFullAwayFromHomeReadsNothingOpenBackHome)
+{
+    newBooksWithoutDecimals(true);
+    if (HasFatalFailure()) return;
+    makeRate("Standard", "100");
+    makeOwner("OWNERSTABCUSTOMERS", "Brightwater", "createCustomerAccountsCheck");
+    booksPath = folder.filePath("Stamp.books");
+    const long yen = books().getHomeCurrency()->getId().value_or(0);
+    arguments::AccountArguments held(-1, std::string("Yen Cash"), std::string(), 1, yen, std::nullopt, std::nullopt,
+                                     std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
+    chooseCurrencyInSettings(frame(), "mPrefDefOwnPropertyAcnt", "Yen Cash");
+    ASSERT_NE(makeCurrency(books(), "KRW", "Korean Won", 0.58), nullptr);
+    EXPECT_EQ(invoice(true, "Stamp", "1", "Standard"), std::make_pair(std::string("0"), std::string("1")));
+    auto yenCash = [this] {
+        for (const auto& item : books().allAccounts())
+            if (item->getSourceItem() && item->getNameOnly() == "Yen Cash") return item->getBalance().value_or(NAN);
+        return double(NAN);
+    };
+    ASSERT_EQ(yenCash(), 0.0);
+
+    chooseHomeCurrency(frame(), "KRW");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "KRW");
+    ASSERT_EQ(heldTotal("Stamp"), 2.0);
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    for (const auto& [name, date] : {std::pair{"Stamp 1", "10.09.2025"}, {"Stamp 2", "11.09.2025"}}) {
+        newPayment(*page, name, "1", date);
+        ASSERT_TRUE(dropOnto(name, "Stamp")) << name;
+    }
+    EXPECT_EQ(open("Stamp"), 0.0);
+    EXPECT_EQ(yenCash(), 1.0);
+
+    chooseHomeCurrency(frame(), "JPY");
+    ASSERT_EQ(books().getHomeCurrency()->mShortName(), "JPY");
+    EXPECT_EQ(open("Stamp"), 0.0);
+    EXPECT_EQ(yenCash(), 1.0);
+    const std::vector<std::string> inYen = figures();
+    modifyUnchanged("Stamp");
+    EXPECT_EQ(figures(), inYen);
+    saveAndReopen();
+    EXPECT_EQ(figures(), inYen);
+    EXPECT_EQ(open("Stamp"), 0.0);
+}
+
 } // namespace
 } // namespace ch

@@ -431,7 +431,9 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
 // the open account is kept in that currency (a supplier's payable while the
 // own account is kept at home), the settling payment's line there takes
 // what is left, so that the account holds nothing of a paid invoice. Never
-// so far that the settling payment's line there comes to nothing or turns.
+// so far that the settling payment's line there turns; it comes to nothing
+// where the payment was worth no more than rounding there (whole-unit books,
+// a unit of a currency worth less than a yen).
 // Its payments are those the books link to it: another invoice of its name
 // (a duplicate) has payments of its own that the ledger files under the
 // same name.
@@ -503,15 +505,15 @@ void Books::reckonReceivedAsInvoiced(const CTrnSItem& invoice, const std::string
     // still holds of the invoice, taken back.
     const double left = roundedToUnit(ownKeptInIt ? *invoiced - counted : *invoiced + counted);
     if (left == 0.0 || std::fabs(left) > unitOfBooks() / 2 * (payments + 2) + 1e-9) return;
-    // A payment that would receive nothing, or pay out what it received,
-    // leaves no rounding behind: it is beyond an invoice paid before it (in
-    // its own currency, or beyond), and keeps what it brought in.
+    // A payment that would pay out what it received leaves no rounding
+    // behind: it is beyond an invoice paid before it (in its own currency, or
+    // beyond), and keeps what it brought in.
     double received = 0.0;
     if (const auto booked = mLedger.transactions.find(settling); booked != mLedger.transactions.end())
         for (const auto& [on, worth] : booked->second)
             if (on == counter) received += worth;
     const double retyped = roundedToUnit(ownKeptInIt ? received + left : received - left);
-    if (retyped == 0.0 || (retyped > 0.0) != (received > 0.0)) return;
+    if (retyped != 0.0 && (retyped > 0.0) != (received > 0.0)) return;
     if (ownKeptInIt) mLedger.book(settling, own, left);
     // The supplier's payable, kept in the invoice's currency too, has its
     // line typed with the other; where the own account is not, the line on

@@ -2739,6 +2739,33 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewVATRate(627266996, 2460873132, 2856721063, 3542618088) "
                          "CreditNote(3590095483, 1642203175, 512448367, 3519201878) "
                          "ModifyInvoice(981303564, 2374713308, 631612835, 3231803708)")},
+        // Books without decimals in yen; an invoice of 1 yen, made home a
+        // currency at 0.58 yen a unit (2 there), paid by two payments of 1
+        // there into Cash kept in yen. Each payment is worth a yen once
+        // rounded, and the settling one was not let come to nothing in Cash:
+        // the yen home again, the invoice held -1 open (seed 104215 at 60
+        // steps, cut to 7).
+        {"books without decimals: an invoice of a yen paid in parts away from home",
+         stepsFromReport("WholeUnitBooks(1792756330, 1638363383, 1954432653, 2950700074) "
+                         "NewVATRate(2383563107, 4077742937, 1434538317, 545785089) "
+                         "RateChange(3117074244, 2156869030, 1658863208, 2961949504) "
+                         "Payment(2602335259, 2520843456, 4168030929, 3576505514) "
+                         "HomeCurrency(3247051406, 809838139, 3856674266, 2100280363) "
+                         "PaymentInParts(1377977315, 970347273, 52666835, 3836420921) "
+                         "HomeCurrency(266601806, 3836459943, 1561748445, 4257708138)")},
+        // The same after a payment of less than nothing on it (open 2 yen,
+        // 2 there, paid 1 and 1 at 1.67 yen): -2 open (seed 130884 at 200
+        // steps, cut to 9).
+        {"books without decimals: an invoice paid back and then in parts away from home",
+         stepsFromReport("WholeUnitBooks(2958150522, 2507202227, 3352462495, 2818477184) "
+                         "EditVATRate(1017734516, 398678739, 3136818596, 2469618483) "
+                         "UnlinkInvoicePayments(488364451, 729150106, 1554869338, 2432698818) "
+                         "Invoice(649489439, 1059107332, 3999099013, 1870660128) "
+                         "Invoice(4249798393, 2472194368, 2916062970, 3733827239) "
+                         "Payment(1678880612, 3067042439, 481347816, 2264307170) "
+                         "HomeCurrency(3446363407, 3203215673, 71298010, 4153623137) "
+                         "PaymentInParts(3799544003, 1966003496, 2825021915, 4186816983) "
+                         "HomeCurrency(3198091767, 2992575632, 3269521058, 3387383491)")},
     };
     return kept;
 }
