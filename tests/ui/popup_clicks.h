@@ -100,7 +100,9 @@ inline void pickInCell(QAbstractItemView* view, const QModelIndex& index, const 
     QApplication::setDoubleClickInterval(interval);
     QAbstractItemView* list = popup->view();
     ASSERT_TRUE(list->isVisible()) << "the list does not open";
-    const int at = popup->findText(entry);
+    // A currency is listed as "symbol : name".
+    int at = popup->findText(entry);
+    if (at < 0) at = popup->findText(entry + " :", Qt::MatchStartsWith);
     ASSERT_GE(at, 0) << entry.toStdString();
     const QModelIndex item = list->model()->index(at, popup->modelColumn(), list->rootIndex());
     list->scrollTo(item);
