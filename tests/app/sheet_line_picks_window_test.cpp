@@ -140,7 +140,7 @@ TEST_F(SheetLinePicksWindowTest, APickOnALineStaysHoweverThePersonLeavesIt)
 {
     using Lines = TransactionLinesModel;
     enum class Leave {
-        OtherCellOfTheRow, CellOfAnotherRow, CellOfTheFromTable, CellOfTheForTable, NameField, OkAtOnce,
+        OtherCellOfTheRow, CellOfAnotherRow, CellOfTheFromTable, CellOfTheForTable, NameField, OkAtOnce, OkAndNextAtOnce,
         ArrowsInTheListAndReturn, ArrowsOnTheCellAndReturn, TypedNameAndTab
     };
     const std::pair<const char*, Leave> cases[] = {
@@ -150,6 +150,7 @@ TEST_F(SheetLinePicksWindowTest, APickOnALineStaysHoweverThePersonLeavesIt)
         {"a click on the for line", Leave::CellOfTheForTable},
         {"a click on the name field", Leave::NameField},
         {"a click on OK at once", Leave::OkAtOnce},
+        {"a click on OK and Next at once", Leave::OkAndNextAtOnce},
         {"the arrow keys in the open list, then Return", Leave::ArrowsInTheListAndReturn},
         {"the arrow keys on the cell, then Return", Leave::ArrowsOnTheCellAndReturn},
         {"the name typed, then Tab", Leave::TypedNameAndTab},
@@ -224,6 +225,14 @@ TEST_F(SheetLinePicksWindowTest, APickOnALineStaysHoweverThePersonLeavesIt)
             case Leave::NameField: clickThroughWindow(outlet(*sheet, "mNameField"), {10, 5}); break;
             case Leave::OkAtOnce:
                 clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+                okClicked = true;
+                break;
+            case Leave::OkAndNextAtOnce:
+                clickThroughWindow(outlet(*sheet, "controlOkButton"), {10, 5});
+                settle();
+                // The sheet stays for the next entry, empty: Cancel closes it.
+                EXPECT_TRUE(sheet->isVisible());
+                clickThroughWindow(outlet(*sheet, "CancelButton"), {10, 5});
                 okClicked = true;
                 break;
             default: break;
