@@ -20,7 +20,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../ui/popup_clicks.h"
 #include "../ui/sheets/sheet_test_support.h"
+#include "bridge/CDebetItem.h"
+#include "bridge/CTrnSItem.h"
 #include "app_test_steps.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
@@ -496,6 +499,113 @@ TEST_F(ImportPageWindowTest, ARowWhoseDateTheDefinitionDoesNotReadIsLeftOutAndTo
     std::sort(booked.begin(), booked.end());
     EXPECT_EQ(booked, (std::vector<long>{20260301, 20260302}));
     EXPECT_DOUBLE_EQ(accountNamed("Checking")->Get_mBalance(), -11.0);
+}
+
+// However a person leaves the counter account picked in a line's cell, by a
+// click or by the keys, the line shows it, Book books it, the books count as
+// changed, and they read it back after a save.
+TEST_F(ImportPageWindowTest, ACounterAccountPickedInACellStaysHoweverThePersonLeavesIt)
+{
+    booksPath = folder.filePath("Picks.books");
+    controller.makeNewDocument(false);
+    settle();
+    const long checking = account("Checking", kOwnType, "111-2223334-55");
+    account("Fresh Market", kProfitAndLossType);
+    account("Landlord", kProfitAndLossType);
+    ASSERT_TRUE(controller.saveAs(window()));
+    settle();
+
+    enum class Leave { CellOfTheRow, CellOfAnotherRow, BookAtOnce, ArrowsInTheListAndReturn, ArrowsAndReturn, TypedAndTab };
+    const std::pair<const char*, Leave> cases[] = {
+        {"a click on the line's title", Leave::CellOfTheRow},
+        {"a click on another line", Leave::CellOfAnotherRow},
+        {"a click on Book at once", Leave::BookAtOnce},
+        {"the arrow keys in the open list, then Return", Leave::ArrowsInTheListAndReturn},
+        {"the arrow keys on the cell, then Return", Leave::ArrowsAndReturn},
+        {"the name typed, then Tab", Leave::TypedAndTab},
+    };
+    // Each case's shop line pays its own amount, 11.00 the first, 12.00 the
+    // next, and its rent line too, lest it read as the last one booked again.
+    const auto shopBooking = [this, checking](int at) -> std::string {
+        for (const auto& transaction : books().mTransactionArray())
+            if (std::abs(transaction->mTotalAmount().value_or(0.0)) == 10.0 + at)
+                for (const auto& lines : {transaction->mFromList(), transaction->mToList()})
+                    for (const auto& line : lines)
+                        if (line->account() != checking) return line->getAccountName();
+        return "(not booked)";
+    };
+    int at = 0;
+    for (const auto& [what, leave] : cases) {
+        SCOPED_TRACE(what);
+        ++at;
+        const std::string day = std::to_string(10 + at);
+        ImportPage* page = importStatement(("picks" + day + ".ofx").c_str(), ofxStatement(
+            "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>EUR\n"
+            "<BANKACCTFROM><BANKID>111<ACCTID>111-2223334-55<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+            "<BANKTRANLIST><DTSTART>20250901<DTEND>20250930\n"
+            "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>202509" + day + "<TRNAMT>-" + day + ".00<FITID>S" + day +
+            "<NAME>SHOP " + day + "</STMTTRN>\n"
+            "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>202509" + day + "<TRNAMT>-5" + day + ".00<FITID>R" + day +
+            "<NAME>RENT " + day + "</STMTTRN>\n"
+            "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"));
+        ASSERT_NE(page, nullptr);
+        Columns& model = page->model();
+        QTableView* table = page->table();
+        ASSERT_EQ(model.rowCount(), 2);
+        const int shop = rowOf(model, "SHOP " + day), rent = rowOf(model, "RENT " + day);
+        chooseInCell(table, rent, Columns::CounterAccount, "Landlord");
+        const QModelIndex cell = model.index(shop, Columns::CounterAccount);
+        bool booked = false;
+        switch (leave) {
+        case Leave::ArrowsInTheListAndReturn:
+        case Leave::ArrowsAndReturn:
+        case Leave::TypedAndTab: {
+            QComboBox* box = openCellPopup(table, cell);
+            ASSERT_NE(box, nullptr);
+            QWidget* keys = box;
+            if (leave == Leave::ArrowsInTheListAndReturn) {
+                const int interval = QApplication::doubleClickInterval();
+                QApplication::setDoubleClickInterval(0);
+                clickThroughWindow(box, popupOpeningPoint(*box));
+                QApplication::setDoubleClickInterval(interval);
+                ASSERT_TRUE(box->view()->isVisible());
+                keys = box->view();
+            }
+            const int wanted = box->findText("Fresh Market");
+            ASSERT_GE(wanted, 0);
+            if (leave == Leave::TypedAndTab) {
+                QTest::keyClicks(box, "Fresh Market");
+            } else {
+                const auto on = [&] {
+                    return keys == box ? box->currentIndex() : box->view()->currentIndex().row();
+                };
+                for (int i = 0; i <= box->count() && on() != wanted; ++i)
+                    QTest::keyClick(keys, on() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            }
+            QTest::keyClick(keys, leave == Leave::TypedAndTab ? Qt::Key_Tab : Qt::Key_Return);
+            settle();
+            break;
+        }
+        default:
+            pickInCell(table, cell, "Fresh Market");
+            if (leave == Leave::CellOfTheRow) clickCell(table, model.index(shop, Columns::Title));
+            if (leave == Leave::CellOfAnotherRow) clickCell(table, model.index(rent, Columns::Title));
+            if (leave == Leave::BookAtOnce) {
+                clickThroughWindow(page->findChild<QPushButton*>("mImportButton"), {10, 5});
+                booked = true;
+            }
+        }
+        if (!booked) {
+            EXPECT_EQ(model.data(model.index(shop, Columns::CounterAccount)).toString(), "Fresh Market");
+            clickThroughWindow(page->findChild<QPushButton*>("mImportButton"), {10, 5});
+        }
+        settle();
+        EXPECT_EQ(model.rowCount(), 0);
+        EXPECT_TRUE(books().isDocumentEdited());
+        EXPECT_EQ(shopBooking(at), "Fresh Market");
+    }
+    saveAndReopen();
+    for (int i = 1; i <= at; ++i) EXPECT_EQ(shopBooking(i), "Fresh Market") << cases[i - 1].first;
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "ui/pages/GXTransactionViewController.h"
 #include "ui/sheets/CCreateRecurringTrnsPopupController.h"
 #include "ui/sheets/CTransactionDetailTableView.h"
+#include "ui/sheets/TransactionLinesModel.h"
 
 namespace ch {
 namespace {
@@ -487,6 +488,79 @@ TEST_F(RecurringWindowTest, ATemplateOkayedUnchangedAfterItsNextDateMakesWhatFel
               (std::vector<DateT>{20261010, 20261110, 20261210, 20270110}));
     EXPECT_TRUE(books().isDocumentEdited());
     EXPECT_EQ(readCommandJournalFile(books().journalFileName()).items.size(), journaled + 1);
+}
+
+// The recurring sheet's lines keep an account picked from a line's pop-up
+// however the person goes on, as the transaction sheet's do: the template
+// takes it, and the books read it back after a save.
+TEST_F(RecurringWindowTest, AnAccountPickedOnATemplatesLineIsWhatTheTemplateKeeps)
+{
+    makeAccount(books(), "Savings Account", 1);
+    using Lines = TransactionLinesModel;
+    enum class Leave { AmountOfTheLine, FromLine, NameField, OkAtOnce, TypedNameAndTab };
+    const std::pair<const char*, Leave> cases[] = {
+        {"a click on the line's amount", Leave::AmountOfTheLine},
+        {"a click on the from line", Leave::FromLine},
+        {"a click on the name field", Leave::NameField},
+        {"a click on OK at once", Leave::OkAtOnce},
+        {"the name typed, then Tab", Leave::TypedNameAndTab},
+    };
+    // The to account of the template of that name.
+    const auto toAccountOf = [this](const std::string& name) -> std::string {
+        page = recurringPage();
+        if (!page) return "(no page)";
+        for (int row = 0; row < page->tableModel(Tab::Recurring)->rowCount(); ++row) {
+            auto made = std::dynamic_pointer_cast<CRcrTItem>(page->tableModel(Tab::Recurring)->itemAt(row));
+            if (made && made->getName() == name)
+                return made->mToList().empty() ? "(no line)" : made->mToList().front()->getAccountName();
+        }
+        return "(not made)";
+    };
+    int made = 0;
+    for (const auto& [what, leave] : cases) {
+        SCOPED_TRACE(what);
+        // Monthly from next year: nothing falls due meanwhile.
+        CCreateRecurringTrnsPopupController* sheet = newMonthlyRent("10.01.2027");
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet);
+        settle();
+        const std::string name = "Standing order " + std::to_string(++made);
+        typeInto(outlet(*sheet, "mNameField"), QString::fromStdString(name));
+        auto* to = outlet<CTransactionDetailTableView>(*sheet, "mToTable");
+        const QModelIndex cell = to->linesModel()->index(0, Lines::kAccountColumn);
+        if (leave == Leave::TypedNameAndTab) {
+            QComboBox* popup = openCellPopup(to, cell);
+            ASSERT_NE(popup, nullptr);
+            QTest::keyClicks(popup, "Savings Account");
+            QTest::keyClick(popup, Qt::Key_Tab);
+            settle();
+        } else {
+            pickInCell(to, cell, "Savings Account");
+            switch (leave) {
+            case Leave::AmountOfTheLine: clickCell(to, to->linesModel()->index(0, Lines::kAmountColumn)); break;
+            case Leave::FromLine: {
+                auto* from = outlet<CTransactionDetailTableView>(*sheet, "mFromTable");
+                clickCell(from, from->linesModel()->index(0, Lines::kAmountColumn));
+                break;
+            }
+            case Leave::NameField: clickThroughWindow(outlet(*sheet, "mNameField"), {10, 5}); break;
+            default: break;
+            }
+        }
+        if (leave != Leave::OkAtOnce) {
+            EXPECT_FALSE(to->editedRow() == 0 && to->editedColumn() == Lines::kAccountColumn);
+            EXPECT_EQ(cell.data().toString(), "Savings Account");
+        }
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+        EXPECT_TRUE(books().isDocumentEdited());
+        EXPECT_EQ(toAccountOf(name), "Savings Account");
+    }
+    booksPath = folder.filePath("Standing orders.books");
+    saveAndReopen();
+    for (int i = 1; i <= made; ++i)
+        EXPECT_EQ(toAccountOf("Standing order " + std::to_string(i)), "Savings Account") << cases[i - 1].first;
 }
 
 } // namespace

@@ -5,12 +5,10 @@
 // pop-up's arrow and on the entry of its list.
 
 #include <QComboBox>
-#include <QListView>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <memory>
 
+#include "../popup_clicks.h"
 #include "sheet_test_support.h"
 #include "bridge/CDebetItem.h"
 #include "model/CTransaction.h"
@@ -82,32 +80,9 @@ protected:
     // Double-clicks the cell, opens its pop-up by the arrow and clicks the entry.
     void pickInCell(CTransactionDetailTableView* view, int row, int column, const QString& entry)
     {
-        doubleClickCell(view, row, column);
+        ch::test::pickInCell(view, view->linesModel()->index(row, column), entry);
         auto* popup = qobject_cast<CPopupList*>(view->editor());
-        ASSERT_NE(popup, nullptr) << "the cell does not edit";
-        QStyleOptionComboBox option;
-        option.initFrom(popup);
-        option.editable = true;
-        option.frame = popup->hasFrame();
-        const QRect arrow = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, popup);
-        // The list ignores a release within a double-click time of opening
-        // (the release of the opening click): a person's next click comes later.
-        const int interval = QApplication::doubleClickInterval();
-        QApplication::setDoubleClickInterval(0);
-        clickInWindow(popup->mapTo(sheet.get(), arrow.center()));
-        QApplication::setDoubleClickInterval(interval);
-        QAbstractItemView* list = popup->view();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << "the list does not open";
-        // A currency is listed as "symbol : name".
-        int at = popup->findText(entry);
-        if (at < 0)
-            at = popup->findText(entry + " :", Qt::MatchStartsWith);
-        ASSERT_GE(at, 0) << entry.toStdString();
-        const QModelIndex item = list->model()->index(at, popup->modelColumn());
-        list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000)) << "the list stays open";
-        ASSERT_EQ(view->editor(), popup) << "the pick ended the editing";
+        ASSERT_NE(popup, nullptr) << "the pick ended the editing";
         EXPECT_TRUE(popup->currentText().startsWith(entry)) << popup->currentText().toStdString();
     }
     static QString shown(CTransactionDetailTableView* view, int row, int column)

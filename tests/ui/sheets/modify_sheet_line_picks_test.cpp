@@ -82,12 +82,10 @@ protected:
     }
     void pickInCell(CTransactionDetailTableView* view, int row, const QString& entry)
     {
-        QTest::mouseDClick(sheet->windowHandle(), Qt::LeftButton, {}, cellInWindow(view, row, Column::kAccountColumn));
-        QApplication::processEvents();
+        ch::test::pickInCell(view, view->linesModel()->index(row, Column::kAccountColumn), entry);
         auto* popup = qobject_cast<CPopupList*>(view->editor());
-        ASSERT_NE(popup, nullptr) << "the cell does not edit";
-        clickPopupEntry(popup, entry);
-        ASSERT_EQ(view->editor(), popup) << "the pick ended the editing";
+        ASSERT_NE(popup, nullptr) << "the pick ended the editing";
+        ASSERT_EQ(popup->currentText(), entry);
     }
     static std::vector<std::optional<long>> accountsOf(const LineItemArray& lines)
     {
