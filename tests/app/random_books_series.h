@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
     "the mend of a change of home currency back from an account's own currency that books the account a rate "
     "difference on a rate day the books at home never booked one on";
+constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
+    "the mend of a change of home currency away from an account's own currency, whose history is given in a "
+    "former home currency, that books the account again the rate differences that home held";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2246,6 +2249,35 @@ const std::vector<KeptSeries>& keptSeries()
                          "Invoice(653488233, 2262215914, 856313016, 3632934776) "
                          "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)"),
          kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
+         {"past months at a change of home currency and back"}},
+        // Account 4 kept in a currency whose rates, 0.58 from 10 and 0.90
+        // from 26 September 2008, are given in the books' first home
+        // currency, where the account took a rate difference of -219.89 on
+        // 26 September. Another currency made home, then the account's own
+        // (the difference goes), the other again and the first: the way
+        // from the account's own currency books only rates given in the
+        // new home, the way back to the first only the rates between the
+        // two homes, and the account reads 219.89 otherwise from September
+        // on (seed 130890 at 200 steps, cut to 16).
+        {"an account's own currency home on the way, its history given in the first home, back there without its difference",
+         stepsFromReport(
+                         "UnlinkPayment(4000430756, 2922701830, 2244980181, 1218792696) "
+                         "ForeignSplit(3996620274, 996778370, 3539113537, 2075642973) "
+                         "RateChange(2033392241, 1459633564, 2934806295, 3333054040) "
+                         "Booking(2288624127, 829939292, 2337809987, 3988372119) "
+                         "LinkGenerated(3897281038, 840669159, 1271600823, 4191106256) "
+                         "RateChange(332217053, 3045898457, 3572760692, 633707408) "
+                         "Invoice(2339830052, 1424875167, 1787255934, 3154996463) "
+                         "NewAccount(76396389, 955743350, 2789351311, 351174807) "
+                         "NewCurrency(4160866554, 2873617057, 3519954, 538912861) "
+                         "SupplierInvoice(3256548961, 1489795399, 3313060187, 2126412762) "
+                         "SupplierInvoice(186691320, 1257000077, 977957062, 3791261646) "
+                         "Recurring(1758839599, 1845513036, 1727910442, 3644609963) "
+                         "HomeCurrency(3177910196, 813651327, 621607975, 2969185509) "
+                         "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
+                         "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
+                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)"),
+         kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome,
          {"past months at a change of home currency and back"}},
         // Seed 130562 at 200 steps, cut to 73: a customer payment of
         // February 2008 beyond the one that paid its invoice in full at home
