@@ -1741,6 +1741,39 @@ TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysLineComesBackFromATripThroughTw
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The household's euro books, whose dollar has 0.90 and, from 15 November,
+// 0.92; francs made today at 1.05 euro, and a Swiss account kept in them
+// paying a watch of 100.00 euros dated 10 October, a day before every rate
+// of the franc: the line is worth the franc's current rate. Pounds made
+// home, then dollars, then euros again: every past month reads as before.
+// Before, the change from dollars to euros reckoned the line by its worth
+// in dollars, moved on 15 November by the dollar's rate, and booked the
+// Swiss account a rate difference there that the books in euros never
+// held.
+TEST_F(HomeCurrencyRoundTripTest, ALineBeforeEveryRateOfItsAccountsCurrencyTakesNoDifferenceOfTheHomeRates)
+{
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 1.05);
+    ASSERT_NE(francs, nullptr);
+    const long swiss = makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0);
+    ASSERT_GT(swiss, 0);
+    const long shop = makeAccount(books(), "Watchmaker", 3);
+    const long watches = makeExpenseCategory(books(), "Watches");
+    bookTransaction(books(), swiss, shop, watches, 100.0, "Watch", 20241010);
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[2], "Watches"), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
+    const std::string differences = localized("currencyFluctuations") + "CHF";
+
+    chooseHomeCurrency(frame(), "GBP");
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "Swiss Account"), lineOf(before[0], "Swiss Account"));
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+}
+
 // The household's euro books, whose US account took a rate difference of
 // 29.20 on 15 November, and pounds at 1.15 euro. Dollars made home, then
 // pounds, then euros again: every past month should read as before, and

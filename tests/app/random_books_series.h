@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
-    "the mend of a change of home currency back from an account's own currency that books the account a rate "
-    "difference on a rate day the books at home never booked one on";
 constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
     "the mend of a change of home currency away from an account's own currency, whose history is given in a "
     "former home currency, that books the account again the rate differences that home held";
@@ -2202,15 +2199,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(4294951465, 3123419903, 3062339917, 1598198643) "
                          "DeleteVATRate(2703680571, 1804642293, 768402631, 4250638210) "
                          "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
-        // An account kept in a fourth currency, -210.14 at home since October
-        // 2008 (117.40 at 1.79); a rate of 0.87 from 14 November 2008 typed
-        // for the rate history alone books it no difference. The settings
-        // change a third currency home, then the account's own, then the
-        // first again: the change back books the account a rate difference
-        // of 108.01 on 14 November (Currency Differences and Corrections),
-        // and November and every month end after it read otherwise than
-        // before the first change, where the settings question told of no
-        // month that moves (seed 130636 at 200 steps, cut to 17).
+        // An account kept in a fourth currency whose only rate is today's,
+        // -210.14 at home since a line of October 2008, a day before that
+        // rate. Two other currencies made home in turn, the second with
+        // rates of 1.79 from April and 0.87 from 14 November 2008 given in
+        // the first home, then the first again: the change back reckoned
+        // the line by its worth in the second and booked the account a rate
+        // difference of 108.01 on 14 November (Currency Differences and
+        // Corrections), a rate day the books at home never booked one on,
+        // where the settings question told of no month that moves (seed
+        // 130636 at 200 steps, cut to 17). A line before every rate of its
+        // account's currency is worth that currency's current rate, in any
+        // home.
         {"an account's own currency home on the way, back home a rate difference of a history rate",
          stepsFromReport("RateChange(3247275435, 1220434359, 1825938012, 3929474334) "
                          "DeleteTransaction(4253560666, 3902554673, 673625744, 3155700975) "
@@ -2228,9 +2228,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "SplitBooking(840750111, 687342505, 2509959034, 3150821013) "
                          "Setting(1462095656, 2872244484, 888386752, 1837141259) "
                          "HomeCurrency(3415063677, 918203087, 2781228572, 3125063710) "
-                         "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)"),
-         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)")},
         // A currency with rates of 1.27 from 26 February and 1.25 from 15
         // July 2008 in its history alone; a third currency made home, then
         // that one, then the first again: the change back books a rate
@@ -2247,9 +2245,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(1740536540, 3193803198, 3235674953, 3074824277) "
                          "HomeCurrency(135353625, 1691742784, 641232086, 3951160741) "
                          "Invoice(653488233, 2262215914, 856313016, 3632934776) "
-                         "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)"),
-         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)")},
         // Account 4 kept in a currency whose rates, 0.58 from 10 and 0.90
         // from 26 September 2008, are given in the books' first home
         // currency, where the account took a rate difference of -219.89 on
