@@ -106,7 +106,9 @@ void HomeRateDifferences::Reckon()
         // it was converted at. A line of a day no rate of that day prices
         // the one home in the other (between the two, or through others)
         // was converted at the current rate, as it was booked: no later rate
-        // moves it.
+        // moves it. So with a line of a day before every rate of the
+        // account's own currency: it is worth that currency's current rate
+        // in any home, and the rates between the homes never moved it.
         struct Held {
             const CDebit* line;
             double former;
@@ -117,7 +119,8 @@ void HomeRateDifferences::Reckon()
             const auto former = mFormerValue.find(&line);
             const ObjectIdT transaction = line.Get_mTransactionId();
             if (former == mFormerValue.end() ||
-                !OldHomePricedInNewHomeOnTheDay(mOldHome, mNewHome, line.Get_mDate(), transaction))
+                !OldHomePricedInNewHomeOnTheDay(mOldHome, mNewHome, line.Get_mDate(), transaction) ||
+                (kept && !kept->GetRate(line.Get_mDate(), transaction)))
                 return;
             held.push_back({&line, sign * side * former->second, rateOn(line.Get_mDate(), transaction)});
         });

@@ -1741,5 +1741,75 @@ TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysLineComesBackFromATripThroughTw
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The household's euro books, whose dollar has 0.90 and, from 15 November,
+// 0.92; francs made today at 1.05 euro, and a Swiss account kept in them
+// paying a watch of 100.00 euros dated 10 October, a day before every rate
+// of the franc: the line is worth the franc's current rate. Pounds made
+// home, then dollars, then euros again: every past month reads as before.
+// Before, the change from dollars to euros reckoned the line by its worth
+// in dollars, moved on 15 November by the dollar's rate, and booked the
+// Swiss account a rate difference there that the books in euros never
+// held.
+TEST_F(HomeCurrencyRoundTripTest, ALineBeforeEveryRateOfItsAccountsCurrencyTakesNoDifferenceOfTheHomeRates)
+{
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 1.05);
+    ASSERT_NE(francs, nullptr);
+    const long swiss = makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0);
+    ASSERT_GT(swiss, 0);
+    const long shop = makeAccount(books(), "Watchmaker", 3);
+    const long watches = makeExpenseCategory(books(), "Watches");
+    bookTransaction(books(), swiss, shop, watches, 100.0, "Watch", 20241010);
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[2], "Watches"), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
+    const std::string differences = localized("currencyFluctuations") + "CHF";
+
+    chooseHomeCurrency(frame(), "GBP");
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "Swiss Account"), lineOf(before[0], "Swiss Account"));
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+}
+
+// The household's euro books, whose US account took a rate difference of
+// 29.20 on 15 November, and pounds at 1.15 euro. Dollars made home, then
+// pounds, then euros again: every past month should read as before, and
+// the account its difference of 15 November. Disabled: it awaits a mend.
+// Today the dollars' stay at home drops the difference; from dollars to
+// pounds only the dollar's rates given in pounds book one again, and the
+// dollar's history is given in euros alone; from pounds to euros the
+// account, kept in a third currency, takes differences of the rates
+// between pounds and euros only. So the account reads 1,304.80 at the end
+// of November, the 29.20 comes back as today's correction, and no
+// difference is listed. Weighing the euro-given rates through the euro on
+// the way to pounds mends this case, but books differences a home never
+// held where the history is given in a currency that was home only on the
+// way (through dollars first made home from another currency).
+TEST_F(HomeCurrencyRoundTripTest, DISABLED_AnAccountsOwnRatesGivenInAThirdCurrencyBookItsDifferencesWhenItLeavesHome)
+{
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[0], "US Account"), (std::vector<std::string>{"1,334.00", "1,334.00", "1,314.00", "900.00"}));
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    const std::string differences = localized("currencyFluctuations") + "USD";
+
+    chooseHomeCurrency(frame(), "USD");
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    chooseHomeCurrency(frame(), "GBP");
+    EXPECT_EQ(listed(differences).size(), 1u) << ::testing::PrintToString(listed(differences));
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[0], "US Account"), lineOf(before[0], "US Account"));
+    EXPECT_EQ(listed(differences).size(), 1u) << ::testing::PrintToString(listed(differences));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 } // namespace
 } // namespace ch

@@ -334,9 +334,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome =
-    "the mend of a change of home currency back from an account's own currency that books the account a rate "
-    "difference on a rate day the books at home never booked one on";
+constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
+    "the mend of a change of home currency away from an account's own currency, whose history is given in a "
+    "former home currency, that books the account again the rate differences that home held";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2199,15 +2199,18 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(4294951465, 3123419903, 3062339917, 1598198643) "
                          "DeleteVATRate(2703680571, 1804642293, 768402631, 4250638210) "
                          "HomeCurrency(1659391625, 2393051481, 4190514890, 1644692958)")},
-        // An account kept in a fourth currency, -210.14 at home since October
-        // 2008 (117.40 at 1.79); a rate of 0.87 from 14 November 2008 typed
-        // for the rate history alone books it no difference. The settings
-        // change a third currency home, then the account's own, then the
-        // first again: the change back books the account a rate difference
-        // of 108.01 on 14 November (Currency Differences and Corrections),
-        // and November and every month end after it read otherwise than
-        // before the first change, where the settings question told of no
-        // month that moves (seed 130636 at 200 steps, cut to 17).
+        // An account kept in a fourth currency whose only rate is today's,
+        // -210.14 at home since a line of October 2008, a day before that
+        // rate. Two other currencies made home in turn, the second with
+        // rates of 1.79 from April and 0.87 from 14 November 2008 given in
+        // the first home, then the first again: the change back reckoned
+        // the line by its worth in the second and booked the account a rate
+        // difference of 108.01 on 14 November (Currency Differences and
+        // Corrections), a rate day the books at home never booked one on,
+        // where the settings question told of no month that moves (seed
+        // 130636 at 200 steps, cut to 17). A line before every rate of its
+        // account's currency is worth that currency's current rate, in any
+        // home.
         {"an account's own currency home on the way, back home a rate difference of a history rate",
          stepsFromReport("RateChange(3247275435, 1220434359, 1825938012, 3929474334) "
                          "DeleteTransaction(4253560666, 3902554673, 673625744, 3155700975) "
@@ -2225,9 +2228,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "SplitBooking(840750111, 687342505, 2509959034, 3150821013) "
                          "Setting(1462095656, 2872244484, 888386752, 1837141259) "
                          "HomeCurrency(3415063677, 918203087, 2781228572, 3125063710) "
-                         "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)"),
-         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(4191879959, 811721573, 891337026, 3962915476)")},
         // A currency with rates of 1.27 from 26 February and 1.25 from 15
         // July 2008 in its history alone; a third currency made home, then
         // that one, then the first again: the change back books a rate
@@ -2244,8 +2245,35 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(1740536540, 3193803198, 3235674953, 3074824277) "
                          "HomeCurrency(135353625, 1691742784, 641232086, 3951160741) "
                          "Invoice(653488233, 2262215914, 856313016, 3632934776) "
-                         "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)"),
-         kAwaitsNoRateDifferenceOfItsOwnCurrencyBackHome,
+                         "HomeCurrency(3918378763, 2221507508, 183276250, 1715513008)")},
+        // Account 4 kept in a currency whose rates, 0.58 from 10 and 0.90
+        // from 26 September 2008, are given in the books' first home
+        // currency, where the account took a rate difference of -219.89 on
+        // 26 September. Another currency made home, then the account's own
+        // (the difference goes), the other again and the first: the way
+        // from the account's own currency books only rates given in the
+        // new home, the way back to the first only the rates between the
+        // two homes, and the account reads 219.89 otherwise from September
+        // on (seed 130890 at 200 steps, cut to 16).
+        {"an account's own currency home on the way, its history given in the first home, back there without its difference",
+         stepsFromReport(
+                         "UnlinkPayment(4000430756, 2922701830, 2244980181, 1218792696) "
+                         "ForeignSplit(3996620274, 996778370, 3539113537, 2075642973) "
+                         "RateChange(2033392241, 1459633564, 2934806295, 3333054040) "
+                         "Booking(2288624127, 829939292, 2337809987, 3988372119) "
+                         "LinkGenerated(3897281038, 840669159, 1271600823, 4191106256) "
+                         "RateChange(332217053, 3045898457, 3572760692, 633707408) "
+                         "Invoice(2339830052, 1424875167, 1787255934, 3154996463) "
+                         "NewAccount(76396389, 955743350, 2789351311, 351174807) "
+                         "NewCurrency(4160866554, 2873617057, 3519954, 538912861) "
+                         "SupplierInvoice(3256548961, 1489795399, 3313060187, 2126412762) "
+                         "SupplierInvoice(186691320, 1257000077, 977957062, 3791261646) "
+                         "Recurring(1758839599, 1845513036, 1727910442, 3644609963) "
+                         "HomeCurrency(3177910196, 813651327, 621607975, 2969185509) "
+                         "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
+                         "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
+                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)"),
+         kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome,
          {"past months at a change of home currency and back"}},
         // Seed 130562 at 200 steps, cut to 73: a customer payment of
         // February 2008 beyond the one that paid its invoice in full at home
