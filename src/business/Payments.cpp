@@ -1849,6 +1849,79 @@ std::set<ObjectIdT> invoicesWhosePaymentsMissTheirShares(BusinessDocument& docum
     return missing;
 }
 
+// Paid in full at home by its payments, each releasing its share, an
+// invoice a refund linked after them opens again takes back the VAT of what
+// the refund opens. In the home currency of before, the same payments may
+// have paid beyond it, and the refund only given back what was paid beyond,
+// releasing nothing: converted at their days' rates, the refund now opens
+// what they paid exactly, and left as it was the VAT category would hold
+// nothing of what is open. (The invoice's sheet okayed unchanged reckons it
+// so too: without this, a look at the invoice would move the figures.)
+void refundsTakeBackWhatTheyOpenAgain(BusinessDocument& document)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
+    const auto referring = referringTransactions(document, nullptr);
+    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray) {
+        if (!extension || !extension->transactionId()) continue;
+        const auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
+        if (found == referring.end()) continue;
+        std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(found->first);
+        if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(document, *invoice))
+            continue;
+        const double whole = invoice->mLocalAmount().value_or(0.0);
+        // Credit notes take back VAT of their own; in one currency with its
+        // payments, what it settles is reckoned as typed elsewhere.
+        if (whole <= 0.0 || cancelledAmong(found->second) != 0.0 || openInOneCurrency(*invoice, found->second))
+            continue;
+        std::vector<std::shared_ptr<CTrnSItem>> payments, refunds;
+        bool inOrder = true;
+        for (long id : extension->paymentTransactionIdArray()) {
+            std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(static_cast<ObjectIdT>(id));
+            if (!payment || payment->mTransactionType() != kCustomerPayment ||
+                payment->mReferenceObjectId() != invoice->getId() || payment->mForList().empty())
+                continue;
+            const double paid = payment->mLocalAmount().value_or(0.0);
+            if (paid < 0.0) refunds.push_back(payment);
+            else if (!refunds.empty()) inOrder = false;
+            else payments.push_back(payment);
+        }
+        if (!inOrder || payments.empty() || refunds.empty()) continue;
+        std::map<long, double> held;
+        for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+            if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+                held[category] += localAmountOf(line);
+        double paid = 0.0;
+        for (const std::shared_ptr<CTrnSItem>& payment : payments) {
+            paid += payment->mLocalAmount().value_or(0.0);
+            for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
+                if (const auto category = held.find(line->account().value_or(0)); category != held.end())
+                    category->second += localAmountOf(line);
+        }
+        double refunded = 0.0;
+        bool releaseNone = true;
+        for (const std::shared_ptr<CTrnSItem>& refund : refunds) {
+            refunded -= refund->mLocalAmount().value_or(0.0);
+            for (const std::shared_ptr<CDebetItem>& line : refund->mForList())
+                if (held.contains(line->account().value_or(0)) && std::fabs(localAmountOf(line)) >= unit / 2.0)
+                    releaseNone = false;
+        }
+        // Paid in full and no further by the payments, all the VAT released
+        // (within a cent a line), and opened again by the refunds.
+        const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
+        if (!releaseNone || std::fabs(paid - whole) >= unit / 2.0 || whole - paid + refunded < unit / 2.0 ||
+            std::any_of(held.begin(), held.end(), [&](const auto& category) { return std::fabs(category.second) > rounding; }))
+            continue;
+        bool rebooked = false;
+        for (const std::shared_ptr<CTrnSItem>& refund : refunds)
+            if (!releasesItsShareNow(document, *invoice, *refund)) {
+                rebookLinkedPayment(document, *invoice, *refund, refund->mForList().front()->account().value_or(0));
+                rebooked = true;
+            }
+        if (rebooked) postLinkChange(document, *invoice);
+    }
+}
+
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore,
                                        const HomeValuesBeforeTheChange& valuesBefore)
 {
@@ -1868,6 +1941,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::se
     // convert at rates of other days, they would move VAT between months,
     // and differently each way.
     releaseWhatTheyStillHold(document, nullptr, true, true, true, &missedBefore);
+    refundsTakeBackWhatTheyOpenAgain(document);
     ownLinesTakeTheRest(document);
 }
 

@@ -639,6 +639,70 @@ INSTANTIATE_TEST_SUITE_P(Ways, CardSpendingLinkReplayedTest,
                                            "a remainder the deletion of the lunch takes along"),
                          [](const auto& info) { return "Way" + std::to_string(info.index); });
 
+// Euro books, the dollar at 0.50 euros. A customer's "Garden" (100.00 +
+// 21 %, 1 September 2025); dollars made home, it reads 242.00, and the euro
+// is given 1.25 dollars from 5 September. Garden is paid so by two payments
+// of 121.00 (10 and 11 September), dropped on it, releasing all 42.00 of its
+// VAT. Euros home again: those are worth 193.60, 72.60 beyond Garden, and a
+// refund of 50.00 euros dropped on it gives back only what was paid beyond,
+// releasing nothing. Dollars home once more: the refund is worth 62.50
+// dollars and opens Garden by that, so the VAT not yet received holds the
+// VAT of it, 10.85, and Garden's sheet okayed unchanged moves nothing. Euros
+// again: paid beyond, nothing held, every report by month as before.
+TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTheInvoiceInAnotherHomeCurrency)
+{
+    newBooksOn(2025, 9, 20, true);
+    ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.50), nullptr);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    ASSERT_EQ(totalCents("Garden"), 24200);
+    std::shared_ptr<CCurRItem> eur;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->mShortName() == "EUR") eur = currency;
+    ASSERT_NE(eur, nullptr);
+    addCurrencyRate(books(), eur, 1.25, 20250905);
+    ASSERT_TRUE(payAndDrop("Garden paid 1", "121.00", "Garden", "10.09.2025"));
+    ASSERT_TRUE(payAndDrop("Garden paid 2", "121.00", "Garden", "11.09.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    ASSERT_EQ(openCents("Garden"), -7260);
+    ASSERT_TRUE(payAndDrop("Garden refund", "-50.00", "Garden", "12.09.2025"));
+    EXPECT_EQ(openCents("Garden"), -2260);
+    EXPECT_EQ(VATCents(), 0);
+    const auto inEuros = reports();
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    EXPECT_EQ(openCents("Garden"), 6250);
+    EXPECT_EQ(VATCents(), 1085);
+
+    // Garden's sheet opened from its row's menu and okayed unchanged.
+    page = customersPage();
+    ASSERT_NE(page, nullptr);
+    auto& pair = page->pair(true);
+    pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), "Garden"));
+    settle();
+    contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
+    CPopupWindowAncestor* sheet = page->invoiceSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    click(*sheet, "OKButton");
+    settle();
+    EXPECT_EQ(openCents("Garden"), 6250);
+    EXPECT_EQ(VATCents(), 1085);
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(openCents("Garden"), -2260);
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(reports(), inEuros);
+}
+
 // Sheets of nothing or below nothing once the home currency has changed.
 // Dollar books: a customer's "Garden" (100.00 + 21 %) paid 150.00, 29.00
 // beyond it, and "Shed" (80.00 + 21 %) paid 33.33, each payment dropped on

@@ -2745,6 +2745,37 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2995549504, 855520670, 3449463367, 2024250435) "
                          "CreditNote(1604382519, 2974105341, 927872528, 2091314760) "
                          "HomeCurrency(4213520357, 2252834662, 2125585227, 798678520)")},
+        // An invoice paid in three parts while a second currency is home,
+        // paid exactly there; the first home again, where its payments are
+        // worth more than it, and a refund that gives back part of what was
+        // paid beyond, releasing none of its VAT; the second home again. The
+        // refund now opens the invoice (13.32 of 602.96), and the VAT
+        // category held 0.00 where the VAT of that is 2.31 (seed 130983 at
+        // 200 steps, cut to 23).
+        {"a refund that gave back what was paid beyond opens its invoice in another home currency",
+         stepsFromReport("UnlinkInvoicePayments(1217919419, 3312033101, 3409824389, 3799325256) "
+                         "DeleteVATRate(2805935806, 2962517986, 1914528913, 1543116373) "
+                         "Invoice(3549458642, 3414566081, 3913348562, 2665502472) "
+                         "Transfer(1621736506, 1919364737, 2492344378, 307093455) "
+                         "Invoice(993865644, 2570711767, 180992793, 1273778979) "
+                         "DeleteCurrency(3565188424, 2423029789, 1221608954, 260764442) "
+                         "HomeCurrency(2242682095, 2297981222, 2949131746, 489424172) "
+                         "CreditNoteOfInvoice(3431732295, 3996925129, 1892888305, 2755340231) "
+                         "RateChange(459243500, 3972004841, 23693636, 1399312868) "
+                         "Invoice(216687682, 1400090271, 3269237507, 4163854843) "
+                         "HomeCurrency(3844137072, 2525550111, 1740554559, 944970940) "
+                         "HomeCurrency(1778800425, 3804471152, 1315866707, 2120070288) "
+                         "Invoice(1703089378, 2870243968, 1657524163, 2490998723) "
+                         "Invoice(1903159583, 2919326253, 457913050, 1107912231) "
+                         "HomeCurrency(916400542, 2280076325, 480766923, 4072782855) "
+                         "Invoice(2873549556, 282969522, 862980256, 3889326466) "
+                         "RateChange(3062896127, 3120147093, 1619811860, 449017081) "
+                         "Invoice(916311077, 3288553376, 1048110090, 1271306581) "
+                         "HomeCurrency(1753491614, 4270431860, 256997486, 2456214703) "
+                         "PaymentInParts(1733789418, 4274869025, 2620105065, 1448050517) "
+                         "HomeCurrency(3884599466, 2823840911, 3593434030, 329718249) "
+                         "Payment(3809660432, 2927883874, 3437716002, 2809501336) "
+                         "HomeCurrency(1998281407, 3059881935, 1534678145, 2317256436)")},
         // Books without decimals in yen, a second currency priced from a
         // past day; an invoice booked, and that currency made home, which
         // converts it at today's rate; the invoice booked again in its sheet
