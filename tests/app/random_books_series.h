@@ -2739,6 +2739,30 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewVATRate(627266996, 2460873132, 2856721063, 3542618088) "
                          "CreditNote(3590095483, 1642203175, 512448367, 3519201878) "
                          "ModifyInvoice(981303564, 2374713308, 631612835, 3231803708)")},
+        // A rate of a currency entered for a past day, the currency deleted;
+        // the books written by another program and opened again, and a new
+        // currency takes the deleted one's number. Bookings in it, made
+        // after, go by its own rates: the record still priced them at the
+        // deleted currency's rate of that day, 293.56 apart (seed 140025 at
+        // 100 steps, cut to 6).
+        {"a currency deleted, its number taken by a new one after the books are opened again",
+         stepsFromReport("SellShares(1730010685, 1412227264, 2127689423, 2532299987) "
+                         "RateChange(129290884, 3382645697, 3885164778, 687615891) "
+                         "DeleteCurrency(3578775909, 849129866, 4264867736, 3558908964) "
+                         "CutAndPaste(2961263490, 736445549, 1094708400, 2180847955) "
+                         "ForeignSplit(2648297490, 4187990976, 641057674, 1563997307) "
+                         "DeleteTemplate(3957397818, 1909387080, 645580793, 2160792743)")},
+        // An invoice partly paid; a rate entered for a day before it while a
+        // later one is in force; the invoice cut and pasted back under its
+        // own number, and the currency made home. The rate does not price
+        // the invoice, booked before it was entered: 1.48 open, at today's
+        // rate. The record took the Paste for a new booking and wanted 0.88
+        // (seed 140055 at 100 steps, cut to 4).
+        {"an invoice cut and pasted back under its number, then a change of home currency",
+         stepsFromReport("Payment(1733462057, 3397110489, 860350562, 3343356374) "
+                         "RateChange(1897033312, 1158777902, 2269460793, 3037412249) "
+                         "CutAndPaste(426903481, 3229907387, 27028245, 1317529989) "
+                         "Setting(587201580, 679812666, 2024168651, 3818393046)")},
     };
     return kept;
 }
