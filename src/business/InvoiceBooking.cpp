@@ -127,14 +127,21 @@ bool sameLines(const Array& wanted, const LineItemArray& booked)
 // moved out of its currency, and its total) keeps each account line on the
 // same account as booked: a line a rate moved into its account's currency
 // keeps that currency and its amounts.
-void keepUnchangedLines(CTrnSItem& invoice, bool sameTotal, const Array& categories, Array& from, Array& to)
+void keepUnchangedLines(CTrnSItem& invoice, bool sameTotal, bool redated, const Array& categories, Array& from,
+                        Array& to)
 {
     if (!sameTotal || !sameLines(categories, invoice.mForList())) return;
+    const long typedIn = invoice.mCurrencyId().value_or(0);
     for (auto [lines, booked] : {std::pair{&from, invoice.mFromList()}, std::pair{&to, invoice.mToList()}})
         for (std::size_t i = 0; i < lines->size() && i < booked.size(); ++i) {
             const Dictionary* wanted = (*lines)[i].asDictionary();
             const std::shared_ptr<CDebetItem>& line = booked[i];
             if (!wanted || !line || line->account().value_or(0) != (*wanted)["AccountId"].toInt()) continue;
+            // Moved to another day, a line held in its account's currency
+            // rather than the one the invoice is typed in holds what that
+            // amount was worth on the old day: it takes the typed amount
+            // again, converted at the new day's rate like the others.
+            if (redated && line->currencyId().value_or(0) != typedIn) continue;
             (*lines)[i] = lineDictionary((*wanted)["ObjectType"].toString().c_str(), line->account().value_or(0),
                                          line->currencyId().value_or(0), line->getForeignAmount().value_or(0.0));
         }
@@ -361,7 +368,7 @@ bool bookInvoice(BusinessDocument& document, CTrnSItem& invoice, const arguments
     if (sameNet)
         if (std::optional<long> category = bookedNetCategory(invoice, booked)) netCategory = category;
     addLine(categories, kCategoryLine, netCategory, currency, net);
-    keepUnchangedLines(invoice, sameTotal, categories, from, to);
+    keepUnchangedLines(invoice, sameTotal, redated, categories, from, to);
     invoice.updateDetailsWithDictionaries(invoice.mFromList(), &from, redated);
     invoice.updateDetailsWithDictionaries(invoice.mToList(), &to, redated);
     invoice.updateDetailsWithDictionaries(invoice.mForList(), &categories, redated);

@@ -248,5 +248,52 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDays
     expectTheSameAfterACrashAndReopening(homeSides, homeSides());
 }
 
+// Euro books of 2008, the dollar at 1.30 euros, a customer made in its
+// sheet; on 20 December dollars made home, the euro's 0.53 of 11 March typed
+// in the rate sheet, "Garden" of 12 November invoiced 100.00 + 21 % in
+// dollars, and the euro's 0.60 of 18 September typed: that rate holds the
+// VAT line, on an account kept in euros, in euros (3,962.26 for its 21.00).
+// Moved in its sheet to 3 March, before every rate, at the same amount: both
+// sides hold 121.00 dollars, and so after a crash and the journal's replay,
+// and saved and opened again. The VAT line kept its euros and took the new
+// day's worth of them, 3,047.89 beside the other side's 121.00, and the
+// invoice was saved unbalanced.
+TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayBalancesWhereALineIsHeldInItsAccountsCurrency)
+{
+    today(2008, 6, 1);
+    newBooksWithACustomer("21", "Brightwater");
+    arguments::CurrencyArguments usd;
+    usd.symbol = "USD";
+    usd.description = "US Dollar";
+    usd.baseCurrencyId = books().getHomeCurrency()->getId();
+    usd.conversionQuantity = 1;
+    usd.conversionFactor = 1.30;
+    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+    today(2008, 12, 20);
+    chooseHomeCurrency(frame(), "USD");
+    rateInTheSheet("EUR", "0.53", "11.03.2008");
+    invoiceInTheSheet(false, "100.00", "12.11.2008");
+    rateInTheSheet("EUR", "0.60", "18.09.2008");
+    auto homeSides = [this] {
+        double from = 0.0, to = 0.0;
+        for (const auto& item : books().mTransactionArray())
+            if (item->getSourceItem() && item->getName() == "Garden") {
+                for (const auto& line : item->mFromList()) from += line->getLocalAmount().value_or(0.0);
+                for (const auto& line : item->mToList()) to += line->getLocalAmount().value_or(0.0);
+            }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f", from, to);
+        return std::string(text);
+    };
+    EXPECT_EQ(homeSides(), "121.00 121.00");
+
+    invoiceInTheSheet(true, "100.00", "03.03.2008");
+    EXPECT_EQ(homeSides(), "121.00 121.00");
+    booksPath = folder.filePath("Garden.books");
+    controller.saveAs(window());
+    settle();
+    expectTheSameAfterACrashAndReopening(homeSides, homeSides());
+}
+
 } // namespace
 } // namespace ch

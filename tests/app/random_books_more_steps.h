@@ -1118,7 +1118,16 @@ void Books::deleteOther(const Step& step)
             portfolio.insert(static_cast<ObjectIdT>(*account->getId()));
     if (!portfolio.empty()) tradesGoing = bookedOnAny(portfolio);
     AnswersAsAPerson person(!declines(step.b));
+    const std::optional<long> deletedId = item->getId();
     if (!mOpen->deleteObjectWithAsking(item, true)) return;
+    // A currency gone takes its rates along: books opened again number the
+    // next currency from the highest id they read, and it may take this one's.
+    if (step.op == Op::DeleteCurrency && deletedId) {
+        const auto gone = static_cast<ObjectIdT>(*deletedId);
+        mLedger.rates.erase(gone);
+        mLedger.pricedIn.erase(gone);
+        mLedger.pricesFrom.erase(gone);
+    }
     if (step.op == Op::DeleteShare) {
         mLedger.holdings.erase(symbol);
         mLedger.sharesUnknown.erase(symbol);
@@ -1593,6 +1602,7 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
     }
     if (!paymentsGone.empty() && told == 0)
         mLedger.faults.push_back(failed + ": nobody was told that its payment " + paymentsGone.front() + " is gone");
+    const bool backUnderItsNumber = pasted->getId() && static_cast<ObjectIdT>(*pasted->getId()) == cutId;
     // What it put on the own accounts it puts there again.
     std::string again = name;
     if (key != name && pasted->getId()) {
@@ -1620,8 +1630,10 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
                     return false;
             return true;
         });
-        // Pasted, it is a new booking: every rate entered before prices it.
-        back.bookedAt = mLedger.entered;
+        // Pasted back under its own number, it is the booking it was: a rate
+        // entered for a past day since does not price it. Numbered anew, it
+        // is a new booking, which every rate entered before prices.
+        if (!backUnderItsNumber) back.bookedAt = mLedger.entered;
         mLedger.invoices[name] = back;
     }
     const auto reckoned = mLedger.invoices.find(paidInvoice);
@@ -1633,8 +1645,10 @@ void Books::pastedAfterAStep(bool paidAnInvoice, const std::string& failed, cons
         if (const auto amount = before.payments.find(name); amount != before.payments.end()) now.payments[name] = amount->second;
         if (const auto home = before.paidInHome.find(name); home != before.paidInHome.end()) now.paidInHome[name] = home->second;
         if (const auto day = before.paidOn.find(name); day != before.paidOn.end()) now.paidOn[name] = day->second;
-        // Pasted, it is a new booking: every rate entered before prices it.
-        now.paidAt[name] = mLedger.entered;
+        if (const auto at = before.paidAt.find(name); at != before.paidAt.end() && backUnderItsNumber)
+            now.paidAt[name] = at->second;
+        else
+            now.paidAt[name] = mLedger.entered;
         if (const auto typed = before.paidIn.find(name); typed != before.paidIn.end()) now.paidIn[name] = typed->second;
     }
     mReckoned = true;

@@ -2825,6 +2825,50 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3446363407, 3203215673, 71298010, 4153623137) "
                          "PaymentInParts(3799544003, 1966003496, 2825021915, 4186816983) "
                          "HomeCurrency(3198091767, 2992575632, 3269521058, 3387383491)")},
+        // A rate of a currency entered for a past day, the currency deleted;
+        // the books written by another program and opened again, and a new
+        // currency takes the deleted one's number. Bookings in it, made
+        // after, go by its own rates: the record still priced them at the
+        // deleted currency's rate of that day, 293.56 apart (seed 140025 at
+        // 100 steps, cut to 6).
+        {"a currency deleted, its number taken by a new one after the books are opened again",
+         stepsFromReport("SellShares(1730010685, 1412227264, 2127689423, 2532299987) "
+                         "RateChange(129290884, 3382645697, 3885164778, 687615891) "
+                         "DeleteCurrency(3578775909, 849129866, 4264867736, 3558908964) "
+                         "CutAndPaste(2961263490, 736445549, 1094708400, 2180847955) "
+                         "ForeignSplit(2648297490, 4187990976, 641057674, 1563997307) "
+                         "DeleteTemplate(3957397818, 1909387080, 645580793, 2160792743)")},
+        // An invoice partly paid; a rate entered for a day before it while a
+        // later one is in force; the invoice cut and pasted back under its
+        // own number, and the currency made home. The rate does not price
+        // the invoice, booked before it was entered: 1.48 open, at today's
+        // rate. The record took the Paste for a new booking and wanted 0.88
+        // (seed 140055 at 100 steps, cut to 4).
+        {"an invoice cut and pasted back under its number, then a change of home currency",
+         stepsFromReport("Payment(1733462057, 3397110489, 860350562, 3343356374) "
+                         "RateChange(1897033312, 1158777902, 2269460793, 3037412249) "
+                         "CutAndPaste(426903481, 3229907387, 27028245, 1317529989) "
+                         "Setting(587201580, 679812666, 2024168651, 3818393046)")},
+        // A supplier's credit note typed in the home currency on a payable
+        // account kept in the former one, whose line a rate entered for a
+        // past day left held in that currency; moved in its sheet to a day
+        // before every rate, its total unchanged. The payable line took the
+        // new day's worth of its dollars (-4.14) beside lines kept at the
+        // typed -3.03: saved unbalanced, opened with a warning (296). Moved
+        // so, the line takes the typed amount again at the new day's rate
+        // (seed 140025 at 100 steps, cut to 11).
+        {"a credit note moved to another day, its payable line held in the account's currency",
+         stepsFromReport("ForeignSplit(3544178338, 91165078, 1615002388, 2939474192) "
+                         "Payment(2820314642, 4002039590, 3505219181, 2766100575) "
+                         "CreditNoteOfInvoice(3269670082, 1845585224, 3633841575, 3708571971) "
+                         "DeletePaidInvoice(3865657068, 2682990499, 288846631, 3298350803) "
+                         "SupplierPayment(1863968746, 702884431, 240555877, 3628276449) "
+                         "HomeCurrency(493434469, 2681013931, 3118700663, 638047089) "
+                         "RateChange(2373887581, 1205732008, 995048703, 4037470803) "
+                         "DeletePaidInvoice(2436315406, 2743403943, 3991680170, 1702621815) "
+                         "SupplierInvoice(2770711964, 2825811708, 1577042352, 686746421) "
+                         "UnlinkInvoicePayments(2007557492, 3343640239, 673407154, 3901347115) "
+                         "ModifyInvoice(4257461658, 694100001, 1566947346, 2321206064)")},
     };
     return kept;
 }
