@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -740,12 +741,40 @@ bool CAccount::AdjustLocalBalance(double delta, QtyT quantityBefore, QtyT quanti
     return true;
 }
 
+namespace {
+
+// What the account is worth in the new home currency at today's rate,
+// where its value `before` in the old one was its worth there; else none.
+std::optional<double> WorthAtTodaysRate(CAccount& account, double before, const CCurrency* oldHome,
+                                        const CCurrency* newHome, double factor)
+{
+    // Kept in a third currency priced in the new home currency: its value
+    // at home is what it holds at today's rate, rounded there once. Carried
+    // by the factor, the value rounded in the home currency of before is
+    // rounded again, and a trip through another home currency loses a cent
+    // that a remainder then books on the account for nothing.
+    CCurrency* kept = account.Get_mCurrencyPtr();
+    if (!oldHome || !newHome || !kept || factor == 0.0 || kept->Get_mCurrencyType() != currency_type::kCurrency ||
+        account.Get_mCurrency() == oldHome->Get_Id() || kept->Get_mBaseCurrency() != newHome->Get_Id())
+        return std::nullopt;
+    const double unit = kept->ConvertToLocal(1.0, 0, false);
+    // Only an account that was worth that before: one whose value the
+    // person's books hold apart from today's rate (a rate of a later day, a
+    // difference not booked) keeps it, carried by the factor.
+    if (std::fabs(before - CCurrency::RoundAmount(account.Get_mBalance() * unit / factor)) >= 0.005)
+        return std::nullopt;
+    return CCurrency::RoundAmount(account.Get_mBalance() * unit);
+}
+
+} // namespace
+
 bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double factor)
 {
     // The running balance carries the binary error of the order its lines
     // were added in; settled, a half cent converts the same way after the
     // books are read again.
-    mLocalBalance = SettledSum(mLocalBalance) * factor;
+    const double before = SettledSum(mLocalBalance);
+    mLocalBalance = before * factor;
     if (thisIsAProfitAndLossAccount()) {
         if (oldHome && newHome && mCurrency == oldHome->Get_Id()) Put_mCurrency(newHome->Get_Id());
         return true;
@@ -764,6 +793,8 @@ bool CAccount::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome, double
     // balance; otherwise its value at today's rate stands and its lines,
     // converted at the rates of their dates, are brought to it.
     if (newHome && mCurrency == newHome->Get_Id()) mLocalBalance = mBalance;
+    else if (const std::optional<double> worth = WorthAtTodaysRate(*this, before, oldHome, newHome, factor))
+        mLocalBalance = *worth;
     else mLocalBalance = CCurrency::RoundAmount(mLocalBalance);
     if (std::fabs(b1 - mLocalBalance) > 0.005)
         CTransaction::BookHomeCurrencyRemainder(this, CCurrency::RoundAmount(mLocalBalance - b1), mDocument);

@@ -483,11 +483,10 @@ TEST_F(HomeCurrencyTripThroughTwoTest, APaidInvoiceStaysPaidAndAPartPaidOneOpenI
 
 // Cash holds 190.53 euros and the output VAT 46.66, worth 154.34 and 37.80
 // dollars at today's rate (Cash read 154.33, its payments' dollars as typed).
-// Back in dollars each should read its worth. Today the output VAT's worth
-// in francs (43.55, rounded there) is carried back to dollars, 37.79, and a
-// "Rounding Errors" of 0.01 is booked on it to bring its lines to that.
-// Disabled until that is mended.
-TEST_F(HomeCurrencyTripThroughTwoTest, DISABLED_AnAccountKeptInEurosReadsItsWorthBackInDollars)
+// Back in dollars each reads its worth: the output VAT's worth in francs,
+// 43.55 once rounded there, carried back would read 37.79, with a "Rounding
+// Errors" of 0.01 on it to bring its lines to that.
+TEST_F(HomeCurrencyTripThroughTwoTest, AnAccountKeptInEurosReadsItsWorthBackInDollars)
 {
     ASSERT_EQ(thisMonthOf("Output VAT : Standard"), "37.80");
     euroFrancsAndDollarsAgain();
