@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "../../document/budget_fixture.h"
+#include "../popup_clicks.h"
 #include "ui/pages/CBudgetPageController.h"
 #include "document/arguments/BudgetArguments.h"
 #include "bridge/CBuDhItem.h"
@@ -673,4 +674,95 @@ TEST_F(BudgetPageTest, ARefusalGivesTheKeysToTheFieldItNames)
         sheet->endSheet(Sheet::kCancelled);
     }
 }
+} // namespace ch::test
+
+namespace ch::test {
+namespace {
+
+// An account or category picked with the mouse on a cross-reference or
+// transfer sheet is the one the budget plans, whether the person then clicks
+// the amount or OK at once, and the budget reads it back after a save.
+TEST_F(BudgetPageTest, AnEntryPickedOnABudgetSheetIsPlannedHoweverThePersonGoesOn)
+{
+    std::shared_ptr<CBuDhItem> budget = showNewBudget();
+    ASSERT_NE(budget, nullptr);
+    page.show();
+    page.showSide(true);
+    ASSERT_TRUE(page.selectObject(true, type::kAccount, books::kDefaultAccount));
+
+    enum class Kind { Transfer, CrossReference };
+    struct Case {
+        Kind sheet;
+        bool okAtOnce;
+        int month;   // the column clicked: 1 for January
+    };
+    const Case cases[] = {
+        {Kind::Transfer, false, 4},
+        {Kind::Transfer, true, 5},
+        {Kind::CrossReference, false, 7},
+        {Kind::CrossReference, true, 8},
+    };
+    const auto entryOf = [](QComboBox* popup, long id) { return popup->itemText(popup->findData(QVariant::fromValue<qlonglong>(id))); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet == Kind::Transfer ? "transfer" : "cross-reference") + " in month " +
+                     std::to_string(c.month) + (c.okAtOnce ? ", OK at once" : ", then the amount"));
+        ASSERT_TRUE(page.selectObject(true, type::kAccount, books::kDefaultAccount));
+        page.budgetTableClicked(true, c.month);
+        document->clearChangeCount();
+        environment.alerts().clear();
+        BudgetSheet* sheet = nullptr;
+        QComboBox* popup = nullptr;
+        QLineEdit* amount = nullptr;
+        QString entry;
+        if (c.sheet == Kind::Transfer) {
+            page.editTransferXRef();
+            auto* transfer = openSheet<CTransferBudgetXRefSheetController>();
+            ASSERT_NE(transfer, nullptr);
+            chooseId(transfer->reasonCodePopupField, kTransferCategory);
+            sheet = transfer;
+            popup = transfer->toAccountPopupField;
+            amount = transfer->budgetToField;
+            entry = entryOf(popup, savingsId);
+        } else {
+            page.createBudgetXRef();
+            auto* create = openSheet<CCreateBudgetXRefSheetController>();
+            ASSERT_NE(create, nullptr);
+            sheet = create;
+            popup = create->reasonCodePopupField;
+            amount = create->budgetFromField;
+            entry = entryOf(popup, books::kExpenseCategory);
+        }
+        ASSERT_TRUE(sheet->isVisible());
+        ASSERT_FALSE(entry.isEmpty());
+        ASSERT_NE(popup->currentText(), entry) << "the pick would change nothing";
+        amount->selectAll();
+        QTest::keyClicks(amount, "250");
+        clickPopupEntry(popup, entry);
+        if (!c.okAtOnce) {
+            clickThroughWindow(amount, {10, 5});
+            EXPECT_EQ(popup->currentText(), entry);
+        }
+        clickThroughWindow(sheet->findChild<QPushButton*>("OKButton"), {10, 5});
+        EXPECT_EQ(page.openSheet(), nullptr) << ::testing::PrintToString(environment.alerts().numbers());
+        if (page.openSheet()) sheet->endSheet(Sheet::kCancelled);
+        EXPECT_TRUE(document->isDocumentEdited());
+        const auto line = accountLine(*budget, c.sheet == Kind::Transfer ? savingsId : books::kDefaultAccount);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NE(xrefOf(*line, c.month - 1, c.sheet == Kind::Transfer ? kTransferCategory : books::kExpenseCategory),
+                  nullptr);
+    }
+
+    std::unique_ptr<MyDocument> reopened = openDocument(document->modelStreamBytes(), folder.file("B.books"));
+    ASSERT_EQ(reopened->mBudgetArray().size(), 1u);
+    CBuDhItem& read = *reopened->mBudgetArray().front();
+    for (const Case& c : cases) {
+        const auto line = accountLine(read, c.sheet == Kind::Transfer ? savingsId : books::kDefaultAccount);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NE(xrefOf(*line, c.month - 1, c.sheet == Kind::Transfer ? kTransferCategory : books::kExpenseCategory),
+                  nullptr)
+            << "month " << c.month;
+    }
+}
+
+} // namespace
 } // namespace ch::test
