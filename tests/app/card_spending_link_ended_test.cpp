@@ -13,6 +13,7 @@
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "platform/core/localized_strings.h"
 #include "ui/pages/CCreditCardTransactionTableView.h"
 #include "ui/pages/GXCreditCardViewController.h"
@@ -22,16 +23,9 @@ namespace {
 
 using namespace ch::test;
 
-class CardSpendingLinkEndedTest : public CutAndPasteSteps {
+class CardSpendingLinkEndedTest : public HomeCurrencyWindowSteps {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
-
-    std::shared_ptr<CTrnSItem> transactionNamed(const std::string& name)
-    {
-        for (const auto& item : books().mTransactionArray())
-            if (item->getSourceItem() && item->getName() == name) return item;
-        return nullptr;
-    }
 
     // The spending's row dragged onto the payment's row on the card page, as
     // the table asks its model what a drag carries, and dropped there.
@@ -72,14 +66,7 @@ protected:
         EXPECT_EQ(dinnerLink(), "linked to nothing");
         const std::vector<long> numbers = environment.alerts().numbers();
         EXPECT_NE(std::find(numbers.begin(), numbers.end(), told), numbers.end()) << ::testing::PrintToString(numbers);
-        GXCreditCardViewController* page = cardPage();
-        ASSERT_NE(page, nullptr);
-        const int shownRow = rowOfTransactionNamed(*page->spendingModel(), "Card dinner");
-        ASSERT_GE(shownRow, 0);
-        EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
-                         ->parentTransaction()
-                         ->isLinkedToTransactionAsPayment()
-                         .has_value());
+        ASSERT_NO_FATAL_FAILURE(expectListedLinkedToNoPayment("Card dinner"));
 
         booksPath = folder.filePath(file);
         saveAndReopen();

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -22,13 +21,12 @@
 #include "bridge/CDebetItem.h"
 #include "business/BusinessOfDocument.h"
 #include "business/GXVATRate.h"
-#include "business/VATRateArguments.h"
 #include "business/views/SearchInvoiceDialogController.h"
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
-#include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "model/IdCounters.h"
@@ -36,14 +34,13 @@
 #include "platform/core/localized_strings.h"
 #include "ui/pages/CCreditCardTransactionTableView.h"
 #include "ui/pages/GXCreditCardViewController.h"
-#include "ui/sheets/CTransactionDetailTableView.h"
 
 namespace ch {
 namespace {
 
 using namespace ch::test;
 
-class HomeCurrencyChangeByHandTest : public OwnerPageSteps<CutAndPasteSteps> {
+class HomeCurrencyChangeByHandTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -63,41 +60,6 @@ protected:
     business::BusinessOfDocument& business()
     {
         return *dynamic_cast<business::BusinessOfDocument*>(books().business());
-    }
-
-    void makeRate(const char* name, double rate)
-    {
-        arguments::VATRateArguments values;
-        values.name = name;
-        values.rate = rate;
-        values.fiscalPCT = 100.0;
-        ASSERT_EQ(books().commandExecutor().executeCommand(33, nullptr, values), 1);
-    }
-
-    // `quantity` of the currency for `factor` home units.
-    void makeCurrency(const char* symbol, const char* description, long quantity, double factor)
-    {
-        arguments::CurrencyArguments currency;
-        currency.symbol = symbol;
-        currency.description = description;
-        currency.baseCurrencyId = books().getHomeCurrency()->getId();
-        currency.conversionQuantity = quantity;
-        currency.conversionFactor = factor;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, currency), 0);
-    }
-
-    // A customer made in its sheet, shown on the customers' page.
-    Owners* makeCustomer()
-    {
-        this->showPage(localized("OWNERSTABCUSTOMERS"), 2);
-        choose("NEWOBJECTMENUITEM");
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        if (!sheet || !sheet->isVisible()) return nullptr;
-        typeInto(outlet(*sheet, "nameField"), "Brightwater");
-        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
-        click(*sheet, "OKButton");
-        settle();
-        return customersPage();
     }
 
     static int rowOf(CNonVisualDataItemArrayController& rows, const std::string& name)
@@ -129,33 +91,7 @@ protected:
         return dropOnto(payment, invoice);
     }
 
-    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
-    {
-        for (const auto& item : books().mTransactionArray())
-            if (item->getName() == name && item->mTransactionType() == type) return item;
-        return nullptr;
-    }
-    std::shared_ptr<CTrnSItem> transactionNamed(const std::string& name)
-    {
-        for (const auto& item : books().mTransactionArray())
-            if (item->getSourceItem() && item->getName() == name) return item;
-        return nullptr;
-    }
 
-    // In the home currency's cents: what the invoice is worth, and what it
-    // leaves open; -999999 when there is no such invoice.
-    long totalCents(const std::string& invoice)
-    {
-        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
-    }
-    long openCents(const std::string& invoice)
-    {
-        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        if (!item) return -999999;
-        item->setUnaccountedForAmount();
-        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
-    }
     // What the invoice leaves open, in home units, as it holds it.
     double open(const std::string& invoice)
     {
@@ -219,46 +155,6 @@ protected:
 
     std::string homeSymbol() { return std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")); }
 
-    // Books > Settings, the currency of the symbol clicked in the home
-    // currency's pop-up, a question answered as told, OK. The questions
-    // asked and what the pop-up showed before OK.
-    struct Chosen {
-        std::vector<long> questions;
-        std::string told;
-        std::string shown;
-    };
-    Chosen pickHomeCurrency(const std::string& symbol, AlertAnswer answer)
-    {
-        Chosen chosen;
-        clickToolbarItem(frame(), "settings");
-        QPointer<CFilePreferenceController> settings;
-        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
-            if (shown->isVisible()) settings = shown;
-        if (!settings) {
-            ADD_FAILURE() << "no settings window";
-            return chosen;
-        }
-        auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
-        QString entry;
-        for (int i = 0; i < popup->count(); ++i)
-            if (popup->itemText(i).contains(QString::fromStdString(symbol))) entry = popup->itemText(i);
-        EXPECT_FALSE(entry.isEmpty()) << symbol;
-        environment.alerts().clear();
-        environment.alerts().scriptAnswer(answer);
-        clickPopupEntry(popup, entry, false);
-        settle();
-        for (const auto& record : environment.alerts().records())
-            if (record.kind == RecordingAlertPresenter::Kind::Question) {
-                chosen.questions.push_back(record.alert.number);
-                chosen.told += record.alert.message + "\n";
-            }
-        chosen.shown = popup->currentText().toStdString();
-        environment.alerts().clear();
-        click(*settings, "OKButton");
-        settle();
-        return chosen;
-    }
-
     // Every report of the reports tab a change could move, by month.
     std::vector<std::vector<DumpedLine>> reports()
     {
@@ -275,41 +171,19 @@ protected:
         settle();
     }
 
-    // The transactions page, File > New…, the sheet filled in dollars and
-    // okayed.
-    void dollarsInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
-                                      const char* to, const char* category)
+    // A customer's "Garden" (100.00 + 21 %) paid in full by two payments of
+    // 60.50 and "Shed" (80.00 + 21 %) paid 33.33, each dropped on it; saved
+    // as `file`.
+    void gardenPaidAndShedPartPaid(const char* file)
     {
-        frame().showMainTab("V2");
-        choose("TRANSBUTTON");
-        choose(localizedText("NEWOBJECTMENUITEM"));
-        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "mNameField"), name);
-        typeInto(outlet(*sheet, "mDateField"), date);
-        QTest::keyClick(outlet(*sheet, "mDateField"), Qt::Key_Tab);
-        auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
-        ASSERT_NE(currency, nullptr);
-        QString dollar;
-        for (int i = 0; i < currency->count(); ++i)
-            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
-        ASSERT_FALSE(dollar.isEmpty());
-        clickPopupEntry(currency, dollar);
-        typeInto(outlet(*sheet, "mAmountField"), amount);
-        QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
-        for (const auto& [table, text] : {std::pair{"mFromTable", from}, std::pair{"mToTable", to},
-                                          std::pair{"mForTable", category}}) {
-            auto* view = outlet<CTransactionDetailTableView>(*sheet, table);
-            ASSERT_NE(view, nullptr) << table;
-            view->setFocus(Qt::TabFocusReason);
-            QWidget* editor = view->editor();
-            ASSERT_NE(editor, nullptr) << table;
-            if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
-            if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
-            QTest::keyClicks(editor, QString::fromUtf8(text));
-            QTest::keyClick(editor, Qt::Key_Tab);
-        }
-        ok(*sheet);
+        Owners* page = makeCustomer();
+        ASSERT_NE(page, nullptr);
+        newInvoice(*page, "Garden", "100.00");
+        newInvoice(*page, "Shed", "80.00");
+        ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden"));
+        ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
+        ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
+        saveAs(file);
     }
 };
 
@@ -325,22 +199,9 @@ protected:
 TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesInvoicesAndPaymentsAsTheyWere)
 {
     newBooksOn(2026, 6, 20, true);
-    const std::shared_ptr<CCurRItem> usd = test::makeCurrency(books(), "USD", "US Dollar", 0.90);
-    ASSERT_NE(usd, nullptr);
-    arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                     std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-    ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
-    makeAccount(books(), "Diner", 3);
-    makeExpenseCategory(books(), "Restaurant");
-    Owners* page = makeCustomer();
-    ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    newInvoice(*page, "Shed", "80.00");
-    ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
-    ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
-    saveAs("Cancelled.books");
-    dollarsInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
+    ASSERT_NO_FATAL_FAILURE(dollarAccountAndRestaurant());
+    ASSERT_NO_FATAL_FAILURE(gardenPaidAndShedPartPaid("Cancelled.books"));
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
     rateInTheSheet("USD", "0.95", "20.06.2026");
 
     const auto figuresBefore = figures();
@@ -353,8 +214,8 @@ TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesInvoicesAndPay
     ASSERT_EQ(openCents("Shed"), 9680 - 3333);
     ASSERT_EQ(VATCents(), 1680 - 578);
 
-    const Chosen cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
-    ASSERT_EQ(cancelled.questions, std::vector<long>{619});
+    const PickedHomeCurrency cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    ASSERT_EQ(cancelled.numbers(), std::vector<long>{619});
     EXPECT_NE(cancelled.shown.find("EUR"), std::string::npos) << cancelled.shown;
     const auto asBefore = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -398,14 +259,7 @@ protected:
         makeCurrency("CHF", "Swiss Franc", 10000, 10713);
         ASSERT_TRUE(pickHomeCurrency("USD", AlertAnswer::Default).questions.empty());
         ASSERT_EQ(homeSymbol(), "USD");
-        Owners* page = makeCustomer();
-        ASSERT_NE(page, nullptr);
-        newInvoice(*page, "Garden", "100.00");
-        newInvoice(*page, "Shed", "80.00");
-        ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden"));
-        ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
-        ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
-        saveAs("Trip.books");
+        ASSERT_NO_FATAL_FAILURE(gardenPaidAndShedPartPaid("Trip.books"));
         today(2025, 10, 20);
     }
 
@@ -622,14 +476,7 @@ TEST_P(CardSpendingLinkReplayedTest, TheSpendingStaysLinkedToNothingAfterACrashA
     expectTheSameAfterACrashAndReopening([this] { return dinnersLink(); }, std::string("-1"));
     const std::vector<std::string> before = figures();
     // Nothing lists it linked on the card page.
-    GXCreditCardViewController* page = cardPage();
-    ASSERT_NE(page, nullptr);
-    const int shownRow = rowOfTransactionNamed(*page->spendingModel(), "Card dinner");
-    ASSERT_GE(shownRow, 0);
-    EXPECT_FALSE(std::dynamic_pointer_cast<CDebetItem>(page->spendingModel()->itemAt(shownRow))
-                     ->parentTransaction()
-                     ->isLinkedToTransactionAsPayment()
-                     .has_value());
+    ASSERT_NO_FATAL_FAILURE(expectListedLinkedToNoPayment("Card dinner"));
     EXPECT_EQ(figures(), before);
 }
 

@@ -18,6 +18,7 @@
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "import/views/CImportedTransactionArrayController.h"
 #include "import/views/ImportPage.h"
 #include "model/CAccount.h"
@@ -36,7 +37,7 @@ namespace {
 
 using namespace ch::test;
 
-class HomeCurrencyRoundTripTest : public CutAndPasteSteps {
+class HomeCurrencyRoundTripTest : public HomeCurrencyWindowSteps {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -146,55 +147,6 @@ protected:
     void rateFrom(double factor, long date, const std::shared_ptr<CCurRItem>& currency = nullptr)
     {
         addCurrencyRate(books(), currency ? currency : usd, factor, date);
-    }
-
-    // Types into the cell the table's focus opens and leaves it with Tab.
-    static void typeCell(QWidget& sheet, const char* table, const QString& text)
-    {
-        auto* view = outlet<CTransactionDetailTableView>(sheet, table);
-        ASSERT_NE(view, nullptr) << table;
-        view->setFocus(Qt::TabFocusReason);
-        QWidget* editor = view->editor();
-        ASSERT_NE(editor, nullptr) << table;
-        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-    }
-
-    // Name, date, the currency picked in its pop-up (dollars unless told),
-    // amount, and the three tables, typed into the sheet as a person fills it.
-    static void fill(QWidget& sheet, const char* name, const char* date, const char* amount, const char* from,
-                     const char* to, const std::string& category, const char* picked = "USD")
-    {
-        typeInto(outlet(sheet, "mNameField"), name);
-        typeInto(outlet(sheet, "mDateField"), date);
-        QTest::keyClick(outlet(sheet, "mDateField"), Qt::Key_Tab);
-        auto* currency = outlet<QComboBox>(sheet, "mCurrencyField");
-        ASSERT_NE(currency, nullptr);
-        QString dollar;
-        for (int i = 0; i < currency->count(); ++i)
-            if (currency->itemText(i).contains(QString::fromUtf8(picked))) dollar = currency->itemText(i);
-        ASSERT_FALSE(dollar.isEmpty()) << picked;
-        clickPopupEntry(currency, dollar);
-        typeInto(outlet(sheet, "mAmountField"), amount);
-        QTest::keyClick(outlet(sheet, "mAmountField"), Qt::Key_Tab);
-        typeCell(sheet, "mFromTable", QString::fromUtf8(from));
-        typeCell(sheet, "mToTable", QString::fromUtf8(to));
-        typeCell(sheet, "mForTable", QString::fromStdString(category));
-    }
-
-    // The transactions page, File > New…, the sheet filled and okayed.
-    void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
-                                   const char* to, const std::string& category, const char* picked = "USD")
-    {
-        frame().showMainTab("V2");
-        choose("TRANSBUTTON");
-        choose(localizedText("NEWOBJECTMENUITEM"));
-        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        fill(*sheet, name, date, amount, from, to, category, picked);
-        ok(*sheet);
     }
 
     // The dollar's rate and its first day typed in the rate sheet.

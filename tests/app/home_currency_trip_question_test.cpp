@@ -7,27 +7,25 @@
 
 #include <QComboBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QTest>
 
 #include "bridge/CCurRItem.h"
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
 #include "document/MyDocument.h"
-#include "document/arguments/AccountArguments.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "model/CDocAccounting.h"
 #include "model/IdCounters.h"
 #include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
-#include "ui/sheets/CTransactionDetailTableView.h"
 
 namespace ch {
 namespace {
 
 using namespace ch::test;
 
-class HomeCurrencyTripQuestionTest : public CutAndPasteSteps {
+class HomeCurrencyTripQuestionTest : public HomeCurrencyWindowSteps {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -39,13 +37,7 @@ protected:
         today(2026, 6, 20);
         controller.makeNewDocument(false);
         settle();
-        const std::shared_ptr<CCurRItem> usd = makeCurrency(books(), "USD", "US Dollar", 0.90);
-        ASSERT_NE(usd, nullptr);
-        arguments::AccountArguments held(-1, std::string("US Account"), std::string(), 1, *usd->getId(), std::nullopt,
-                                         std::nullopt, std::nullopt, std::nullopt, 100.0, 1000.0);
-        ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, held), 0);
-        makeAccount(books(), "Diner", 3);
-        makeExpenseCategory(books(), "Restaurant");
+        ASSERT_NO_FATAL_FAILURE(dollarAccountAndRestaurant());
     }
 
     // The same books. A dinner of 100.00 USD dated 10 April is typed in the
@@ -61,83 +53,6 @@ protected:
         typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
         ASSERT_EQ(transactionsNamed("Dinner"), 1);
         rateInTheSheet("USD", "0.95", "20.06.2026");
-    }
-
-    // The transactions page, File > New…, the sheet filled and okayed.
-    void typeInTheTransactionSheet(const char* name, const char* date, const char* amount, const char* from,
-                                   const char* to, const char* category)
-    {
-        frame().showMainTab("V2");
-        choose("TRANSBUTTON");
-        choose(localizedText("NEWOBJECTMENUITEM"));
-        auto* sheet = dynamic_cast<CCreateTransactionPopupController*>(window().books().lastSheet());
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        typeInto(outlet(*sheet, "mNameField"), name);
-        typeInto(outlet(*sheet, "mDateField"), date);
-        QTest::keyClick(outlet(*sheet, "mDateField"), Qt::Key_Tab);
-        auto* currency = outlet<QComboBox>(*sheet, "mCurrencyField");
-        ASSERT_NE(currency, nullptr);
-        QString dollar;
-        for (int i = 0; i < currency->count(); ++i)
-            if (currency->itemText(i).contains(QStringLiteral("USD"))) dollar = currency->itemText(i);
-        ASSERT_FALSE(dollar.isEmpty());
-        clickPopupEntry(currency, dollar);
-        typeInto(outlet(*sheet, "mAmountField"), amount);
-        QTest::keyClick(outlet(*sheet, "mAmountField"), Qt::Key_Tab);
-        typeCell(*sheet, "mFromTable", QString::fromUtf8(from));
-        typeCell(*sheet, "mToTable", QString::fromUtf8(to));
-        typeCell(*sheet, "mForTable", QString::fromUtf8(category));
-        ok(*sheet);
-    }
-
-    static void typeCell(QWidget& sheet, const char* table, const QString& text)
-    {
-        auto* view = outlet<CTransactionDetailTableView>(sheet, table);
-        ASSERT_NE(view, nullptr) << table;
-        view->setFocus(Qt::TabFocusReason);
-        QWidget* editor = view->editor();
-        ASSERT_NE(editor, nullptr) << table;
-        if (auto* popup = qobject_cast<QComboBox*>(editor)) editor = popup->lineEdit();
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-    }
-
-    // Settings in the toolbar, the currency of the symbol clicked in the
-    // home currency's pop-up, any question answered as told, OK. The
-    // questions asked, and what the pop-up showed before OK.
-    struct Chosen {
-        std::vector<Alert> questions;
-        std::string shown;
-    };
-    Chosen pickHomeCurrency(const std::string& symbol, AlertAnswer answer)
-    {
-        Chosen chosen;
-        clickToolbarItem(frame(), "settings");
-        QPointer<CFilePreferenceController> settings;
-        for (auto* shown : frame().findChildren<CFilePreferenceController*>())
-            if (shown->isVisible()) settings = shown;
-        if (!settings) {
-            ADD_FAILURE() << "no settings window";
-            return chosen;
-        }
-        auto* popup = outlet<QComboBox>(*settings, "mPrefHomeCurrency");
-        QString entry;
-        for (int i = 0; i < popup->count(); ++i)
-            if (popup->itemText(i).contains(QString::fromStdString(symbol))) entry = popup->itemText(i);
-        EXPECT_FALSE(entry.isEmpty()) << symbol;
-        environment.alerts().clear();
-        environment.alerts().scriptAnswer(answer);
-        // What the pop-up shows after a question is checked by the test.
-        clickPopupEntry(popup, entry, false);
-        settle();
-        for (const auto& record : environment.alerts().records())
-            if (record.kind == RecordingAlertPresenter::Kind::Question) chosen.questions.push_back(record.alert);
-        chosen.shown = popup->currentText().toStdString();
-        environment.alerts().clear();
-        click(*settings, "OKButton");
-        settle();
-        return chosen;
     }
 
     std::string homeSymbol() { return std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")); }
@@ -176,7 +91,7 @@ TEST_F(HomeCurrencyTripQuestionTest, DollarsPickedAskFirstWhichPastMonthsWouldMo
     const long edits = books().changeCount();
     const IdCounters ids = books().accounting()->Ids();
 
-    const Chosen cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    const PickedHomeCurrency cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
     ASSERT_EQ(cancelled.questions.size(), 1u);
     EXPECT_EQ(cancelled.questions[0].number, 619);
     const std::string& told = cancelled.questions[0].message;
@@ -196,7 +111,7 @@ TEST_F(HomeCurrencyTripQuestionTest, DollarsPickedAskFirstWhichPastMonthsWouldMo
     const auto withLunch = reports();
     expectTheSameAfterACrashAndReopening([this] { return reports(); }, withLunch);
 
-    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Alternate);
+    const PickedHomeCurrency taken = pickHomeCurrency("USD", AlertAnswer::Alternate);
     EXPECT_EQ(taken.questions.size(), 1u);
     EXPECT_NE(taken.shown.find("USD"), std::string::npos) << taken.shown;
     EXPECT_EQ(homeSymbol(), "USD");
@@ -216,7 +131,7 @@ TEST_F(HomeCurrencyTripQuestionTest, NothingIsAskedWhereNoPastMonthWouldMove)
     typeInTheTransactionSheet("Dinner", "10.04.2026", "100.00", "US Account", "Diner", "Restaurant");
     const auto before = reports();
 
-    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Default);
+    const PickedHomeCurrency taken = pickHomeCurrency("USD", AlertAnswer::Default);
     EXPECT_TRUE(taken.questions.empty()) << taken.questions.front().message;
     EXPECT_NE(taken.shown.find("USD"), std::string::npos) << taken.shown;
     EXPECT_EQ(homeSymbol(), "USD");
@@ -287,7 +202,7 @@ TEST_F(HomeCurrencyTripPaymentsTest, AnInvoicePaidAtTwoRatesAsksNothingWhereNoth
     const auto before = reports();
     const long edits = books().changeCount();
 
-    const Chosen taken = pickHomeCurrency("USD", AlertAnswer::Default);
+    const PickedHomeCurrency taken = pickHomeCurrency("USD", AlertAnswer::Default);
     EXPECT_TRUE(taken.questions.empty()) << taken.questions.front().message;
     EXPECT_EQ(homeSymbol(), "USD");
     EXPECT_GT(books().changeCount(), edits);

@@ -11,8 +11,8 @@
 #include "analysis/ReportChoices.h"
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
-#include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
 
@@ -22,7 +22,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class InvoiceBookedAgainRateWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
+class InvoiceBookedAgainRateWindowTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -65,13 +65,7 @@ protected:
     {
         today(2008, 7, 1);
         newBooksWithACustomer("21", "Brightwater");
-        arguments::CurrencyArguments usd;
-        usd.symbol = "USD";
-        usd.description = "US Dollar";
-        usd.baseCurrencyId = books().getHomeCurrency()->getId();
-        usd.conversionQuantity = 1;
-        usd.conversionFactor = 1.30;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+        ASSERT_NO_FATAL_FAILURE(makeCurrency("USD", "US Dollar", 1, 1.30));
         today(2008, 11, 1);
         invoiceInTheSheet(false, "108.96");
         today(2008, 12, 20);
@@ -185,13 +179,7 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDays
 {
     today(2008, 6, 1);
     newBooksWithACustomer("21", "Brightwater");
-    arguments::CurrencyArguments usd;
-    usd.symbol = "USD";
-    usd.description = "US Dollar";
-    usd.baseCurrencyId = books().getHomeCurrency()->getId();
-    usd.conversionQuantity = 1;
-    usd.conversionFactor = 1.30;
-    ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+    ASSERT_NO_FATAL_FAILURE(makeCurrency("USD", "US Dollar", 1, 1.30));
     today(2008, 7, 1);
     rateInTheSheet("USD", "1.30", "01.07.2008");
     today(2008, 12, 20);

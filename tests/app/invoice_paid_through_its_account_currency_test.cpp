@@ -26,6 +26,7 @@
 #include "bridge/CPrfRItem.h"
 #include "cut_and_paste_steps.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "model/CAccount.h"
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
@@ -37,7 +38,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class InvoicePaidThroughItsAccountCurrencyTest : public OwnerPageSteps<CutAndPasteSteps> {
+class InvoicePaidThroughItsAccountCurrencyTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
 protected:
     InvoicePaidThroughItsAccountCurrencyTest()
     {
@@ -46,23 +47,7 @@ protected:
     }
 
     // One dollar for 1.34 euros, priced in the home currency.
-    void makeDollars()
-    {
-        arguments::CurrencyArguments currency;
-        currency.symbol = "USD";
-        currency.description = "US Dollar";
-        currency.baseCurrencyId = books().getHomeCurrency()->getId();
-        currency.conversionQuantity = 1;
-        currency.conversionFactor = 1.34;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, currency), 0);
-    }
-
-    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
-    {
-        for (const auto& item : books().mTransactionArray())
-            if (item->getName() == name && item->mTransactionType() == type) return item;
-        return nullptr;
-    }
+    void makeDollars() { makeCurrency("USD", "US Dollar", 1, 1.34); }
 
     static int rowOf(CNonVisualDataItemArrayController& rows, const std::shared_ptr<CTrnSItem>& transaction)
     {
@@ -86,19 +71,6 @@ protected:
                                                                            transaction(invoice, 4)));
         settle();
         return taken;
-    }
-
-    long totalCents(const std::string& invoice)
-    {
-        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
-    }
-    long openCents(const std::string& invoice)
-    {
-        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        if (!item) return -999999;
-        item->setUnaccountedForAmount();
-        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
     }
 
     // An account's balance in its own currency's cents and in home cents.

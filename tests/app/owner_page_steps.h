@@ -1,15 +1,17 @@
 #pragma once
 // Steps a person takes on the customers' page: a context-menu item of one of
-// its tables, a new invoice (of 21 % VAT unless another rate, or none, is
-// named; a supplier's too) and a new payment on the category "Fees", each
-// through its sheet. A mix-in over
-// the window fixture the test already uses.
+// its tables, a new customer, a new invoice (of 21 % VAT unless another rate,
+// or none, is named; a supplier's too) and a new payment on the category
+// "Fees", each through its sheet; and what an invoice is worth and leaves
+// open. A mix-in over the window fixture the test already uses.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "../ui/popup_clicks.h"
@@ -81,6 +83,43 @@ protected:
         click(*sheet, "OKButton");
         this->settle();
         ASSERT_EQ(this->books().customerArray().size(), 1u);
+    }
+
+    // A customer made in its sheet, shown on the customers' page.
+    Owners* makeCustomer()
+    {
+        this->showPage(localized("OWNERSTABCUSTOMERS"), 2);
+        this->choose("NEWOBJECTMENUITEM");
+        CPopupWindowAncestor* sheet = this->window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return nullptr;
+        typeInto(outlet(*sheet, "nameField"), "Brightwater");
+        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
+        click(*sheet, "OKButton");
+        this->settle();
+        return customersPage();
+    }
+
+    // The transaction of the name and type (4 an invoice, 6 a payment).
+    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
+    {
+        for (const auto& item : this->books().mTransactionArray())
+            if (item->getName() == name && item->mTransactionType() == type) return item;
+        return nullptr;
+    }
+
+    // In the home currency's cents: what the invoice is worth, and what it
+    // leaves open; -999999 when there is no such invoice.
+    long totalCents(const std::string& invoice)
+    {
+        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
+    }
+    long openCents(const std::string& invoice)
+    {
+        const std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
+        if (!item) return -999999;
+        item->setUnaccountedForAmount();
+        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
     }
 
     // The customers' page showing the first customer; null when there is none.

@@ -36,7 +36,6 @@
 #include "business/InvoiceNumbers.h"
 #include "business/PaymentArguments.h"
 #include "business/VATPeriods.h"
-#include "business/VATRateArguments.h"
 #include "business/views/GXBusinessSetupViewController.h"
 #include "business/views/SearchInvoiceDialogController.h"
 #include "business/views/SplitPaymentDialogController.h"
@@ -47,6 +46,7 @@
 #include "model/CExpenseType.h"
 #include "model/CMasterExpenseType.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "owner_page_steps.h"
 #include "ui/controls/CAmountField.h"
 #include "ui/lists/ItemTableModel.h"
@@ -58,7 +58,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class PaymentCentsWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
+class PaymentCentsWindowTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
 protected:
     PaymentCentsWindowTest()
     {
@@ -74,26 +74,6 @@ protected:
         return *dynamic_cast<business::BusinessOfDocument*>(books().business());
     }
 
-    void makeRate(const char* name, double rate, double recoverable = 100.0)
-    {
-        arguments::VATRateArguments values;
-        values.name = name;
-        values.rate = rate;
-        values.fiscalPCT = recoverable;
-        ASSERT_EQ(books().commandExecutor().executeCommand(33, nullptr, values), 1);
-    }
-
-    // A currency priced in the home currency: `quantity` of it for `factor`.
-    void makeCurrency(const char* symbol, const char* description, long quantity, double factor)
-    {
-        arguments::CurrencyArguments currency;
-        currency.symbol = symbol;
-        currency.description = description;
-        currency.baseCurrencyId = books().getHomeCurrency()->getId();
-        currency.conversionQuantity = quantity;
-        currency.conversionFactor = factor;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, currency), 0);
-    }
     // The US dollar at 12,345 for 10,000 EUR.
     void makeDollars() { makeCurrency("USD", "US Dollar", 12345, 10000); }
     // The dollar (or the currency named) chosen as the home currency in
@@ -116,20 +96,6 @@ protected:
         click(*sheet, "OKButton");
         settle();
         return books().getAccountOwnerItemForName("Paper & Co");
-    }
-
-    // A customer made in its sheet, shown on the customers' page.
-    Owners* makeCustomer()
-    {
-        showPage(localized("OWNERSTABCUSTOMERS"), 2);
-        choose("NEWOBJECTMENUITEM");
-        CPopupWindowAncestor* sheet = window().books().lastSheet();
-        if (!sheet || !sheet->isVisible()) return nullptr;
-        typeInto(outlet(*sheet, "nameField"), "Brightwater");
-        QTest::mouseClick(outlet<QCheckBox>(*sheet, "createCustomerAccountsCheck"), Qt::LeftButton);
-        click(*sheet, "OKButton");
-        settle();
-        return customersPage();
     }
 
     // The row of the line whose transaction is named so (or is the one
@@ -295,12 +261,6 @@ protected:
         EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
     }
 
-    std::shared_ptr<CTrnSItem> transaction(const std::string& name, int type)
-    {
-        for (const auto& item : books().mTransactionArray())
-            if (item->getName() == name && item->mTransactionType() == type) return item;
-        return nullptr;
-    }
     std::vector<std::shared_ptr<CTrnSItem>> transactionsNamed(const std::string& name)
     {
         std::vector<std::shared_ptr<CTrnSItem>> found;
@@ -309,7 +269,7 @@ protected:
         return found;
     }
 
-    // In cents: what the category holds, and what the invoice leaves open.
+    // In cents: what the category holds.
     long categoryCents(long category)
     {
         const CExpenseType* found = books().accounting()->GetExpenseTypeForID(static_cast<ObjectIdT>(category));
@@ -343,11 +303,6 @@ protected:
         for (long category : VATCategories()) cents += categoryCents(category);
         return cents;
     }
-    long totalCents(const std::string& invoice)
-    {
-        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        return item ? std::lround(item->mLocalAmount().value_or(0) * 100) : -999999;
-    }
     // The payment's row, Find Invoices from its menu, the one invoice the
     // sheet lists chosen, OK.
     void linkToItsOnlyInvoice(const std::string& payment)
@@ -375,13 +330,6 @@ protected:
         ASSERT_EQ(releasedAndIncome(transaction(beyond, 6)), std::make_pair(0L, std::lround(std::stod(amount) * 100)));
     }
 
-    long openCents(const std::string& invoice)
-    {
-        std::shared_ptr<CTrnSItem> item = transaction(invoice, 4);
-        if (!item) return -999999;
-        item->setUnaccountedForAmount();
-        return std::lround(item->unaccountedForAmount().value_or(NAN) * 100);
-    }
     // In cents, what the transactions' lines put on the account, by their
     // home values, of either sign.
     static long centsOn(const std::vector<std::shared_ptr<CTrnSItem>>& transactions, std::optional<long> account)

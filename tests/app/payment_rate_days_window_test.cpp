@@ -13,8 +13,8 @@
 #include "bridge/CAcoWItem.h"
 #include "bridge/CDebetItem.h"
 #include "cut_and_paste_steps.h"
-#include "document/arguments/CurrencyArguments.h"
 #include "home_currency_steps.h"
+#include "home_currency_window_steps.h"
 #include "owner_page_steps.h"
 #include "platform/core/localized_strings.h"
 
@@ -24,7 +24,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class PaymentRateDaysWindowTest : public OwnerPageSteps<CutAndPasteSteps> {
+class PaymentRateDaysWindowTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -38,13 +38,7 @@ protected:
         today(2026, 1, 1);
         controller.makeNewDocument(false);
         settle();
-        arguments::CurrencyArguments usd;
-        usd.symbol = "USD";
-        usd.description = "US Dollar";
-        usd.baseCurrencyId = books().getHomeCurrency()->getId();
-        usd.conversionQuantity = 1;
-        usd.conversionFactor = 0.80;
-        ASSERT_GT(books().commandExecutor().executeCommand(6, nullptr, usd), 0);
+        ASSERT_NO_FATAL_FAILURE(makeCurrency("USD", "US Dollar", 1, 0.80));
         ASSERT_NE(showPage<Owners>(localized("OWNERSTABSUPPLIERS"), 2), nullptr);
         choose("NEWOBJECTMENUITEM");
         CPopupWindowAncestor* sheet = window().books().lastSheet();
