@@ -1812,6 +1812,68 @@ void categoryLinesKeepTheirHomeValuesOfBefore(BusinessDocument& document, const 
     }
 }
 
+// The category lines of a payment whose accounts are all typed in `home`
+// and whose category lines are all typed in one other currency (an earlier
+// change typed them there to keep their values in it).
+std::optional<CategoryLinesAtHome> categoryLinesTypedApart(const CTrnSItem& payment, ObjectIdT home)
+{
+    bool any = false;
+    for (const LineItemArray& side : {payment.mFromList(), payment.mToList()})
+        for (const std::shared_ptr<CDebetItem>& line : side) {
+            const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+            if (!held || held->Get_mCurrency() != home) return std::nullopt;
+            any = true;
+        }
+    if (!any || payment.mForList().empty()) return std::nullopt;
+    CategoryLinesAtHome out;
+    for (const std::shared_ptr<CDebetItem>& line : payment.mForList()) {
+        const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+        if (!held || held->Get_mCurrency() == home || (out.typedIn && out.typedIn != held->Get_mCurrency()))
+            return std::nullopt;
+        out.typedIn = held->Get_mCurrency();
+        out.lines.push_back({line->account().value_or(0), held->Get_mAmount(), held->Get_mLocalAmount()});
+    }
+    return out;
+}
+
+// A customer payment typed in the home currency of before, whose category
+// lines an earlier change typed in the new one to keep what they were worth
+// there, has them typed in its own currency again, at what they were worth
+// in it, reading their amounts of the new home currency as they are. Left
+// typed in the new home currency, their values in the payment's currency
+// would be gone: home again in it, they would read converted from rounded
+// cents, and an invoice the payment paid in full would keep a cent of VAT
+// open after a second trip where the first left none.
+void categoryLinesBackInTheirPaymentsCurrency(BusinessDocument& document, const HomeValuesBeforeTheChange& before)
+{
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    if (!before.home || before.home == home) return;
+    const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
+    for (const auto& [id, was] : before.typedApart) {
+        if (was.typedIn != home) continue;
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(id);
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() != was.lines.size()) continue;
+        bool keepable = true;
+        for (std::size_t row = 0; row < lines.size() && keepable; ++row) {
+            const auto* held = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
+            const CategoryLinesAtHome::Line& line = was.lines[row];
+            const bool nothingTyped = std::fabs(line.typed) < half;
+            const bool nothingWorth = std::fabs(line.atHome) < half;
+            keepable = held && held->Get_mCurrency() == home &&
+                       lines[row]->account().value_or(0) == line.category && nothingTyped == nothingWorth &&
+                       (nothingTyped || (line.typed < 0.0) == (line.atHome < 0.0));
+        }
+        if (!keepable) continue;
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            if (auto* held = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
+                held->RetypeAmountInCurrency(before.home, was.lines[row].atHome);
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+}
+
 } // namespace
 
 HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document)
@@ -1825,6 +1887,10 @@ HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document)
         if (!booked || booked->Get_mTransactionType() != kCustomerPayment) continue;
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(booked->Get_Id());
         if (!payment || payment->mForList().empty()) continue;
+        if (std::optional<CategoryLinesAtHome> apart = categoryLinesTypedApart(*payment, out.home)) {
+            out.typedApart[booked->Get_Id()] = std::move(*apart);
+            continue;
+        }
         // A line of nothing has no rate to give: it picks no currency.
         const std::optional<TypedInOneCurrency> typed = typedInOneCurrency(*payment, LinesOfNothing::PickNothing);
         if (!typed || typed->currency == out.home) continue;
@@ -1933,6 +1999,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::se
                         static_cast<ObjectIdT>(*extension->transactionId())))
                     homeTotalIsWhatItsTotalLineHolds(*invoice);
     categoryLinesKeepTheirHomeValuesOfBefore(document, valuesBefore);
+    categoryLinesBackInTheirPaymentsCurrency(document, valuesBefore);
     // Typed in the new home currency, an invoice booked anew while it was
     // not could not have its payments share its VAT then: they do now. Those
     // that released their shares in the home currency of before keep them,

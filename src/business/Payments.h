@@ -105,6 +105,10 @@ struct CategoryLinesAtHome {
 struct HomeValuesBeforeTheChange {
     ObjectIdT home = 0;
     std::map<ObjectIdT, CategoryLinesAtHome> payments;
+    // Payments whose accounts are typed in the present home currency and
+    // whose category lines are typed in another one (`typedIn`), as an
+    // earlier change left them.
+    std::map<ObjectIdT, CategoryLinesAtHome> typedApart;
 };
 HomeValuesBeforeTheChange homeValuesBeforeTheChange(BusinessDocument& document);
 // After a change of home currency, each line converted on its own: for every

@@ -245,6 +245,42 @@ TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesInvoicesAndPay
     EXPECT_EQ(openCents("Shed"), 0);
 }
 
+// Euro books with the dollar at 1.49 euros; a customer's "Garden" (100.71
+// + 21 %) paid in full by one payment of 121.86 euros dropped on it. In
+// dollars the payment's release of the VAT and its own line are 14.19 and
+// 67.60, a cent more than 100.71 converts to; converted back from dollars
+// they would read 21.14 and 100.72. Dollars made home and
+// euros again, twice, each in Books > Settings: back in euros Garden leaves
+// nothing open and the VAT not yet received is 0.00 every time, and the
+// second trip leaves every figure as the first did, also opened again.
+TEST_F(HomeCurrencyChangeByHandTest, ASecondTripLeavesNoCentOfVATOnAnInvoicePaidInFull)
+{
+    newBooksOn(2026, 6, 20, true);
+    makeCurrency("USD", "US Dollar", 10000, 14900);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.71");
+    ASSERT_TRUE(payAndDrop("Garden paid", "121.86", "Garden", "20.06.2026"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAs("Twice.books");
+
+    for (int trip = 1; trip <= 2; ++trip)
+        for (const char* home : {"USD", "EUR"}) {
+            SCOPED_TRACE(std::string(home) + " on trip " + std::to_string(trip));
+            pickHomeCurrency(home, AlertAnswer::Alternate);
+            ASSERT_EQ(homeSymbol(), home);
+            EXPECT_EQ(openCents("Garden"), 0);
+            EXPECT_EQ(VATCents(), 0);
+        }
+    const auto figuresAfter = figures();
+    EXPECT_EQ(totalCents("Garden"), 12186);
+    saveAndReopen();
+    EXPECT_EQ(figures(), figuresAfter);
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // Euro books of 15 September 2025 with the dollar at 1.2345 euros and the
 // franc at 1.0713; dollars made home. A customer's "Garden" (100.00 + 21 %)
 // paid in full by two payments of 60.50 and "Shed" (80.00 + 21 %) paid
