@@ -337,6 +337,8 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
     "the mend of a change of home currency away from an account's own currency, whose history is given in a "
     "former home currency, that books the account again the rate differences that home held";
+constexpr const char* kAwaitsAPaidInvoiceOpenAfterATrip =
+    "the mend of an invoice paid in full that reads an amount open after two changes of home currency";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -2869,6 +2871,65 @@ const std::vector<KeptSeries>& keptSeries()
                          "SupplierInvoice(2770711964, 2825811708, 1577042352, 686746421) "
                          "UnlinkInvoicePayments(2007557492, 3343640239, 673407154, 3901347115) "
                          "ModifyInvoice(4257461658, 694100001, 1566947346, 2321206064)")},
+        // Seed 131071 at 200 steps, cut to 51: home currency 1 to 20 and
+        // back, later 1 to 32 and then straight on to 20. An invoice paid in
+        // full reads 0.00 open up to the last change and -7.65 after it,
+        // where it must still read 0.00.
+        {"an invoice paid in full, then two changes of home currency",
+         stepsFromReport(
+                         "PaymentInParts(639516166, 2014325894, 2331099644, 4058340589) "
+                         "Booking(4032268293, 124605176, 3154660743, 1594894687) "
+                         "Invoice(582856951, 417729370, 1943405494, 1845445239) "
+                         "Transfer(2148379147, 148557395, 3943824730, 2030709652) "
+                         "CreditNote(3340205307, 2343022641, 560585146, 3933956920) "
+                         "Duplicate(1688320487, 448137781, 3304613865, 2079069865) "
+                         "SplitBooking(1079361830, 3248069863, 3359810484, 1558641095) "
+                         "Dividend(1861681532, 37198979, 519882577, 2253182348) "
+                         "UnlinkPayment(1741715727, 3497143494, 3816900387, 3068445781) "
+                         "CutAndPaste(2786475264, 1965276923, 2745604883, 3700547542) "
+                         "CutAndPaste(132241105, 2183516928, 4021009439, 1471573726) "
+                         "BuyShares(3725551390, 1770344273, 1783272114, 305225920) "
+                         "RateChange(226857412, 1511411969, 2581639279, 2204059375) "
+                         "RateChange(1996503192, 745210914, 2405086138, 2436967779) "
+                         "Invoice(2888286568, 3914794839, 1800697628, 4176567028) "
+                         "SplitBooking(3794685215, 776091577, 3496849152, 2210229324) "
+                         "Booking(155309281, 2373300592, 2117752412, 457310439) "
+                         "SplitBooking(3199741501, 1812920893, 2853271483, 2473663608) "
+                         "Invoice(3781311086, 2335370026, 4130145246, 3627402212) "
+                         "PaymentInParts(1593014178, 3727684857, 1254980199, 101089442) "
+                         "Booking(3270471949, 2965965633, 958914378, 897747261) "
+                         "DeleteTransaction(2350514433, 1905024478, 4265744244, 2504104186) "
+                         "SplitBooking(2384372204, 2314648736, 1179117249, 2783065723) "
+                         "Booking(4078925167, 501723508, 125868949, 9892412) "
+                         "SupplierPayment(326107661, 1130911473, 2627602137, 1701345419) "
+                         "SellShares(3222018248, 3897317970, 2823844587, 615827599) "
+                         "Booking(4125583542, 2982892394, 3631742119, 975100446) "
+                         "LinkGenerated(2369528777, 1960785581, 1665346796, 298026121) "
+                         "Invoice(2586178728, 919984751, 2154706184, 2462372142) "
+                         "HomeCurrency(951388776, 2682719411, 4265707772, 433050876) "
+                         "PaymentInParts(1608448800, 903184984, 1808493989, 2399984215) "
+                         "HomeCurrency(3298873864, 3229279399, 1725395077, 1196687535) "
+                         "CutAndPaste(306861152, 2551330173, 523443587, 3637584210) "
+                         "Booking(2201813189, 2510777022, 4148167865, 4082494707) "
+                         "VATBalancePayment(2938605263, 117649945, 1280356774, 1016680185) "
+                         "DeletePaidInvoice(1298282634, 903597863, 4172378211, 1439440759) "
+                         "Payment(3007362706, 2897658779, 1202886041, 609511821) "
+                         "NewCurrency(2259788255, 2102242871, 2379913391, 503036230) "
+                         "DeleteShare(1349736065, 1696264717, 4250551780, 282821003) "
+                         "SupplierPayment(2721901509, 296609885, 3271492358, 1695436903) "
+                         "SupplierPayment(3517619031, 4033075717, 3627189565, 1237340099) "
+                         "ImportStatement(2473831758, 4053141317, 2349103375, 3821178298) "
+                         "Transfer(219402812, 3117862102, 4058268961, 1250435573) "
+                         "Duplicate(307334298, 1209035466, 1324170743, 3901590836) "
+                         "Booking(1948196254, 2316035891, 4088100121, 393844517) "
+                         "SellShares(1851598606, 3870099084, 1726431132, 873096213) "
+                         "Booking(2764199734, 1670334105, 3811618921, 2871686115) "
+                         "DeleteTransaction(1107999276, 2408221514, 1058477680, 550681553) "
+                         "PaymentInParts(2771980216, 473904201, 1244500889, 1725737155) "
+                         "HomeCurrency(2723278071, 472986279, 2375748146, 3279609088) "
+                         "HomeCurrency(2207492548, 4141180603, 933240668, 240957577)"),
+         kAwaitsAPaidInvoiceOpenAfterATrip,
+         {"a paid invoice reads nothing open"}},
     };
     return kept;
 }
