@@ -2930,6 +2930,27 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2207492548, 4141180603, 933240668, 240957577)"),
          kAwaitsAPaidInvoiceOpenAfterATrip,
          {"a paid invoice reads nothing open"}},
+        // An invoice typed in euros paid in full by one payment typed in
+        // euros; a trip to another home currency and back leaves its category
+        // lines typed in that currency (158.37, -158.38), worth 235.98 each
+        // way at home. A second trip out took them as home amounts, and back
+        // they came to 235.97 and -235.99: the VAT category held -0.01 of an
+        // invoice paid in full (seed 130913 at 200 steps, cut to 14).
+        {"an invoice paid in full, its payment's VAT lines through two trips",
+         stepsFromReport("NewVATRate(2588349970, 3022413180, 461143688, 2243473488) "
+                         "Invoice(1449847521, 1435773233, 328861798, 1857766190) "
+                         "Payment(3208450673, 2224998959, 381347572, 1578622139) "
+                         "Invoice(2837162903, 1841453587, 23238117, 2743342702) "
+                         "Duplicate(4081514230, 789798348, 67435885, 275607738) "
+                         "Invoice(3346307319, 714232843, 242468482, 1580284395) "
+                         "NewCurrency(3307782716, 2968389399, 3931260705, 4149292302) "
+                         "HomeCurrency(2902420632, 2390560788, 3842817841, 388932900) "
+                         "Invoice(3113430508, 325950346, 1492784, 72954885) "
+                         "CreditNoteOfInvoice(2848018212, 714285585, 298759013, 4195089715) "
+                         "Payment(3795648965, 2643124406, 3877086308, 3824805533) "
+                         "HomeCurrency(2813911864, 3975199147, 4046337211, 3848331273) "
+                         "HomeCurrency(916643826, 3075286084, 25980950, 3597540570) "
+                         "HomeCurrency(3403983359, 1346190583, 1680391509, 2844194286)")},
     };
     return kept;
 }
