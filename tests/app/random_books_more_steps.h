@@ -413,8 +413,10 @@ bool Books::payInvoice(const std::shared_ptr<CTrnSItem>& invoice, const CAcoWIte
             reckoned->second.paidOn[*values.paymentName] = *values.paymentDate;
             reckoned->second.paidAt[*values.paymentName] = mLedger.entered;
             reckoned->second.paidIn[*values.paymentName] = homeCurrencyId();
-            reckonReceivedAsInvoiced(*invoice, *values.paymentName, supplier);
         }
+        // Another invoice of its name gone takes the ledger's account of this
+        // one with it; its payments still settle it in the books.
+        reckonReceivedAsInvoiced(*invoice, *values.paymentName, supplier);
     }
     return true;
 }

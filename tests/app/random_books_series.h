@@ -2800,6 +2800,21 @@ const std::vector<KeptSeries>& keptSeries()
                          "NewVATRate(627266996, 2460873132, 2856721063, 3542618088) "
                          "CreditNote(3590095483, 1642203175, 512448367, 3519201878) "
                          "ModifyInvoice(981303564, 2374713308, 631612835, 3231803708)")},
+        // Two invoices of one name after a Cut and Paste, one of them gone;
+        // a payment of less than nothing on the other, a new home currency,
+        // then that one paid in parts into Cash kept in the old one. The
+        // settling part takes on Cash what is left as invoiced (1.53); the
+        // record's account of the name went with the one gone, and it kept
+        // the part's own 1.52 (seed 110432 at 200 steps, cut to 8).
+        {"an invoice paid in parts away from home after another of its name is gone",
+         stepsFromReport("SplitPayment(1137944711, 225859280, 655564254, 1068482708) "
+                         "CutAndPaste(164702584, 4161676641, 3392864444, 2393353063) "
+                         "DeletePaidInvoice(638251350, 3766353604, 2036929111, 1781100342) "
+                         "RateChange(1300759788, 2748126777, 2422184331, 2345549792) "
+                         "Payment(3712942806, 4120361797, 356654858, 3156318113) "
+                         "NewCurrency(1622893342, 3058544723, 318150283, 2372006229) "
+                         "Setting(3702445516, 2632423668, 3089895018, 2427016917) "
+                         "PaymentInParts(2683863550, 1706249197, 3069076286, 1144173645)")},
         // Books without decimals in yen; an invoice of 1 yen, made home a
         // currency at 0.58 yen a unit (2 there), paid by two payments of 1
         // there into Cash kept in yen. Each payment is worth a yen once
