@@ -339,6 +339,9 @@ constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
     "former home currency, that books the account again the rate differences that home held";
 constexpr const char* kAwaitsAPaidInvoiceOpenAfterATrip =
     "the mend of an invoice paid in full that reads an amount open after two changes of home currency";
+constexpr const char* kAwaitsSupplierInvoiceLinesAfterFourHomes =
+    "the mend of a supplier invoice that, after four changes of home currency and a later rate of the first home "
+    "currency, moves part of its purchases to its input VAT when that currency is made home again";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -348,6 +351,48 @@ struct KeptSeries {
 const std::vector<KeptSeries>& keptSeries()
 {
     static const std::vector<KeptSeries> kept = {
+        // Seed 110378 at 200 steps, cut to 31: four changes of home
+        // currency, then a rate of the first home currency from March 2009
+        // (the payments in parts take no effect; the step drawn after them
+        // makes the first currency home again). The supplier invoice of
+        // November 2008 then reads 121.73 on Purchases for 132.14 before,
+        // its input VAT 142.55 for 132.14 and VAT not yet received -121.74
+        // for -132.14: its total stays, its split moves.
+        {"a supplier invoice after four changes of home currency, its purchases moved to its input VAT there and back",
+         stepsFromReport(
+                         "DeleteVATRate(3740448501, 2405862580, 360970540, 2219811171) "
+                         "BudgetLine(2173003776, 1818610054, 1583129028, 106213620) "
+                         "SupplierInvoice(1481018986, 994006032, 288350257, 2693698113) "
+                         "Dividend(2061436350, 4162618459, 4138994060, 409408323) "
+                         "Invoice(3870038057, 1327550573, 3384978413, 4007849331) "
+                         "ModifyTemplate(412000532, 1775388633, 890604667, 1403419888) "
+                         "SupplierInvoice(2532547477, 514210981, 916460608, 1292585978) "
+                         "NewCurrency(2444609319, 52553177, 434932877, 2756826424) "
+                         "NewCurrency(3750181667, 3870329698, 401152278, 3304189513) "
+                         "HomeCurrency(95012512, 3882402914, 33525928, 1632642949) "
+                         "VATBalancePayment(2479783523, 1029859169, 843526105, 1277509307) "
+                         "SupplierInvoice(2501815011, 3574704884, 1923953897, 2511491779) "
+                         "NewVATRate(2317313806, 1862843281, 3122346054, 2787567329) "
+                         "NewShare(4034114575, 2233711228, 2387137832, 3723026659) "
+                         "DeleteAccount(2786883358, 3130742253, 13695772, 458444972) "
+                         "ModifyTransaction(2167946506, 1735649770, 4017950916, 4236984828) "
+                         "NewShare(1948261270, 2840643007, 193402586, 659912465) "
+                         "NewAccount(2647425942, 2563561718, 302200496, 1017458087) "
+                         "Booking(2643493028, 499843283, 1868775230, 278852181) "
+                         "Payment(3252579103, 3886882062, 666814473, 2043213044) "
+                         "ModifyTemplate(3019205313, 1317792680, 2724790353, 2520730941) "
+                         "HomeCurrency(2912590534, 807988152, 683127848, 288692159) "
+                         "HomeCurrency(1193525804, 1528813315, 2965884447, 3223386780) "
+                         "BuyShares(916845234, 1526699753, 2208759305, 1471003400) "
+                         "ModifyTemplate(997748699, 3135700827, 3820415100, 1773658471) "
+                         "HomeCurrency(1207920408, 98627402, 1063329541, 836719804) "
+                         "Booking(3703363154, 4228249477, 4187821217, 2838833950) "
+                         "Payment(459210414, 4218874358, 4110444845, 4028267501) "
+                         "SellShares(209188665, 3496300653, 664294057, 551181728) "
+                         "RateChange(2727477055, 1432560970, 2963777689, 3835228467) "
+                         "PaymentInParts(1798361114, 2130548640, 3356389197, 1183163469)"),
+         kAwaitsSupplierInvoiceLinesAfterFourHomes,
+         {"past months at a change of home currency and back"}},
         // Two accounts in euros, the first renamed so that it follows the
         // second by name; saved; then changes of the euro's rate on the day
         // of their opening balances book the rate differences of both, one
