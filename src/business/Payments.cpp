@@ -2035,15 +2035,13 @@ void paymentsLeftReleaseByWhatIsOpenAsTyped(BusinessDocument& document, const st
 {
     const auto referring = referringTransactions(document, &invoices);
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
-    for (const std::shared_ptr<GXInvoice>& extension : document.businessArrays().customerInvoiceArray)
-        if (extension && extension->transactionId())
-            if (auto found = referring.find(static_cast<ObjectIdT>(*extension->transactionId()));
-                found != referring.end())
-                if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(found->first);
-                    invoice && invoice->mTransactionType() == kCustomerInvoice &&
-                    openInItsOwnCurrency(*invoice, found->second,
-                                         unit * static_cast<double>(found->second.size() + 1) + unit / 2.0))
-                    releasesByWhatIsOpenAsTyped(document, *invoice, found->second);
+    // Only the invoices given: an unlink or a deletion stays the same size
+    // whatever the number of invoices in the books.
+    for (const auto& [id, payments] : referring)
+        if (std::shared_ptr<CTrnSItem> invoice = document.bridgeDocument().getTransactionForId(id);
+            invoice && invoice->mTransactionType() == kCustomerInvoice &&
+            openInItsOwnCurrency(*invoice, payments, unit * static_cast<double>(payments.size() + 1) + unit / 2.0))
+            releasesByWhatIsOpenAsTyped(document, *invoice, payments);
 }
 
 } // namespace
