@@ -487,7 +487,7 @@ bool CDocAccounting::ChangeHomeCurrency(ObjectIdT newId, ObjectIdT)
     std::optional<LineConversionKeeper> keeper(std::in_place, this, true);
     // Paid in full before, an invoice is paid in full after: noted before
     // any line is converted.
-    const InvoicesPaidInFull paidInFull(*mTransactionList, oldHome, newHome);
+    const InvoicesPaidInFull paidInFull(*mTransactionList);
     // An account kept in a third currency is worth what it was worth in the
     // old home currency at each day's rate between the two: noted before
     // its lines are converted.

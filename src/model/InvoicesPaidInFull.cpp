@@ -11,7 +11,6 @@
 #include "model/CDebit.h"
 #include "model/CNamedListArray.h"
 #include "model/ConversionCent.h"
-#include "model/HomeCurrencyRates.h"
 #include "model/CTransaction.h"
 #include "model/foundation/CDecimal.h"
 
@@ -238,8 +237,7 @@ void InvoiceTakesWhatItsPaymentsPaid(CTransaction& invoice, ObjectIdT account, d
 
 } // namespace
 
-InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions, const CCurrency* oldHome,
-                                       const CCurrency* newHome)
+InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions)
 {
     std::map<ObjectIdT, std::vector<CTransaction*>> referring;
     std::vector<CTransaction*> invoices;
@@ -265,11 +263,7 @@ InvoicesPaidInFull::InvoicesPaidInFull(const CNamedListArray& transactions, cons
             int lines = 0;
             double sum = OnAccount(*invoice, account);
             for (const CTransaction* other : found->second) sum += OnAccount(*other, account, &lines);
-            if (lines > 0 && std::fabs(sum) < half)
-                mPaid.push_back({invoice, account, found->second,
-                                 oldHome && newHome &&
-                                     !OldHomePricedInNewHomeOnTheDay(*oldHome, *newHome, invoice->Get_mDate(),
-                                                                     invoice->Get_Id())});
+            if (lines > 0 && std::fabs(sum) < half) mPaid.push_back({invoice, account, found->second});
         }
     }
 }
@@ -287,14 +281,17 @@ void InvoicesPaidInFull::StayPaid(ObjectIdT home) const
         double sum = OnAccount(*paid.invoice, paid.account, &lines);
         for (const CTransaction* other : paid.referring) sum += OnAccount(*other, paid.account, &lines);
         if (std::fabs(sum) < half) continue;
-        // More than rounding each line leaves is no rounding: it stays to be
-        // seen, unless the invoice alone was valued for lack of a rate of its
-        // day (at today's, or at the one a change kept, there and back) and
-        // payments alone settled it (a credit note or a refund is worth what
-        // its own day made it). One typed in the currency of its payments is
-        // reckoned as typed, and keeps its value.
+        // More than rounding each line leaves is no rounding: the invoice and
+        // its payments went at rates of other days (the invoice at today's
+        // for lack of one of its day, at the one a change kept, or at its
+        // own day's while a payment typed in another currency kept what an
+        // earlier change made it worth). Settled by payments alone, it was
+        // paid in full and owes nothing: it takes what they paid. A credit
+        // note or a refund is worth what its own day made it, and one typed
+        // in the currency of its payments is reckoned as typed: those stay
+        // to be seen.
         if (std::fabs(sum) > half * (lines + 1) + 1e-9) {
-            if (paid.withoutARateOfItsDay && OnlyPaidFor(*paid.invoice, paid.account, paid.referring) &&
+            if (OnlyPaidFor(*paid.invoice, paid.account, paid.referring) &&
                 !TypedInHome(*paid.invoice, paid.account, home) &&
                 !TypedInOneCurrencyOn(*paid.invoice, paid.account, paid.referring))
                 InvoiceTakesWhatItsPaymentsPaid(*paid.invoice, paid.account, -sum);

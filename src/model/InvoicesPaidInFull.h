@@ -6,11 +6,12 @@
 // The invoice would read a cent open, and the account a cent beside what it
 // holds. What the invoices paid in full were is noted before the change;
 // afterwards the payment that settled each one last takes the cent.
-// An invoice of a day that no rate between the two home currencies prices is
-// converted at today's rate, or at the one an earlier change kept for it
-// (that change's today's rate), its payments at the rates of their days: it
-// would read open by what the two rates differ, though nothing is owed. Its
-// payments' days tell what it was worth when it was paid: it takes that.
+// An invoice is converted at the rate of its day (today's for lack of one,
+// or the one an earlier change kept for it), its payments at the rates of
+// theirs, and one typed in another currency keeps what an earlier change
+// made it worth: it would read open by what those rates differ, though
+// nothing is owed. Its payments tell what it was worth when it was paid: it
+// takes that.
 
 #include <vector>
 
@@ -18,7 +19,6 @@
 
 namespace ch {
 
-class CCurrency;
 class CNamedListArray;
 class CTransaction;
 
@@ -27,10 +27,8 @@ public:
     // Notes, among the transactions, each invoice (or credit note) and each
     // account on which the transactions that refer to it bring its lines to
     // nothing.
-    // With the two home currencies, each such invoice notes too whether it
-    // converts for lack of a rate of its day; asked before anything converts.
-    explicit InvoicesPaidInFull(const CNamedListArray& transactions, const CCurrency* oldHome = nullptr,
-                                const CCurrency* newHome = nullptr);
+    // Asked before anything converts.
+    explicit InvoicesPaidInFull(const CNamedListArray& transactions);
 
     // After the lines were converted: where such an account now holds what
     // rounding each line can leave, the latest payment with a line there
@@ -42,11 +40,11 @@ public:
     // caller. An invoice
     // whose account is an own account kept in `home` keeps what that
     // account counted: its open amount is what the account held open.
-    // An invoice converted for lack of a rate of its day and settled by
-    // payments alone, some typed in another currency than it, that now
-    // leave more than rounding open, takes what they paid on its own line, its largest line
-    // of the other side and the category line of its income: its VAT stays
-    // as converted, and its payments release it all.
+    // An invoice settled by payments alone, some typed in another currency
+    // than it, that now leave more than rounding open, takes what they paid
+    // on its own line, its largest line of the other side and the category
+    // line of its income: its VAT stays as converted, and its payments
+    // release it all.
     void StayPaid(ObjectIdT home) const;
 
 private:
@@ -54,7 +52,6 @@ private:
         CTransaction* invoice;
         ObjectIdT account;
         std::vector<CTransaction*> referring;
-        bool withoutARateOfItsDay = false;
     };
     std::vector<Paid> mPaid;
 };

@@ -585,6 +585,50 @@ TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTh
     EXPECT_EQ(reports(), inEuros);
 }
 
+// Euro books of 15 September 2025, the dollar made on the currencies page at
+// 0.80 euros and given 0.90 from 1 August in its rate sheet. A customer's "Garden" (100.00 + 21 %, 1 September); dollars
+// made home, a payment of 60.00 dollars dropped on it; euros home again, and
+// what it leaves open paid in euros and dropped on it: paid in full. Dollars
+// home once more: Garden goes at its day's 0.90, the euro payment too, and
+// the dollar one is worth the 60.00 typed, though the euros counted it at
+// 0.80: they came to more than Garden. Paid in full, it reads nothing open
+// and holds no VAT, in dollars and in euros again, and saved and opened.
+TEST_F(HomeCurrencyChangeByHandTest, AnInvoicePaidPartlyInAnotherHomeCurrencyStaysPaidWhenThatComesBack)
+{
+    newBooksOn(2025, 9, 15, true);
+    currencyInTheSheet("USD", "US Dollar", "0.80");
+    rateInTheSheet("USD", "0.90", "01.08.2025");
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    ASSERT_TRUE(payAndDrop("Garden paid in dollars", "60.00", "Garden", "05.09.2025"));
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    ASSERT_EQ(totalCents("Garden"), 12100);
+    const long left = openCents("Garden");
+    ASSERT_GT(left, 0);
+    const std::string rest = std::to_string(left / 100) + "." + (left % 100 < 10 ? "0" : "") + std::to_string(left % 100);
+    ASSERT_TRUE(payAndDrop("Garden paid in euros", rest.c_str(), "Garden", "10.09.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    ASSERT_EQ(VATCents(), 0);
+    saveAs("Paid.books");
+
+    for (const char* home : {"USD", "EUR", "USD"}) {
+        SCOPED_TRACE(home);
+        pickHomeCurrency(home, AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), home);
+        EXPECT_EQ(openCents("Garden"), 0);
+        EXPECT_EQ(VATCents(), 0);
+    }
+    saveAndReopen();
+    EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
 // Sheets of nothing or below nothing once the home currency has changed.
 // Dollar books: a customer's "Garden" (100.00 + 21 %) paid 150.00, 29.00
 // beyond it, and "Shed" (80.00 + 21 %) paid 33.33, each payment dropped on

@@ -382,11 +382,6 @@ struct Ledger {
                 if (!factor) return std::nullopt;
                 return toTheCent(amount * *factor);
             };
-            // Converted for lack of a rate of its day: at today's rate, or at
-            // the one an earlier change between the two kept for it, which
-            // was that change's today's rate.
-            bool invoiceAtTodays = false;
-            if (from) oldHomeInNew(from, *to, invoice.date, invoice.bookedAt, &invoiceAtTodays);
             std::optional<double> line = counted(name, false);
             // The cents an earlier conversion may have missed by are
             // converted with the line: at 0.51 a cent is two.
@@ -428,9 +423,11 @@ struct Ledger {
             }
             invoice.cents += halfCents;
             // Paid in full by payments alone, some typed in another currency
-            // than it, and converted at today's rate while they keep the
-            // worth of their days: it takes what they paid, and stays paid.
-            if (paidBefore && invoiceAtTodays && invoice.openKnown && !convertedFromItsAccount && !withinRounding(invoice) &&
+            // than it, and converted at a rate of another day than theirs
+            // (today's, or its own day's while a payment keeps what an
+            // earlier change made it worth): it takes what they paid, and
+            // stays paid.
+            if (paidBefore && invoice.openKnown && !convertedFromItsAccount && !withinRounding(invoice) &&
                 invoice.typedIn != to) {
                 bool onlyPayments = true, typedApart = false;
                 double paid = 0.0;
