@@ -1048,10 +1048,18 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
                     const std::optional<OpenInOneCurrency> with = openInOneCurrency(*invoice, before);
                     std::map<long, double> released;
                     addCategoryLines(*other, released);
-                    return with && with->currency == own->currency &&
-                           std::none_of(released.begin(), released.end(), [&](const auto& category) {
-                               return vatCategories.contains(category.first) && std::fabs(category.second) >= unit / 2.0;
-                           });
+                    const bool releasesNone =
+                        std::none_of(released.begin(), released.end(), [&](const auto& category) {
+                            return vatCategories.contains(category.first) && std::fabs(category.second) >= unit / 2.0;
+                        });
+                    // Typed in yet another currency, it came when those
+                    // before it had paid it in full both there and in home
+                    // amounts: beyond it either way. Taken for the settling
+                    // payment, it would take the share of one deleted before
+                    // it, and give it up to the one that settles it as typed
+                    // once that currency is home again, moving both months.
+                    const bool paidInFullEitherWay = !with && open < unit / 2.0;
+                    return releasesNone && ((with && with->currency == own->currency) || paidInFullEitherWay);
                 }
         if (!own || own->currency != static_cast<ObjectIdT>(homeCurrencyId(document))) return false;
         return open < unit / 2.0;

@@ -629,6 +629,95 @@ TEST_F(HomeCurrencyChangeByHandTest, AnInvoicePaidPartlyInAnotherHomeCurrencySta
     EXPECT_EQ(VATCents(), 0);
 }
 
+// Each figure of an account or category in the reports by month `back`
+// that reads otherwise than `atHome`, where none of the steps taken away
+// moved it: `away` as the reports read right after the change, `awayLast`
+// after the last step there. Lines are matched by title, figures by column.
+std::vector<std::string> movedUnsaid(const std::vector<std::vector<DumpedLine>>& atHome,
+                                     const std::vector<std::vector<DumpedLine>>& away,
+                                     const std::vector<std::vector<DumpedLine>>& awayLast,
+                                     const std::vector<std::vector<DumpedLine>>& back)
+{
+    const auto find = [](const std::vector<DumpedLine>& report, const DumpedLine& like) -> const DumpedLine* {
+        for (const DumpedLine& line : report)
+            if (line.title == like.title && line.style == like.style) return &line;
+        return nullptr;
+    };
+    std::vector<std::string> moved;
+    for (std::size_t report = 0; report < atHome.size() && report < back.size(); ++report)
+        for (const DumpedLine& was : atHome[report]) {
+            if (was.style != "DETAIL") continue;
+            const DumpedLine* is = find(back[report], was);
+            const DumpedLine* then = report < away.size() ? find(away[report], was) : nullptr;
+            const DumpedLine* later = report < awayLast.size() ? find(awayLast[report], was) : nullptr;
+            if (!is) continue;
+            for (std::size_t column = 0; column < was.values.size() && column < is->values.size(); ++column) {
+                const bool movedAway = !then || !later || column >= then->values.size() ||
+                                       column >= later->values.size() ||
+                                       then->values[column] != later->values[column];
+                if (!movedAway && is->values[column] != was.values[column])
+                    moved.push_back(was.title + " in column " + std::to_string(column) + ": " + was.values[column] +
+                                    " before, " + is->values[column] + " back");
+            }
+        }
+    return moved;
+}
+
+// Euro books of 20 December 2025, the dollar at 0.50 euros. A customer's
+// "Garden" (100.00 + 21 %, 1 September) paid in full by two payments of
+// 60.50 (September and October) dropped on it, and 70.00 beyond it in
+// November, linked through Find Invoices. Dollars made home; 20.00 dollars
+// paid in December linked to Garden so too, beyond it as well. The October
+// payment deleted: the November one now settles Garden, in euros as typed
+// and in dollars alike, and takes the VAT the deleted one released; the
+// December one, in dollars, came after Garden was paid in full either way
+// and releases none. Euros home again: no month the steps in dollars left
+// as it was reads otherwise than before dollars were made home, and nothing
+// of Garden's VAT is left unreleased. Before, the December payment was
+// taken for the settling one in dollars, and euros home again gave the VAT
+// to November: Fees read 59.50 there for 70.00 and the VAT not yet received
+// -10.50 for 0.00, a month nothing had moved, unsaid.
+TEST_F(HomeCurrencyChangeByHandTest, APaymentDeletedAwayLeavesItsShareWhereItGoesBackHome)
+{
+    newBooksOn(2025, 12, 20, true);
+    ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.50), nullptr);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop("Garden paid 1", "60.50", "Garden", "10.09.2025"));
+    ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden", "10.10.2025"));
+    // A paid invoice takes no drop: Find Invoices on the payment's row.
+    const std::string number = transaction("Garden", 4)->mDocumentRef().value_or("");
+    const std::string beyond = "Beyond " + number, inDollars = "Beyond " + number + " in dollars";
+    newPayment(*page, beyond, "70.00", "10.11.2025");
+    linkToItsOnlyInvoice(beyond);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(openCents("Garden"), -7000);
+    ASSERT_EQ(VATCents(), 0);
+    const auto inEuros = reports();
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    const auto awayFirst = reports();
+    newPayment(*customersPage(), inDollars, "20.00", "10.12.2025");
+    linkToItsOnlyInvoice(inDollars);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(transactionNamed(inDollars)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    ASSERT_NE(selectTransaction("Garden paid 2"), nullptr);
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("DELETEMENUITEM"));
+    settle();
+    ASSERT_EQ(transactionNamed("Garden paid 2"), nullptr) << ::testing::PrintToString(environment.alerts().numbers());
+    EXPECT_EQ(VATCents(), 0);
+    const auto afterTheSteps = reports();
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_LE(openCents("Garden"), 0);
+    EXPECT_EQ(movedUnsaid(inEuros, awayFirst, afterTheSteps, reports()), std::vector<std::string>());
+}
+
 // Sheets of nothing or below nothing once the home currency has changed.
 // Dollar books: a customer's "Garden" (100.00 + 21 %) paid 150.00, 29.00
 // beyond it, and "Shed" (80.00 + 21 %) paid 33.33, each payment dropped on

@@ -3009,6 +3009,47 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2813911864, 3975199147, 4046337211, 3848331273) "
                          "HomeCurrency(916643826, 3075286084, 25980950, 3597540570) "
                          "HomeCurrency(3403983359, 1346190583, 1680391509, 2844194286)")},
+        // An invoice in euros paid in full by payments in euros, two more
+        // beyond it; the home currency changed, a payment typed in the new
+        // one linked beyond it too, and one of those that settled it deleted.
+        // The one in the new home currency was taken for the settling one
+        // and took the deleted one's VAT; back home the first beyond it in
+        // euros took it instead, and its month (December 2008, Other Income
+        // 498.08 and no VAT) moved by 22.07 with nothing said (seed 131105 at
+        // 200 steps, cut to 31).
+        {"a payment deleted away, its VAT share given to the next beyond the invoice, not one in another currency",
+         stepsFromReport(
+                         "RateChange(1225084206, 1507892514, 3620056080, 1775002635) "
+                         "Transfer(3163511870, 1352272265, 1800483741, 2794623096) "
+                         "SplitPayment(3560405783, 1445105815, 2077574738, 1884691059) "
+                         "PaymentInParts(559851475, 621655454, 3565254006, 4174687017) "
+                         "Transfer(3871371513, 2333328649, 3330704769, 3876014456) "
+                         "Booking(2719833383, 2343388615, 2857099154, 2245469571) "
+                         "Payment(1336264547, 2081262220, 1482331955, 2661873935) "
+                         "Transfer(866240894, 816313569, 1385994214, 2505187482) "
+                         "Transfer(628333260, 1671136092, 3170103556, 2438399590) "
+                         "SplitPayment(2223517623, 3367379498, 3590178727, 2094711210) "
+                         "RateChange(658989667, 2136571240, 1368543591, 3528714128) "
+                         "Booking(3419356267, 577915046, 1008248440, 1987703440) "
+                         "PaymentInParts(2706478268, 4146554247, 1861984914, 2663689546) "
+                         "ForeignSplit(2424398103, 1819042545, 1643233478, 2517697223) "
+                         "Duplicate(3282166694, 2331212127, 1354130182, 1435241011) "
+                         "RateChange(1215128558, 4280878416, 903578560, 319246033) "
+                         "PaymentInParts(2988546811, 1973386773, 1071397164, 2644562646) "
+                         "Payment(1588979861, 903787925, 1683634962, 354980310) "
+                         "Dividend(1182810598, 2521975079, 984362113, 1729613678) "
+                         "Invoice(1480811299, 71337820, 3185666110, 2929550191) "
+                         "HomeCurrency(2693275863, 2534986065, 3433051620, 125769061) "
+                         "PaymentInParts(718362500, 1195652112, 3593372997, 1300634113) "
+                         "HomeCurrency(3048713406, 599027671, 97851483, 278222103) "
+                         "DeleteTransaction(2239316293, 3135646253, 4138824281, 3546971738) "
+                         "Booking(1989398331, 1055037538, 3678474248, 2327575774) "
+                         "SplitBooking(2610783466, 770012605, 2162501836, 1790536139) "
+                         "Payment(1097505608, 1004957180, 3484897979, 3311422018) "
+                         "NewVATRate(3219966761, 1806003102, 1121722430, 1554575479) "
+                         "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
+                         "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
+                         "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
     };
     return kept;
 }
