@@ -139,6 +139,9 @@ void ChartOperationsOfDocument::setShareValues(CCurRItem& share, const arguments
 {
     share.setMShortName(textRef(args.symbol));
     share.setMDescription(textRef(args.description));
+    // The account picked for the share's price differences; none picked, a
+    // new share keeps the result account made with it.
+    share.setMDiffAccount(args.fluctuationPlAccountId);
     share.setMDiffExpType(args.fluctuationsReasonCodeId);
     share.setMComissionAccountId(args.comissionPLAccountId);
     share.setMComissionExpenseTypeId(args.comissionReasonCodeId);

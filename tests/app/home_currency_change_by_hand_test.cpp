@@ -153,6 +153,29 @@ protected:
         settle();
     }
 
+    // A payment typed in the payments' sheet with the invoice's payment
+    // reference, linked by Find Invoices from its menu: the way a payment
+    // reaches an invoice already paid, where a drop is refused.
+    void payByReference(const std::string& payment, const char* amount, const std::string& invoice, const char* date)
+    {
+        const std::shared_ptr<CTrnSItem> paid = transaction(invoice, 4);
+        ASSERT_NE(paid, nullptr) << invoice;
+        Owners* page = customersPage();
+        ASSERT_NE(page, nullptr);
+        contextItem(page->pair(true).rightTable(), "OWNERSNEWPAYMENT");
+        auto* sheet = page->paymentSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "paymentNameField"), QString::fromStdString(payment));
+        typeInto(outlet(*sheet, "paymentReferenceField"), QString::fromStdString(paid->paymentReference().value_or("")));
+        typeInto(outlet(*sheet, "paymentDateField"), date);
+        typeInto(outlet(*sheet, "paymentAmountField"), amount);
+        clickPopupEntry(outlet<QComboBox>(*sheet, "paymentCategoryPopup"), "Fees");
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << payment;
+        linkToItsOnlyInvoice(payment);
+    }
+
     std::string homeSymbol() { return std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")); }
 
     // Every report of the reports tab a change could move, by month.
@@ -278,6 +301,55 @@ TEST_F(HomeCurrencyChangeByHandTest, ASecondTripLeavesNoCentOfVATOnAnInvoicePaid
     saveAndReopen();
     EXPECT_EQ(figures(), figuresAfter);
     EXPECT_EQ(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+}
+
+// As above, with more payments than the one that pays the invoice in full,
+// so that nothing spreads its VAT again at a change. Euro books with the
+// dollar at 1.49 euros and a VAT rate of 100 %; a customer's "Garden"
+// (235.98 + 235.98 VAT) paid in full by one payment of 471.96 euros dropped
+// on it, and 1,902.92 beyond by a second one linked by Find Invoices.
+// Dollars made home: the first payment's release of the VAT and its own
+// line read -158.38 and 158.37 dollars; converted back from dollars they
+// would read -235.99 and 235.97. A payment of -638.57 dollars is linked to
+// Garden by Find Invoices. Euros made home again, then dollars and euros,
+// each in Books > Settings: the VAT not yet received is 0.00 every time,
+// Garden is worth 471.96 euros each time back, and the second trip leaves
+// every figure as the first did, also opened again.
+TEST_F(HomeCurrencyChangeByHandTest, ASecondTripLeavesNoCentOfVATOnAnInvoicePaidInFullAndBeyond)
+{
+    newBooksOn(2026, 6, 20, false);
+    addFeesCategory();
+    makeRate("Whole", 100.0);
+    makeCurrency("USD", "US Dollar", 10000, 14900);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "235.98", "Whole");
+    ASSERT_TRUE(payAndDrop("Garden paid", "471.96", "Garden", "01.09.2025"));
+    ASSERT_NO_FATAL_FAILURE(payByReference("Garden paid beyond", "1902.92", "Garden", "10.09.2025"));
+    ASSERT_EQ(VATCents(), 0);
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    ASSERT_NO_FATAL_FAILURE(payByReference("Garden paid back", "-638.57", "Garden", "15.09.2025"));
+    ASSERT_EQ(VATCents(), 0);
+    saveAs("Twice.books");
+
+    std::vector<std::vector<std::string>> backInEuros;
+    for (const char* home : {"EUR", "USD", "EUR"}) {
+        SCOPED_TRACE(std::string("home ") + home);
+        pickHomeCurrency(home, AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), home);
+        EXPECT_EQ(VATCents(), 0);
+        if (std::string_view(home) == "EUR") {
+            EXPECT_EQ(totalCents("Garden"), 47196);
+            backInEuros.push_back(figures());
+        }
+    }
+    ASSERT_EQ(backInEuros.size(), 2u);
+    EXPECT_EQ(backInEuros[1], backInEuros[0]);
+    const auto figuresAfter = figures();
+    saveAndReopen();
+    EXPECT_EQ(figures(), figuresAfter);
     EXPECT_EQ(VATCents(), 0);
 }
 

@@ -108,6 +108,11 @@ void CNewCurrencyController::initialize(const SheetParameters& parameters)
     loadFields();
     conversionQuantityField->setEnabled(mLogic.isNewCurrency());
     conversionFactorField->setEnabled(mLogic.isNewCurrency());
+    // The books price a currency in the home currency whatever base it
+    // names, and read it back so, and a share keeps the base it was made in:
+    // only a new share's base is chosen. A base missing is asked for.
+    baseCurrencyPopup->setEnabled((mLogic.isShare() && mLogic.isNewCurrency()) ||
+                                  !baseCurrencyPopup->objectValue());
     symbolField->setFocus(Qt::OtherFocusReason);
 }
 

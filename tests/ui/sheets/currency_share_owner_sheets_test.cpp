@@ -128,7 +128,6 @@ TEST_F(MoneyObjectSheetTest, BadInputIsRefusedNamingTheFieldAndTheSheetStaysOpen
     const Case cases[] = {
         {false, "symbolField", "", "FIELDSYMBOL"},
         {false, "fullNameField", "", "FIELDFULLNAME"},
-        {false, "baseCurrencyPopup", "", "FIELDBASECURRENCY"},
         {false, "conversionQuantityField", "0", "FIELDQUANTITY"},     // amounts are divided by the quantity
         {false, "conversionQuantityField", "0.5", "FIELDQUANTITY"},
         {false, "conversionFactorField", "0", "FIELDFACTOR"},
@@ -136,6 +135,8 @@ TEST_F(MoneyObjectSheetTest, BadInputIsRefusedNamingTheFieldAndTheSheetStaysOpen
         {false, "fluctuationsPLAccountPopup", "", "FIELDFLUCTUATIONACCOUNT"},
         {false, "fluctuationsReasonsPopup", "99", "FIELDFLUCTUATIONCATEGORY"},   // no category has that id
         {true, "symbolField", "", "FIELDSYMBOL"},
+        // A currency's base is the home currency, not typed; a new share's is.
+        {true, "baseCurrencyPopup", "", "FIELDBASECURRENCY"},
         {true, "conversionQuantityField", "0", "FIELDQUANTITY"},
         {true, "conversionFactorField", "0", "FIELDFACTOR"},
         {true, "comissionPLAccountPopup", "", "FIELDCOMMISSIONACCOUNT"},

@@ -1,0 +1,503 @@
+// The account sheet's owner, the owner sheet, the category sheet and the
+// currency and share sheets in the application's window: an entry picked
+// from a pop-up with the mouse is what the object keeps, whether the person
+// then clicks another field or OK at once, the books are marked edited, and
+// they read it back after a save. Each sheet is opened as a person opens it:
+// a toolbar item, a menu item by its title, a page's button or a double
+// click on the object's row.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../ui/popup_clicks.h"
+#include "../ui/sheets/sheet_test_support.h"
+#include "app_test_steps.h"
+#include "bridge/CAcoWItem.h"
+#include "business/views/GXOwnerViewController.h"
+#include "document/MyDocument.h"
+#include "document/arguments/AccountArguments.h"
+#include "document/arguments/CategoryParameters.h"
+#include "model/CAccType.h"
+#include "model/CAccount.h"
+#include "model/CCurrency.h"
+#include "model/CExpenseType.h"
+#include "model/CMasterExpenseType.h"
+#include "platform/core/localized_strings.h"
+#include "platform/gui/localized_text.h"
+#include "ui/MainToolbar.h"
+#include "ui/controls/CPopupList.h"
+#include "ui/pages/AccountCategoryPage.h"
+#include "ui/pages/GXCurrencyTableViewController.h"
+#include "ui/sheets/CPopupWindowAncestor.h"
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+using Owners = business::GXOwnerViewController;
+
+// What a pop-up's entry names, to find its id in the books by that name.
+enum class Listed { Account, Category, Group, Currency, Owner };
+
+struct Case {
+    std::string what; // the object and the field, as the report says it
+    // Opens the sheet as a person does and types what it needs; null when
+    // no sheet came.
+    std::function<CPopupWindowAncestor*()> open;
+    const char* popup;
+    Listed listed;
+    std::string entry; // the start of the entry's text
+    const char* then;  // the field clicked after the pick; null: OK at once
+    // The id the object holds for the field, read from the books.
+    std::function<std::optional<long>()> kept;
+};
+
+class SheetPopupPicksWindowTest : public ApplicationFixture {
+protected:
+    SheetPopupPicksWindowTest()
+    {
+        environment.defaults().set("GXShowNewDocumentAssistant", Value(false));
+        booksPath = folder.filePath("Picks.books");
+    }
+
+    // New books with a second currency, income and expense categories, a
+    // savings account and, when named, owners each holding a profit-and-loss
+    // account "<owner> receipts" and a debt "<owner> loan".
+    void newBooks(const std::vector<std::string>& owners = {})
+    {
+        controller.makeNewDocument(false);
+        settle();
+        ASSERT_NE(makeCurrency(books(), "USD", "US Dollar", 0.9), nullptr);
+        for (const char* name : {"Fees", "Royalties"}) {
+            arguments::CategoryParameters income;
+            income.name = name;
+            income.mParentId = 0;
+            income.mMasterTypeId = 0;
+            ASSERT_GT(books().commandExecutor().executeCommand(15, nullptr, income), 0);
+        }
+        ASSERT_GT(makeExpenseCategory(books(), "Groceries"), 0);
+        ASSERT_GT(makeExpenseCategory(books(), "Levies"), 0);
+        ASSERT_GT(makeAccount(books(), "Savings", 1), 0);
+        const CAccType* debts = books().getAccountTypeForName(localized("Debt"));
+        ASSERT_NE(debts, nullptr);
+        for (const std::string& owner : owners) {
+            ASSERT_NO_FATAL_FAILURE(newOwnerInItsSheet(owner));
+            const long id = ownerId(owner).value_or(-1);
+            for (const auto& [suffix, type] : {std::pair{" receipts", 3L}, std::pair{" loan", long(debts->Get_Id())}}) {
+                const arguments::AccountArguments account(-1, owner + suffix, std::string(), type, std::nullopt,
+                                                          std::nullopt, id, std::nullopt, std::nullopt, 100.0,
+                                                          std::nullopt);
+                ASSERT_GT(books().commandExecutor().executeCommand(13, nullptr, account), 0) << owner << suffix;
+            }
+        }
+    }
+
+    // The owners' page, Books > New, the name typed, OK.
+    void newOwnerInItsSheet(const std::string& name)
+    {
+        showPage(localized("OWNERBUTTON"), 1);
+        choose(localizedText("NEWOBJECTMENUITEM"));
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        ASSERT_TRUE(sheet && sheet->isVisible());
+        typeInto(outlet(*sheet, "nameField"), QString::fromStdString(name));
+        click(*sheet, "OKButton");
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+    }
+
+    std::optional<long> ownerId(const std::string& name)
+    {
+        const std::shared_ptr<CAcoWItem> owner = books().getAccountOwnerItemForName(name);
+        return owner && owner->getId() ? std::optional<long>(*owner->getId()) : std::nullopt;
+    }
+
+    // The id in the books of what an entry names: "USD : US Dollar" names
+    // the currency USD.
+    std::optional<long> idOf(Listed listed, const std::string& name)
+    {
+        switch (listed) {
+        case Listed::Account:
+            if (const CAccount* account = books().getAccountForName(name)) return account->Get_Id();
+            break;
+        case Listed::Category:
+            if (const CExpenseType* category = books().getExpenseTypeForName(name)) return category->Get_Id();
+            break;
+        case Listed::Group:
+            if (const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name)) return group->Get_Id();
+            break;
+        case Listed::Currency:
+            if (const CCurrency* currency = books().getCurrencyForSymbol(name.substr(0, name.find(' '))))
+                return currency->Get_Id();
+            break;
+        case Listed::Owner:
+            return ownerId(name);
+        }
+        return std::nullopt;
+    }
+
+    // The sheet the last action opened, made the active window.
+    CPopupWindowAncestor* openedSheet()
+    {
+        settle();
+        CPopupWindowAncestor* sheet = window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return nullptr;
+        QApplication::setActiveWindow(sheet);
+        settle();
+        return sheet;
+    }
+
+    // A double click on the cell of the table that shows `text`.
+    CPopupWindowAncestor* doubleClickRowShowing(QAbstractItemView* table, const std::string& text)
+    {
+        if (!table) return nullptr;
+        QAbstractItemModel& model = *table->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                if (model.index(row, column).data().toString().toStdString() == text) {
+                    const QModelIndex cell = model.index(row, column);
+                    table->scrollTo(cell);
+                    clickThroughWindow(table->viewport(), table->visualRect(cell).center());
+                    doubleClickThroughWindow(table->viewport(), table->visualRect(cell).center());
+                    return openedSheet();
+                }
+        ADD_FAILURE() << "no row shows " << text;
+        return nullptr;
+    }
+
+    // Each case on books saved before it: the entry clicked, then the other
+    // field or OK; what the object keeps after OK, and after a save and
+    // reopening (the last pick of each object's field).
+    void runCases(const std::vector<Case>& cases)
+    {
+        std::map<std::string, std::pair<const Case*, long>> picked;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + ": " + c.entry + (c.then ? std::string(", then ") + c.then : ", OK at once"));
+            ASSERT_TRUE(controller.save(window()));
+            settle();
+            ASSERT_FALSE(books().isDocumentEdited());
+            CPopupWindowAncestor* sheet = c.open();
+            ASSERT_NE(sheet, nullptr) << "no sheet";
+            auto* popup = outlet<CPopupList>(*sheet, c.popup);
+            ASSERT_TRUE(popup->isEnabled());
+            const int at = popup->findText(QString::fromStdString(c.entry), Qt::MatchStartsWith);
+            ASSERT_GE(at, 0) << "not listed";
+            const QString entry = popup->itemText(at);
+            ASSERT_NE(popup->currentText(), entry) << "the pick would change nothing";
+            const std::optional<long> expected = idOf(c.listed, entry.toStdString());
+            ASSERT_TRUE(expected.has_value()) << entry.toStdString();
+            clickPopupEntry(popup, entry);
+            if (c.then) {
+                clickThroughWindow(outlet(*sheet, c.then), {10, 5});
+                EXPECT_EQ(popup->currentText(), entry) << "after leaving the pop-up";
+            }
+            clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+            settle();
+            ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+            EXPECT_TRUE(books().isDocumentEdited());
+            EXPECT_EQ(c.kept(), expected) << entry.toStdString();
+            picked[c.what] = {&c, *expected};
+        }
+        saveAndReopen();
+        for (const auto& [what, last] : picked) EXPECT_EQ(last.first->kept(), last.second) << what << " reopened";
+    }
+};
+
+// The account sheet from the toolbar (a new account) and from a double click
+// on the account's row (the account modified): the owner picked owns it.
+TEST_F(SheetPopupPicksWindowTest, AnOwnerPickedOnTheAccountSheetOwnsTheAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater", "Oakridge"}));
+    const auto newAccount = [this](const char* name) {
+        return [this, name]() -> CPopupWindowAncestor* {
+            frame().toolbar().itemAction("newAccount")->trigger();
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (!sheet) return nullptr;
+            typeInto(outlet(*sheet, "nameField"), name);
+            clickPopupEntry(outlet<CPopupList>(*sheet, "accountTypePopup"),
+                            QString::fromStdString(localized("OwnProperty")));
+            return sheet;
+        };
+    };
+    const auto savings = [this]() -> CPopupWindowAncestor* {
+        auto* page = showPage<AccountCategoryPage>(localized("OwnProperty"), -1);
+        return page ? doubleClickRowShowing(page->upperTable(), "Savings") : nullptr;
+    };
+    const auto ownerOf = [this](const char* name) {
+        return [this, name]() -> std::optional<long> {
+            const CAccount* account = books().getAccountForName(name);
+            return account ? std::optional<long>(account->Get_mAccountOwnerId()) : std::nullopt;
+        };
+    };
+    runCases({
+        {"Vault's owner", newAccount("Vault"), "ownerPopup", Listed::Owner, "Brightwater", "nameField", ownerOf("Vault")},
+        {"Till's owner", newAccount("Till"), "ownerPopup", Listed::Owner, "Oakridge", nullptr, ownerOf("Till")},
+        {"Savings' owner", savings, "ownerPopup", Listed::Owner, "Brightwater", "descriptionField", ownerOf("Savings")},
+        {"Savings' owner", savings, "ownerPopup", Listed::Owner, "Oakridge", nullptr, ownerOf("Savings")},
+    });
+}
+
+// The owner sheet from Books > New on the owners' page, with the owner's
+// accounts to be made: the category its payments or invoices are booked on.
+// Opened again by a double click on the owner's row, its accounts chosen:
+// each account picked among the owner's own.
+TEST_F(SheetPopupPicksWindowTest, AnAccountOrCategoryPickedOnTheOwnerSheetIsTheOwners)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater", "Oakridge"}));
+    // A new owner of that name, the check ticked.
+    const auto newOwner = [this](const char* name, const char* check) {
+        return [this, name, check]() -> CPopupWindowAncestor* {
+            showPage(localized("OWNERBUTTON"), 1);
+            choose(localizedText("NEWOBJECTMENUITEM"));
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (!sheet) return nullptr;
+            typeInto(outlet(*sheet, "nameField"), name);
+            clickThroughWindow(outlet<QCheckBox>(*sheet, check), {5, 5});
+            return sheet;
+        };
+    };
+    // The owner's sheet, the check ticked.
+    const auto modified = [this](const char* name, const char* check) {
+        return [this, name, check]() -> CPopupWindowAncestor* {
+            auto* page = showPage<Owners>(localized("OWNERBUTTON"), 1);
+            CPopupWindowAncestor* sheet = page ? doubleClickRowShowing(page->ownerTable(Owners::Tab::Owners), name)
+                                               : nullptr;
+            if (!sheet) return nullptr;
+            clickThroughWindow(outlet<QCheckBox>(*sheet, check), {5, 5});
+            return sheet;
+        };
+    };
+    using Field = std::optional<long> (CAcoWItem::*)() const;
+    const auto held = [this](const char* name, Field field) {
+        return [this, name, field]() -> std::optional<long> {
+            const std::shared_ptr<CAcoWItem> owner = books().getAccountOwnerItemForName(name);
+            return owner ? ((*owner).*field)() : std::nullopt;
+        };
+    };
+    const char* customers = "createCustomerAccountsCheck";
+    const char* suppliers = "createSupplierAccountsCheck";
+    const char* ownCustomers = "selectCustomerAccountsCheck";
+    const char* ownSuppliers = "selectSupplierAccountsCheck";
+    runCases({
+        {"Ashgrove's payment category", newOwner("Ashgrove", customers), "customerPaymentCategoryPopup",
+         Listed::Category, "Royalties", "nameField", held("Ashgrove", &CAcoWItem::customerPaymentCategory)},
+        {"Birchfield's payment category", newOwner("Birchfield", customers), "customerPaymentCategoryPopup",
+         Listed::Category, "Fees", nullptr, held("Birchfield", &CAcoWItem::customerPaymentCategory)},
+        {"Cedar's invoice category", newOwner("Cedar", suppliers), "supplierInvoiceCategoryPopup", Listed::Category,
+         "Levies", "firstNameField", held("Cedar", &CAcoWItem::supplierInvoiceCategory)},
+        {"Dunmore's invoice category", newOwner("Dunmore", suppliers), "supplierInvoiceCategoryPopup",
+         Listed::Category, "Groceries", nullptr, held("Dunmore", &CAcoWItem::supplierInvoiceCategory)},
+        {"Brightwater's debtor account", modified("Brightwater", ownCustomers), "debtorAccountPopup",
+         Listed::Account, "Brightwater receipts", "nameField", held("Brightwater", &CAcoWItem::debitorAccount)},
+        {"Oakridge's debtor account", modified("Oakridge", ownCustomers), "debtorAccountPopup", Listed::Account,
+         "Oakridge receipts", nullptr, held("Oakridge", &CAcoWItem::debitorAccount)},
+        {"Brightwater's open invoices account", modified("Brightwater", ownCustomers), "debtorInvoiceAccountPopup",
+         Listed::Account, "Brightwater receipts", "phoneField", held("Brightwater", &CAcoWItem::openDebitInvoiceAccount)},
+        {"Oakridge's open invoices account", modified("Oakridge", ownCustomers), "debtorInvoiceAccountPopup",
+         Listed::Account, "Oakridge receipts", nullptr, held("Oakridge", &CAcoWItem::openDebitInvoiceAccount)},
+        {"Brightwater's creditor account", modified("Brightwater", ownSuppliers), "creditorAccountPopup",
+         Listed::Account, "Brightwater receipts", "nameField", held("Brightwater", &CAcoWItem::creditorAccount)},
+        {"Oakridge's creditor account", modified("Oakridge", ownSuppliers), "creditorAccountPopup", Listed::Account,
+         "Oakridge receipts", nullptr, held("Oakridge", &CAcoWItem::creditorAccount)},
+        {"Brightwater's open bills account", modified("Brightwater", ownSuppliers), "creditorInvoiceAccountPopup",
+         Listed::Account, "Brightwater loan", "eMailField", held("Brightwater", &CAcoWItem::openCreditInvoiceAccount)},
+        {"Oakridge's open bills account", modified("Oakridge", ownSuppliers), "creditorInvoiceAccountPopup",
+         Listed::Account, "Oakridge loan", nullptr, held("Oakridge", &CAcoWItem::openCreditInvoiceAccount)},
+        {"Ashgrove's payment category", modified("Ashgrove", ownCustomers), "customerPaymentCategoryPopup",
+         Listed::Category, "Fees", "nameField", held("Ashgrove", &CAcoWItem::customerPaymentCategory)},
+        {"Cedar's invoice category", modified("Cedar", ownSuppliers), "supplierInvoiceCategoryPopup",
+         Listed::Category, "Groceries", nullptr, held("Cedar", &CAcoWItem::supplierInvoiceCategory)},
+    });
+}
+
+// The category sheet from the toolbar and from Books > New Category (a new
+// category), and from a double click on the category's row on its group's
+// page (the category modified): the group picked holds it.
+TEST_F(SheetPopupPicksWindowTest, AGroupPickedOnTheCategorySheetHoldsTheCategory)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    const auto fromToolbar = [this](const char* name) {
+        return [this, name]() -> CPopupWindowAncestor* {
+            frame().toolbar().itemAction("newCategory")->trigger();
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), name);
+            return sheet;
+        };
+    };
+    const auto fromMenu = [this](const char* name) {
+        return [this, name]() -> CPopupWindowAncestor* {
+            choose(localizedText("NEWREASONBUTTON"));
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), name);
+            return sheet;
+        };
+    };
+    const auto modified = [this](const char* group, const char* name) {
+        return [this, group, name]() -> CPopupWindowAncestor* {
+            auto* page = showPage<AccountCategoryPage>(localized(group), -1);
+            return page ? doubleClickRowShowing(page->upperTable(), name) : nullptr;
+        };
+    };
+    const auto groupOf = [this](const char* name) {
+        return [this, name]() -> std::optional<long> {
+            const CExpenseType* category = books().getExpenseTypeForName(name);
+            const CMasterExpenseType* group = category ? category->Get_mMasterExpensetypePtr() : nullptr;
+            return group ? std::optional<long>(group->Get_Id()) : std::nullopt;
+        };
+    };
+    const std::string income = localized("incomeMxpTName");
+    const std::string expenses = localized("expenseMxpTName");
+    runCases({
+        {"Tips' group", fromToolbar("Tips"), "masterTypeField", Listed::Group, income, "descriptionField",
+         groupOf("Tips")},
+        {"Rent's group", fromToolbar("Rent"), "masterTypeField", Listed::Group, expenses, nullptr, groupOf("Rent")},
+        {"Prizes' group", fromMenu("Prizes"), "masterTypeField", Listed::Group, income, "nameField",
+         groupOf("Prizes")},
+        {"Postage's group", fromMenu("Postage"), "masterTypeField", Listed::Group, expenses, nullptr,
+         groupOf("Postage")},
+        {"Levies' group", modified("expenseMxpTName", "Levies"), "masterTypeField", Listed::Group, income,
+         "descriptionField", groupOf("Levies")},
+        {"Royalties' group", modified("incomeMxpTName", "Royalties"), "masterTypeField", Listed::Group, expenses,
+         nullptr, groupOf("Royalties")},
+    });
+}
+
+// The currency sheet from the currencies page's button (a new currency) and
+// from a double click on the currency's row (modified): the account and the
+// category its rate differences go to.
+TEST_F(SheetPopupPicksWindowTest, AnAccountOrCategoryPickedOnTheCurrencySheetIsTheCurrencys)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
+    const auto added = [this](const char* symbol) {
+        return [this, symbol]() -> CPopupWindowAncestor* {
+            auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+            if (!page) return nullptr;
+            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (!sheet) return nullptr;
+            typeInto(outlet(*sheet, "symbolField"), symbol);
+            typeInto(outlet(*sheet, "fullNameField"), QStringLiteral("Currency ") + symbol);
+            typeInto(outlet(*sheet, "conversionFactorField"), "1.25");
+            return sheet;
+        };
+    };
+    const auto modified = [this](const char* symbol) {
+        return [this, symbol]() -> CPopupWindowAncestor* {
+            auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
+            return page ? doubleClickRowShowing(page->table(), symbol) : nullptr;
+        };
+    };
+    using Field = ObjectIdT (CCurrency::*)() const;
+    const auto held = [this](const char* symbol, Field field) {
+        return [this, symbol, field]() -> std::optional<long> {
+            const CCurrency* currency = books().getCurrencyForSymbol(symbol);
+            return currency ? std::optional<long>((currency->*field)()) : std::nullopt;
+        };
+    };
+    // The books price a currency in the home currency, whatever base it
+    // names: the base is shown, not chosen, and a click opens no list.
+    for (const std::function<CPopupWindowAncestor*()>& open :
+         std::vector<std::function<CPopupWindowAncestor*()>>{added("GBP"), modified("USD")}) {
+        CPopupWindowAncestor* sheet = open();
+        ASSERT_NE(sheet, nullptr);
+        auto* base = outlet<CPopupList>(*sheet, "baseCurrencyPopup");
+        EXPECT_EQ(base->objectValue(), idOf(Listed::Currency, "EUR"));
+        clickThroughWindow(base, popupOpeningPoint(*base));
+        EXPECT_FALSE(base->view()->isVisible());
+        click(*sheet, "CancelButton");
+        settle();
+    }
+
+    runCases({
+        {"JPY's difference account", added("JPY"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", held("JPY", &CCurrency::Get_mDiffAccount)},
+        {"SEK's difference account", added("SEK"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", nullptr, held("SEK", &CCurrency::Get_mDiffAccount)},
+        {"NOK's difference category", added("NOK"), "fluctuationsReasonsPopup", Listed::Category, "Royalties",
+         "internetSymbol", held("NOK", &CCurrency::Get_mDiffExpType)},
+        {"DKK's difference category", added("DKK"), "fluctuationsReasonsPopup", Listed::Category, "Levies", nullptr,
+         held("DKK", &CCurrency::Get_mDiffExpType)},
+        {"USD's difference account", modified("USD"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "fullNameField", held("USD", &CCurrency::Get_mDiffAccount)},
+        {"USD's difference category", modified("USD"), "fluctuationsReasonsPopup", Listed::Category, "Groceries",
+         nullptr, held("USD", &CCurrency::Get_mDiffExpType)},
+    });
+}
+
+// The share sheet from the shares page's button: each account, category or
+// currency a new share offers to choose. Its portfolio account is made with
+// it, so that pop-up offers nothing: a click on it opens no list.
+TEST_F(SheetPopupPicksWindowTest, AnAccountCategoryOrCurrencyPickedOnTheShareSheetIsTheShares)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
+    const auto added = [this](const char* symbol) {
+        return [this, symbol]() -> CPopupWindowAncestor* {
+            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+            if (!page) return nullptr;
+            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (!sheet) return nullptr;
+            typeInto(outlet(*sheet, "symbolField"), symbol);
+            typeInto(outlet(*sheet, "fullNameField"), QStringLiteral("Share ") + symbol);
+            return sheet;
+        };
+    };
+    using Field = ObjectIdT (CCurrency::*)() const;
+    const auto held = [this](const char* symbol, Field field) {
+        return [this, symbol, field]() -> std::optional<long> {
+            const CCurrency* share = books().getCurrencyForSymbol(symbol);
+            return share ? std::optional<long>((share->*field)()) : std::nullopt;
+        };
+    };
+
+    {
+        CPopupWindowAncestor* sheet = added("PORT")();
+        ASSERT_NE(sheet, nullptr);
+        auto* portfolio = outlet<CPopupList>(*sheet, "portfolioAccountPopup");
+        clickThroughWindow(portfolio, popupOpeningPoint(*portfolio));
+        EXPECT_FALSE(portfolio->view()->isVisible());
+        click(*sheet, "CancelButton");
+        settle();
+    }
+
+    runCases({
+        {"ACME's base", added("ACME"), "baseCurrencyPopup", Listed::Currency, "USD", "fullNameField",
+         held("ACME", &CCurrency::Get_mBaseCurrency)},
+        {"BOLT's base", added("BOLT"), "baseCurrencyPopup", Listed::Currency, "USD", nullptr,
+         held("BOLT", &CCurrency::Get_mBaseCurrency)},
+        {"COGS's difference account", added("COGS"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", held("COGS", &CCurrency::Get_mDiffAccount)},
+        {"DYNA's difference category", added("DYNA"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
+         nullptr, held("DYNA", &CCurrency::Get_mDiffExpType)},
+        {"ECHO's commission account", added("ECHO"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "fullNameField", held("ECHO", &CCurrency::Get_mComissionAccountId)},
+        {"FLUX's commission account", added("FLUX"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", nullptr, held("FLUX", &CCurrency::Get_mComissionAccountId)},
+        {"GRID's commission category", added("GRID"), "comissionReasonCodePopup", Listed::Category, "Levies",
+         "internetSymbol", held("GRID", &CCurrency::Get_mComissionExpenseTypeId)},
+        {"HALO's commission category", added("HALO"), "comissionReasonCodePopup", Listed::Category, "Groceries",
+         nullptr, held("HALO", &CCurrency::Get_mComissionExpenseTypeId)},
+        {"IRIS's dividend source", added("IRIS"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", held("IRIS", &CCurrency::Get_mDividentAccountIdFrom)},
+        {"JADE's dividend source", added("JADE"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", nullptr, held("JADE", &CCurrency::Get_mDividentAccountIdFrom)},
+        {"KILN's dividend account", added("KILN"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
+         "fullNameField", held("KILN", &CCurrency::Get_mDividentAccountIdTo)},
+        {"LUME's dividend account", added("LUME"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
+         nullptr, held("LUME", &CCurrency::Get_mDividentAccountIdTo)},
+        {"MIST's dividend category", added("MIST"), "dividendReasonCodePopup", Listed::Category, "Royalties",
+         "internetSymbol", held("MIST", &CCurrency::Get_mDividentExpenseTypeId)},
+        {"NOVA's dividend category", added("NOVA"), "dividendReasonCodePopup", Listed::Category, "Fees", nullptr,
+         held("NOVA", &CCurrency::Get_mDividentExpenseTypeId)},
+    });
+}
+
+} // namespace
+} // namespace ch
