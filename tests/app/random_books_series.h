@@ -2909,6 +2909,24 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(1897033312, 1158777902, 2269460793, 3037412249) "
                          "CutAndPaste(426903481, 3229907387, 27028245, 1317529989) "
                          "Setting(587201580, 679812666, 2024168651, 3818393046)")},
+        // The same with a payment, through a third home currency: an invoice
+        // of 19.60 and the payment made with it, June 2008, priced by today's
+        // rate of a currency (0.98); a rate of 1.78 from March 2008 entered
+        // after them for the history alone; the payment cut, half the invoice
+        // (9.80) paid again while it was out, and the payment pasted back
+        // under its number; a third currency made home, then that one. The
+        // books hold the invoice and its first payment to the rate they were
+        // booked at (20.00 each) and price only the later payment by the
+        // March rate (5.51): -5.51 open. A record that took the Paste for a
+        // new booking, priced by the March rate too, wanted 3.48 (seed 131084
+        // at 200 steps, cut to 6).
+        {"an invoice cut and pasted back under its number, then a third home currency and the rate's own",
+         stepsFromReport("Invoice(11739167, 1779066098, 4036150979, 50574555) "
+                         "RateChange(3598779339, 2890908124, 1882993272, 3402060922) "
+                         "NewCurrency(2715243500, 1134100820, 848089201, 3769254267) "
+                         "CutAndPaste(1415071575, 3029793868, 3920457287, 3969888342) "
+                         "HomeCurrency(3956795109, 3142296292, 1675619691, 4021061301) "
+                         "HomeCurrency(4232256942, 3304554471, 2488120598, 2623365200)")},
         // A supplier's credit note typed in the home currency on a payable
         // account kept in the former one, whose line a rate entered for a
         // past day left held in that currency; moved in its sheet to a day
