@@ -326,6 +326,10 @@ void DocumentController::revert(DocumentWindow& window)
 void DocumentController::close(DocumentWindow& window)
 {
     MyDocument& document = window.document();
+    // The question says where the cut waits: a record gone from the disk
+    // is written anew first, or, that failing, the cut is held by the run
+    // (told 588) and the question says so. Quitting did this before asking.
+    if (!mQuitting && window.frame()) keepWaitingCutAsBooksClose(document);
     // Quitting has asked about it already.
     if (!document.isDocumentEdited() && window.frame() && !mQuitting && waitingCutKeptOnlyThisRun(document)) {
         askToCloseWithCutKeptThisRun(window);
@@ -437,6 +441,9 @@ bool DocumentController::quitWouldAsk() const
 void DocumentController::quit()
 {
     if (mQuestion) return;   // already asking
+    // A cut whose record is gone and cannot be written anew is lost by
+    // quitting: asked about as such, not as one the books keep.
+    for (const auto& window : mWindows) keepWaitingCutAsBooksClose(window->document());
     const CutsAtQuit cuts = cutsToAskAboutAtQuit();
     if (cuts.empty()) {
         mQuitting = true;
