@@ -571,11 +571,17 @@ void DocumentController::tellOnWindow(DocumentWindow& window, HeldAlerts& held)
 
 void DocumentController::remove(DocumentWindow& window)
 {
+    MyDocument& document = window.document();
+    keepWaitingCutAsBooksClose(document);
     // A cut their file no longer holds waits for the books to be opened
     // again; while quitting, the person has been asked about it already.
-    if (!mQuitting && window.document().waitingCutSaved())
-        mCutsOfClosedBooks[window.document().commandExecutor().fileStamp()] = window.document().waitingCut()->getName();
-    keepWaitingCutAsBooksClose(window.document());
+    // Pasted back and closed unsaved, it waits too, and quitting loses it
+    // when only this run holds it.
+    const std::string& state = document.commandExecutor().fileStamp();
+    if (!mQuitting && document.waitingCutSaved()) mCutsOfClosedBooks[state] = document.waitingCut()->getName();
+    else if (!mQuitting && document.cutTheFileLacks())
+        if (const std::optional<KeptCut> held = cuts_kept_this_run::forState(state))
+            mCutsOfClosedBooks[state] = held->name();
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);
     mBackground.erase(&window);

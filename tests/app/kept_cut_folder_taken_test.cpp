@@ -164,6 +164,38 @@ TEST_F(KeptCutFolderTakenTest, CloseAsksAboutACutWhoseRecordCannotBeWrittenAnewA
     }
 }
 
+// Pasted back, then closed without saving (Don't Save) with the folder
+// taken: the books' file still lacks the salary, and the record cannot be
+// written anew, so the run holds the cut (588). Quit from the application's
+// window asks about it as lost by quitting (606); Cancel keeps it, and the
+// books opened again take it back.
+TEST_F(KeptCutFolderTakenTest, APastedBackCutClosedUnsavedIsAskedAboutAtQuit)
+{
+    cutTheSalaryAndSave();
+    ASSERT_FALSE(HasFatalFailure());
+    takeTheFolder();
+    pasteBack();
+    EXPECT_EQ(figures(), withTheSalary);
+    environment.alerts().clear();
+    choose(localizedText("CLOSEDOCUMENTMENUITEM"));
+    EXPECT_EQ(question().substr(0, question().find(':')), "saveChangesQuestion");
+    answerCloseQuestion("dontSave");
+    expectToldNotKept();
+    ASSERT_TRUE(controller.windows().empty());
+
+    QSignalSpy quitting(&controller, &DocumentController::quitAccepted);
+    controller.quit();
+    settle();
+    EXPECT_EQ(question(), "cutLostAtQuitQuestion: " + said(606));
+    answerCloseQuestion("cancel");
+    EXPECT_EQ(quitting.count(), 0);
+    EXPECT_TRUE(openBooks(booksPath).empty());
+    ASSERT_NE(books().waitingCut(), nullptr);
+    EXPECT_EQ(figures(), withoutTheSalary);
+    pasteBack();
+    EXPECT_EQ(figures(), withTheSalary);
+}
+
 // "Kept Cuts" taken before the Cut, in another run of the program: opened
 // with File > Open, the salary cut (Edit > Cut) and File > Save are told
 // that a crash would lose it (588); the run then stops. The books opened
