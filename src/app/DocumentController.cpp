@@ -326,6 +326,10 @@ void DocumentController::revert(DocumentWindow& window)
 void DocumentController::close(DocumentWindow& window)
 {
     MyDocument& document = window.document();
+    // The question says where the cut waits: a record gone from the disk
+    // is written anew first, or, that failing, the cut is held by the run
+    // (told 588) and the question says so. Quitting did this before asking.
+    if (!mQuitting && window.frame()) keepWaitingCutAsBooksClose(document);
     // Quitting has asked about it already.
     if (!document.isDocumentEdited() && window.frame() && !mQuitting && waitingCutKeptOnlyThisRun(document)) {
         askToCloseWithCutKeptThisRun(window);
@@ -437,6 +441,9 @@ bool DocumentController::quitWouldAsk() const
 void DocumentController::quit()
 {
     if (mQuestion) return;   // already asking
+    // A cut whose record is gone and cannot be written anew is lost by
+    // quitting: asked about as such, not as one the books keep.
+    for (const auto& window : mWindows) keepWaitingCutAsBooksClose(window->document());
     const CutsAtQuit cuts = cutsToAskAboutAtQuit();
     if (cuts.empty()) {
         mQuitting = true;
@@ -564,11 +571,17 @@ void DocumentController::tellOnWindow(DocumentWindow& window, HeldAlerts& held)
 
 void DocumentController::remove(DocumentWindow& window)
 {
+    MyDocument& document = window.document();
+    keepWaitingCutAsBooksClose(document);
     // A cut their file no longer holds waits for the books to be opened
     // again; while quitting, the person has been asked about it already.
-    if (!mQuitting && window.document().waitingCutSaved())
-        mCutsOfClosedBooks[window.document().commandExecutor().fileStamp()] = window.document().waitingCut()->getName();
-    keepWaitingCutAsBooksClose(window.document());
+    // Pasted back and closed unsaved, it waits too, and quitting loses it
+    // when only this run holds it.
+    const std::string& state = document.commandExecutor().fileStamp();
+    if (!mQuitting && document.waitingCutSaved()) mCutsOfClosedBooks[state] = document.waitingCut()->getName();
+    else if (!mQuitting && document.cutTheFileLacks())
+        if (const std::optional<KeptCut> held = cuts_kept_this_run::forState(state))
+            mCutsOfClosedBooks[state] = held->name();
     // Stops the timers and joins the workers before the document goes.
     window.books().setBackgroundWork(nullptr);
     mBackground.erase(&window);

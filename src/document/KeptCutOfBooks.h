@@ -49,7 +49,9 @@ void takeBackKeptCut(MyDocument& books);
 // The books close, or read their file again, with a cut saved out of them
 // and claimed, waiting or pasted back unsaved: a record of it damaged on the
 // disk while they held it is written anew from the cut they hold, or the
-// next reading would set it aside (587) and the cut be lost.
+// next reading would set it aside (587) and the cut be lost. Done before
+// Close and Quit ask too: one that cannot be written anew is held by the
+// run (588), and they ask about it as such.
 void keepWaitingCutAsBooksClose(MyDocument& books);
 
 // The waiting cut, saved out of the books, is let go, and so is what was

@@ -260,9 +260,10 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordDeletedOrCutShortWhileHeldIsWrittenAn
 }
 
 // The record deleted and "Kept Cuts" taken by a plain file while the books
-// hold the cut: closing cannot write the record anew, so it is told (588)
-// and the run holds the cut instead; opened again in this run, the books
-// take it back and Paste books the salary once.
+// hold the cut: closing cannot write the record anew, so it is told (588),
+// the run holds the cut instead and Close asks as for such a cut (603);
+// opened again in this run, the books take it back and Paste books the
+// salary once.
 TEST_F(KeptCutDamagedWhileHeldTest, ARecordThatCannotBeWrittenAnewAtCloseIsToldAndHeldByTheRun)
 {
     makeBooksWithASalary("Accounts.books");
@@ -275,7 +276,7 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordThatCannotBeWrittenAnewAtCloseIsToldA
     write(keptCutsFolder(), "a file where the folder goes");
 
     environment.alerts().clear();
-    closeBooks("dontSave");
+    closeBooks("close");
     EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{588});
     EXPECT_TRUE(openBooks(booksPath).empty());
     ASSERT_NE(books().waitingCut(), nullptr);
