@@ -198,8 +198,13 @@ std::optional<double> KeptRateOfItsCurrencyInNewHome(const CTransaction& transac
     add(&transaction);
     if (!transaction.RefersToItsShare() && transaction.Get_mReferenceObjectId() > 0)
         add(dynamic_cast<const CTransaction*>(books->mTransactionList->GetValueForId(transaction.Get_mReferenceObjectId())));
-    for (std::size_t at = 0; at < settling.size() && settling.size() <= 64; ++at)
+    // A settlement wider than this is not walked to its end: today's rate
+    // then prices it all, as it did.
+    constexpr std::size_t kWidestSettlement = 64;
+    for (std::size_t at = 0; at < settling.size(); ++at) {
         for (const CTransaction* other : books->LinkedToAsPayment(*settling[at])) add(other);
+        if (settling.size() > kWidestSettlement) return std::nullopt;
+    }
     for (const CTransaction* other : settling) {
         if (other == &transaction || other->Get_mCurrencyId() == newHome.Get_Id()) continue;
         if (other->Get_mCurrencyId() != transaction.Get_mCurrencyId() || !KeptRateOfItsOwnCurrency(*other, oldHome, newHome))
