@@ -360,19 +360,34 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
     }
     // One unit of the old home currency in the new one, at this transaction's
     // date: after a change there and back, the rate it was booked at.
-    const double factor = oldHome ? OldHomeInNewHome(*oldHome, *newHome, mDate, Get_Id()) : newHome->ConvertToForeign(1.0, mDate, false);
+    // Typed in a third currency that an earlier change priced in the new
+    // home currency for it, it is worth there what it was worth then: its
+    // lines typed in that currency at that rate, the others by the same
+    // measure.
+    const std::optional<double> keptRate = oldHome ? KeptRateOfItsCurrencyInNewHome(*this, *oldHome, *newHome) : std::nullopt;
+    const double factor = keptRate  ? *keptRate * mTotalAmount / mLocalAmount
+                          : oldHome ? OldHomeInNewHome(*oldHome, *newHome, mDate, Get_Id())
+                                    : newHome->ConvertToForeign(1.0, mDate, false);
+    auto factorOf = [&](const CDebit& line) {
+        if (!keptRate || line.Get_mCurrency() != mCurrencyId || line.Get_mLocalAmount() == 0.0 ||
+            (line.Get_mAmount() > 0.0) != (line.Get_mLocalAmount() > 0.0))
+            return factor;
+        return *keptRate * line.Get_mAmount() / line.Get_mLocalAmount();
+    };
     // Booked wholly in the new home currency, the transaction is worth what
     // its lines hold. Converted instead, their values would come back from
     // the old home currency at today's rate, not at the one of their date,
     // and an account kept in the new home currency, which counts its lines
     // by their values, would move by that difference when a line goes.
     const bool atItsAmounts = HeldWhollyIn(home);
-    mLocalAmount = atItsAmounts && mCurrencyId == home ? mTotalAmount : CCurrency::RoundAmount(mLocalAmount * factor);
+    mLocalAmount = atItsAmounts && mCurrencyId == home ? mTotalAmount
+                   : keptRate                          ? CCurrency::RoundAmount(mTotalAmount * *keptRate)
+                                                       : CCurrency::RoundAmount(mLocalAmount * factor);
     for (CNamedListArray* list : {&mDebitList, &mCreditList, &mExpenseTypeList}) {
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             if (atItsAmounts) line->PutNewHomeAmount(line->Get_mAmount());
-            else line->SetNewHomeCurrency(oldHome, newHome, factor);
+            else line->SetNewHomeCurrency(oldHome, newHome, factorOf(*line));
         }
     }
     // Each line was rounded to the cent on its own: the lines still balance.

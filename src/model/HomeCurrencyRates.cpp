@@ -158,6 +158,61 @@ double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, Date
     return newHome.ConvertToForeign(1.0, 0, false);
 }
 
+namespace {
+
+// The rate KeptRateOfItsCurrencyInNewHome finds, for the transaction alone.
+std::optional<double> KeptRateOfItsOwnCurrency(const CTransaction& transaction, const CCurrency& oldHome,
+                                               const CCurrency& newHome)
+{
+    const ObjectIdT typedIn = transaction.Get_mCurrencyId();
+    if (typedIn == oldHome.Get_Id() || typedIn == newHome.Get_Id()) return std::nullopt;
+    const DateT date = transaction.Get_mDate();
+    if (OldHomeInNewHomeOfTheDay(oldHome, newHome, date, transaction.Get_Id())) return std::nullopt;
+    const CCurrency* currency = booking::FindCurrency(oldHome.Get_Document(), typedIn);
+    if (!currency || currency->Get_mCurrencyType() != currency_type::kCurrency) return std::nullopt;
+    const CCurrencyRate* kept = RateIn(*currency, newHome.Get_Id(), date, transaction.Get_Id());
+    if (!kept || !kept->KeptForAChange()) return std::nullopt;
+    // Only where the transaction holds an amount of it worth something now.
+    const double typed = transaction.Get_mTotalAmount(), held = transaction.Get_mLocalAmount();
+    if (typed == 0.0 || held == 0.0 || (typed > 0.0) != (held > 0.0)) return std::nullopt;
+    return kept->Get_mConversionFactor() / kept->Get_mConversionQuantity();
+}
+
+} // namespace
+
+std::optional<double> KeptRateOfItsCurrencyInNewHome(const CTransaction& transaction, const CCurrency& oldHome,
+                                                     const CCurrency& newHome)
+{
+    const std::optional<double> kept = KeptRateOfItsOwnCurrency(transaction, oldHome, newHome);
+    if (!kept) return std::nullopt;
+    // An invoice and its payments settle one another in home amounts: each
+    // takes the kept rate only where all of them do, or keep amounts typed
+    // in the new home currency. One converted at today's rate beside one at
+    // the kept rate would leave the invoice open by their difference.
+    const CDocAccounting* books = transaction.Get_Document();
+    if (!books || !books->mTransactionList) return kept;
+    std::vector<const CTransaction*> settling;
+    auto add = [&](const CTransaction* other) {
+        if (other && std::find(settling.begin(), settling.end(), other) == settling.end()) settling.push_back(other);
+    };
+    add(&transaction);
+    if (!transaction.RefersToItsShare() && transaction.Get_mReferenceObjectId() > 0)
+        add(dynamic_cast<const CTransaction*>(books->mTransactionList->GetValueForId(transaction.Get_mReferenceObjectId())));
+    // A settlement wider than this is not walked to its end: today's rate
+    // then prices it all, as it did.
+    constexpr std::size_t kWidestSettlement = 64;
+    for (std::size_t at = 0; at < settling.size(); ++at) {
+        for (const CTransaction* other : books->LinkedToAsPayment(*settling[at])) add(other);
+        if (settling.size() > kWidestSettlement) return std::nullopt;
+    }
+    for (const CTransaction* other : settling) {
+        if (other == &transaction || other->Get_mCurrencyId() == newHome.Get_Id()) continue;
+        if (other->Get_mCurrencyId() != transaction.Get_mCurrencyId() || !KeptRateOfItsOwnCurrency(*other, oldHome, newHome))
+            return std::nullopt;
+    }
+    return kept;
+}
+
 bool OldHomePricedInNewHomeOnTheDay(const CCurrency& oldHome, const CCurrency& newHome, DateT date,
                                     ObjectIdT transaction)
 {
@@ -208,8 +263,11 @@ DateT FirstDayConvertedAtTodaysRate(const CDocAccounting& books, const CCurrency
             if (!transaction) continue;
             const DateT day = transaction->Get_mDate();
             if (day <= 0 || (first != 0 && day >= first)) continue;
-            // As OldHomeInNewHome finds it: without a rate of the day, today's.
-            if (OldHomeInNewHomeOfTheDay(oldHome, newHome, day, transaction->Get_Id())) continue;
+            // As the transaction converts: without a rate of the day, nor one
+            // kept for the currency it is typed in, today's.
+            if (OldHomeInNewHomeOfTheDay(oldHome, newHome, day, transaction->Get_Id()) ||
+                KeptRateOfItsCurrencyInNewHome(*transaction, oldHome, newHome))
+                continue;
             first = day;
         }
     return first;

@@ -7,6 +7,7 @@
 // differences the first change took away, each on its own day.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/CNonVisual.h"
@@ -16,6 +17,7 @@ namespace ch {
 class CAccount;
 class CCurrency;
 class CDocAccounting;
+class CTransaction;
 
 // The currency-fluctuation transaction of a rate change of `currency`
 // on the account, `delta` in the home currency, dated `date`; the balances
@@ -32,6 +34,15 @@ void BookRateDifference(CAccount& account, double delta, QtyT quantityBefore, Qt
 // booking back its worth); else the rate a change kept for the
 // transaction; else the current rate.
 double OldHomeInNewHome(const CCurrency& oldHome, const CCurrency& newHome, DateT date, ObjectIdT transaction);
+
+// For a transaction typed in a third currency that no rate between the two
+// home currencies prices, of its day or kept: one unit of that currency in
+// `newHome` at the rate an earlier change kept for it (that currency was
+// home then, and the transaction was worth its typed amounts at that rate
+// in `newHome`). Today's rate would move it by every rate entered since.
+// None without such a kept rate.
+std::optional<double> KeptRateOfItsCurrencyInNewHome(const CTransaction& transaction, const CCurrency& oldHome,
+                                                     const CCurrency& newHome);
 
 // Whether a rate of the day tells one unit of `oldHome` in `newHome` for the
 // transaction, as OldHomeInNewHome finds it: a rate between the two, or

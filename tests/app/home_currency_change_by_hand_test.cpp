@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <functional>
 #include <map>
 
@@ -901,6 +903,82 @@ TEST_F(HomeCurrencyChangeByHandTest, InvoicesAndPaymentsOfNothingOrBelowNothingA
     ASSERT_EQ(homeSymbol(), "EUR");
     EXPECT_EQ(read(), inEuros);
     expectTheSameAfterACrashAndReopening(read, inEuros);
+}
+
+// Euro books of 20 September 2025, the dollar at 0.80 euros and the pound
+// at 1.20. Dollars made home; a supplier's "Paper" (100.00 + 21 %, dated
+// 1 September, before every rate) typed in its sheet in dollars. Euros,
+// dollars, pounds made home in turn, each in Books > Settings: in pounds the
+// euro is then priced at 0.90 from today. Euros home again: Paper's lines read
+// what they read at the first stop in euros, 80.00 of purchases and 16.80 of
+// input VAT, and so does every report by month, also opened again. (Priced
+// by today's rate, which the new one moved, its total held at 96.80 on the
+// supplier's account while its purchases read 81.24 and its VAT 15.56.)
+TEST_F(HomeCurrencyChangeByHandTest, ASupplierInvoiceTypedInAThirdCurrencyReadsBackAsBeforeAfterARateOfToday)
+{
+    newBooksOn(2025, 9, 20, true);
+    ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.80), nullptr);
+    ASSERT_NE(test::makeCurrency(books(), "GBP", "Pound Sterling", 1.20), nullptr);
+    showPage(localized("OWNERSTABSUPPLIERS"), 2);
+    choose("NEWOBJECTMENUITEM");
+    CPopupWindowAncestor* supplierSheet = window().books().lastSheet();
+    ASSERT_TRUE(supplierSheet && supplierSheet->isVisible());
+    typeInto(outlet(*supplierSheet, "nameField"), "Paper & Co");
+    QTest::mouseClick(outlet<QCheckBox>(*supplierSheet, "createSupplierAccountsCheck"), Qt::LeftButton);
+    click(*supplierSheet, "OKButton");
+    settle();
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    Owners* page = suppliersPage("Paper & Co");
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Paper", "100.00", "Standard", false);
+    ASSERT_FALSE(HasFailure());
+    // Each line of Paper as its sheet's tables list it: the account or
+    // category and the home amount.
+    const auto paperLines = [this] {
+        std::vector<std::pair<long, std::string>> lines;
+        const std::shared_ptr<CTrnSItem> paper = transaction("Paper", 5);
+        if (!paper) return lines;
+        for (const LineItemArray& list : {paper->mFromList(), paper->mToList(), paper->mForList()})
+            for (const auto& line : list) {
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.2f", line->getAmount().value_or(0));
+                lines.emplace_back(line->account().value_or(0), amount);
+            }
+        return lines;
+    };
+    ASSERT_NE(transaction("Paper", 5), nullptr);
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    const auto linesInEuros = paperLines();
+    const auto reportsInEuros = reports();
+    {
+        // What is owed, the purchases and the input VAT, and the two
+        // category lines that say what it invoices.
+        std::multiset<std::string> amounts;
+        for (const auto& [account, amount] : linesInEuros) amounts.insert(amount);
+        ASSERT_EQ(amounts, (std::multiset<std::string>{"16.80", "16.80", "80.00", "80.00", "96.80"}));
+    }
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    pickHomeCurrency("GBP", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "GBP");
+    std::shared_ptr<CCurRItem> eur;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->mShortName() == "EUR") eur = currency;
+    ASSERT_NE(eur, nullptr);
+    addCurrencyRate(books(), eur, 0.90, 20250920);
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(paperLines(), linesInEuros);
+    EXPECT_EQ(reports(), reportsInEuros);
+    saveAs("Paper.books");
+    saveAndReopen();
+    EXPECT_EQ(paperLines(), linesInEuros);
+    EXPECT_EQ(reports(), reportsInEuros);
 }
 
 } // namespace
