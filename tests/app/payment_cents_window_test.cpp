@@ -1310,12 +1310,14 @@ TEST_F(PaymentCentsWindowTest, BothPaymentsUnlinkedAfterAChangeReleaseNoneAndUnl
 // The same Garden and payments, dollars made home; Second unlinked and
 // dropped on Garden again, then First unlinked: Garden is owed 1.52 euros as
 // typed, and Second releases its share by what it paid, 0.08 of the 0.16.
-// Euros home again it should release its share of 0.53 by what it paid as
-// typed, 0.26, leaving 0.27 on the category, as when it was never dropped
-// again. Disabled until that is mended: dropped while dollars were home,
-// its category lines are typed in dollars, and back in euros they read
-// 0.08 dollars converted, 0.12; the category holds 0.41.
-TEST_F(PaymentCentsWindowTest, DISABLED_APaymentDroppedAgainInAnotherHomeCurrencyReleasesItsShareAsTypedBackHome)
+// Euros home again it releases its share of 0.53 by what it paid, 0.26,
+// leaving 0.27 on the category, as when it was never dropped again; its
+// sheet and Garden's okayed unchanged move nothing; dollars home once more,
+// it releases its 0.08 as before, and so in euros again after a crash and
+// opened again. Dropped while dollars were home, its category lines are
+// typed in dollars: converted, they read 0.12 euros, and the category held
+// 0.41.
+TEST_F(PaymentCentsWindowTest, APaymentDroppedAgainInAnotherHomeCurrencyReleasesItsShareBackHome)
 {
     ASSERT_NO_FATAL_FAILURE(gardenPaidByFirstAndSecondThenDollarsHome());
     chooseOnRow(false, "Second", "OWNERSUNLINKPAYMENT", true);
@@ -1325,8 +1327,15 @@ TEST_F(PaymentCentsWindowTest, DISABLED_APaymentDroppedAgainInAnotherHomeCurrenc
     ASSERT_EQ(VATCents(), 8);
 
     makeDollarsHome("EUR");
-    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), std::make_pair(26L, 125L));
     EXPECT_EQ(VATCents(), 27);
+    sheetsOkayedUnchangedMoveNothing({"Second"});
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 8);
+    EXPECT_EQ(VATCents(), 8);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    expectTheSameAfterACrashAndReopening([this] { return VATCents(); }, 27L);
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
