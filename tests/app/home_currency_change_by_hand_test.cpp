@@ -668,7 +668,11 @@ TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTh
 // second trip converts them (the second payment releases 5.25 where it
 // released 21.00), so the refund, no longer reckoned to open an invoice
 // whose VAT was released in full, releases nothing and the category holds
-// 15.75.
+// 15.75. (Those lines are typed anew in euros because the refund, typed in
+// euros with its release in dollars, cannot keep its lines as typed with
+// the others. Leaving it out of that count mends this trip, but then the
+// refund of 300.00 of the test above, its release typed in euros and
+// converted, leaves 26.25 held in dollars where all 42.00 is due.)
 TEST_F(HomeCurrencyChangeByHandTest, DISABLED_ARefundOpensTheInvoiceAlikeOnASecondTrip)
 {
     ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
