@@ -1272,8 +1272,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, APaymentTakenOffAfterAChangeTest, ::testing::Valu
 // okayed unchanged move nothing and leave the books' count of edits as it
 // was; so after a crash and the journal's replay and opened again. Euros home
 // again, the category holds Garden's whole 0.53; dollars once more, 0.16.
-// (Chosen again, Unlink Payments, and Unlink Payment on a payment linked to
-// nothing, counted an edit with nothing to unlink.)
+// (Chosen again, Unlink Payments counted an edit with nothing to unlink.)
 TEST_F(PaymentCentsWindowTest, BothPaymentsUnlinkedAfterAChangeReleaseNoneAndUnlinkingAgainChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(gardenPaidByFirstAndSecondThenDollarsHome());

@@ -773,7 +773,7 @@ void GXOwnerViewController::unlinkPaymentAsked(bool customer)
 {
     const auto payment = selectedPaymentTransaction(customer);
     auto* business = this->business();
-    if (!payment || !business || !payment->isLinkedToTransactionAsPayment()) return;
+    if (!payment || !business) return;
     sendTransactionCommand(mMyDocument, kUnlinkPaymentCommand, payment);
     refresh();
 }
