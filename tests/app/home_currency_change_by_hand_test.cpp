@@ -661,6 +661,47 @@ TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTh
     EXPECT_EQ(read, balances) << told;
 }
 
+// Garden paid beyond in euros and refunded 50.00 (see the fixture); a US
+// account, a dinner of 100.00 dollars dated 10 April, before every rate of
+// the dollar, typed in the transaction sheet, and the dollar's rate of today
+// then replaced by 45.00 euros for 100: a trip to dollars and back would move April, so
+// picking dollars asks 619. Cancel: euros stay home, and every figure and
+// report, what Garden leaves open, the VAT it holds and the books' count of
+// edits are as before. Asked again and answered with the change, the refund
+// opens Garden in dollars as it does without the question.
+TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesARefundThatOpensTheInvoiceAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
+    std::shared_ptr<CCurRItem> usd;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->mShortName() == "USD") usd = currency;
+    ASSERT_NE(usd, nullptr);
+    ASSERT_GT(makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0), 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    typeInTheTransactionSheet("Dinner", "10.04.2025", "100.00", "US Account", "Diner", "Restaurant");
+    // The dollar is priced per 100 since it was home.
+    rateInTheSheet("USD", "45.00", "20.09.2025");
+    const auto figuresBefore = figures();
+    const auto reportsBefore = reports();
+    const long edits = books().changeCount();
+
+    const PickedHomeCurrency cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    ASSERT_EQ(cancelled.numbers(), std::vector<long>{619});
+    EXPECT_NE(cancelled.shown.find("EUR"), std::string::npos) << cancelled.shown;
+    EXPECT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(figures(), figuresBefore);
+    EXPECT_EQ(reports(), reportsBefore);
+    EXPECT_EQ(books().changeCount(), edits);
+    EXPECT_EQ(openCents("Garden"), -2260);
+    EXPECT_EQ(VATCents(), 0);
+
+    EXPECT_EQ(pickHomeCurrency("USD", AlertAnswer::Alternate).numbers(), std::vector<long>{619});
+    ASSERT_EQ(homeSymbol(), "USD");
+    EXPECT_EQ(openCents("Garden"), 6250);
+    EXPECT_EQ(VATCents(), 1085);
+}
+
 // The same trip made a second time: dollars home again, the refund opens
 // Garden by 62.50 as on the first, and the category should hold the same
 // 10.85. Disabled until that is mended: back in euros the first time, the
