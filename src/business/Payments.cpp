@@ -1996,6 +1996,94 @@ void refundsTakeBackWhatTheyOpenAgain(BusinessDocument& document)
     }
 }
 
+namespace {
+
+// A customer payment typed in the home currency that pays in part an
+// invoice typed in it too releases its share of the VAT by what it paid, as
+// its link had it do. Linked while another currency was home, its category
+// lines are typed in that one: converted at their day's rate they release
+// what its share was worth there, not its share here, and the VAT category
+// holds other than the VAT of what is open (0.41 of an invoice's 0.53 for
+// 0.27, the payment's 0.08 of dollars read as 0.12 euros). Only the home
+// values move: the lines keep what they hold in the currency they are typed
+// in, so that the other home reads them as before.
+void partPaymentsReleaseTheirShareAtHome(BusinessDocument& document)
+{
+    BridgeDocument& books = document.bridgeDocument();
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    const int decimals = homeCurrencyDecimals(document);
+    const double unit = 1.0 / std::pow(10.0, decimals);
+    const double half = unit / 2.0;
+    for (const auto& [id, referring] : referringTransactions(document, nullptr)) {
+        std::shared_ptr<CTrnSItem> invoice = books.getTransactionForId(id);
+        if (!invoice || invoice->mTransactionType() != kCustomerInvoice || !invoiceCarriesVAT(document, *invoice))
+            continue;
+        const std::optional<OpenInOneCurrency> own = openInOneCurrency(*invoice, referring);
+        const double whole = invoice->mLocalAmount().value_or(0.0);
+        if (!own || own->currency != home || whole <= 0.0) continue;
+        // Payments alone, that leave it open: a refund, a credit note or
+        // the payment that settles it reckon their shares otherwise.
+        double paid = 0.0;
+        bool paymentsAlone = true;
+        for (const CTransaction* other : referring) {
+            if (other->Get_mTransactionType() != kCustomerPayment || other->Get_mLocalAmount() <= 0.0)
+                paymentsAlone = false;
+            paid += other->Get_mLocalAmount();
+        }
+        const double rounding = unit * static_cast<double>(referring.size() + 1) + half;
+        if (!paymentsAlone || paid > whole - rounding) continue;
+        std::map<long, double> vat;
+        for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+            if (const long category = line->account().value_or(0); isExpenseCategory(document, category))
+                vat[category] += localAmountOf(line);
+        if (vat.empty()) continue;
+        bool changed = false;
+        for (const CTransaction* other : referring) {
+            std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(other->Get_Id());
+            if (!payment) continue;
+            const LineItemArray lines = payment->mForList();
+            auto* ownLine = lines.empty() ? nullptr : dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+            if (!ownLine || lines.size() < 2) continue;
+            // Only lines typed apart from the home currency: those typed in
+            // it hold their share as the link booked it.
+            bool apart = true;
+            for (const std::shared_ptr<CDebetItem>& line : lines)
+                if (const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
+                    !held || held->Get_mCurrency() == home)
+                    apart = false;
+            if (!apart) continue;
+            bool moved = false;
+            std::set<long> done;
+            for (std::size_t row = 1; row < lines.size(); ++row) {
+                const long category = lines[row]->account().value_or(0);
+                auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
+                if (!line || !vat.contains(category) || !done.insert(category).second) continue;
+                const double release =
+                    shareOfAmount(-vat[category], other->Get_mLocalAmount(), whole, decimals) + 0.0;
+                if (std::fabs(release - line->Get_mLocalAmount()) >= half) {
+                    line->Put_mAmounts(release, line->Get_mAmount());
+                    moved = true;
+                }
+            }
+            if (!moved) continue;
+            double released = 0.0;
+            for (std::size_t row = 1; row < lines.size(); ++row)
+                released += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
+                            localAmountOf(lines[row]);
+            const double sign = isExpenseCategory(document, lines.front()->account().value_or(0)) ? -1.0 : 1.0;
+            ownLine->Put_mAmounts(
+                roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - released), decimals) + 0.0,
+                ownLine->Get_mAmount());
+            payment->linesChanged();
+            payment->setModifiedThisSession(true);
+            changed = true;
+        }
+        if (changed) postLinkChange(document, *invoice);
+    }
+}
+
+} // namespace
+
 void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::set<ObjectIdT>& missedBefore,
                                        const HomeValuesBeforeTheChange& valuesBefore)
 {
@@ -2017,6 +2105,7 @@ void releasesAddUpInTheNewHomeCurrency(BusinessDocument& document, const std::se
     // and differently each way.
     releaseWhatTheyStillHold(document, nullptr, true, true, true, &missedBefore);
     refundsTakeBackWhatTheyOpenAgain(document);
+    partPaymentsReleaseTheirShareAtHome(document);
     ownLinesTakeTheRest(document);
 }
 

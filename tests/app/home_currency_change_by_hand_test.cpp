@@ -33,6 +33,7 @@
 #include "model/CExpenseType.h"
 #include "model/IdCounters.h"
 #include "owner_page_steps.h"
+#include "qif_steps.h"
 #include "platform/core/localized_strings.h"
 #include "ui/pages/CCreditCardTransactionTableView.h"
 #include "ui/pages/GXCreditCardViewController.h"
@@ -42,7 +43,7 @@ namespace {
 
 using namespace ch::test;
 
-class HomeCurrencyChangeByHandTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
+class HomeCurrencyChangeByHandTest : public OwnerPageSteps<QifSteps<HomeCurrencyWindowSteps>> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -209,6 +210,69 @@ protected:
         ASSERT_TRUE(payAndDrop("Garden paid 2", "60.50", "Garden"));
         ASSERT_TRUE(payAndDrop("Shed paid", "33.33", "Shed"));
         saveAs(file);
+    }
+
+    // Euro books of 20 September 2025, the dollar at 0.50 euros. A
+    // customer's "Garden" (100.00 + 21 %, 1 September); dollars made home,
+    // it reads 242.00, and the euro is given 1.25 dollars from 5 September.
+    // Garden is paid so by two payments of 121.00 (10 and 11 September),
+    // dropped on it, releasing all 42.00 of its VAT. Euros home again: those
+    // are worth 193.60, 72.60 beyond Garden, and a refund of 50.00 euros
+    // dropped on it gives back only what was paid beyond, releasing nothing.
+    // Saved.
+    void gardenPaidBeyondInEurosAndRefunded()
+    {
+        newBooksOn(2025, 9, 20, true);
+        ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.50), nullptr);
+        Owners* page = makeCustomer();
+        ASSERT_NE(page, nullptr);
+        newInvoice(*page, "Garden", "100.00");
+        pickHomeCurrency("USD", AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), "USD");
+        ASSERT_EQ(totalCents("Garden"), 24200);
+        std::shared_ptr<CCurRItem> eur;
+        for (const auto& currency : books().mCurrencyArray())
+            if (currency->mShortName() == "EUR") eur = currency;
+        ASSERT_NE(eur, nullptr);
+        addCurrencyRate(books(), eur, 1.25, 20250905);
+        ASSERT_TRUE(payAndDrop("Garden paid 1", "121.00", "Garden", "10.09.2025"));
+        ASSERT_TRUE(payAndDrop("Garden paid 2", "121.00", "Garden", "11.09.2025"));
+        ASSERT_EQ(openCents("Garden"), 0);
+        ASSERT_EQ(VATCents(), 0);
+
+        pickHomeCurrency("EUR", AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), "EUR");
+        ASSERT_EQ(openCents("Garden"), -7260);
+        ASSERT_TRUE(payAndDrop("Garden refund", "-50.00", "Garden", "12.09.2025"));
+        ASSERT_EQ(openCents("Garden"), -2260);
+        ASSERT_EQ(VATCents(), 0);
+        saveAs("Refund.books");
+
+    }
+
+    // The sheet of the invoice (the left table) or payment opened from its
+    // row's menu and okayed as it came; what it told. A sheet told something
+    // is cancelled.
+    std::vector<long> okayUnchanged(bool invoice, const std::string& name)
+    {
+        Owners* page = customersPage();
+        if (!page) return {-1};
+        auto& pair = page->pair(true);
+        QTableView* table = invoice ? pair.leftTable() : pair.rightTable();
+        const int row = rowOf(invoice ? pair.leftTableArrayController() : pair.rightTableArrayController(), name);
+        if (row < 0) return {-2};
+        table->selectRow(row);
+        settle();
+        contextItem(table, invoice ? "OWNERSMODIFYINVOICE" : "OWNERSMODIFYPAYMENT");
+        CPopupWindowAncestor* sheet = invoice ? page->invoiceSheet() : window().books().lastSheet();
+        if (!sheet || !sheet->isVisible()) return {-3};
+        environment.alerts().clear();
+        click(*sheet, "OKButton");
+        settle();
+        const std::vector<long> told = environment.alerts().numbers();
+        if (sheet->isVisible()) click(*sheet, "CancelButton");
+        settle();
+        return told;
     }
 };
 
@@ -449,15 +513,40 @@ TEST_F(HomeCurrencyTripThroughTwoTest, APaidInvoiceStaysPaidAndAPartPaidOneOpenI
 // dollars at today's rate (Cash read 154.33, its payments' dollars as typed).
 // Back in dollars each reads its worth: the output VAT's worth in francs,
 // 43.55 once rounded there, carried back would read 37.79, with a "Rounding
-// Errors" of 0.01 on it to bring its lines to that.
+// Errors" of 0.01 on it to bring its lines to that. The trip made a second
+// time reads the same at every stop and back in dollars, books no remainder,
+// and so after a crash and the journal's replay and opened again; new books
+// that import the books' QIF export hold on each account what it holds in
+// its own currency.
 TEST_F(HomeCurrencyTripThroughTwoTest, AnAccountKeptInEurosReadsItsWorthBackInDollars)
 {
     ASSERT_EQ(thisMonthOf("Output VAT : Standard"), "37.80");
-    euroFrancsAndDollarsAgain();
+    std::vector<std::string> firstTrip;
+    const auto atEachStop = [&](std::vector<std::string>& read) {
+        return [&] {
+            read.push_back(homeSymbol() + " " + thisMonthOf("Cash") + " " + thisMonthOf("Output VAT : Standard"));
+        };
+    };
+    euroFrancsAndDollarsAgain(atEachStop(firstTrip));
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(thisMonthOf("Cash"), "154.34");
     EXPECT_EQ(thisMonthOf("Output VAT : Standard"), "37.80");
+
+    const std::string remainders = "Rounding Errors";
+    const int remaindersBefore = transactionsNamed(remainders);
+    std::vector<std::string> secondTrip;
+    euroFrancsAndDollarsAgain(atEachStop(secondTrip));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(secondTrip, firstTrip);
+    EXPECT_EQ(transactionsNamed(remainders), remaindersBefore);
+    expectTheSameAfterACrashAndReopening(
+        [this] { return thisMonthOf("Cash") + " " + thisMonthOf("Output VAT : Standard"); }, std::string("154.34 37.80"));
+
+    const auto balances = ownBalances();
+    const auto [read, told] = readIntoNewBooks("01.01.2025", "31.12.2025", folder.filePath("Trip.qif"));
+    EXPECT_EQ(read, balances) << told;
 }
+
 
 // A card spending dropped on the card page onto what its card took that is
 // listed among its payments, and that transaction then taken out: a rate
@@ -595,60 +684,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, CardSpendingLinkReplayedTest,
                                            "a remainder the deletion of the lunch takes along"),
                          [](const auto& info) { return "Way" + std::to_string(info.index); });
 
-// Euro books, the dollar at 0.50 euros. A customer's "Garden" (100.00 +
-// 21 %, 1 September 2025); dollars made home, it reads 242.00, and the euro
-// is given 1.25 dollars from 5 September. Garden is paid so by two payments
-// of 121.00 (10 and 11 September), dropped on it, releasing all 42.00 of its
-// VAT. Euros home again: those are worth 193.60, 72.60 beyond Garden, and a
-// refund of 50.00 euros dropped on it gives back only what was paid beyond,
-// releasing nothing. Dollars home once more: the refund is worth 62.50
-// dollars and opens Garden by that, so the VAT not yet received holds the
-// VAT of it, 10.85, and Garden's sheet okayed unchanged moves nothing. Euros
-// again: paid beyond, nothing held, every report by month as before.
+// Garden paid beyond in euros and refunded 50.00 (see the fixture). Dollars
+// home once more: the refund is worth 62.50 dollars and opens Garden by
+// that, so the VAT not yet received holds the VAT of it, 10.85; Garden's
+// sheet and the refund's okayed unchanged (the refund's is told 236, a rate
+// since its day) move nothing and count no edit. Euros again: paid beyond,
+// nothing held, every report by month as before. A second refund, of 300.00,
+// beyond all that was paid, opens Garden past its whole 121.00: the category
+// holds all its VAT, 21.00, and 42.00 with dollars home; so when the books
+// are opened again, and each account reads the same in new books that
+// import the books' QIF export.
 TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTheInvoiceInAnotherHomeCurrency)
 {
-    newBooksOn(2025, 9, 20, true);
-    ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.50), nullptr);
-    Owners* page = makeCustomer();
-    ASSERT_NE(page, nullptr);
-    newInvoice(*page, "Garden", "100.00");
-    pickHomeCurrency("USD", AlertAnswer::Alternate);
-    ASSERT_EQ(homeSymbol(), "USD");
-    ASSERT_EQ(totalCents("Garden"), 24200);
-    std::shared_ptr<CCurRItem> eur;
-    for (const auto& currency : books().mCurrencyArray())
-        if (currency->mShortName() == "EUR") eur = currency;
-    ASSERT_NE(eur, nullptr);
-    addCurrencyRate(books(), eur, 1.25, 20250905);
-    ASSERT_TRUE(payAndDrop("Garden paid 1", "121.00", "Garden", "10.09.2025"));
-    ASSERT_TRUE(payAndDrop("Garden paid 2", "121.00", "Garden", "11.09.2025"));
-    ASSERT_EQ(openCents("Garden"), 0);
-    ASSERT_EQ(VATCents(), 0);
-
-    pickHomeCurrency("EUR", AlertAnswer::Alternate);
-    ASSERT_EQ(homeSymbol(), "EUR");
-    ASSERT_EQ(openCents("Garden"), -7260);
-    ASSERT_TRUE(payAndDrop("Garden refund", "-50.00", "Garden", "12.09.2025"));
-    EXPECT_EQ(openCents("Garden"), -2260);
-    EXPECT_EQ(VATCents(), 0);
+    ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
     const auto inEuros = reports();
-
     pickHomeCurrency("USD", AlertAnswer::Alternate);
     ASSERT_EQ(homeSymbol(), "USD");
     EXPECT_EQ(openCents("Garden"), 6250);
     EXPECT_EQ(VATCents(), 1085);
 
-    // Garden's sheet opened from its row's menu and okayed unchanged.
-    page = customersPage();
-    ASSERT_NE(page, nullptr);
-    auto& pair = page->pair(true);
-    pair.leftTable()->selectRow(rowOf(pair.leftTableArrayController(), "Garden"));
-    settle();
-    contextItem(pair.leftTable(), "OWNERSMODIFYINVOICE");
-    CPopupWindowAncestor* sheet = page->invoiceSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
-    click(*sheet, "OKButton");
-    settle();
+    const std::vector<std::string> inDollars = figures();
+    const long edits = books().changeCount();
+    EXPECT_EQ(okayUnchanged(true, "Garden"), std::vector<long>{});
+    EXPECT_EQ(okayUnchanged(false, "Garden refund"), std::vector<long>{236});
+    EXPECT_EQ(figures(), inDollars);
+    EXPECT_EQ(books().changeCount(), edits);
     EXPECT_EQ(openCents("Garden"), 6250);
     EXPECT_EQ(VATCents(), 1085);
 
@@ -657,6 +717,89 @@ TEST_F(HomeCurrencyChangeByHandTest, ARefundThatGaveBackWhatWasPaidBeyondOpensTh
     EXPECT_EQ(openCents("Garden"), -2260);
     EXPECT_EQ(VATCents(), 0);
     EXPECT_EQ(reports(), inEuros);
+
+    ASSERT_TRUE(payAndDrop("Garden refund 2", "-300.00", "Garden", "13.09.2025"));
+    EXPECT_EQ(openCents("Garden"), 27740);
+    EXPECT_EQ(VATCents(), 2100);
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    EXPECT_EQ(openCents("Garden"), 43750);
+    EXPECT_EQ(VATCents(), 4200);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(openCents("Garden"), 27740);
+    EXPECT_EQ(VATCents(), 2100);
+    expectTheSameAfterACrashAndReopening([this] { return std::make_pair(openCents("Garden"), VATCents()); },
+                                         std::make_pair(27740L, 2100L));
+
+    const auto balances = ownBalances();
+    const auto [read, told] = readIntoNewBooks("01.01.2025", "31.12.2025", folder.filePath("Refund.qif"));
+    EXPECT_EQ(read, balances) << told;
+}
+
+// Garden paid beyond in euros and refunded 50.00 (see the fixture); a US
+// account, a dinner of 100.00 dollars dated 10 April, before every rate of
+// the dollar, typed in the transaction sheet, and the dollar's rate of today
+// then replaced by 45.00 euros for 100: a trip to dollars and back would move April, so
+// picking dollars asks 619. Cancel: euros stay home, and every figure and
+// report, what Garden leaves open, the VAT it holds and the books' count of
+// edits are as before. Asked again and answered with the change, the refund
+// opens Garden in dollars as it does without the question.
+TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesARefundThatOpensTheInvoiceAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
+    std::shared_ptr<CCurRItem> usd;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->mShortName() == "USD") usd = currency;
+    ASSERT_NE(usd, nullptr);
+    ASSERT_GT(makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0), 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    typeInTheTransactionSheet("Dinner", "10.04.2025", "100.00", "US Account", "Diner", "Restaurant");
+    // The dollar is priced per 100 since it was home.
+    rateInTheSheet("USD", "45.00", "20.09.2025");
+    const auto figuresBefore = figures();
+    const auto reportsBefore = reports();
+    const long edits = books().changeCount();
+
+    const PickedHomeCurrency cancelled = pickHomeCurrency("USD", AlertAnswer::Default);
+    ASSERT_EQ(cancelled.numbers(), std::vector<long>{619});
+    EXPECT_NE(cancelled.shown.find("EUR"), std::string::npos) << cancelled.shown;
+    EXPECT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(figures(), figuresBefore);
+    EXPECT_EQ(reports(), reportsBefore);
+    EXPECT_EQ(books().changeCount(), edits);
+    EXPECT_EQ(openCents("Garden"), -2260);
+    EXPECT_EQ(VATCents(), 0);
+
+    EXPECT_EQ(pickHomeCurrency("USD", AlertAnswer::Alternate).numbers(), std::vector<long>{619});
+    ASSERT_EQ(homeSymbol(), "USD");
+    EXPECT_EQ(openCents("Garden"), 6250);
+    EXPECT_EQ(VATCents(), 1085);
+}
+
+// The same trip made a second time: dollars home again, the refund opens
+// Garden by 62.50 as on the first, and the category should hold the same
+// 10.85. Disabled until that is mended: back in euros the first time, the
+// payments' category lines were typed in euros at their euro values, and the
+// second trip converts them (the second payment releases 5.25 where it
+// released 21.00), so the refund, no longer reckoned to open an invoice
+// whose VAT was released in full, releases nothing and the category holds
+// 15.75. (Those lines are typed anew in euros because the refund, typed in
+// euros with its release in dollars, cannot keep its lines as typed with
+// the others. Leaving it out of that count mends this trip, but then the
+// refund of 300.00 of the test above, its release typed in euros and
+// converted, leaves 26.25 held in dollars where all 42.00 is due.)
+TEST_F(HomeCurrencyChangeByHandTest, DISABLED_ARefundOpensTheInvoiceAlikeOnASecondTrip)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE("trip " + std::to_string(trip));
+        pickHomeCurrency("USD", AlertAnswer::Alternate);
+        EXPECT_EQ(openCents("Garden"), 6250);
+        EXPECT_EQ(VATCents(), 1085);
+        pickHomeCurrency("EUR", AlertAnswer::Alternate);
+        EXPECT_EQ(openCents("Garden"), -2260);
+        EXPECT_EQ(VATCents(), 0);
+    }
 }
 
 // Euro books of 15 September 2025, the dollar made on the currencies page at

@@ -1701,7 +1701,9 @@ TEST_F(HomeCurrencyRoundTripTest, AThirdCurrencysLineComesBackFromATripThroughTw
 // Before, the change from dollars to euros reckoned the line by its worth
 // in dollars, moved on 15 November by the dollar's rate, and booked the
 // Swiss account a rate difference there that the books in euros never
-// held.
+// held. The trip made twice, the watch's sheet okayed unchanged at every
+// stop: the same, and so after a crash and the journal's replay and opened
+// again.
 TEST_F(HomeCurrencyRoundTripTest, ALineBeforeEveryRateOfItsAccountsCurrencyTakesNoDifferenceOfTheHomeRates)
 {
     householdBooks();
@@ -1717,14 +1719,31 @@ TEST_F(HomeCurrencyRoundTripTest, ALineBeforeEveryRateOfItsAccountsCurrencyTakes
     ASSERT_EQ(lineOf(before[2], "Watches"), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
     const std::string differences = localized("currencyFluctuations") + "CHF";
 
-    chooseHomeCurrency(frame(), "GBP");
-    chooseHomeCurrency(frame(), "USD");
-    chooseHomeCurrency(frame(), "EUR");
-    const auto after = reports();
-    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
-    EXPECT_EQ(lineOf(after[0], "Swiss Account"), lineOf(before[0], "Swiss Account"));
-    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    booksPath = folder.filePath("Watch.books");
+    controller.saveAs(window());
+    settle();
+    // The trip made twice; at each stop the watch's sheet, okayed as it
+    // came, is told its franc has a rate since its day and moves nothing.
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE("trip " + std::to_string(trip));
+        for (const char* home : {"GBP", "USD", "EUR"}) {
+            chooseHomeCurrency(frame(), home);
+            const std::vector<std::string> atThisStop = figures();
+            const long edits = books().changeCount();
+            CCreateTransactionPopupController* sheet = modify("Watch");
+            ASSERT_NE(sheet, nullptr);
+            okayUnchangedIsToldTheRateChanged(*sheet);
+            EXPECT_EQ(figures(), atThisStop) << home;
+            EXPECT_EQ(books().changeCount(), edits) << home;
+        }
+        const auto after = reports();
+        EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+        EXPECT_EQ(lineOf(after[0], "Swiss Account"), lineOf(before[0], "Swiss Account"));
+        EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    }
+    expectTheSameAfterACrashAndReopening(reports());
 }
+
 
 // The household's euro books, whose US account took a rate difference of
 // 29.20 on 15 November, and pounds at 1.15 euro. Dollars made home, then

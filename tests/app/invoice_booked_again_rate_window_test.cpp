@@ -245,7 +245,10 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayTakesThatDays
 // sides hold 121.00 dollars, and so after a crash and the journal's replay,
 // and saved and opened again. The VAT line kept its euros and took the new
 // day's worth of them, 3,047.89 beside the other side's 121.00, and the
-// invoice was saved unbalanced.
+// invoice was saved unbalanced. Moved to that day again, or okayed as it
+// came, nothing moves and no edit is counted; moved on and back, the past
+// months read as when first moved; taken to euros and back twice, both
+// sides still hold the same.
 TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayBalancesWhereALineIsHeldInItsAccountsCurrency)
 {
     today(2008, 6, 1);
@@ -280,8 +283,33 @@ TEST_F(InvoiceBookedAgainRateWindowTest, AnInvoiceMovedToAnotherDayBalancesWhere
     booksPath = folder.filePath("Garden.books");
     controller.saveAs(window());
     settle();
+    const std::vector<std::string> moved = figures();
+
+    // Moved to the same day again, or its sheet okayed as it came: nothing
+    // moves and no edit is counted. Moved on and back: as when first moved.
+    for (const char* day : {static_cast<const char*>("03.03.2008"), static_cast<const char*>(nullptr)}) {
+        const long edits = books().changeCount();
+        invoiceInTheSheet(true, "100.00", day);
+        EXPECT_EQ(figures(), moved) << (day ? day : "okayed as it came");
+        EXPECT_EQ(books().changeCount(), edits) << (day ? day : "okayed as it came");
+    }
+    const std::vector<std::string> monthsMoved = pastMonths();
+    for (const char* day : {"05.03.2008", "12.11.2008", "03.03.2008"}) {
+        invoiceInTheSheet(true, "100.00", day);
+        EXPECT_EQ(homeSides(), "121.00 121.00") << day;
+    }
+    EXPECT_EQ(pastMonths(), monthsMoved);
+
+    // Euros home and dollars again, twice: the same.
+    for (int trip = 1; trip <= 2; ++trip) {
+        chooseHomeCurrency(frame(), "EUR");
+        EXPECT_EQ(homeSides(), "157.30 157.30") << "trip " << trip;
+        chooseHomeCurrency(frame(), "USD");
+        EXPECT_EQ(homeSides(), "121.00 121.00") << "trip " << trip;
+    }
     expectTheSameAfterACrashAndReopening(homeSides, homeSides());
 }
+
 
 } // namespace
 } // namespace ch

@@ -597,6 +597,33 @@ protected:
         asBefore("opened again");
     }
 
+    // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when
+    // a dollar cost 3.40 euros, and paid in full as typed by "First" (1.52)
+    // and "Second" (1.51) on 10 September, when it cost 1.50, each dropped on
+    // it; saved; dollars made home: Garden is worth 0.89, First releases 0.18
+    // of its VAT and Second gives back 0.02.
+    void gardenPaidByFirstAndSecondThenDollarsHome()
+    {
+        Owners* page = customerWithTheDollarAtTwoRates();
+        ASSERT_NE(page, nullptr);
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 1.50);
+        newInvoice(*page, "Garden", "2.50");
+        ASSERT_EQ(totalCents("Garden"), 303);
+        ASSERT_TRUE(payAndDrop(*page, "First", "1.52", "Garden"));
+        ASSERT_TRUE(payAndDrop(*page, "Second", "1.51", "Garden"));
+        ASSERT_EQ(openCents("Garden"), 0);
+        ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 27);
+        ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+        saveAsGarden();
+
+        makeDollarsHome();
+        ASSERT_EQ(totalCents("Garden"), 89);
+        ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 18);
+        ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, -2);
+        ASSERT_EQ(VATCents(), 0);
+    }
+
     // The payment's lines on the VAT category and on the others, in cents.
     std::pair<long, long> releasedAndIncome(const std::shared_ptr<CTrnSItem>& payment)
     {
@@ -1199,24 +1226,7 @@ class APaymentTakenOffAfterAChangeTest : public PaymentCentsWindowTest,
 TEST_P(APaymentTakenOffAfterAChangeTest, TheOtherReleasesItsShareAsTyped)
 {
     const std::string how = GetParam();
-    Owners* page = customerWithTheDollarAtTwoRates();
-    ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 1.50);
-    newInvoice(*page, "Garden", "2.50");
-    ASSERT_EQ(totalCents("Garden"), 303);
-    ASSERT_TRUE(payAndDrop(*page, "First", "1.52", "Garden"));
-    ASSERT_TRUE(payAndDrop(*page, "Second", "1.51", "Garden"));
-    ASSERT_EQ(openCents("Garden"), 0);
-    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 27);
-    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
-    saveAsGarden();
-
-    makeDollarsHome();
-    ASSERT_EQ(totalCents("Garden"), 89);
-    ASSERT_EQ(releasedAndIncome(transaction("First", 6)).first, 18);
-    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, -2);
-    ASSERT_EQ(VATCents(), 0);
+    ASSERT_NO_FATAL_FAILURE(gardenPaidByFirstAndSecondThenDollarsHome());
 
     if (how == "deleted") {
         ASSERT_NE(selectTransaction("First"), nullptr);
@@ -1251,8 +1261,81 @@ TEST_P(APaymentTakenOffAfterAChangeTest, TheOtherReleasesItsShareAsTyped)
     EXPECT_EQ(VATCents(), 27);
 }
 
+
 INSTANTIATE_TEST_SUITE_P(Ways, APaymentTakenOffAfterAChangeTest, ::testing::Values("deleted", "unlinked"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The same Garden and payments, dollars made home; both then taken off
+// Garden with Unlink Payments from its row's menu: neither releases any of
+// its VAT, and the category holds all of it, 0.16. Unlink Payments chosen
+// again, and Unlink Payment on First, with nothing left to unlink, and Garden's sheet and each payment's
+// okayed unchanged move nothing and leave the books' count of edits as it
+// was; so after a crash and the journal's replay and opened again. Euros home
+// again, the category holds Garden's whole 0.53; dollars once more, 0.16.
+// (Chosen again, Unlink Payments counted an edit with nothing to unlink.)
+TEST_F(PaymentCentsWindowTest, BothPaymentsUnlinkedAfterAChangeReleaseNoneAndUnlinkingAgainChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenPaidByFirstAndSecondThenDollarsHome());
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    const auto releaseNone = [&](long vat) {
+        for (const char* payment : {"First", "Second"}) {
+            EXPECT_LE(transaction(payment, 6)->mReferenceObjectId().value_or(-1), 0) << payment;
+            EXPECT_EQ(releasedAndIncome(transaction(payment, 6)), std::make_pair(0L, 101L)) << payment;
+        }
+        EXPECT_EQ(VATCents(), vat);
+    };
+    releaseNone(16);
+
+    const std::vector<std::string> before = figures();
+    const long edits = books().changeCount();
+    chooseOnRow(true, "Garden", "OWNERSUNLINKPAYMENTS");
+    EXPECT_EQ(figures(), before) << "Garden's payments unlinked again";
+    EXPECT_EQ(books().changeCount(), edits) << "Garden's payments unlinked again";
+    chooseOnRow(false, "First", "OWNERSUNLINKPAYMENT", true);
+    EXPECT_EQ(figures(), before) << "First unlinked again";
+    EXPECT_EQ(books().changeCount(), edits) << "First unlinked again";
+    sheetsOkayedUnchangedMoveNothing({"First", "Second"});
+    releaseNone(16);
+    expectTheSameAfterACrashAndReopening([&] { return VATCents(); }, 16L);
+
+    makeDollarsHome("EUR");
+    for (const char* payment : {"First", "Second"})
+        EXPECT_EQ(releasedAndIncome(transaction(payment, 6)).first, 0) << payment;
+    EXPECT_EQ(VATCents(), 53);
+    makeDollarsHome();
+    releaseNone(16);
+}
+
+// The same Garden and payments, dollars made home; Second unlinked and
+// dropped on Garden again, then First unlinked: Garden is owed 1.52 euros as
+// typed, and Second releases its share by what it paid, 0.08 of the 0.16.
+// Euros home again it releases its share of 0.53 by what it paid, 0.26,
+// leaving 0.27 on the category, as when it was never dropped again; its
+// sheet and Garden's okayed unchanged move nothing; dollars home once more,
+// it releases its 0.08 as before, and so in euros again after a crash and
+// opened again. Dropped while dollars were home, its category lines are
+// typed in dollars: converted, they read 0.12 euros, and the category held
+// 0.41.
+TEST_F(PaymentCentsWindowTest, APaymentDroppedAgainInAnotherHomeCurrencyReleasesItsShareBackHome)
+{
+    ASSERT_NO_FATAL_FAILURE(gardenPaidByFirstAndSecondThenDollarsHome());
+    chooseOnRow(false, "Second", "OWNERSUNLINKPAYMENT", true);
+    ASSERT_TRUE(dropOnto("Second", "Garden"));
+    chooseOnRow(false, "First", "OWNERSUNLINKPAYMENT", true);
+    ASSERT_EQ(releasedAndIncome(transaction("Second", 6)).first, 8);
+    ASSERT_EQ(VATCents(), 8);
+
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), std::make_pair(26L, 125L));
+    EXPECT_EQ(VATCents(), 27);
+    sheetsOkayedUnchangedMoveNothing({"Second"});
+    makeDollarsHome();
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 8);
+    EXPECT_EQ(VATCents(), 8);
+    makeDollarsHome("EUR");
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    expectTheSameAfterACrashAndReopening([this] { return VATCents(); }, 27L);
+}
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
 // dollar cost 3.40 euros, and paid 1.01 three times on 10 September, when it

@@ -16,6 +16,7 @@
 
 #include "../ui/sheets/sheet_test_support.h"
 #include "app_test_steps.h"
+#include "qif_steps.h"
 #include "document/MyDocument.h"
 #include "document/arguments/AccountArguments.h"
 #include "import/views/CExportTransactionController.h"
@@ -32,7 +33,7 @@ namespace {
 
 using namespace ch::test;
 
-class QifBetweenBooksTest : public ApplicationFixture {
+class QifBetweenBooksTest : public QifSteps<ApplicationFixture> {
 protected:
     QifBetweenBooksTest()
     {
@@ -67,41 +68,6 @@ protected:
     }
 
     const CAccount* account(const char* name) { return books().accounting()->GetAccountForName(name); }
-
-    // File > Export Transactions… as QIF for the days typed.
-    void exportQif(const QString& from, const QString& to, const QString& path)
-    {
-        choose(QString::fromStdString(localized("EXPORTMENUITEM")));
-        auto* sheet = dynamic_cast<CExportTransactionController*>(window().books().lastSheet());
-        ASSERT_TRUE(sheet && sheet->isVisible());
-        QAbstractButton* qif = sheet->exportFormatMatrix->button(2);
-        QTest::mouseClick(qif, Qt::LeftButton, {}, QPoint(8, qif->height() / 2));
-        typeInto(sheet->findChild<QWidget*>("dateFromField"), from);
-        typeInto(sheet->findChild<QWidget*>("dateToField"), to);
-        click(*sheet, "OKButton");
-        settle();
-        saveInPanel(frame(), path);
-        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    }
-
-    // File > Import > QIF Statement… of the file, then Import on the page;
-    // what the reading told.
-    std::string importQif(const QString& path)
-    {
-        statementPath = path;
-        environment.alerts().clear();
-        choose(QString::fromStdString(localized("IMPORTQIFMENUITEM")));
-        std::string told;
-        for (const auto& record : environment.alerts().records()) told += record.alert.message + "\n";
-        auto* page = dynamic_cast<ImportPage*>(frame().mainTab("Import"));
-        EXPECT_NE(page, nullptr);
-        if (!page) return told;
-        auto* button = page->findChild<QPushButton*>("mImportButton");
-        EXPECT_TRUE(button && button->isEnabled());
-        if (button) QTest::mouseClick(button, Qt::LeftButton);
-        settle();
-        return told;
-    }
 
     void newBooks()
     {

@@ -750,7 +750,9 @@ void GXOwnerViewController::makeCreditnoteAsked()
 void GXOwnerViewController::unlinkPaymentsAsked()
 {
     const auto invoice = selectedInvoiceTransaction(true);
-    if (!invoice) return;
+    // With nothing linked there is nothing to undo: sent all the same, the
+    // command would mark the books edited.
+    if (!invoice || !invoice->hasPayments()) return;
     sendTransactionCommand(mMyDocument, kUnlinkInvoicePaymentsCommand, invoice);
     refresh();
 }
