@@ -19,6 +19,7 @@
 #include "model/CTransaction.h"
 #include "model/SettledSum.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/CDecimal.h"
 #include "model/foundation/CLocalize.h"
 
 namespace ch {
@@ -254,23 +255,65 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     const CNamedListArray* history = currency.Get_mHistoryList();
     if (!history) return;
     const DateT today = CDate::GetNowAsDateT();
+    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    // Today's rate is the one the account's balance is worth now: what it
+    // differs by is today's remainder.
+    auto ofThePast = [&](const CCurrencyRate* rate) {
+        return rate && rate->Get_mValidFrom() < today && rate->Get_mConversionQuantity() != 0 &&
+               rate->Get_mConversionFactor() > 0.0 && !rate->KeptForAChange();
+    };
     std::vector<const CCurrencyRate*> rates;
     for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
         const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
-        // Today's rate is the one the account's balance is worth now: what
-        // it differs by is today's remainder.
-        if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
-            rate->Get_mConversionQuantity() != 0 && !rate->KeptForAChange())
-            rates.push_back(rate);
+        if (ofThePast(rate) && rate->Get_mCurrencyId() == newHome) rates.push_back(rate);
     }
+    // A history given only in another currency (the home one of the days
+    // its rates were typed) valued the account at home there, on each of its
+    // days; the new home weighs it through that currency on the day. Taken
+    // only where no rate is given in the new home, so that one history is
+    // never read twice.
+    const bool throughAnother = rates.empty() && home;
+    if (throughAnother)
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+            const CCurrency* in = rate ? booking::FindCurrency(account.Get_Document(), rate->Get_mCurrencyId()) : nullptr;
+            if (ofThePast(rate) && in && in != &currency && in->Get_mCurrencyType() == currency_type::kCurrency)
+                rates.push_back(rate);
+        }
     std::stable_sort(rates.begin(), rates.end(),
                      [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
+    // One unit of the currency in the new home by each rate, from its day.
+    std::vector<double> perUnit;
+    for (const CCurrencyRate* rate : rates) {
+        double unit = rate->Get_mConversionFactor() / rate->Get_mConversionQuantity();
+        if (rate->Get_mCurrencyId() != newHome)
+            if (const CCurrency* in = booking::FindCurrency(account.Get_Document(), rate->Get_mCurrencyId()))
+                if (const double homeWorth = WorthOnTheDay(*home, rate->Get_mValidFrom(), 0); homeWorth > 0.0)
+                    unit *= WorthOnTheDay(*in, rate->Get_mValidFrom(), 0) / homeWorth;
+        perUnit.push_back(unit);
+    }
     const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
     // A line of a day no rate between the two currencies prices was
     // converted at the current rate, as it was when typed at home: the later
     // rates of the history never valued it, and move no past month for it.
-    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    // Through another currency, the rates say nothing of how the new home
+    // valued the line: one typed while it was home took the current rate,
+    // or the amount typed beside it, and kept it, the change converting it
+    // back to that. Only a line the change brought to its day's rate was
+    // valued by the history, and follows its later rates.
     auto pricedOnItsDay = [&](const CDebit& line) {
+        if (throughAnother) {
+            const DateT day = line.Get_mDate();
+            const ObjectIdT transaction = line.Get_mTransactionId();
+            if (!OwnRateOfTheDay(currency, day, transaction) ||
+                !OldHomePricedInNewHomeOnTheDay(currency, *home, day, transaction))
+                return false;
+            const double atItsDay =
+                account.LineAmountInOwnCurrency(line) * OldHomeInNewHome(currency, *home, day, transaction);
+            // The line rounded, and a unit its transaction's lines may have
+            // moved to balance.
+            return std::fabs(line.Get_mLocalAmount() - atItsDay) < 3.0 * CDecimal::HalfAUnit();
+        }
         return !home || RateOfTheDayIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
                RateOfTheDayIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
     };
@@ -318,14 +361,19 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // way live and the other after a replay.
         double value = SettledSum(unpriced);
         for (const auto& [at, held] : heldAt)
-            value += CCurrency::RoundAmount(SettledSum(held) * rates[at]->Get_mConversionFactor() /
-                                            rates[at]->Get_mConversionQuantity());
+            value += CCurrency::RoundAmount(SettledSum(held) * perUnit[at]);
         const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
             const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
             const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
-            BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
-                               rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
+            // Weighed through another currency, the description tells one
+            // unit in the new home, as the difference was reckoned.
+            if (throughAnother)
+                BookRateDifference(account, difference, 1, 1, perUnit[k > 0 ? k - 1 : k], perUnit[k], &currency,
+                                   std::nullopt, rate->Get_mValidFrom());
+            else
+                BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
+                                   rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
         }
         before = rate;
     }

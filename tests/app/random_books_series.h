@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
-    "the mend of a change of home currency away from an account's own currency, whose history is given in a "
-    "former home currency, that books the account again the rate differences that home held";
 constexpr const char* kAwaitsAPaidInvoiceOpenAfterATrip =
     "the mend of an invoice paid in full that reads an amount open after two changes of home currency";
 constexpr const char* kAwaitsSupplierInvoiceLinesAfterFourHomes =
@@ -2319,9 +2316,7 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3177910196, 813651327, 621607975, 2969185509) "
                          "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
                          "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
-                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)"),
-         kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)")},
         // Seed 130562 at 200 steps, cut to 73: a customer payment of
         // February 2008 beyond the one that paid its invoice in full at home
         // released none of its VAT (Other Income 139.97, Category 50 0.00).
