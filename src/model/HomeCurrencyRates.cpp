@@ -305,7 +305,10 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         if (throughAnother) {
             const DateT day = line.Get_mDate();
             const ObjectIdT transaction = line.Get_mTransactionId();
+            // A rate of the new home given in the account's currency priced
+            // the line through the new home's history, not this one.
             if (!OwnRateOfTheDay(currency, day, transaction) ||
+                RateOfTheDayIn(*home, currency.Get_Id(), day, transaction) ||
                 !OldHomePricedInNewHomeOnTheDay(currency, *home, day, transaction))
                 return false;
             const double atItsDay =
