@@ -2317,6 +2317,31 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
                          "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
                          "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)")},
+        // Another currency made home, in which the first home takes a rate
+        // from 26 January 2009 and a new currency 1.01 from 12 December
+        // 2008 and 1.31 from 27 February 2009, in their histories alone;
+        // the new one made home, an account kept in it, the first home
+        // again, the new one, a booking there of a past day, and the first
+        // again. The new currency's history is given in a home of the way
+        // only: weighed through it for every line with a rate of its day,
+        // the last change booked 190.20 on 27 February 2009 that the books
+        // in the first home never held (seed 130562 at 200 steps, cut to 15).
+        {"a history given in a home of the way only, weighed through it on a change back, books no difference a home never held",
+         stepsFromReport("HomeCurrency(3249191341, 2661280060, 3186135212, 1939002395) "
+                         "PaymentInParts(4188505759, 396858393, 3525069421, 297065300) "
+                         "HomeCurrency(3535228764, 1550222650, 3405828457, 1386965514) "
+                         "RateChange(1609296326, 2702783950, 3159277207, 1376558914) "
+                         "NewCurrency(2487429261, 1777763398, 2204485401, 719067028) "
+                         "RateChange(3394058862, 1283809828, 3100312300, 3582251181) "
+                         "RateChange(2556750848, 959094621, 850205101, 2184350601) "
+                         "ModifyCategory(1625314915, 1459329348, 449240827, 352351448) "
+                         "DeleteCategory(2106674184, 1192466926, 2254674588, 945041457) "
+                         "CutAndPaste(1907799531, 1837027251, 2915762202, 2559009854) "
+                         "NewAccount(3783718189, 3860457844, 3189879786, 3167524646) "
+                         "HomeCurrency(334852043, 1358318310, 2653208933, 1888020299) "
+                         "HomeCurrency(2259450017, 1425156019, 2684546767, 1371634041) "
+                         "Booking(2205928311, 393957404, 3716137158, 261119737) "
+                         "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)")},
         // Seed 130562 at 200 steps, cut to 73: a customer payment of
         // February 2008 beyond the one that paid its invoice in full at home
         // released none of its VAT (Other Income 139.97, Category 50 0.00).
