@@ -282,16 +282,19 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         }
     std::stable_sort(rates.begin(), rates.end(),
                      [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
+    // One unit of the currency in the new home by a rate, weighed through
+    // the currency it is given in as a booking of the day is.
+    auto unitOn = [&](const CCurrencyRate& rate, DateT day) {
+        double unit = rate.Get_mConversionFactor() / rate.Get_mConversionQuantity();
+        if (rate.Get_mCurrencyId() != newHome)
+            if (const CCurrency* in = booking::FindCurrency(account.Get_Document(), rate.Get_mCurrencyId()))
+                if (const double homeWorth = WorthOnTheDay(*home, day, 0); homeWorth > 0.0)
+                    unit *= WorthOnTheDay(*in, day, 0) / homeWorth;
+        return unit;
+    };
     // One unit of the currency in the new home by each rate, from its day.
     std::vector<double> perUnit;
-    for (const CCurrencyRate* rate : rates) {
-        double unit = rate->Get_mConversionFactor() / rate->Get_mConversionQuantity();
-        if (rate->Get_mCurrencyId() != newHome)
-            if (const CCurrency* in = booking::FindCurrency(account.Get_Document(), rate->Get_mCurrencyId()))
-                if (const double homeWorth = WorthOnTheDay(*home, rate->Get_mValidFrom(), 0); homeWorth > 0.0)
-                    unit *= WorthOnTheDay(*in, rate->Get_mValidFrom(), 0) / homeWorth;
-        perUnit.push_back(unit);
-    }
+    for (const CCurrencyRate* rate : rates) perUnit.push_back(unitOn(*rate, rate->Get_mValidFrom()));
     const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
     // A line of a day no rate between the two currencies prices was
     // converted at the current rate, as it was when typed at home: the later
@@ -342,6 +345,14 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // for earlier rates are among them.
         std::map<std::size_t, double> heldAt;
         double unpriced = 0.0, worth = 0.0;
+        // Through another currency, what the rate moved the lines by since
+        // the one that valued them before, both weighed on its day: the
+        // difference is a new booking of that day, weighed back so, and
+        // comes back to what the rate moved. The lines' values may have
+        // been weighed otherwise: a rate of the new home entered for a
+        // past day after they were booked does not price them, but prices
+        // the difference.
+        double moved = 0.0;
         for (const auto& [list, side] : {std::pair{account.Get_mDebitlist(), 1.0}, std::pair{account.Get_mCreditList(), -1.0}}) {
             for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
                 auto* line = static_cast<CDebit*>(list->ObjectAt(i));
@@ -357,6 +368,17 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                     }
                 if (at > k) unpriced += lineWorth;
                 else heldAt[at] += sign * side * account.LineAmountInOwnCurrency(*line);
+                if (!throughAnother || at > k) continue;
+                const CCurrencyRate* valuedBy =
+                    OwnRateOfTheDay(currency, line->Get_mDate(), line->Get_mTransactionId());
+                for (std::size_t j = k; j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
+                    if (rates[j]->Prices(line->Get_mTransactionId())) {
+                        valuedBy = rates[j];
+                        break;
+                    }
+                if (valuedBy && valuedBy != rates[at])
+                    moved += sign * side * account.LineAmountInOwnCurrency(*line) *
+                             (unitOn(*rates[at], rate->Get_mValidFrom()) - unitOn(*valuedBy, rate->Get_mValidFrom()));
             }
         }
         // Settled: the lists hold their lines in another order once the
@@ -365,7 +387,8 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         double value = SettledSum(unpriced);
         for (const auto& [at, held] : heldAt)
             value += CCurrency::RoundAmount(SettledSum(held) * perUnit[at]);
-        const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
+        const double difference = throughAnother ? CCurrency::RoundAmount(SettledSum(moved))
+                                                 : CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
             const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
             const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
