@@ -19,6 +19,7 @@
 #include "model/CTransaction.h"
 #include "model/SettledSum.h"
 #include "model/foundation/CDate.h"
+#include "model/foundation/CDecimal.h"
 #include "model/foundation/CLocalize.h"
 
 namespace ch {
@@ -312,23 +313,71 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
     const CNamedListArray* history = currency.Get_mHistoryList();
     if (!history) return;
     const DateT today = CDate::GetNowAsDateT();
+    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    // Today's rate is the one the account's balance is worth now: what it
+    // differs by is today's remainder.
+    auto ofThePast = [&](const CCurrencyRate* rate) {
+        return rate && rate->Get_mValidFrom() < today && rate->Get_mConversionQuantity() != 0 &&
+               rate->Get_mConversionFactor() > 0.0 && !rate->KeptForAChange();
+    };
     std::vector<const CCurrencyRate*> rates;
     for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
         const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
-        // Today's rate is the one the account's balance is worth now: what
-        // it differs by is today's remainder.
-        if (rate && rate->Get_mCurrencyId() == newHome && rate->Get_mValidFrom() < today &&
-            rate->Get_mConversionQuantity() != 0 && !rate->KeptForAChange())
-            rates.push_back(rate);
+        if (ofThePast(rate) && rate->Get_mCurrencyId() == newHome) rates.push_back(rate);
     }
+    // A history given only in another currency (the home one of the days
+    // its rates were typed) valued the account at home there, on each of its
+    // days; the new home weighs it through that currency on the day. Taken
+    // only where no rate is given in the new home, so that one history is
+    // never read twice.
+    const bool throughAnother = rates.empty() && home;
+    if (throughAnother)
+        for (ArrayIndexT i = 1; i <= static_cast<ArrayIndexT>(history->GetCount()); ++i) {
+            const auto* rate = static_cast<const CCurrencyRate*>(history->ObjectAt(i));
+            const CCurrency* in = rate ? booking::FindCurrency(account.Get_Document(), rate->Get_mCurrencyId()) : nullptr;
+            if (ofThePast(rate) && in && in != &currency && in->Get_mCurrencyType() == currency_type::kCurrency)
+                rates.push_back(rate);
+        }
     std::stable_sort(rates.begin(), rates.end(),
                      [](const CCurrencyRate* a, const CCurrencyRate* b) { return a->Get_mValidFrom() < b->Get_mValidFrom(); });
+    // One unit of the currency in the new home by a rate, weighed through
+    // the currency it is given in as a booking of the day is.
+    auto unitOn = [&](const CCurrencyRate& rate, DateT day) {
+        double unit = rate.Get_mConversionFactor() / rate.Get_mConversionQuantity();
+        if (rate.Get_mCurrencyId() != newHome)
+            if (const CCurrency* in = booking::FindCurrency(account.Get_Document(), rate.Get_mCurrencyId()))
+                if (const double homeWorth = WorthOnTheDay(*home, day, 0); homeWorth > 0.0)
+                    unit *= WorthOnTheDay(*in, day, 0) / homeWorth;
+        return unit;
+    };
+    // One unit of the currency in the new home by each rate, from its day.
+    std::vector<double> perUnit;
+    for (const CCurrencyRate* rate : rates) perUnit.push_back(unitOn(*rate, rate->Get_mValidFrom()));
     const double sign = account.thisIsAPropretyAccount() ? -1.0 : 1.0;
     // A line of a day no rate between the two currencies prices was
     // converted at the current rate, as it was when typed at home: the later
     // rates of the history never valued it, and move no past month for it.
-    const CCurrency* home = booking::FindCurrency(account.Get_Document(), newHome);
+    // Through another currency, the rates say nothing of how the new home
+    // valued the line: one typed while it was home took the current rate,
+    // or the amount typed beside it, and kept it, the change converting it
+    // back to that. Only a line the change brought to its day's rate was
+    // valued by the history, and follows its later rates.
     auto pricedOnItsDay = [&](const CDebit& line) {
+        if (throughAnother) {
+            const DateT day = line.Get_mDate();
+            const ObjectIdT transaction = line.Get_mTransactionId();
+            // A rate of the new home given in the account's currency priced
+            // the line through the new home's history, not this one.
+            if (!OwnRateOfTheDay(currency, day, transaction) ||
+                RateOfTheDayIn(*home, currency.Get_Id(), day, transaction) ||
+                !OldHomePricedInNewHomeOnTheDay(currency, *home, day, transaction))
+                return false;
+            const double atItsDay =
+                account.LineAmountInOwnCurrency(line) * OldHomeInNewHome(currency, *home, day, transaction);
+            // The line rounded, and a unit its transaction's lines may have
+            // moved to balance.
+            return std::fabs(line.Get_mLocalAmount() - atItsDay) < 3.0 * CDecimal::HalfAUnit();
+        }
         return !home || RateOfTheDayIn(currency, newHome, line.Get_mDate(), line.Get_mTransactionId()) ||
                RateOfTheDayIn(*home, currency.Get_Id(), line.Get_mDate(), line.Get_mTransactionId());
     };
@@ -354,6 +403,14 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // for earlier rates are among them.
         std::map<std::size_t, double> heldAt;
         double unpriced = 0.0, worth = 0.0;
+        // Through another currency, what the rate moved the lines by since
+        // the one that valued them before, both weighed on its day: the
+        // difference is a new booking of that day, weighed back so, and
+        // comes back to what the rate moved. The lines' values may have
+        // been weighed otherwise: a rate of the new home entered for a
+        // past day after they were booked does not price them, but prices
+        // the difference.
+        double moved = 0.0;
         for (const auto& [list, side] : {std::pair{account.Get_mDebitlist(), 1.0}, std::pair{account.Get_mCreditList(), -1.0}}) {
             for (ArrayIndexT i = 1; list && i <= static_cast<ArrayIndexT>(list->GetCount()); ++i) {
                 auto* line = static_cast<CDebit*>(list->ObjectAt(i));
@@ -369,6 +426,17 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
                     }
                 if (at > k) unpriced += lineWorth;
                 else heldAt[at] += sign * side * account.LineAmountInOwnCurrency(*line);
+                if (!throughAnother || at > k) continue;
+                const CCurrencyRate* valuedBy =
+                    OwnRateOfTheDay(currency, line->Get_mDate(), line->Get_mTransactionId());
+                for (std::size_t j = k; j-- > 0 && rates[j]->Get_mValidFrom() > line->Get_mDate();)
+                    if (rates[j]->Prices(line->Get_mTransactionId())) {
+                        valuedBy = rates[j];
+                        break;
+                    }
+                if (valuedBy && valuedBy != rates[at])
+                    moved += sign * side * account.LineAmountInOwnCurrency(*line) *
+                             (unitOn(*rates[at], rate->Get_mValidFrom()) - unitOn(*valuedBy, rate->Get_mValidFrom()));
             }
         }
         // Settled: the lists hold their lines in another order once the
@@ -376,14 +444,20 @@ void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, Obje
         // way live and the other after a replay.
         double value = SettledSum(unpriced);
         for (const auto& [at, held] : heldAt)
-            value += CCurrency::RoundAmount(SettledSum(held) * rates[at]->Get_mConversionFactor() /
-                                            rates[at]->Get_mConversionQuantity());
-        const double difference = CCurrency::RoundAmount(value - SettledSum(worth));
+            value += CCurrency::RoundAmount(SettledSum(held) * perUnit[at]);
+        const double difference = throughAnother ? CCurrency::RoundAmount(SettledSum(moved))
+                                                 : CCurrency::RoundAmount(value - SettledSum(worth));
         if (std::fabs(difference) > kNoDifference) {
             const QtyT quantityBefore = before ? before->Get_mConversionQuantity() : rate->Get_mConversionQuantity();
             const double factorBefore = before ? before->Get_mConversionFactor() : rate->Get_mConversionFactor();
-            BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
-                               rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
+            // Weighed through another currency, the description tells one
+            // unit in the new home, as the difference was reckoned.
+            if (throughAnother)
+                BookRateDifference(account, difference, 1, 1, perUnit[k > 0 ? k - 1 : k], perUnit[k], &currency,
+                                   std::nullopt, rate->Get_mValidFrom());
+            else
+                BookRateDifference(account, difference, quantityBefore, rate->Get_mConversionQuantity(), factorBefore,
+                                   rate->Get_mConversionFactor(), &currency, std::nullopt, rate->Get_mValidFrom());
         }
         before = rate;
     }

@@ -85,8 +85,10 @@ void KeepTodaysRateFrom(CCurrency& oldHome, const CCurrency& newHome, DateT firs
 // lines dated before the rate hold, each at the latest rate since its day
 // that prices its transaction (that rate, for every transaction it
 // prices), less what they are worth. A rate that prices none of them books
-// nothing on its day. Its lines are converted already; the account's own
-// balance is not moved.
+// nothing on its day. Without a rate in `newHome`, the rates given in other
+// currencies, weighed in `newHome` on their days, for the lines the change
+// brought to their day's rate. Its lines are converted already; the
+// account's own balance is not moved.
 void BookRateDifferencesOfTheirDays(CAccount& account, CCurrency& currency, ObjectIdT newHome);
 
 // A booking made as `was` is back as `now` (a cut transaction pasted

@@ -1747,19 +1747,12 @@ TEST_F(HomeCurrencyRoundTripTest, ALineBeforeEveryRateOfItsAccountsCurrencyTakes
 
 // The household's euro books, whose US account took a rate difference of
 // 29.20 on 15 November, and pounds at 1.15 euro. Dollars made home, then
-// pounds, then euros again: every past month should read as before, and
-// the account its difference of 15 November. Disabled: it awaits a mend.
-// Today the dollars' stay at home drops the difference; from dollars to
-// pounds only the dollar's rates given in pounds book one again, and the
-// dollar's history is given in euros alone; from pounds to euros the
-// account, kept in a third currency, takes differences of the rates
-// between pounds and euros only. So the account reads 1,304.80 at the end
-// of November, the 29.20 comes back as today's correction, and no
-// difference is listed. Weighing the euro-given rates through the euro on
-// the way to pounds mends this case, but books differences a home never
-// held where the history is given in a currency that was home only on the
-// way (through dollars first made home from another currency).
-TEST_F(HomeCurrencyRoundTripTest, DISABLED_AnAccountsOwnRatesGivenInAThirdCurrencyBookItsDifferencesWhenItLeavesHome)
+// pounds, then euros again: every past month reads as before, and the
+// account its difference of 15 November. The dollars' stay at home drops
+// the difference, and the dollar's history is given in euros alone: on
+// the way to pounds, the account's lines, brought to their day's rate,
+// take the differences of that history weighed through the euro.
+TEST_F(HomeCurrencyRoundTripTest, AnAccountsOwnRatesGivenInAThirdCurrencyBookItsDifferencesWhenItLeavesHome)
 {
     householdBooks();
     ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
@@ -1779,6 +1772,46 @@ TEST_F(HomeCurrencyRoundTripTest, DISABLED_AnAccountsOwnRatesGivenInAThirdCurren
     EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
     EXPECT_EQ(lineOf(after[0], "US Account"), lineOf(before[0], "US Account"));
     EXPECT_EQ(listed(differences).size(), 1u) << ::testing::PrintToString(listed(differences));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
+// The household's euro books and pounds at 1.15 euro, made home; francs
+// made there at 0.80 pound, with 0.78 from 1 October and 0.83 from 15
+// November in their history; euros made home again. A Swiss account kept
+// in francs pays a watch of 100.00 euros dated 20 October: typed in euros,
+// whose francs' rates are given in pounds, it is worth what was typed, and
+// the books in euros book no rate difference for it. Francs made home and
+// euros again: every past month reads as before, and still no difference
+// is listed. Weighing the pound-given history through the pound on the way
+// back took the line for one of its day's rate and booked the account the
+// move of 15 November, a difference the books in euros never held.
+TEST_F(HomeCurrencyRoundTripTest, AHistoryGivenInACurrencyHomeOnlyOnTheWayBooksNoDifferenceAHomeNeverHeld)
+{
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    chooseHomeCurrency(frame(), "GBP");
+    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
+    ASSERT_NE(francs, nullptr);
+    addCurrencyRate(books(), francs, 0.78, 20241001);
+    addCurrencyRate(books(), francs, 0.83, 20241115);
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_GT(makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0), 0);
+    makeAccount(books(), "Watchmaker", 3);
+    makeExpenseCategory(books(), "Watches");
+    typeInTheTransactionSheet("Watch", "20.10.2024", "100.00", "Swiss Account", "Watchmaker", "Watches", "EUR");
+    const std::string differences = localized("currencyFluctuations") + "CHF";
+    const auto before = reports();
+    ASSERT_EQ(lineOf(before[2], "Watches"), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
+    ASSERT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    chooseHomeCurrency(frame(), "CHF");
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_TRUE(listed(differences).empty()) << ::testing::PrintToString(listed(differences));
     expectTheSameAfterACrashAndReopening(after);
 }
 

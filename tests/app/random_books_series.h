@@ -334,9 +334,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
 // The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome =
-    "the mend of a change of home currency away from an account's own currency, whose history is given in a "
-    "former home currency, that books the account again the rate differences that home held";
 constexpr const char* kAwaitsSupplierInvoiceLinesAfterFourHomes =
     "the mend of a supplier invoice that, after four changes of home currency and a later rate of the first home "
     "currency, moves part of its purchases to its input VAT when that currency is made home again";
@@ -2317,9 +2314,121 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3177910196, 813651327, 621607975, 2969185509) "
                          "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
                          "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
-                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)"),
-         kAwaitsRateDifferencesOfAHistoryGivenInAFormerHome,
-         {"past months at a change of home currency and back"}},
+                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)")},
+        // Another currency made home, in which the first home takes a rate
+        // from 26 January 2009 and a new currency 1.01 from 12 December
+        // 2008 and 1.31 from 27 February 2009, in their histories alone;
+        // the new one made home, an account kept in it, the first home
+        // again, the new one, a booking there of a past day, and the first
+        // again. The new currency's history is given in a home of the way
+        // only: weighed through it for every line with a rate of its day,
+        // the last change booked 190.20 on 27 February 2009 that the books
+        // in the first home never held (seed 130562 at 200 steps, cut to 15).
+        {"a history given in a home of the way only, weighed through it on a change back, books no difference a home never held",
+         stepsFromReport("HomeCurrency(3249191341, 2661280060, 3186135212, 1939002395) "
+                         "PaymentInParts(4188505759, 396858393, 3525069421, 297065300) "
+                         "HomeCurrency(3535228764, 1550222650, 3405828457, 1386965514) "
+                         "RateChange(1609296326, 2702783950, 3159277207, 1376558914) "
+                         "NewCurrency(2487429261, 1777763398, 2204485401, 719067028) "
+                         "RateChange(3394058862, 1283809828, 3100312300, 3582251181) "
+                         "RateChange(2556750848, 959094621, 850205101, 2184350601) "
+                         "ModifyCategory(1625314915, 1459329348, 449240827, 352351448) "
+                         "DeleteCategory(2106674184, 1192466926, 2254674588, 945041457) "
+                         "CutAndPaste(1907799531, 1837027251, 2915762202, 2559009854) "
+                         "NewAccount(3783718189, 3860457844, 3189879786, 3167524646) "
+                         "HomeCurrency(334852043, 1358318310, 2653208933, 1888020299) "
+                         "HomeCurrency(2259450017, 1425156019, 2684546767, 1371634041) "
+                         "Booking(2205928311, 393957404, 3716137158, 261119737) "
+                         "HomeCurrency(3307705450, 2908892681, 1926832215, 425080199)")},
+        // An account kept in a currency whose rates, 0.58 from 26 June and
+        // 1.28 from 20 September 2008, are given in the first home, and a
+        // line of 5 September on it: the first home took a rate difference
+        // of -561.62 on 20 September. Another currency takes a rate of 4
+        // September in the first home, which prices what is booked after
+        // it; that one made home, the account's own, the other again and
+        // the first. The way from the account's own currency weighed the
+        // line at the other's current rate and the difference at its rate
+        // of the day, and the difference came back as -814.16 (seed 130890
+        // at 200 steps, cut to 78).
+        {"a history given in the first home weighed on the way out through it, the new home with a rate of a past day that prices only later bookings",
+         stepsFromReport("Payment(4266946508, 2026503586, 4124344030, 3683615177) "
+                         "Budget(1255293324, 2084125863, 4285571303, 976498523) "
+                         "SupplierPayment(347538026, 2554294796, 4042808651, 1099948673) "
+                         "DeleteVATRate(566188426, 3907072274, 1893870721, 4261419952) "
+                         "Booking(2911910903, 1980489795, 3437924183, 4180956768) "
+                         "ModifyCurrency(509160171, 1508725353, 1957739170, 3306111242) "
+                         "SplitBooking(851640904, 3193464307, 165646745, 3019936129) "
+                         "ModifyCategory(3366471876, 1696003474, 1308424180, 2165380346) "
+                         "ModifyTemplate(675462134, 305051359, 2892136514, 1009802144) "
+                         "Transfer(1723758099, 2123077034, 4015536591, 844827016) "
+                         "NewCategory(2583144747, 3386855455, 1523886579, 472587701) "
+                         "DeleteOwner(2758401112, 928412768, 2755478830, 1100340933) "
+                         "SplitBooking(1427465444, 2352566323, 671223626, 2896249656) "
+                         "Booking(2919536657, 984887572, 3222343221, 2424189065) "
+                         "SplitBooking(3583507184, 2899451236, 3928485893, 668451406) "
+                         "SplitBooking(1228311900, 3884031675, 3039488288, 1505176688) "
+                         "Booking(579392810, 2662091166, 3231647235, 2341497508) "
+                         "Booking(2198748331, 2058876064, 3802280451, 842240558) "
+                         "NewAccount(513491783, 713080131, 343107360, 4045377555) "
+                         "ModifyOwner(1667145739, 1404539975, 3568029643, 14997915) "
+                         "Booking(678514618, 3252300211, 1126729604, 3171842422) "
+                         "NewAccount(2911991460, 186557567, 3503209198, 2957927927) "
+                         "DeleteOwner(2971853698, 2326299055, 227197998, 1681472392) "
+                         "DeletePaidInvoice(2845486191, 1393520273, 2281863880, 4185039822) "
+                         "Invoice(3919391183, 3578988096, 1320143157, 3879689470) "
+                         "RateChange(1335265412, 3231188645, 1516535057, 3392509128) "
+                         "NewCategory(1026068079, 1423715856, 1177095871, 3546884811) "
+                         "SellShares(1039937492, 662540877, 3823799206, 2971239140) "
+                         "CreditNote(3624458289, 892157025, 33819144, 1550153275) "
+                         "Booking(686388614, 242213808, 2139477147, 3217747702) "
+                         "ModifyOwner(3975582902, 4118270130, 1659862064, 3722574438) "
+                         "PaymentInParts(2042674000, 1229579208, 1729978042, 3778528616) "
+                         "NewShare(1913284792, 443464418, 16870252, 173603462) "
+                         "Booking(3337095322, 703665480, 2561096381, 1860800940) "
+                         "DeleteOwner(1966700910, 1015339846, 806211438, 3176487425) "
+                         "SplitBooking(1302474116, 1477262618, 2917550666, 2546731254) "
+                         "SupplierInvoice(1653975446, 2572420116, 1595937002, 3798391685) "
+                         "DeletePaidInvoice(824556662, 2502305506, 3237772225, 4004811860) "
+                         "NewAccount(2852029279, 3557100877, 1838833725, 2178925500) "
+                         "NewCategoryGroup(3523598804, 2250891501, 1843133479, 2814170322) "
+                         "ModifyOwner(822874861, 2058282097, 3953326936, 4253113583) "
+                         "ModifyAccount(803728854, 2898140970, 3643077100, 1506803405) "
+                         "SplitPayment(1969948497, 370572456, 1668209573, 1296635391) "
+                         "BuyShares(3533531179, 81337295, 1897298254, 2134227888) "
+                         "NewShare(818953869, 3300868678, 167647774, 928384811) "
+                         "PaymentInParts(1528144212, 3116658776, 2358430325, 4240334762) "
+                         "Dividend(1074782979, 4211886054, 2655895034, 566436746) "
+                         "NewCurrency(1088318931, 2186780001, 3006192089, 381727449) "
+                         "Invoice(1311094114, 1488123762, 2383817607, 3474910324) "
+                         "ModifyCurrency(2305319051, 3427562693, 1074665059, 744919704) "
+                         "DeleteCurrency(2005872610, 3624432562, 1380282666, 1038471430) "
+                         "CutAndPaste(2351047165, 3698414578, 2710818065, 766477249) "
+                         "DeleteTemplate(2596564929, 16920481, 2000514562, 3885984287) "
+                         "BuyShares(1835800534, 4091865681, 75310403, 2279912064) "
+                         "ModifyInvoice(3083072425, 1845174887, 2461532525, 838999405) "
+                         "Transfer(693282985, 2973387594, 802036553, 1397005912) "
+                         "DeleteVATRate(1135125166, 1917725496, 2262855120, 3298246264) "
+                         "NewShare(265781465, 1806239297, 1834284404, 1177638947) "
+                         "ModifyTemplate(2481426705, 2972609360, 3083994681, 1655617344) "
+                         "ModifyInvoice(2081849328, 2299713159, 3739598063, 3788899815) "
+                         "BudgetLine(2978879027, 4102547092, 2471564839, 2360918618) "
+                         "ImportStatement(4032775233, 1859866251, 3713258853, 3391605417) "
+                         "NewAccountType(1919750927, 1630352461, 4161673730, 2568140412) "
+                         "VATBalancePayment(1546251240, 2660074551, 4052382583, 49279509) "
+                         "PaymentInParts(298675756, 4222440382, 2793262766, 2577110918) "
+                         "SplitBooking(2118470180, 1704538026, 319200877, 839500645) "
+                         "ForeignSplit(3996620274, 996778370, 3539113537, 2075642973) "
+                         "RateChange(332217053, 3045898457, 3572760692, 633707408) "
+                         "NewAccount(76396389, 955743350, 2789351311, 351174807) "
+                         "NewCurrency(4160866554, 2873617057, 3519954, 538912861) "
+                         "SupplierInvoice(1850819804, 3983215064, 518325442, 2582880357) "
+                         "NewAccount(1929187162, 3727210054, 2254083405, 1475818716) "
+                         "Transfer(2184290983, 2578242866, 278566857, 3703646533) "
+                         "RateChange(1553342072, 853224, 2085810555, 422436941) "
+                         "HomeCurrency(3177910196, 813651327, 621607975, 2969185509) "
+                         "HomeCurrency(2075004898, 4278818614, 2491057092, 3114355264) "
+                         "HomeCurrency(2199392845, 2966722593, 3788495939, 1632976224) "
+                         "HomeCurrency(2924932802, 1713780428, 383260054, 2473806116)")},
         // Seed 130562 at 200 steps, cut to 73: a customer payment of
         // February 2008 beyond the one that paid its invoice in full at home
         // released none of its VAT (Other Income 139.97, Category 50 0.00).
