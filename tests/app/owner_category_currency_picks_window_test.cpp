@@ -720,5 +720,87 @@ TEST_F(SheetPopupPicksWindowTest, AGroupPickedAsParentOnTheGroupSheetHoldsTheGro
     });
 }
 
+// A parent the group cannot go under, one of another kind or a group inside
+// it, picked on the group sheet: OK says so and keeps the sheet open, where
+// the pick used to be dropped without a word; Cancel then leaves the books
+// as they were.
+TEST_F(SheetPopupPicksWindowTest, AParentTheGroupCannotGoUnderIsRefusedOnTheGroupSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    constexpr long kParentRefused = 366;
+    const std::string income = localized("incomeMxpTName");
+    const std::string expenses = localized("expenseMxpTName");
+    const auto makeGroup = [this](const char* name, int kind, std::optional<long> parent) {
+        arguments::CategoryGroupParameters group;
+        group.idKey = -1;
+        group.name = name;
+        group.mMasterType = kind;
+        group.mParentId = parent;
+        return books().commandExecutor().executeCommand(17, nullptr, group);
+    };
+    const long household = makeGroup("Household", 1, std::nullopt);
+    ASSERT_GT(household, 0);
+    ASSERT_GT(makeGroup("Garden", 1, household), 0);
+    const auto parentOf = [this](const std::string& name) -> std::optional<long> {
+        const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name);
+        return group ? std::optional<long>(group->Get_mParentId()) : std::nullopt;
+    };
+    const auto newInside = [this](std::string group) {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            chooseSideBarItem(NodeMenu::Category, 1106);
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), "Rent");
+            return sheet;
+        };
+    };
+    const auto modified = [this](std::string group) {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
+            if (!row.isValid()) return nullptr;
+            outline.scrollTo(row);
+            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+            return openedSheet();
+        };
+    };
+    struct Refused {
+        std::string what;
+        std::function<CPopupWindowAncestor*()> open;
+        std::string entry;
+    };
+    const std::vector<Refused> cases = {
+        {"a new expense group under the income group", newInside(expenses), income},
+        {"Garden, an expense group, under the income group", modified("Garden"), income},
+        {"Household under Garden, its own sub-group", modified("Household"), "Garden"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(controller.save(window()));
+        settle();
+        const std::optional<long> gardensParent = parentOf("Garden");
+        const std::optional<long> householdsParent = parentOf("Household");
+        CPopupWindowAncestor* sheet = c.open();
+        ASSERT_NE(sheet, nullptr) << "no sheet";
+        auto* popup = outlet<CPopupList>(*sheet, "parentTypeField");
+        const int at = popup->findText(QString::fromStdString(c.entry), Qt::MatchStartsWith);
+        ASSERT_GE(at, 0) << "not listed";
+        clickPopupEntry(popup, popup->itemText(at));
+        environment.alerts().clear();
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{kParentRefused});
+        ASSERT_TRUE(sheet->isVisible());
+        clickThroughWindow(outlet(*sheet, "CancelButton"), {10, 5});
+        settle();
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(books().isDocumentEdited());
+        EXPECT_EQ(books().getMasterExpenseTypeForName("Rent"), nullptr);
+        EXPECT_EQ(parentOf("Garden"), gardensParent);
+        EXPECT_EQ(parentOf("Household"), householdsParent);
+    }
+}
+
 } // namespace
 } // namespace ch
