@@ -148,6 +148,9 @@ void ChartOperationsOfDocument::setShareValues(CCurRItem& share, const arguments
     share.setMDividentAccountIdFrom(args.dividendSourcePLAccountId);
     share.setMDividentAccountIdTo(args.dividendDestinationPropertyAccountId);
     share.setMDividentExpenseTypeId(args.dividendReasonCodId);
+    // The sheet offers the on-line symbol and the file keeps it: a symbol
+    // typed there and dropped here would be lost without a word.
+    share.setInternetSymbol(textRef(args.internetSymbol));
 }
 
 CommandOutcome ChartOperationsOfDocument::modifyAccountType(CAccTItem& type, const arguments::AccountTypeArguments& args)

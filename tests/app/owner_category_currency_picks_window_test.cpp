@@ -32,6 +32,7 @@
 #include "model/CMasterExpenseType.h"
 #include "platform/core/localized_strings.h"
 #include "platform/gui/localized_text.h"
+#include "ui/GXGradientOutlineView.h"
 #include "ui/MainToolbar.h"
 #include "ui/controls/CPopupList.h"
 #include "ui/pages/AccountCategoryPage.h"
@@ -497,6 +498,308 @@ TEST_F(SheetPopupPicksWindowTest, AnAccountCategoryOrCurrencyPickedOnTheShareShe
         {"NOVA's dividend category", added("NOVA"), "dividendReasonCodePopup", Listed::Category, "Fees", nullptr,
          held("NOVA", &CCurrency::Get_mDividentExpenseTypeId)},
     });
+}
+
+
+// The share sheet opened as a person opens it: the shares page's button for a
+// new share (symbol and name typed), a double click on its row to modify it.
+class ShareSheetWindowTest : public SheetPopupPicksWindowTest {
+protected:
+    std::function<CPopupWindowAncestor*()> added(std::string symbol)
+    {
+        return [this, symbol]() -> CPopupWindowAncestor* {
+            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+            if (!page) return nullptr;
+            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (!sheet) return nullptr;
+            typeInto(outlet(*sheet, "symbolField"), QString::fromStdString(symbol));
+            typeInto(outlet(*sheet, "fullNameField"), QString::fromStdString("Share " + symbol));
+            return sheet;
+        };
+    }
+
+    std::function<CPopupWindowAncestor*()> modified(std::string symbol)
+    {
+        return [this, symbol]() -> CPopupWindowAncestor* {
+            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
+            return page ? doubleClickRowShowing(page->table(), symbol) : nullptr;
+        };
+    }
+
+    // The share of the books now open (a reopening makes new books).
+    std::shared_ptr<CCurRItem> share(const std::function<bool(const CCurRItem&)>& which)
+    {
+        for (const std::shared_ptr<CCurRItem>& item : books().mShareArray())
+            if (item && which(*item)) return item;
+        return nullptr;
+    }
+
+    std::shared_ptr<CCurRItem> shareWithSymbol(const std::string& symbol)
+    {
+        return share([&](const CCurRItem& item) { return item.mShortName() == symbol; });
+    }
+
+    std::shared_ptr<CCurRItem> shareWithId(long id)
+    {
+        return share([&](const CCurRItem& item) { return item.getId() && *item.getId() == id; });
+    }
+
+    // A share made in its sheet, as it stands after OK.
+    long newShareInItsSheet(const std::string& symbol)
+    {
+        CPopupWindowAncestor* sheet = added(symbol)();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet) return -1;
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+        const std::shared_ptr<CCurRItem> made = shareWithSymbol(symbol);
+        EXPECT_NE(made, nullptr) << symbol;
+        return made && made->getId() ? *made->getId() : -1;
+    }
+};
+
+// Each text a share's sheet offers to type, on a new share and on one
+// modified: what was typed is what the share holds after OK, and after a
+// save and reopening. The on-line symbol is typed for the price look-ups.
+TEST_F(ShareSheetWindowTest, WhatIsTypedOnTheShareSheetIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    const long acme = newShareInItsSheet("ACME");
+    ASSERT_GT(acme, 0);
+    ASSERT_TRUE(controller.save(window()));
+
+    using Read = std::function<std::string(const CCurRItem&)>;
+    const Read symbol = [](const CCurRItem& s) { return s.mShortName(); };
+    const Read name = [](const CCurRItem& s) { return s.mDescription(); };
+    const Read online = [](const CCurRItem& s) { return s.internetSymbol(); };
+    const Read quantity = [](const CCurRItem& s) { return std::to_string(s.mConversionQuantity().value_or(-1)); };
+    const Read factor = [](const CCurRItem& s) {
+        return QString::number(s.mConversionFactor().value_or(-1.0), 'f', 4).toStdString();
+    };
+    struct Typed {
+        std::string what;
+        std::function<CPopupWindowAncestor*()> open;
+        const char* field;
+        std::string text;
+        std::function<std::shared_ptr<CCurRItem>()> which;
+        Read read;
+        std::string expected;
+    };
+    const auto bySymbol = [this](std::string s) { return [this, s] { return shareWithSymbol(s); }; };
+    const auto acmeShare = [this, acme] { return shareWithId(acme); };
+    const std::vector<Typed> cases = {
+        {"a new share's symbol", added("BOLT"), "symbolField", "BOLD", bySymbol("BOLD"), symbol, "BOLD"},
+        {"a new share's name", added("COGS"), "fullNameField", "Cogs & Gears Ltd", bySymbol("COGS"), name,
+         "Cogs & Gears Ltd"},
+        {"a new share's on-line symbol", added("DYNA"), "internetSymbol", "DYNA.AS", bySymbol("DYNA"), online,
+         "DYNA.AS"},
+        {"a new share's quantity", added("ECHO"), "conversionQuantityField", "10", bySymbol("ECHO"), quantity, "10"},
+        {"a new share's price", added("FLUX"), "conversionFactorField", "12.75", bySymbol("FLUX"), factor,
+         "12.7500"},
+        {"ACME's on-line symbol", modified("ACME"), "internetSymbol", "ACME.L", acmeShare, online, "ACME.L"},
+        {"ACME's name", modified("ACME"), "fullNameField", "Acme Holdings", acmeShare, name, "Acme Holdings"},
+        {"ACME's symbol", modified("ACME"), "symbolField", "ACMX", acmeShare, symbol, "ACMX"},
+        {"ACME's on-line symbol", modified("ACMX"), "internetSymbol", "ACMX.PA", acmeShare, online, "ACMX.PA"},
+    };
+    std::map<std::string, const Typed*> last;
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.what + ": " + c.text);
+        ASSERT_TRUE(controller.save(window()));
+        settle();
+        CPopupWindowAncestor* sheet = c.open();
+        ASSERT_NE(sheet, nullptr) << "no sheet";
+        QWidget* field = outlet(*sheet, c.field);
+        ASSERT_TRUE(field->isEnabled());
+        typeInto(field, QString::fromStdString(c.text));
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        ASSERT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+        EXPECT_TRUE(books().isDocumentEdited());
+        const std::shared_ptr<CCurRItem> kept = c.which();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(c.read(*kept), c.expected);
+        last[c.what] = &c;
+    }
+    saveAndReopen();
+    for (const auto& [what, c] : last) {
+        const std::shared_ptr<CCurRItem> kept = c->which();
+        ASSERT_NE(kept, nullptr) << what << " reopened";
+        EXPECT_EQ(c->read(*kept), c->expected) << what << " reopened";
+    }
+}
+
+// The share sheet from a double click on the share's row: each account or
+// category a share offers to choose again is what it keeps.
+TEST_F(ShareSheetWindowTest, AnAccountOrCategoryPickedOnAModifiedShareIsTheShares)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
+    ASSERT_GT(newShareInItsSheet("ACME"), 0);
+    using Field = ObjectIdT (CCurrency::*)() const;
+    const auto held = [this](Field field) {
+        return [this, field]() -> std::optional<long> {
+            const CCurrency* share = books().getCurrencyForSymbol("ACME");
+            return share ? std::optional<long>((share->*field)()) : std::nullopt;
+        };
+    };
+    runCases({
+        {"ACME's difference account", modified("ACME"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "fullNameField", held(&CCurrency::Get_mDiffAccount)},
+        {"ACME's difference category", modified("ACME"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
+         nullptr, held(&CCurrency::Get_mDiffExpType)},
+        {"ACME's commission account", modified("ACME"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "internetSymbol", held(&CCurrency::Get_mComissionAccountId)},
+        {"ACME's commission category", modified("ACME"), "comissionReasonCodePopup", Listed::Category, "Groceries",
+         nullptr, held(&CCurrency::Get_mComissionExpenseTypeId)},
+        {"ACME's dividend source", modified("ACME"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", held(&CCurrency::Get_mDividentAccountIdFrom)},
+        {"ACME's dividend account", modified("ACME"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
+         nullptr, held(&CCurrency::Get_mDividentAccountIdTo)},
+        {"ACME's dividend category", modified("ACME"), "dividendReasonCodePopup", Listed::Category, "Royalties",
+         "fullNameField", held(&CCurrency::Get_mDividentExpenseTypeId)},
+    });
+}
+
+// The category group sheet from the side bar: its menu's New group inside
+// and New on a group's row (a new group), a double click on the row (the
+// group modified). The group picked as parent, one of the same kind, holds
+// the group.
+TEST_F(SheetPopupPicksWindowTest, AGroupPickedAsParentOnTheGroupSheetHoldsTheGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    const std::string income = localized("incomeMxpTName");
+    const std::string expenses = localized("expenseMxpTName");
+    // A second top-level group of each kind, for a parent to move to.
+    for (const auto& [name, kind] : {std::pair{"Household", 1}, std::pair{"Wages", 0}}) {
+        arguments::CategoryGroupParameters group;
+        group.idKey = -1;
+        group.name = name;
+        group.mMasterType = kind;
+        ASSERT_GT(books().commandExecutor().executeCommand(17, nullptr, group), 0) << name;
+    }
+    const auto fromMenu = [this](std::string group, int tag, const char* name) {
+        return [this, group, tag, name]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            chooseSideBarItem(NodeMenu::Category, tag);
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), name);
+            return sheet;
+        };
+    };
+    const auto modified = [this](std::string group) {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
+            if (!row.isValid()) return nullptr;
+            outline.scrollTo(row);
+            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+            return openedSheet();
+        };
+    };
+    constexpr int kNew = 1100, kNewGroupInside = 1106;
+    const auto parentOf = [this](const char* name) {
+        return [this, name]() -> std::optional<long> {
+            const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name);
+            return group ? std::optional<long>(group->Get_mParentId()) : std::nullopt;
+        };
+    };
+    runCases({
+        {"Travel's parent", fromMenu(expenses, kNewGroupInside, "Travel"), "parentTypeField", Listed::Group,
+         "Household", "nameField", parentOf("Travel")},
+        {"Gifts' parent", fromMenu(expenses, kNew, "Gifts"), "parentTypeField", Listed::Group, "Household", nullptr,
+         parentOf("Gifts")},
+        {"Bonus' parent", fromMenu(income, kNewGroupInside, "Bonus"), "parentTypeField", Listed::Group, "Wages",
+         nullptr, parentOf("Bonus")},
+        {"Travel's parent", modified("Travel"), "parentTypeField", Listed::Group, expenses, "nameField",
+         parentOf("Travel")},
+        {"Gifts' parent", modified("Gifts"), "parentTypeField", Listed::Group, "Travel", nullptr, parentOf("Gifts")},
+        {"Bonus' parent", modified("Bonus"), "parentTypeField", Listed::Group, income, "nameField",
+         parentOf("Bonus")},
+    });
+}
+
+// A parent the group cannot go under, one of another kind or a group inside
+// it, picked on the group sheet: OK says so and keeps the sheet open, where
+// the pick used to be dropped without a word; Cancel then leaves the books
+// as they were.
+TEST_F(SheetPopupPicksWindowTest, AParentTheGroupCannotGoUnderIsRefusedOnTheGroupSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    constexpr long kParentRefused = 366;
+    const std::string income = localized("incomeMxpTName");
+    const std::string expenses = localized("expenseMxpTName");
+    const auto makeGroup = [this](const char* name, int kind, std::optional<long> parent) {
+        arguments::CategoryGroupParameters group;
+        group.idKey = -1;
+        group.name = name;
+        group.mMasterType = kind;
+        group.mParentId = parent;
+        return books().commandExecutor().executeCommand(17, nullptr, group);
+    };
+    const long household = makeGroup("Household", 1, std::nullopt);
+    ASSERT_GT(household, 0);
+    ASSERT_GT(makeGroup("Garden", 1, household), 0);
+    const auto parentOf = [this](const std::string& name) -> std::optional<long> {
+        const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name);
+        return group ? std::optional<long>(group->Get_mParentId()) : std::nullopt;
+    };
+    const auto newInside = [this](std::string group) {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            chooseSideBarItem(NodeMenu::Category, 1106);
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), "Rent");
+            return sheet;
+        };
+    };
+    const auto modified = [this](std::string group) {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
+            if (!row.isValid()) return nullptr;
+            outline.scrollTo(row);
+            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+            return openedSheet();
+        };
+    };
+    struct Refused {
+        std::string what;
+        std::function<CPopupWindowAncestor*()> open;
+        std::string entry;
+    };
+    const std::vector<Refused> cases = {
+        {"a new expense group under the income group", newInside(expenses), income},
+        {"Garden, an expense group, under the income group", modified("Garden"), income},
+        {"Household under Garden, its own sub-group", modified("Household"), "Garden"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(controller.save(window()));
+        settle();
+        const std::optional<long> gardensParent = parentOf("Garden");
+        const std::optional<long> householdsParent = parentOf("Household");
+        CPopupWindowAncestor* sheet = c.open();
+        ASSERT_NE(sheet, nullptr) << "no sheet";
+        auto* popup = outlet<CPopupList>(*sheet, "parentTypeField");
+        const int at = popup->findText(QString::fromStdString(c.entry), Qt::MatchStartsWith);
+        ASSERT_GE(at, 0) << "not listed";
+        clickPopupEntry(popup, popup->itemText(at));
+        environment.alerts().clear();
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        EXPECT_EQ(environment.alerts().numbers(), std::vector<long>{kParentRefused});
+        ASSERT_TRUE(sheet->isVisible());
+        clickThroughWindow(outlet(*sheet, "CancelButton"), {10, 5});
+        settle();
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(books().isDocumentEdited());
+        EXPECT_EQ(books().getMasterExpenseTypeForName("Rent"), nullptr);
+        EXPECT_EQ(parentOf("Garden"), gardensParent);
+        EXPECT_EQ(parentOf("Household"), householdsParent);
+    }
 }
 
 } // namespace

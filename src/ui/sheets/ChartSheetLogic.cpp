@@ -22,6 +22,9 @@ namespace {
 
 const Colour kWhite{1.0, 1.0, 1.0, 1.0};
 
+// A parent picked on the group sheet that cannot take the group.
+constexpr long kErrorParentRefused = 366;
+
 bool refuse(long error)
 {
     CErrorManager::RaiseError(error);
@@ -232,7 +235,27 @@ bool CategoryGroupSheetLogic::checkContents() const
         return refuse(202);
     if (nameInUse(mDocument->books(), NamedKind::CategoryGroup, item.getName(), mItemToModify.get()))
         return refuse(266);
+    if (!parentTakesTheGroup())
+        return refuse(kErrorParentRefused);
     return true;
+}
+
+bool CategoryGroupSheetLogic::parentTakesTheGroup() const
+{
+    const CMxpTItem& item = *mTemporaryItem;
+    const std::optional<long> parentId = item.mParentId();
+    CDocAccounting* books = mDocument->books();
+    if (!parentId || !books) return true;
+    const auto* edited =
+        mItemToModify ? dynamic_cast<const CMasterExpenseType*>(mItemToModify->getSourceItem()) : nullptr;
+    // The group itself as parent: it stands at the top.
+    if (edited && edited->Get_Id() == *parentId) return true;
+    const CMasterExpenseType* parent = books->GetMasterExpenseTypeForId(static_cast<ObjectIdT>(*parentId));
+    if (!parent) return true;
+    // The books refuse a parent of another kind, or one inside the group,
+    // and would leave the group where it was though the sheet said OK.
+    if (item.getMasterTypeAsObject() != std::optional<int>(parent->Get_mMasterExpenseType())) return false;
+    return !edited || !parent->isSupertypeOfThis(edited);
 }
 
 void CategoryGroupSheetLogic::dialogClosed(int returnCode, const SheetParameters& context)

@@ -79,6 +79,10 @@ public:
     void dialogClosed(int returnCode, const SheetParameters& context);
 
 private:
+    // Whether the parent picked can hold the group: one of its kind, not
+    // inside it. None picked, or the group itself, puts it at the top.
+    bool parentTakesTheGroup() const;
+
     SheetDocument* mDocument = nullptr;
     std::shared_ptr<CMxpTItem> mTemporaryItem;
     std::shared_ptr<CMxpTItem> mItemToModify;
