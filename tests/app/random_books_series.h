@@ -3100,6 +3100,44 @@ const std::vector<KeptSeries>& keptSeries()
                          "RateChange(574051087, 1450908455, 1296321245, 776288261) "
                          "CutAndPaste(1529155252, 1295351081, 416943410, 2416138049) "
                          "HomeCurrency(3273413570, 1952338172, 1652910201, 761238759)")},
+        // An account kept in another currency took a rate difference in
+        // January 2009; that currency made home, the account deleted, and the
+        // first home currency back: January reads no difference, the account
+        // being gone, where the settings question told one before the trip.
+        // The deletion while away is what moved it, though January read no
+        // difference there either (seed 131105 at 200 steps, cut to 30).
+        {"an account kept in the home currency away deleted, its rate difference gone back home",
+         stepsFromReport(
+                         "RateChange(1225084206, 1507892514, 3620056080, 1775002635) "
+                         "Transfer(3163511870, 1352272265, 1800483741, 2794623096) "
+                         "SplitPayment(3560405783, 1445105815, 2077574738, 1884691059) "
+                         "PaymentInParts(559851475, 621655454, 3565254006, 4174687017) "
+                         "Transfer(3871371513, 2333328649, 3330704769, 3876014456) "
+                         "Booking(2719833383, 2343388615, 2857099154, 2245469571) "
+                         "Payment(1336264547, 2081262220, 1482331955, 2661873935) "
+                         "Transfer(866240894, 816313569, 1385994214, 2505187482) "
+                         "Transfer(628333260, 1671136092, 3170103556, 2438399590) "
+                         "SplitPayment(2223517623, 3367379498, 3590178727, 2094711210) "
+                         "RateChange(658989667, 2136571240, 1368543591, 3528714128) "
+                         "Booking(3419356267, 577915046, 1008248440, 1987703440) "
+                         "PaymentInParts(2706478268, 4146554247, 1861984914, 2663689546) "
+                         "ForeignSplit(2424398103, 1819042545, 1643233478, 2517697223) "
+                         "Duplicate(3282166694, 2331212127, 1354130182, 1435241011) "
+                         "RateChange(1215128558, 4280878416, 903578560, 319246033) "
+                         "PaymentInParts(2988546811, 1973386773, 1071397164, 2644562646) "
+                         "Payment(1588979861, 903787925, 1683634962, 354980310) "
+                         "Dividend(1182810598, 2521975079, 984362113, 1729613678) "
+                         "Invoice(1480811299, 71337820, 3185666110, 2929550191) "
+                         "HomeCurrency(2693275863, 2534986065, 3433051620, 125769061) "
+                         "PaymentInParts(718362500, 1195652112, 3593372997, 1300634113) "
+                         "HomeCurrency(3048713406, 599027671, 97851483, 278222103) "
+                         "DeleteTransaction(2239316293, 3135646253, 4138824281, 3546971738) "
+                         "Booking(1989398331, 1055037538, 3678474248, 2327575774) "
+                         "SplitBooking(2610783466, 770012605, 2162501836, 1790536139) "
+                         "Payment(1097505608, 1004957180, 3484897979, 3311422018) "
+                         "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
+                         "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
+                         "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
     };
     return kept;
 }
