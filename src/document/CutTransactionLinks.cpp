@@ -43,6 +43,11 @@ long idOfCutTransaction(const Dictionary& links)
     return id ? static_cast<long>(id->toLong()) : 0;
 }
 
+bool linksTieItToOthers(const Dictionary& links)
+{
+    return links.size() > (links.contains(kCutId) ? 1u : 0u);
+}
+
 Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
 {
     Dictionary links;
@@ -61,7 +66,8 @@ Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction)
     if (DocumentBusiness* books = document.business()) business = books->cutLinksOf(transaction);
     const CNonVisual* source = transaction.getSourceItem();
     const bool status = source && keepsItsStatus(source->Get_ObjectStatus());
-    if (!reference && referring.empty() && business.empty() && !status) return links;
+    // Its number goes with it, links or none: pasted back under it, the rates
+    // typed for a past day since go on leaving it as it was booked.
     links.set(kCutId, id);
     if (status) links.set(kStatus, static_cast<long>(source->Get_ObjectStatus()));
     if (reference) {

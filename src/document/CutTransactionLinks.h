@@ -29,11 +29,14 @@ inline constexpr std::string_view kCutLinks = "CutTransactionLinks";
 inline constexpr std::string_view kCutPastedBack = "CutPastedBack";
 } // namespace transaction_key
 
-// The links of the transaction about to be cut; empty when it has none.
+// The links of the transaction about to be cut, and its number.
 Dictionary linksOfCutTransaction(MyDocument& document, CTrnSItem& transaction);
 
 // The number the cut transaction had; 0 when the links do not say.
 long idOfCutTransaction(const Dictionary& links);
+
+// Whether the links hold more than the cut transaction's number.
+bool linksTieItToOthers(const Dictionary& links);
 
 // The names of the transactions the links name that exist, in order: the
 // one it refers to first.

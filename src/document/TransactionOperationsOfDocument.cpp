@@ -39,14 +39,12 @@ CommandOutcome TransactionOperationsOfDocument::makeNewTransactionFromTransactio
     std::shared_ptr<CTrnSItem> item = mDocument.dataItemController().transactionItemForTrnS(made);
     item->initWithDictionaryRepresentation(transaction);
     item->setNewThisSession(true);
+    // Its number held by another (pasted twice), the rates go on pricing
+    // from the next number where nothing was booked since them.
+    if (cutId > 0 && !numberTakenBack)
+        KeepRatesOfABookingNumberedAgain(root, static_cast<ObjectIdT>(cutId), made->Get_Id());
     // A cut transaction pasted back is linked again as it was.
-    if (links) {
-        // Its number held by another (pasted twice), the rates go on pricing
-        // from the next number where nothing was booked since them.
-        if (cutId > 0 && !numberTakenBack)
-            KeepRatesOfABookingNumberedAgain(root, static_cast<ObjectIdT>(cutId), made->Get_Id());
-        restoreLinksOfPastedTransaction(mDocument, *item, *links);
-    }
+    if (links && linksTieItToOthers(*links)) restoreLinksOfPastedTransaction(mDocument, *item, *links);
     // Any other invoice or payment booked here is a copy (Duplicate, Paste
     // of a copy): a new one of its kind.
     else if (DocumentBusiness* business = mDocument.business())

@@ -915,6 +915,37 @@ TEST_F(HomeCurrencyRoundTripTest, ATransactionTypedAgainKeepsTheRatesThatPricedI
     EXPECT_TRUE(listed("Rounding Errors").empty());
 }
 
+// A supper of 110.00 USD of 12 April paid from the US account (99.00 at
+// 0.90), wages booked after it. On 22 June dollars are made home, and
+// the euro's rate typed as 1.20 from 1 March, a past day: it prices only
+// what is booked after it. The supper cut with Edit > Cut and pasted back
+// with Edit > Paste is the booking it was: euros home again, every past
+// month reads as before the trip. Before, a transaction linked to nothing
+// lost its number at the Cut; pasted back under a new one it was priced by
+// the rate of 1 March, and the trip brought April back at 91.67.
+TEST_F(HomeCurrencyRoundTripTest, ATransactionCutAndPastedBackKeepsTheRatesThatPricedItThroughATrip)
+{
+    booksOf2026();
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+    typeInTheTransactionSheet("Supper", "12.04.2026", "110.00", "US Account", "Diner", "Restaurant");
+    typeInTheTransactionSheet("Wages", "15.04.2026", "50.00", "Employer", "Checking", "Restaurant", "EUR");
+    today(2026, 6, 22);
+    const auto before = reports();
+    // June, May, April and March: the supper less the wages.
+    ASSERT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "49.00", "0.00"}));
+
+    chooseHomeCurrency(frame(), "USD");
+    CutAndPasteSteps::rateInTheSheet("EUR", "1.20", "01.03.2026");
+    cutAndPasteBack("Supper");
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(after[2], "Restaurant"), lineOf(before[2], "Restaurant"));
+    expectTheSameAfterACrashAndReopening(after);
+}
+
 // On 20 June the bank's statement of the US account, read with File >
 // Import > OFX, holds a dinner of 100.00 USD of 10 April at the diner; the
 // import page books it. It reads as one typed in the transaction sheet: 90.00

@@ -78,6 +78,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         mPastAtHome = before;
         mMovedAway.clear();
         mPastAway = pastMonths();
+        currenciesOfAccountsAway();
         if (homeAfter) toldAtHome(drawn, *homeAfter);
         return;
     }
@@ -93,11 +94,13 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
         foreignMonthsMovedAway(moved);
         mMovedAway.insert(moved.begin(), moved.end());
         mPastAway = std::move(after);
+        currenciesOfAccountsAway();
         return;
     }
     if (homeAfter != mAwayFrom) {
         mAwayThroughAnother = true;
         mPastAway = pastMonths();
+        currenciesOfAccountsAway();
         return;
     }
     // Back in the home currency the books had before the first change.
@@ -161,6 +164,7 @@ void Books::homeAndBack(const Step& drawn, std::optional<long> homeBefore, const
     mPastAway.clear();
     mMovedAway.clear();
     mForeignMovedAway.clear();
+    mCurrencyOfAccountAway.clear();
 }
 
 void Books::toldAtHome(const Step& drawn, long newHome)
@@ -198,14 +202,26 @@ void Books::foreignMonthsMovedAway(const std::set<std::string>& moved)
         if (!std::regex_match(key, match, balance)) continue;
         const long id = std::stol(match[1]);
         const DateT monthStart = static_cast<DateT>(std::stol(match[2]) / 100 * 100 + 1);
-        for (const auto& account : doc().allAccounts()) {
-            if (!account->getSourceItem() || account->getId() != id) continue;
-            const std::optional<long> currency = account->getCurrencyId();
-            if (!currency || currency == mAwayFrom) continue;
-            auto [at, fresh] = mForeignMovedAway.try_emplace(*currency, monthStart);
-            if (!fresh) at->second = std::min(at->second, monthStart);
-        }
+        // An account the step deleted is gone with the differences it would
+        // have taken back home: its currency as the step before left it.
+        std::optional<long> currency;
+        if (const auto known = mCurrencyOfAccountAway.find(id); known != mCurrencyOfAccountAway.end())
+            currency = known->second;
+        for (const auto& account : doc().allAccounts())
+            if (account->getSourceItem() && account->getId() == id) currency = account->getCurrencyId();
+        if (!currency || currency == mAwayFrom) continue;
+        auto [at, fresh] = mForeignMovedAway.try_emplace(*currency, monthStart);
+        if (!fresh) at->second = std::min(at->second, monthStart);
     }
+}
+
+void Books::currenciesOfAccountsAway()
+{
+    mCurrencyOfAccountAway.clear();
+    for (const auto& account : doc().allAccounts())
+        if (account->getSourceItem() && account->getId())
+            if (const std::optional<long> currency = account->getCurrencyId())
+                mCurrencyOfAccountAway[*account->getId()] = *currency;
 }
 
 void Books::rateDaysOfForeignMovedAway(std::optional<long> awayHome)

@@ -3177,6 +3177,94 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
                          "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
                          "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
+        // A split in euros on an account kept in euros, booked in dollar
+        // books; euros made home, the dollar's rate typed from January 2008
+        // (it prices only what is booked after it), the split cut and pasted
+        // back, and dollars home again. The split, linked to nothing, lost its
+        // number at the Cut and came back under a new one the rate of January
+        // priced: December 2008 read 327.00 on its account and result account
+        // for 259.31, and its VAT category 234.54 for 211.98 (seed 131146 at
+        // 200 steps, cut to 40).
+        {"a split linked to nothing cut and pasted back keeps the rates that priced it",
+         stepsFromReport(
+                         "UnlinkPayment(587143212, 382010209, 2608381118, 3387977966) "
+                         "Payment(3810493021, 1004248668, 1892766882, 2916495318) "
+                         "ImportStatement(843989104, 386673881, 1162686257, 14921250) "
+                         "SellShares(2729544503, 2022930371, 87609089, 2625528301) "
+                         "Transfer(4087409351, 2489164881, 100171192, 3879097519) "
+                         "DeleteVATRate(2847750289, 618187013, 31654689, 1265052815) "
+                         "Invoice(3334071009, 3587588689, 4280619926, 2070035813) "
+                         "Booking(545916332, 302446823, 4239121972, 1234592153) "
+                         "CreditNoteOfInvoice(119606620, 3067519921, 2348901896, 2857164070) "
+                         "Booking(322143645, 579567325, 3555624773, 2410953055) "
+                         "NewAccount(2516787525, 3715329066, 1540327092, 1486220277) "
+                         "Booking(476807840, 896265095, 1772434070, 1626162535) "
+                         "Payment(981417893, 1010429291, 264726606, 2960196685) "
+                         "Payment(182394217, 3203432578, 1544296373, 415875609) "
+                         "Booking(3014109969, 477487810, 4098054719, 4112180607) "
+                         "NewAccount(151729140, 2275505153, 3549293904, 2988446980) "
+                         "ImportStatement(2251776402, 3986572483, 3044108054, 3307584338) "
+                         "PaymentInParts(1600000500, 2091310368, 311812554, 809000433) "
+                         "ImportStatement(3764494668, 3414290724, 1958942461, 1749189094) "
+                         "Invoice(442213647, 2854099825, 2329461134, 2716707972) "
+                         "PaymentInParts(873316392, 3869121904, 1353256553, 1891917921) "
+                         "Transfer(3891731885, 2688804527, 1627375093, 4051863200) "
+                         "SupplierPayment(2823175292, 1630552662, 1536833658, 2561381674) "
+                         "Booking(1197579880, 646791711, 416253526, 2529173287) "
+                         "UnlinkInvoicePayments(3046749598, 2479541649, 2395153695, 1734283136) "
+                         "Booking(2125291127, 4038625078, 3148326160, 2592096021) "
+                         "Transfer(604922992, 1080669761, 4196192273, 2399297758) "
+                         "CardSpending(2753887822, 493466635, 3685605944, 1077869450) "
+                         "ForeignSplit(3168287803, 3766966550, 1570171880, 557919946) "
+                         "CutAndPaste(314195974, 1870838173, 1493669726, 2391405349) "
+                         "HomeCurrency(4263674297, 2796104822, 2612336390, 3959683362) "
+                         "Recurring(299618563, 3376473003, 3698707086, 26459916) "
+                         "DeleteTransaction(3943375850, 3843081596, 2034656104, 2981355719) "
+                         "Booking(3852336493, 113319662, 1666117270, 1572996920) "
+                         "DeleteShare(1943872046, 3185456131, 1856630341, 1964582857) "
+                         "UnlinkPayment(2976566947, 4280864749, 2194241313, 2332704655) "
+                         "Booking(4222292854, 357053352, 2741958922, 508145099) "
+                         "RateChange(574051087, 1450908455, 1296321245, 776288261) "
+                         "CutAndPaste(1529155252, 1295351081, 416943410, 2416138049) "
+                         "HomeCurrency(3273413570, 1952338172, 1652910201, 761238759)")},
+        // An account kept in another currency took a rate difference in
+        // January 2009; that currency made home, the account deleted, and the
+        // first home currency back: January reads no difference, the account
+        // being gone, where the settings question told one before the trip.
+        // The deletion while away is what moved it, though January read no
+        // difference there either (seed 131105 at 200 steps, cut to 30).
+        {"an account kept in the home currency away deleted, its rate difference gone back home",
+         stepsFromReport(
+                         "RateChange(1225084206, 1507892514, 3620056080, 1775002635) "
+                         "Transfer(3163511870, 1352272265, 1800483741, 2794623096) "
+                         "SplitPayment(3560405783, 1445105815, 2077574738, 1884691059) "
+                         "PaymentInParts(559851475, 621655454, 3565254006, 4174687017) "
+                         "Transfer(3871371513, 2333328649, 3330704769, 3876014456) "
+                         "Booking(2719833383, 2343388615, 2857099154, 2245469571) "
+                         "Payment(1336264547, 2081262220, 1482331955, 2661873935) "
+                         "Transfer(866240894, 816313569, 1385994214, 2505187482) "
+                         "Transfer(628333260, 1671136092, 3170103556, 2438399590) "
+                         "SplitPayment(2223517623, 3367379498, 3590178727, 2094711210) "
+                         "RateChange(658989667, 2136571240, 1368543591, 3528714128) "
+                         "Booking(3419356267, 577915046, 1008248440, 1987703440) "
+                         "PaymentInParts(2706478268, 4146554247, 1861984914, 2663689546) "
+                         "ForeignSplit(2424398103, 1819042545, 1643233478, 2517697223) "
+                         "Duplicate(3282166694, 2331212127, 1354130182, 1435241011) "
+                         "RateChange(1215128558, 4280878416, 903578560, 319246033) "
+                         "PaymentInParts(2988546811, 1973386773, 1071397164, 2644562646) "
+                         "Payment(1588979861, 903787925, 1683634962, 354980310) "
+                         "Dividend(1182810598, 2521975079, 984362113, 1729613678) "
+                         "Invoice(1480811299, 71337820, 3185666110, 2929550191) "
+                         "HomeCurrency(2693275863, 2534986065, 3433051620, 125769061) "
+                         "PaymentInParts(718362500, 1195652112, 3593372997, 1300634113) "
+                         "HomeCurrency(3048713406, 599027671, 97851483, 278222103) "
+                         "DeleteTransaction(2239316293, 3135646253, 4138824281, 3546971738) "
+                         "Booking(1989398331, 1055037538, 3678474248, 2327575774) "
+                         "SplitBooking(2610783466, 770012605, 2162501836, 1790536139) "
+                         "Payment(1097505608, 1004957180, 3484897979, 3311422018) "
+                         "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
+                         "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
+                         "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
     };
     return kept;
 }

@@ -897,6 +897,10 @@ private:
     // that a step moved while away: their currency, and the first day of the
     // first month it moved.
     std::map<long, DateT> mForeignMovedAway;
+    // The currency of each own account as the last step while away left
+    // it: one a step deletes is known by it still.
+    std::map<long, long> mCurrencyOfAccountAway;
+    void currenciesOfAccountsAway();
     // What the checks of the invoices found so far, told once.
     std::set<std::string> mInvoiceFaultsTold;
     // Where the invoices are checked: after a step, or a round trip.
