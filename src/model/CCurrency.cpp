@@ -650,16 +650,6 @@ double CCurrency::BookingToLocal(double amount, DateT date, ObjectIdT transactio
     return ConvertToLocal(amount, BookingRateDate(date, transaction), true);
 }
 
-double CCurrency::BookingWorth(double amount, DateT date, ObjectIdT transaction) const
-{
-    if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))
-        return amount * reverse->Get_mConversionQuantity() / reverse->Get_mConversionFactor();
-    if (const CCurrencyRate* kept = BookingRateDate(date, transaction) != 0 ? GetRate(date, transaction) : nullptr;
-        kept && kept->KeptForAChange())
-        return amount * kept->Get_mConversionFactor() / kept->Get_mConversionQuantity();
-    return ConvertToLocal(amount, BookingRateDate(date, transaction), false);
-}
-
 double CCurrency::BookingToForeign(double local, DateT date, ObjectIdT transaction) const
 {
     if (const CCurrencyRate* reverse = HomeRateOfTheDay(date, transaction))

@@ -173,8 +173,6 @@ public:
     // rate of its day, else the current one. Rounded to the books' unit.
     double BookingToLocal(double amount, DateT date, ObjectIdT transaction) const;
     double BookingToForeign(double local, DateT date, ObjectIdT transaction) const;
-    // BookingToLocal before it is rounded to the books' unit.
-    double BookingWorth(double amount, DateT date, ObjectIdT transaction) const;
 
     // --- conversion
     // An amount of this currency in the home currency at the date (0: the

@@ -334,24 +334,6 @@ bool KeepRateDifferenceTypedIn(CTransaction& transaction, ObjectIdT home)
     return true;
 }
 
-// What a line typed in a third currency was worth in the old home
-// currency before its cents were rounded: its amount at the rate it was
-// valued at. Converted from its rounded value, each change by way of
-// another home currency would add that currency's rounding, times the
-// rate, and a change back would not find the value it was booked at. None
-// where its value is not its amount at that rate (a value of its own).
-std::optional<double> WorthBeforeRounding(const CDebit& line, ObjectIdT oldHome, ObjectIdT newHome, DateT date,
-                                          ObjectIdT transaction)
-{
-    const ObjectIdT currency = line.Get_mCurrency();
-    if (currency == oldHome || currency == newHome || line.Get_mAmount() == 0.0) return std::nullopt;
-    const CCurrency* typed = line.Get_mCurrencyptr();
-    if (!typed || typed->Get_mCurrencyType() != currency_type::kCurrency) return std::nullopt;
-    const double worth = typed->BookingWorth(line.Get_mAmount(), date, transaction);
-    if (CCurrency::RoundAmount(worth) != line.Get_mLocalAmount()) return std::nullopt;
-    return worth;
-}
-
 } // namespace
 
 bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
@@ -390,9 +372,6 @@ bool CTransaction::SetNewHomeCurrency(CCurrency* oldHome, CCurrency* newHome)
         for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
             CDebit* line = LineAt(list, i);
             if (atItsAmounts) line->PutNewHomeAmount(line->Get_mAmount());
-            else if (const std::optional<double> worth =
-                         oldHome ? WorthBeforeRounding(*line, oldHome->Get_Id(), home, mDate, Get_Id()) : std::nullopt)
-                line->PutNewHomeAmount(CCurrency::RoundAmount(*worth * factor));
             else line->SetNewHomeCurrency(oldHome, newHome, factor);
         }
     }

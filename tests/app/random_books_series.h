@@ -3055,6 +3055,9 @@ const std::vector<KeptSeries>& keptSeries()
         // again: the split came back from its value in the third currency,
         // rounded to the cent there, and its account and purchases read
         // 708.24 in August 2008 (seed 131140 at 200 steps, cut to 10).
+        // Converting such a line from its amount at the rate it was valued
+        // at mends it, but moved invoices' VAT and past months of seeds
+        // 110309 and 130713: it awaits a narrower mend.
         {"a split in a foreign currency back home by way of two other homes",
          stepsFromReport(
                          "NewCurrency(4056378512, 3647726956, 3504854693, 894389197) "
@@ -3066,7 +3069,9 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteCurrency(2144161376, 3858226127, 2452960867, 3227028710) "
                          "NewCurrency(4066071895, 2173314107, 2228234758, 2370517368) "
                          "HomeCurrency(3427043912, 1061189290, 2904284687, 1492028885) "
-                         "HomeCurrency(2086725699, 4015849318, 2659258975, 3908763043)")},
+                         "HomeCurrency(2086725699, 4015849318, 2659258975, 3908763043)"),
+         "a line of a third currency converted from its amount, not from its value rounded in the old home",
+         {"past months at a change of home currency and back"}},
     };
     return kept;
 }
