@@ -1846,5 +1846,42 @@ TEST_F(HomeCurrencyRoundTripTest, AHistoryGivenInACurrencyHomeOnlyOnTheWayBooksN
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// Euro books with the dollar at 1.56 euro; on 20 June a dinner of 453.99
+// USD dated 10 April is typed in the transaction sheet: April reads 708.22.
+// Dollars made home in Books > Settings, the pound made at 1.57 dollars and
+// made home, then euros again: April reads 708.22 once more, and every past
+// month as before. Today the dinner comes back from its value in pounds,
+// rounded to the penny (289.17 for 289.1656), at 2.4492 euros: 708.24.
+// Disabled until the line converts from its amount without moving invoices
+// paid across changes of home currency.
+TEST_F(HomeCurrencyRoundTripTest, DISABLED_ADinnerInDollarsComesBackToItsCentsThroughTwoOtherHomes)
+{
+    today(2026, 6, 20);
+    controller.makeNewDocument(false);
+    settle();
+    usd = makeCurrency(books(), "USD", "US Dollar", 1.56);
+    ASSERT_NE(usd, nullptr);
+    dollars = makeAccountIn(books(), *usd->getId(), "US Account", 1, 1000.0);
+    ASSERT_GT(dollars, 0);
+    makeAccount(books(), "Diner", 3);
+    makeExpenseCategory(books(), "Restaurant");
+    typeInTheTransactionSheet("Dinner", "10.04.2026", "453.99", "US Account", "Diner", "Restaurant");
+    ASSERT_EQ(transactionsNamed("Dinner"), 1);
+    const auto before = reports();
+    // June, May, April and March.
+    ASSERT_EQ(lineOf(before[2], "Restaurant"), (std::vector<std::string>{"0.00", "0.00", "708.22", "0.00"}));
+
+    for (const char* home : {"USD", "GBP", "EUR"}) {
+        SCOPED_TRACE(home);
+        if (std::string(home) == "GBP") makeCurrency("GBP", "Pound Sterling", 1, 1.57);
+        pickHomeCurrency(home, AlertAnswer::Alternate);
+        ASSERT_EQ(std::string(books().accounting()->Get_HomeCurrencySymbol().value_or("")), home);
+    }
+    const auto after = reports();
+    EXPECT_EQ(lineOf(after[2], "Restaurant"), lineOf(before[2], "Restaurant"));
+    EXPECT_EQ(lineOf(after[0], "Diner"), lineOf(before[0], "Diner"));
+    EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
+}
+
 } // namespace
 } // namespace ch

@@ -3265,6 +3265,28 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
                          "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
                          "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
+        // A split of 453.99 in a foreign currency dated before every rate,
+        // 708.22 at home; made home, a third currency made home, and home
+        // again: the split came back from its value in the third currency,
+        // rounded to the cent there, and its account and purchases read
+        // 708.24 in August 2008 (seed 131140 at 200 steps, cut to 10).
+        // Converting such a line from its amount at the rate it was valued
+        // at mends it, but moved invoices' VAT and past months of seeds
+        // 110309 and 130713: it awaits a narrower mend.
+        {"a split in a foreign currency back home by way of two other homes",
+         stepsFromReport(
+                         "NewCurrency(4056378512, 3647726956, 3504854693, 894389197) "
+                         "SupplierInvoice(3861885207, 2192937076, 3533967282, 1327241329) "
+                         "ForeignSplit(797014285, 1747365954, 1801960466, 703215132) "
+                         "NewCurrency(1033630226, 2433843386, 169948860, 722750162) "
+                         "HomeCurrency(3045697897, 1259494800, 2979246204, 1727048976) "
+                         "NewCurrency(2997797534, 4271130072, 2073422558, 512174508) "
+                         "DeleteCurrency(2144161376, 3858226127, 2452960867, 3227028710) "
+                         "NewCurrency(4066071895, 2173314107, 2228234758, 2370517368) "
+                         "HomeCurrency(3427043912, 1061189290, 2904284687, 1492028885) "
+                         "HomeCurrency(2086725699, 4015849318, 2659258975, 3908763043)"),
+         "a line of a third currency converted from its amount, not from its value rounded in the old home",
+         {"past months at a change of home currency and back"}},
     };
     return kept;
 }
