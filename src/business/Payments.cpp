@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -891,6 +892,43 @@ bool releasesAtHomeValuesOnly(BusinessDocument& document, CTrnSItem& settling, c
     return true;
 }
 
+// A payment's category lines on the invoice's VAT categories (the first on
+// each) hold its share of that VAT: `paid` parts of `whole`; its own line
+// takes the rest of what it paid. False, and nothing moved, where each held
+// its share already.
+bool releaseItsShareOfTheVAT(BusinessDocument& document, CTrnSItem& payment, const std::map<long, double>& vat,
+                             double paid, double whole)
+{
+    const LineItemArray lines = payment.mForList();
+    auto* ownLine = lines.empty() ? nullptr : dynamic_cast<CDebit*>(lines.front()->getSourceItem());
+    if (!ownLine || lines.size() < 2) return false;
+    const int decimals = homeCurrencyDecimals(document);
+    const double half = 0.5 / std::pow(10.0, decimals);
+    bool moved = false;
+    std::set<long> done;
+    for (std::size_t row = 1; row < lines.size(); ++row) {
+        const long category = lines[row]->account().value_or(0);
+        auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
+        if (!line || !vat.contains(category) || !done.insert(category).second) continue;
+        const double release = shareOfAmount(-vat.at(category), paid, whole, decimals) + 0.0;
+        if (std::fabs(release - line->Get_mLocalAmount()) >= half) {
+            line->Put_mAmounts(release, line->Get_mAmount());
+            moved = true;
+        }
+    }
+    if (!moved) return false;
+    double released = 0.0;
+    for (std::size_t row = 1; row < lines.size(); ++row)
+        released +=
+            (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) * localAmountOf(lines[row]);
+    const double sign = isExpenseCategory(document, lines.front()->account().value_or(0)) ? -1.0 : 1.0;
+    ownLine->Put_mAmounts(roundedAmount(sign * (payment.mLocalAmount().value_or(0.0) - released), decimals) + 0.0,
+                          ownLine->Get_mAmount());
+    payment.linesChanged();
+    payment.setModifiedThisSession(true);
+    return true;
+}
+
 // An invoice still open in the one currency it and its payments are typed
 // in, whose payments, each converted at its own day's rate, pay it in full
 // or beyond in home amounts: their releases, converted with them, can come to
@@ -930,34 +968,8 @@ void releasesByWhatIsOpenAsTyped(BusinessDocument& document, CTrnSItem& invoice,
         double paidAsTyped = 0.0;
         if (!addTypedOn(*other, account, currency, paidAsTyped)) return;
         std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(other->Get_Id());
-        if (!payment) continue;
-        const LineItemArray lines = payment->mForList();
-        auto* ownLine = lines.empty() ? nullptr : dynamic_cast<CDebit*>(lines.front()->getSourceItem());
-        if (!ownLine || lines.size() < 2) continue;
-        double released = 0.0;
-        bool moved = false;
-        std::set<long> done;
-        for (std::size_t row = 1; row < lines.size(); ++row) {
-            const long category = lines[row]->account().value_or(0);
-            auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
-            if (!line || !vat.contains(category) || !done.insert(category).second) continue;
-            const double release = shareOfAmount(-vat[category], std::fabs(paidAsTyped), wholeAsTyped, decimals) + 0.0;
-            if (std::fabs(release - line->Get_mLocalAmount()) >= half) {
-                line->Put_mAmounts(release, line->Get_mAmount());
-                moved = true;
-            }
-        }
-        if (!moved) continue;
-        for (std::size_t row = 1; row < lines.size(); ++row)
-            released += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
-                        localAmountOf(lines[row]);
-        const long ownCategory = lines.front()->account().value_or(0);
-        const double sign = isExpenseCategory(document, ownCategory) ? -1.0 : 1.0;
-        ownLine->Put_mAmounts(roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - released), decimals) + 0.0,
-                              ownLine->Get_mAmount());
-        payment->linesChanged();
-        payment->setModifiedThisSession(true);
-        changed = true;
+        if (payment && releaseItsShareOfTheVAT(document, *payment, vat, std::fabs(paidAsTyped), wholeAsTyped))
+            changed = true;
     }
     if (changed) postLinkChange(document, invoice);
 }
@@ -1774,6 +1786,40 @@ void ownLinesTakeTheRest(BusinessDocument& document)
     }
 }
 
+// The payments of `held` typed in the new home currency whose category lines
+// are still those noted before the change (as many, on the same categories)
+// and are typed in it too: where `retype` agrees, their lines are typed in
+// the home currency of before at what they were worth in it, their values
+// in the new one as they are.
+void retypeCategoryLinesInTheHomeOfBefore(
+    BusinessDocument& document, const HomeValuesBeforeTheChange& before,
+    const std::map<ObjectIdT, CategoryLinesAtHome>& held,
+    const std::function<bool(const std::vector<const CDebit*>&, const CategoryLinesAtHome&)>& retype)
+{
+    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
+    if (!before.home || before.home == home) return;
+    for (const auto& [id, was] : held) {
+        if (was.typedIn != home) continue;
+        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(id);
+        if (!payment) continue;
+        const LineItemArray lines = payment->mForList();
+        if (lines.size() != was.lines.size()) continue;
+        std::vector<const CDebit*> typed;
+        for (std::size_t row = 0; row < lines.size(); ++row) {
+            const auto* line = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
+            if (!line || line->Get_mCurrency() != home || lines[row]->account().value_or(0) != was.lines[row].category)
+                break;
+            typed.push_back(line);
+        }
+        if (typed.size() != lines.size() || !retype(typed, was)) continue;
+        for (std::size_t row = 0; row < lines.size(); ++row)
+            if (auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
+                line->RetypeAmountInCurrency(before.home, was.lines[row].atHome);
+        payment->linesChanged();
+        payment->setModifiedThisSession(true);
+    }
+}
+
 // A customer payment typed, with its category lines, in the new home
 // currency reads their amounts as typed now. Where a line was worth
 // something else in the home currency of before than its amount converts to
@@ -1787,37 +1833,24 @@ void ownLinesTakeTheRest(BusinessDocument& document)
 // alone is what a rate difference books, and a change converts it as such.
 void categoryLinesKeepTheirHomeValuesOfBefore(BusinessDocument& document, const HomeValuesBeforeTheChange& before)
 {
-    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
-    if (!before.home || before.home == home) return;
     const double unit = 1.0 / std::pow(10.0, homeCurrencyDecimals(document));
-    for (const auto& [id, was] : before.payments) {
-        if (was.typedIn != home) continue;
-        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(id);
-        if (!payment) continue;
-        const LineItemArray lines = payment->mForList();
-        if (lines.size() != was.lines.size()) continue;
-        bool lost = false, keepable = true;
-        for (std::size_t row = 0; row < lines.size() && keepable; ++row) {
-            const auto* held = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
-            const CategoryLinesAtHome::Line& line = was.lines[row];
-            if (!held || held->Get_mCurrency() != home || lines[row]->account().value_or(0) != line.category) {
-                keepable = false;
-                break;
+    retypeCategoryLinesInTheHomeOfBefore(
+        document, before, before.payments,
+        [&](const std::vector<const CDebit*>& held, const CategoryLinesAtHome& was) {
+            bool lost = false;
+            for (std::size_t row = 0; row < held.size(); ++row) {
+                const CategoryLinesAtHome::Line& line = was.lines[row];
+                const bool nothingTyped = std::fabs(line.atHome) < unit / 2.0;
+                const bool nothingWorth = std::fabs(held[row]->Get_mLocalAmount()) < unit / 2.0;
+                if (nothingTyped != nothingWorth ||
+                    (!nothingTyped && (line.atHome < 0.0) != (held[row]->Get_mLocalAmount() < 0.0)))
+                    return false;
+                if (std::fabs(roundedAmount(line.typed * was.rate, homeCurrencyDecimals(document)) - line.atHome) >=
+                    unit / 2.0)
+                    lost = true;
             }
-            const bool nothingTyped = std::fabs(line.atHome) < unit / 2.0;
-            const bool nothingWorth = std::fabs(held->Get_mLocalAmount()) < unit / 2.0;
-            if (nothingTyped != nothingWorth || (!nothingTyped && (line.atHome < 0.0) != (held->Get_mLocalAmount() < 0.0)))
-                keepable = false;
-            if (std::fabs(roundedAmount(line.typed * was.rate, homeCurrencyDecimals(document)) - line.atHome) >= unit / 2.0)
-                lost = true;
-        }
-        if (!keepable || !lost) continue;
-        for (std::size_t row = 0; row < lines.size(); ++row)
-            if (auto* held = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
-                held->RetypeAmountInCurrency(before.home, was.lines[row].atHome);
-        payment->linesChanged();
-        payment->setModifiedThisSession(true);
-    }
+            return lost;
+        });
 }
 
 // The category lines of a payment whose accounts are all typed in `home`
@@ -1854,32 +1887,15 @@ std::optional<CategoryLinesAtHome> categoryLinesTypedApart(const CTrnSItem& paym
 // open after a second trip where the first left none.
 void categoryLinesBackInTheirPaymentsCurrency(BusinessDocument& document, const HomeValuesBeforeTheChange& before)
 {
-    const auto home = static_cast<ObjectIdT>(homeCurrencyId(document));
-    if (!before.home || before.home == home) return;
     const double half = 0.5 / std::pow(10.0, homeCurrencyDecimals(document));
-    for (const auto& [id, was] : before.typedApart) {
-        if (was.typedIn != home) continue;
-        std::shared_ptr<CTrnSItem> payment = document.bridgeDocument().getTransactionForId(id);
-        if (!payment) continue;
-        const LineItemArray lines = payment->mForList();
-        if (lines.size() != was.lines.size()) continue;
-        bool keepable = true;
-        for (std::size_t row = 0; row < lines.size() && keepable; ++row) {
-            const auto* held = dynamic_cast<const CDebit*>(lines[row]->getSourceItem());
-            const CategoryLinesAtHome::Line& line = was.lines[row];
-            const bool nothingTyped = std::fabs(line.typed) < half;
-            const bool nothingWorth = std::fabs(line.atHome) < half;
-            keepable = held && held->Get_mCurrency() == home &&
-                       lines[row]->account().value_or(0) == line.category && nothingTyped == nothingWorth &&
-                       (nothingTyped || (line.typed < 0.0) == (line.atHome < 0.0));
-        }
-        if (!keepable) continue;
-        for (std::size_t row = 0; row < lines.size(); ++row)
-            if (auto* held = dynamic_cast<CDebit*>(lines[row]->getSourceItem()))
-                held->RetypeAmountInCurrency(before.home, was.lines[row].atHome);
-        payment->linesChanged();
-        payment->setModifiedThisSession(true);
-    }
+    retypeCategoryLinesInTheHomeOfBefore(
+        document, before, before.typedApart, [&](const std::vector<const CDebit*>&, const CategoryLinesAtHome& was) {
+            return std::ranges::all_of(was.lines, [&](const CategoryLinesAtHome::Line& line) {
+                const bool nothingTyped = std::fabs(line.typed) < half;
+                const bool nothingWorth = std::fabs(line.atHome) < half;
+                return nothingTyped == nothingWorth && (nothingTyped || (line.typed < 0.0) == (line.atHome < 0.0));
+            });
+        });
 }
 
 } // namespace
@@ -2041,42 +2057,15 @@ void partPaymentsReleaseTheirShareAtHome(BusinessDocument& document)
         for (const CTransaction* other : referring) {
             std::shared_ptr<CTrnSItem> payment = books.getTransactionForId(other->Get_Id());
             if (!payment) continue;
-            const LineItemArray lines = payment->mForList();
-            auto* ownLine = lines.empty() ? nullptr : dynamic_cast<CDebit*>(lines.front()->getSourceItem());
-            if (!ownLine || lines.size() < 2) continue;
             // Only lines typed apart from the home currency: those typed in
             // it hold their share as the link booked it.
             bool apart = true;
-            for (const std::shared_ptr<CDebetItem>& line : lines)
+            for (const std::shared_ptr<CDebetItem>& line : payment->mForList())
                 if (const auto* held = dynamic_cast<const CDebit*>(line->getSourceItem());
                     !held || held->Get_mCurrency() == home)
                     apart = false;
-            if (!apart) continue;
-            bool moved = false;
-            std::set<long> done;
-            for (std::size_t row = 1; row < lines.size(); ++row) {
-                const long category = lines[row]->account().value_or(0);
-                auto* line = dynamic_cast<CDebit*>(lines[row]->getSourceItem());
-                if (!line || !vat.contains(category) || !done.insert(category).second) continue;
-                const double release =
-                    shareOfAmount(-vat[category], other->Get_mLocalAmount(), whole, decimals) + 0.0;
-                if (std::fabs(release - line->Get_mLocalAmount()) >= half) {
-                    line->Put_mAmounts(release, line->Get_mAmount());
-                    moved = true;
-                }
-            }
-            if (!moved) continue;
-            double released = 0.0;
-            for (std::size_t row = 1; row < lines.size(); ++row)
-                released += (isExpenseCategory(document, lines[row]->account().value_or(0)) ? -1.0 : 1.0) *
-                            localAmountOf(lines[row]);
-            const double sign = isExpenseCategory(document, lines.front()->account().value_or(0)) ? -1.0 : 1.0;
-            ownLine->Put_mAmounts(
-                roundedAmount(sign * (payment->mLocalAmount().value_or(0.0) - released), decimals) + 0.0,
-                ownLine->Get_mAmount());
-            payment->linesChanged();
-            payment->setModifiedThisSession(true);
-            changed = true;
+            if (apart && releaseItsShareOfTheVAT(document, *payment, vat, other->Get_mLocalAmount(), whole))
+                changed = true;
         }
         if (changed) postLinkChange(document, *invoice);
     }
