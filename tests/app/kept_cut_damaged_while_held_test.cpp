@@ -25,9 +25,7 @@ protected:
     {
         const std::filesystem::path record = theRecord();
         ASSERT_FALSE(record.empty());
-        std::string altered = bytesOf(record);
-        altered[altered.size() / 2] ^= 0x20;
-        write(record, altered);
+        damage(record);
     }
 
     // File > Quit, its question answered Quit: no books are left open.
@@ -48,12 +46,8 @@ protected:
 // the cut back with nothing told, and Paste books the salary once.
 TEST_F(KeptCutDamagedWhileHeldTest, PastedBackAndClosedUnsavedTheBooksWriteADamagedRecordAnew)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
 
     for (const bool damagedFirst : {true, false}) {
         SCOPED_TRACE(damagedFirst ? "damaged, then pasted" : "pasted, then damaged");
@@ -67,25 +61,15 @@ TEST_F(KeptCutDamagedWhileHeldTest, PastedBackAndClosedUnsavedTheBooksWriteADama
         EXPECT_NE(books().waitingCut(), nullptr);
         EXPECT_EQ(figures(), withoutTheSalary);
     }
-    pasteBack();
-    choose(localizedText("SAVEDOCUMENTMENUITEM"));
-    EXPECT_EQ(transactionsNamed("Salary"), 1);
-    closeBooks();
-    EXPECT_TRUE(openBooks(booksPath).empty());
-    EXPECT_EQ(figures(), withTheSalary);
-    EXPECT_FALSE(pasteEnabled());
+    pasteBackSaveAndReopen();
 }
 
 // Each way out, and each twice: damaged, closed, opened again with nothing
 // told, the cut waiting; the last time pasted back to the very figures.
 TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAnew)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
 
     struct Way {
         const char* what;
@@ -106,13 +90,7 @@ TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAne
             EXPECT_TRUE(pasteEnabled());
             EXPECT_EQ(figures(), withoutTheSalary);
         }
-    pasteBack();
-    EXPECT_EQ(transactionsNamed("Salary"), 1);
-    EXPECT_EQ(figures(), withTheSalary);
-    choose(localizedText("SAVEDOCUMENTMENUITEM"));
-    closeBooks();
-    EXPECT_TRUE(openBooks(booksPath).empty());
-    EXPECT_EQ(figures(), withTheSalary);
+    pasteBackSaveAndReopen();
 }
 
 // Damaged, then changed: File > Close and Quit each answered Cancel, and
@@ -120,11 +98,8 @@ TEST_F(KeptCutDamagedWhileHeldTest, BooksClosingWithTheCutWriteADamagedRecordAne
 // waiting; closed at last without saving, they write the record anew.
 TEST_F(KeptCutDamagedWhileHeldTest, CancelledOnTheWayOutTheBooksStillWriteTheRecordAnewWhenTheyClose)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
     damageTheRecord();
     ASSERT_FALSE(HasFatalFailure());
     bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
@@ -185,11 +160,8 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordReplacedByAnOlderOneWhileHeldIsWritte
 // or pasted back, must come back from a record damaged meanwhile too.
 TEST_F(KeptCutDamagedWhileHeldTest, RevertedTheBooksTakeTheirCutBackFromADamagedRecord)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
 
     for (const bool pastedFirst : {false, true}) {
         SCOPED_TRACE(pastedFirst ? "pasted back, reverted" : "changed, reverted");
@@ -218,12 +190,8 @@ TEST_F(KeptCutDamagedWhileHeldTest, RevertedTheBooksTakeTheirCutBackFromADamaged
 // again, the books take the cut back with nothing told.
 TEST_F(KeptCutDamagedWhileHeldTest, ARecordDeletedOrCutShortWhileHeldIsWrittenAnew)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
 
     const struct {
         const char* what;
@@ -251,12 +219,7 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordDeletedOrCutShortWhileHeldIsWrittenAn
             EXPECT_EQ(books().waitingCut()->getName(), "Salary");
             EXPECT_EQ(figures(), withoutTheSalary);
         }
-    pasteBack();
-    choose(localizedText("SAVEDOCUMENTMENUITEM"));
-    closeBooks();
-    EXPECT_TRUE(openBooks(booksPath).empty());
-    EXPECT_EQ(figures(), withTheSalary);
-    EXPECT_FALSE(pasteEnabled());
+    pasteBackSaveAndReopen();
 }
 
 // The record deleted and "Kept Cuts" taken by a plain file while the books
@@ -266,14 +229,9 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordDeletedOrCutShortWhileHeldIsWrittenAn
 // salary once.
 TEST_F(KeptCutDamagedWhileHeldTest, ARecordThatCannotBeWrittenAnewAtCloseIsToldAndHeldByTheRun)
 {
-    makeBooksWithASalary("Accounts.books");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    cutAndSave("Salary");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withoutTheSalary = figures();
-    std::filesystem::remove_all(keptCutsFolder());
-    write(keptCutsFolder(), "a file where the folder goes");
+    takeTheFolder();
 
     environment.alerts().clear();
     closeBooks("close");
@@ -281,12 +239,7 @@ TEST_F(KeptCutDamagedWhileHeldTest, ARecordThatCannotBeWrittenAnewAtCloseIsToldA
     EXPECT_TRUE(openBooks(booksPath).empty());
     ASSERT_NE(books().waitingCut(), nullptr);
     EXPECT_EQ(figures(), withoutTheSalary);
-    pasteBack();
-    EXPECT_EQ(figures(), withTheSalary);
-    choose(localizedText("SAVEDOCUMENTMENUITEM"));
-    closeBooks();
-    EXPECT_TRUE(openBooks(booksPath).empty());
-    EXPECT_EQ(figures(), withTheSalary);
+    pasteBackSaveAndReopen();
 }
 
 } // namespace

@@ -7,10 +7,6 @@
 
 #include <QSignalSpy>
 
-#include <csignal>
-
-#include <sys/wait.h>
-
 #include "document/app/CutsKeptThisRun.h"
 #include "kept_cut_steps.h"
 #include "platform/core/localized_strings.h"
@@ -25,14 +21,6 @@ class KeptCutFolderTakenTest : public KeptCutSteps {
 protected:
     // What a run holds for books closed ends with it.
     ~KeptCutFolderTakenTest() override { cuts_kept_this_run::forgetAll(); }
-
-    // "Kept Cuts" and what it held gone, a plain file in its place.
-    void takeTheFolder()
-    {
-        std::filesystem::remove_all(keptCutsFolder());
-        std::filesystem::create_directories(keptCutsFolder().parent_path());
-        write(keptCutsFolder(), "a file where the folder goes");
-    }
 
     // The question on screen: its name and its text with what it adds.
     std::string question()
@@ -128,10 +116,10 @@ TEST_F(KeptCutFolderTakenTest, CloseAsksAboutACutWhoseRecordCannotBeWrittenAnewA
         if (!controller.windows().empty()) closeBooks();
         makeBooksWithASalary(c.books);
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<std::string> withTheSalary = figures();
+        withTheSalary = figures();
         cutAndSave("Salary");
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<std::string> withoutTheSalary = figures();
+        withoutTheSalary = figures();
         takeTheFolder();
         if (c.changed) bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
 
@@ -154,13 +142,7 @@ TEST_F(KeptCutFolderTakenTest, CloseAsksAboutACutWhoseRecordCannotBeWrittenAnewA
         EXPECT_TRUE(openBooks(booksPath).empty());
         ASSERT_NE(books().waitingCut(), nullptr);
         EXPECT_EQ(figures(), withoutTheSalary);
-        pasteBack();
-        EXPECT_EQ(figures(), withTheSalary);
-        choose(localizedText("SAVEDOCUMENTMENUITEM"));
-        closeBooks();
-        EXPECT_TRUE(openBooks(booksPath).empty());
-        EXPECT_EQ(transactionsNamed("Salary"), 1);
-        EXPECT_FALSE(pasteEnabled());
+        pasteBackSaveAndReopen();
     }
 }
 
@@ -208,19 +190,18 @@ TEST_F(KeptCutFolderTakenTest, ACutThatCouldNotBeKeptIsLostInACrashOnlyAsTold)
     const std::vector<std::string> withTheSalary = figures();
     closeBooks();
     takeTheFolder();
-    const auto [child, answer] = childThatWaits([&] {
-        openBooks(booksPath);
-        cut("Salary");
-        environment.alerts().clear();
-        choose(localizedText("SAVEDOCUMENTMENUITEM"));
-        const std::string told = toldText(588);
-        if (environment.alerts().numbers() != std::vector<long>{588}) return 'n';
-        return told.find("a crash") != std::string::npos && books().waitingCut() ? 's' : 't';
-    });
-    ASSERT_GE(child, 0);
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    ASSERT_EQ(answer, 's') << "the stopped run";
+    anotherRunStopped(
+        [&] {
+            openBooks(booksPath);
+            cut("Salary");
+            environment.alerts().clear();
+            choose(localizedText("SAVEDOCUMENTMENUITEM"));
+            const std::string told = toldText(588);
+            if (environment.alerts().numbers() != std::vector<long>{588}) return 'n';
+            return told.find("a crash") != std::string::npos && books().waitingCut() ? 's' : 't';
+        },
+        's');
+    ASSERT_FALSE(HasFatalFailure());
 
     EXPECT_TRUE(openBooks(booksPath).empty());
     EXPECT_TRUE(books().commandExecutor().commandsToRecover().empty());

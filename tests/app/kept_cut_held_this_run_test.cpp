@@ -123,8 +123,7 @@ protected:
         makeBooksWithASalary("Accounts.books");
         if (HasFatalFailure()) return {};
         const std::vector<std::string> withTheSalary = figures();
-        std::filesystem::create_directories(keptCutsFolder().parent_path());
-        write(keptCutsFolder(), "a file where the folder goes");
+        takeTheFolder();
         cut("Salary");
         saveNotKept();
         return withTheSalary;
@@ -171,10 +170,7 @@ TEST_F(KeptCutHeldThisRunTest, ACutHeldByTheRunGoesToOneCopyOfTheBooksAtATime)
 // it takes it, and the books opened again are told that the backup did.
 TEST_F(KeptCutHeldThisRunTest, TheBackupAndTheBooksDoNotBothTakeACutHeldByTheRun)
 {
-    makeBooksWithASalary("Accounts.books");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> withTheSalary = figures();
-    cutAndSave("Salary");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
     bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
     blockTheNextRecord();
@@ -247,9 +243,7 @@ TEST_F(KeptCutHeldThisRunTest, ACutLetGoAtQuitComesBackThroughNoFileOfTheBooks)
 // a cut that went nowhere.
 TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
 {
-    makeBooksWithASalary("Accounts.books");
-    ASSERT_FALSE(HasFatalFailure());
-    cutAndSave("Salary");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
     const std::filesystem::path record = theRecord();
     ASSERT_FALSE(record.empty());
@@ -259,9 +253,7 @@ TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
     const std::string left = bytesOf(claim);
     closeBooks();
     write(claim, left);
-    std::string altered = bytesOf(record);
-    altered[altered.size() / 2] ^= 0x20;
-    write(record, altered);
+    damage(record);
 
     EXPECT_EQ(openBooks(booksPath), std::vector<long>{587});
     closeBooks();
@@ -276,9 +268,7 @@ TEST_F(KeptCutHeldThisRunTest, ARecordSetAsideTakesTheClaimLeftBesideIt)
 // own, offers no Paste of it either, and nothing is told.
 TEST_F(KeptCutHeldThisRunTest, ACopyInPlaceOfACutHeldByTheRunLetsTheRecordKeptEarlierGo)
 {
-    makeBooksWithASalary("Accounts.books");
-    ASSERT_FALSE(HasFatalFailure());
-    cutAndSave("Salary");
+    cutTheSalaryAndSave();
     ASSERT_FALSE(HasFatalFailure());
     bookTransaction(books(), 2, 4, 2, 7.0, "Tip", 20250906);
     blockTheNextRecord();

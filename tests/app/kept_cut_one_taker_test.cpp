@@ -24,10 +24,7 @@ protected:
     // Books with the salary cut and saved, closed, and their file copied.
     void cutTheSalaryAndCopyTheFile()
     {
-        makeBooksWithASalary("Accounts.books");
-        ASSERT_FALSE(HasFatalFailure());
-        withTheSalary = figures();
-        cutAndSave("Salary");
+        cutTheSalaryAndSave();
         ASSERT_FALSE(HasFatalFailure());
         closeBooks();
         original = booksPath;

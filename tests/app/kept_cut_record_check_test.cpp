@@ -239,9 +239,7 @@ TEST_F(KeptCutRecordCheckTest, BooksLeftAtThePasswordQuestionSetNothingAside)
     closeBooks();
     record = theRecord();
     ASSERT_FALSE(record.empty());
-    std::string altered = bytesOf(record);
-    altered[altered.size() / 2] ^= 0x20;
-    write(record, altered);
+    damage(record);
 
     EXPECT_TRUE(openBooks(booksPath).empty());
     ASSERT_NE(controller.passwordQuestion(), nullptr);

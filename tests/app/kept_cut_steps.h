@@ -11,9 +11,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <sys/wait.h>
 
 #include "cut_and_paste_steps.h"
 #include "ui/ApplicationShell.h"
@@ -56,6 +60,31 @@ protected:
         cutAndSave("Salary");
         ASSERT_FALSE(HasFatalFailure());
         withoutTheSalary = figures();
+    }
+
+    // Edit > Paste okayed, File > Save, then File > Close and File > Open:
+    // the books hold the salary once, and nothing waits to paste.
+    void pasteBackSaveAndReopen()
+    {
+        ASSERT_NO_FATAL_FAILURE(pasteBack());
+        EXPECT_EQ(figures(), withTheSalary);
+        choose(localizedText("SAVEDOCUMENTMENUITEM"));
+        closeBooks();
+        EXPECT_TRUE(openBooks(booksPath).empty());
+        EXPECT_EQ(transactionsNamed("Salary"), 1);
+        EXPECT_EQ(figures(), withTheSalary);
+        EXPECT_FALSE(pasteEnabled());
+    }
+
+    // Another run of the program doing `work`, killed once it answered, as
+    // a crash stops it; its answer is to be `expected`.
+    void anotherRunStopped(const std::function<char()>& work, char expected)
+    {
+        const auto [child, answer] = childThatWaits(work);
+        ASSERT_GE(child, 0);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+        ASSERT_EQ(answer, expected) << "the stopped run";
     }
 
     // File > Close of the only window; a question it asks is answered with
@@ -146,6 +175,23 @@ protected:
             if (entry->path().extension() == ".cut") records.push_back(entry->path());
         EXPECT_EQ(records.size(), 1u);
         return records.size() == 1 ? records.front() : std::filesystem::path();
+    }
+
+    // "Kept Cuts" and what it held gone, a plain file in its place: no
+    // record can be written there.
+    void takeTheFolder()
+    {
+        std::filesystem::remove_all(keptCutsFolder());
+        std::filesystem::create_directories(keptCutsFolder().parent_path());
+        write(keptCutsFolder(), "a file where the folder goes");
+    }
+
+    // A byte in the middle of the record flipped, as a damaged disk leaves it.
+    static void damage(const std::filesystem::path& record)
+    {
+        std::string altered = bytesOf(record);
+        altered[altered.size() / 2] ^= 0x20;
+        write(record, altered);
     }
 
     static std::string bytesOf(const std::filesystem::path& path)

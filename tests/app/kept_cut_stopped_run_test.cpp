@@ -5,10 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include <csignal>
 #include <map>
-
-#include <sys/wait.h>
 
 #include "app/OpenDocument.h"
 #include "bridge/TransactionAsBooked.h"
@@ -31,16 +28,14 @@ protected:
     // killed once it answered. 'c' when the cut did not come back.
     void runStoppedAfter(const std::function<char(MyDocument&)>& work, char expected)
     {
-        const auto [child, answer] = childThatWaits([&] {
-            OpenDocument& other = *new OpenDocument(dispatcher, false);
-            if (!readFromFile(other.document(), booksPath.toStdString()).ok()) return 'r';
-            if (!other.document().waitingCut()) return 'c';
-            return work(other.document());
-        });
-        ASSERT_GE(child, 0);
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-        ASSERT_EQ(answer, expected) << "the stopped run";
+        anotherRunStopped(
+            [&] {
+                OpenDocument& other = *new OpenDocument(dispatcher, false);
+                if (!readFromFile(other.document(), booksPath.toStdString()).ok()) return 'r';
+                if (!other.document().waitingCut()) return 'c';
+                return work(other.document());
+            },
+            expected);
     }
 
     // Pasted back as the transaction sheet's OK books the cut.
@@ -82,9 +77,7 @@ TEST_F(KeptCutStoppedRunTest, PastedBackOverADamagedRecordAndStoppedTheReplayBoo
     ASSERT_FALSE(record.empty());
     runStoppedAfter(
         [&](MyDocument& books) {
-            std::string altered = bytesOf(record);
-            altered[altered.size() / 2] ^= 0x20;
-            write(record, altered);
+            damage(record);
             return pastedBack(books) ? 'p' : 'n';
         },
         'p');
