@@ -173,6 +173,99 @@ protected:
         return nullptr;
     }
 
+    // A new currency or share from the button of its page (the title's
+    // key), the symbol and the name typed.
+    CPopupWindowAncestor* addedOnPage(const char* page, const QString& symbol, const QString& name)
+    {
+        auto* shown = showPage<GXCurrencyTableViewController>(localized(page), 1);
+        if (!shown) return nullptr;
+        clickThroughWindow(shown->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
+        CPopupWindowAncestor* sheet = openedSheet();
+        if (!sheet) return nullptr;
+        typeInto(outlet(*sheet, "symbolField"), symbol);
+        typeInto(outlet(*sheet, "fullNameField"), name);
+        return sheet;
+    }
+
+    // The sheet of a currency or share from a double click on its row.
+    std::function<CPopupWindowAncestor*()> modifiedOnPage(const char* page, std::string symbol)
+    {
+        return [this, page, symbol]() -> CPopupWindowAncestor* {
+            auto* shown = showPage<GXCurrencyTableViewController>(localized(page), 1);
+            return shown ? doubleClickRowShowing(shown->table(), symbol) : nullptr;
+        };
+    }
+
+    // The share sheet as a person opens it: the shares page's button for a
+    // new share (symbol and name typed), a double click on its row to modify it.
+    std::function<CPopupWindowAncestor*()> shareAdded(std::string symbol)
+    {
+        return [this, symbol] {
+            return addedOnPage("SHAREBUTTON", QString::fromStdString(symbol),
+                               QString::fromStdString("Share " + symbol));
+        };
+    }
+    std::function<CPopupWindowAncestor*()> shareModified(std::string symbol)
+    {
+        return modifiedOnPage("SHAREBUTTON", std::move(symbol));
+    }
+
+    // What the currency or share of that symbol holds in the field, read
+    // from the books.
+    using CurrencyField = ObjectIdT (CCurrency::*)() const;
+    std::function<std::optional<long>()> heldBy(std::string symbol, CurrencyField field)
+    {
+        return [this, symbol, field]() -> std::optional<long> {
+            const CCurrency* currency = books().getCurrencyForSymbol(symbol);
+            return currency ? std::optional<long>((currency->*field)()) : std::nullopt;
+        };
+    }
+
+    // A category group made by its command, of `kind` (0 income, 1
+    // expenses), under `parent` when one is given; its id.
+    long makeGroup(const char* name, int kind, std::optional<long> parent = std::nullopt)
+    {
+        arguments::CategoryGroupParameters group;
+        group.idKey = -1;
+        group.name = name;
+        group.mMasterType = kind;
+        group.mParentId = parent;
+        return books().commandExecutor().executeCommand(17, nullptr, group);
+    }
+
+    std::optional<long> parentOf(const std::string& group)
+    {
+        const CMasterExpenseType* found = books().getMasterExpenseTypeForName(group);
+        return found ? std::optional<long>(found->Get_mParentId()) : std::nullopt;
+    }
+
+    // The group sheet from the side bar: the group's page shown, the item
+    // of its menu tagged `tag` chosen (New, New group inside), the name typed.
+    std::function<CPopupWindowAncestor*()> groupFromMenu(std::string group, int tag, std::string name)
+    {
+        return [this, group, tag, name]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            chooseSideBarItem(NodeMenu::Category, tag);
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), QString::fromStdString(name));
+            return sheet;
+        };
+    }
+
+    // The group sheet from a double click on the group's row in the side bar.
+    std::function<CPopupWindowAncestor*()> groupModified(std::string group)
+    {
+        return [this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
+            if (!row.isValid()) return nullptr;
+            outline.scrollTo(row);
+            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+            return openedSheet();
+        };
+    }
+
     // Each case on books saved before it: the entry clicked, then the other
     // field or OK; what the object keeps after OK, and after a save and
     // reopening (the last pick of each object's field).
@@ -378,30 +471,12 @@ TEST_F(SheetPopupPicksWindowTest, AnAccountOrCategoryPickedOnTheCurrencySheetIsT
     ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
     const auto added = [this](const char* symbol) {
         return [this, symbol]() -> CPopupWindowAncestor* {
-            auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-            if (!page) return nullptr;
-            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
-            CPopupWindowAncestor* sheet = openedSheet();
-            if (!sheet) return nullptr;
-            typeInto(outlet(*sheet, "symbolField"), symbol);
-            typeInto(outlet(*sheet, "fullNameField"), QStringLiteral("Currency ") + symbol);
-            typeInto(outlet(*sheet, "conversionFactorField"), "1.25");
+            CPopupWindowAncestor* sheet = addedOnPage("CURRENCYBUTTON", symbol, QStringLiteral("Currency ") + symbol);
+            if (sheet) typeInto(outlet(*sheet, "conversionFactorField"), "1.25");
             return sheet;
         };
     };
-    const auto modified = [this](const char* symbol) {
-        return [this, symbol]() -> CPopupWindowAncestor* {
-            auto* page = showPage<GXCurrencyTableViewController>(localized("CURRENCYBUTTON"), 1);
-            return page ? doubleClickRowShowing(page->table(), symbol) : nullptr;
-        };
-    };
-    using Field = ObjectIdT (CCurrency::*)() const;
-    const auto held = [this](const char* symbol, Field field) {
-        return [this, symbol, field]() -> std::optional<long> {
-            const CCurrency* currency = books().getCurrencyForSymbol(symbol);
-            return currency ? std::optional<long>((currency->*field)()) : std::nullopt;
-        };
-    };
+    const auto modified = [this](const char* symbol) { return modifiedOnPage("CURRENCYBUTTON", symbol); };
     // The books price a currency in the home currency, whatever base it
     // names: the base is shown, not chosen, and a click opens no list.
     for (const std::function<CPopupWindowAncestor*()>& open :
@@ -418,17 +493,17 @@ TEST_F(SheetPopupPicksWindowTest, AnAccountOrCategoryPickedOnTheCurrencySheetIsT
 
     runCases({
         {"JPY's difference account", added("JPY"), "fluctuationsPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "symbolField", held("JPY", &CCurrency::Get_mDiffAccount)},
+         "Brightwater receipts", "symbolField", heldBy("JPY", &CCurrency::Get_mDiffAccount)},
         {"SEK's difference account", added("SEK"), "fluctuationsPLAccountPopup", Listed::Account,
-         "Brightwater receipts", nullptr, held("SEK", &CCurrency::Get_mDiffAccount)},
+         "Brightwater receipts", nullptr, heldBy("SEK", &CCurrency::Get_mDiffAccount)},
         {"NOK's difference category", added("NOK"), "fluctuationsReasonsPopup", Listed::Category, "Royalties",
-         "internetSymbol", held("NOK", &CCurrency::Get_mDiffExpType)},
+         "internetSymbol", heldBy("NOK", &CCurrency::Get_mDiffExpType)},
         {"DKK's difference category", added("DKK"), "fluctuationsReasonsPopup", Listed::Category, "Levies", nullptr,
-         held("DKK", &CCurrency::Get_mDiffExpType)},
+         heldBy("DKK", &CCurrency::Get_mDiffExpType)},
         {"USD's difference account", modified("USD"), "fluctuationsPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "fullNameField", held("USD", &CCurrency::Get_mDiffAccount)},
+         "Brightwater receipts", "fullNameField", heldBy("USD", &CCurrency::Get_mDiffAccount)},
         {"USD's difference category", modified("USD"), "fluctuationsReasonsPopup", Listed::Category, "Groceries",
-         nullptr, held("USD", &CCurrency::Get_mDiffExpType)},
+         nullptr, heldBy("USD", &CCurrency::Get_mDiffExpType)},
     });
 }
 
@@ -438,28 +513,9 @@ TEST_F(SheetPopupPicksWindowTest, AnAccountOrCategoryPickedOnTheCurrencySheetIsT
 TEST_F(SheetPopupPicksWindowTest, AnAccountCategoryOrCurrencyPickedOnTheShareSheetIsTheShares)
 {
     ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
-    const auto added = [this](const char* symbol) {
-        return [this, symbol]() -> CPopupWindowAncestor* {
-            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
-            if (!page) return nullptr;
-            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
-            CPopupWindowAncestor* sheet = openedSheet();
-            if (!sheet) return nullptr;
-            typeInto(outlet(*sheet, "symbolField"), symbol);
-            typeInto(outlet(*sheet, "fullNameField"), QStringLiteral("Share ") + symbol);
-            return sheet;
-        };
-    };
-    using Field = ObjectIdT (CCurrency::*)() const;
-    const auto held = [this](const char* symbol, Field field) {
-        return [this, symbol, field]() -> std::optional<long> {
-            const CCurrency* share = books().getCurrencyForSymbol(symbol);
-            return share ? std::optional<long>((share->*field)()) : std::nullopt;
-        };
-    };
 
     {
-        CPopupWindowAncestor* sheet = added("PORT")();
+        CPopupWindowAncestor* sheet = shareAdded("PORT")();
         ASSERT_NE(sheet, nullptr);
         auto* portfolio = outlet<CPopupList>(*sheet, "portfolioAccountPopup");
         clickThroughWindow(portfolio, popupOpeningPoint(*portfolio));
@@ -469,64 +525,41 @@ TEST_F(SheetPopupPicksWindowTest, AnAccountCategoryOrCurrencyPickedOnTheShareShe
     }
 
     runCases({
-        {"ACME's base", added("ACME"), "baseCurrencyPopup", Listed::Currency, "USD", "fullNameField",
-         held("ACME", &CCurrency::Get_mBaseCurrency)},
-        {"BOLT's base", added("BOLT"), "baseCurrencyPopup", Listed::Currency, "USD", nullptr,
-         held("BOLT", &CCurrency::Get_mBaseCurrency)},
-        {"COGS's difference account", added("COGS"), "fluctuationsPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "symbolField", held("COGS", &CCurrency::Get_mDiffAccount)},
-        {"DYNA's difference category", added("DYNA"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
-         nullptr, held("DYNA", &CCurrency::Get_mDiffExpType)},
-        {"ECHO's commission account", added("ECHO"), "comissionPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "fullNameField", held("ECHO", &CCurrency::Get_mComissionAccountId)},
-        {"FLUX's commission account", added("FLUX"), "comissionPLAccountPopup", Listed::Account,
-         "Brightwater receipts", nullptr, held("FLUX", &CCurrency::Get_mComissionAccountId)},
-        {"GRID's commission category", added("GRID"), "comissionReasonCodePopup", Listed::Category, "Levies",
-         "internetSymbol", held("GRID", &CCurrency::Get_mComissionExpenseTypeId)},
-        {"HALO's commission category", added("HALO"), "comissionReasonCodePopup", Listed::Category, "Groceries",
-         nullptr, held("HALO", &CCurrency::Get_mComissionExpenseTypeId)},
-        {"IRIS's dividend source", added("IRIS"), "dividendSourceAccountPopup", Listed::Account,
-         "Brightwater receipts", "symbolField", held("IRIS", &CCurrency::Get_mDividentAccountIdFrom)},
-        {"JADE's dividend source", added("JADE"), "dividendSourceAccountPopup", Listed::Account,
-         "Brightwater receipts", nullptr, held("JADE", &CCurrency::Get_mDividentAccountIdFrom)},
-        {"KILN's dividend account", added("KILN"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
-         "fullNameField", held("KILN", &CCurrency::Get_mDividentAccountIdTo)},
-        {"LUME's dividend account", added("LUME"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
-         nullptr, held("LUME", &CCurrency::Get_mDividentAccountIdTo)},
-        {"MIST's dividend category", added("MIST"), "dividendReasonCodePopup", Listed::Category, "Royalties",
-         "internetSymbol", held("MIST", &CCurrency::Get_mDividentExpenseTypeId)},
-        {"NOVA's dividend category", added("NOVA"), "dividendReasonCodePopup", Listed::Category, "Fees", nullptr,
-         held("NOVA", &CCurrency::Get_mDividentExpenseTypeId)},
+        {"ACME's base", shareAdded("ACME"), "baseCurrencyPopup", Listed::Currency, "USD", "fullNameField",
+         heldBy("ACME", &CCurrency::Get_mBaseCurrency)},
+        {"BOLT's base", shareAdded("BOLT"), "baseCurrencyPopup", Listed::Currency, "USD", nullptr,
+         heldBy("BOLT", &CCurrency::Get_mBaseCurrency)},
+        {"COGS's difference account", shareAdded("COGS"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", heldBy("COGS", &CCurrency::Get_mDiffAccount)},
+        {"DYNA's difference category", shareAdded("DYNA"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
+         nullptr, heldBy("DYNA", &CCurrency::Get_mDiffExpType)},
+        {"ECHO's commission account", shareAdded("ECHO"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "fullNameField", heldBy("ECHO", &CCurrency::Get_mComissionAccountId)},
+        {"FLUX's commission account", shareAdded("FLUX"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", nullptr, heldBy("FLUX", &CCurrency::Get_mComissionAccountId)},
+        {"GRID's commission category", shareAdded("GRID"), "comissionReasonCodePopup", Listed::Category, "Levies",
+         "internetSymbol", heldBy("GRID", &CCurrency::Get_mComissionExpenseTypeId)},
+        {"HALO's commission category", shareAdded("HALO"), "comissionReasonCodePopup", Listed::Category, "Groceries",
+         nullptr, heldBy("HALO", &CCurrency::Get_mComissionExpenseTypeId)},
+        {"IRIS's dividend source", shareAdded("IRIS"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", heldBy("IRIS", &CCurrency::Get_mDividentAccountIdFrom)},
+        {"JADE's dividend source", shareAdded("JADE"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", nullptr, heldBy("JADE", &CCurrency::Get_mDividentAccountIdFrom)},
+        {"KILN's dividend account", shareAdded("KILN"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
+         "fullNameField", heldBy("KILN", &CCurrency::Get_mDividentAccountIdTo)},
+        {"LUME's dividend account", shareAdded("LUME"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
+         nullptr, heldBy("LUME", &CCurrency::Get_mDividentAccountIdTo)},
+        {"MIST's dividend category", shareAdded("MIST"), "dividendReasonCodePopup", Listed::Category, "Royalties",
+         "internetSymbol", heldBy("MIST", &CCurrency::Get_mDividentExpenseTypeId)},
+        {"NOVA's dividend category", shareAdded("NOVA"), "dividendReasonCodePopup", Listed::Category, "Fees", nullptr,
+         heldBy("NOVA", &CCurrency::Get_mDividentExpenseTypeId)},
     });
 }
 
-
-// The share sheet opened as a person opens it: the shares page's button for a
-// new share (symbol and name typed), a double click on its row to modify it.
+// The shares of the books, found by symbol or id, and a share made in its
+// sheet.
 class ShareSheetWindowTest : public SheetPopupPicksWindowTest {
 protected:
-    std::function<CPopupWindowAncestor*()> added(std::string symbol)
-    {
-        return [this, symbol]() -> CPopupWindowAncestor* {
-            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
-            if (!page) return nullptr;
-            clickThroughWindow(page->controlledView()->findChild<QPushButton*>("addAccountButton"), {5, 5});
-            CPopupWindowAncestor* sheet = openedSheet();
-            if (!sheet) return nullptr;
-            typeInto(outlet(*sheet, "symbolField"), QString::fromStdString(symbol));
-            typeInto(outlet(*sheet, "fullNameField"), QString::fromStdString("Share " + symbol));
-            return sheet;
-        };
-    }
-
-    std::function<CPopupWindowAncestor*()> modified(std::string symbol)
-    {
-        return [this, symbol]() -> CPopupWindowAncestor* {
-            auto* page = showPage<GXCurrencyTableViewController>(localized("SHAREBUTTON"), 1);
-            return page ? doubleClickRowShowing(page->table(), symbol) : nullptr;
-        };
-    }
-
     // The share of the books now open (a reopening makes new books).
     std::shared_ptr<CCurRItem> share(const std::function<bool(const CCurRItem&)>& which)
     {
@@ -548,7 +581,7 @@ protected:
     // A share made in its sheet, as it stands after OK.
     long newShareInItsSheet(const std::string& symbol)
     {
-        CPopupWindowAncestor* sheet = added(symbol)();
+        CPopupWindowAncestor* sheet = shareAdded(symbol)();
         EXPECT_NE(sheet, nullptr);
         if (!sheet) return -1;
         clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
@@ -590,18 +623,19 @@ TEST_F(ShareSheetWindowTest, WhatIsTypedOnTheShareSheetIsKept)
     const auto bySymbol = [this](std::string s) { return [this, s] { return shareWithSymbol(s); }; };
     const auto acmeShare = [this, acme] { return shareWithId(acme); };
     const std::vector<Typed> cases = {
-        {"a new share's symbol", added("BOLT"), "symbolField", "BOLD", bySymbol("BOLD"), symbol, "BOLD"},
-        {"a new share's name", added("COGS"), "fullNameField", "Cogs & Gears Ltd", bySymbol("COGS"), name,
+        {"a new share's symbol", shareAdded("BOLT"), "symbolField", "BOLD", bySymbol("BOLD"), symbol, "BOLD"},
+        {"a new share's name", shareAdded("COGS"), "fullNameField", "Cogs & Gears Ltd", bySymbol("COGS"), name,
          "Cogs & Gears Ltd"},
-        {"a new share's on-line symbol", added("DYNA"), "internetSymbol", "DYNA.AS", bySymbol("DYNA"), online,
+        {"a new share's on-line symbol", shareAdded("DYNA"), "internetSymbol", "DYNA.AS", bySymbol("DYNA"), online,
          "DYNA.AS"},
-        {"a new share's quantity", added("ECHO"), "conversionQuantityField", "10", bySymbol("ECHO"), quantity, "10"},
-        {"a new share's price", added("FLUX"), "conversionFactorField", "12.75", bySymbol("FLUX"), factor,
+        {"a new share's quantity", shareAdded("ECHO"), "conversionQuantityField", "10", bySymbol("ECHO"), quantity,
+         "10"},
+        {"a new share's price", shareAdded("FLUX"), "conversionFactorField", "12.75", bySymbol("FLUX"), factor,
          "12.7500"},
-        {"ACME's on-line symbol", modified("ACME"), "internetSymbol", "ACME.L", acmeShare, online, "ACME.L"},
-        {"ACME's name", modified("ACME"), "fullNameField", "Acme Holdings", acmeShare, name, "Acme Holdings"},
-        {"ACME's symbol", modified("ACME"), "symbolField", "ACMX", acmeShare, symbol, "ACMX"},
-        {"ACME's on-line symbol", modified("ACMX"), "internetSymbol", "ACMX.PA", acmeShare, online, "ACMX.PA"},
+        {"ACME's on-line symbol", shareModified("ACME"), "internetSymbol", "ACME.L", acmeShare, online, "ACME.L"},
+        {"ACME's name", shareModified("ACME"), "fullNameField", "Acme Holdings", acmeShare, name, "Acme Holdings"},
+        {"ACME's symbol", shareModified("ACME"), "symbolField", "ACMX", acmeShare, symbol, "ACMX"},
+        {"ACME's on-line symbol", shareModified("ACMX"), "internetSymbol", "ACMX.PA", acmeShare, online, "ACMX.PA"},
     };
     std::map<std::string, const Typed*> last;
     for (const Typed& c : cases) {
@@ -636,28 +670,21 @@ TEST_F(ShareSheetWindowTest, AnAccountOrCategoryPickedOnAModifiedShareIsTheShare
 {
     ASSERT_NO_FATAL_FAILURE(newBooks({"Brightwater"}));
     ASSERT_GT(newShareInItsSheet("ACME"), 0);
-    using Field = ObjectIdT (CCurrency::*)() const;
-    const auto held = [this](Field field) {
-        return [this, field]() -> std::optional<long> {
-            const CCurrency* share = books().getCurrencyForSymbol("ACME");
-            return share ? std::optional<long>((share->*field)()) : std::nullopt;
-        };
-    };
     runCases({
-        {"ACME's difference account", modified("ACME"), "fluctuationsPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "fullNameField", held(&CCurrency::Get_mDiffAccount)},
-        {"ACME's difference category", modified("ACME"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
-         nullptr, held(&CCurrency::Get_mDiffExpType)},
-        {"ACME's commission account", modified("ACME"), "comissionPLAccountPopup", Listed::Account,
-         "Brightwater receipts", "internetSymbol", held(&CCurrency::Get_mComissionAccountId)},
-        {"ACME's commission category", modified("ACME"), "comissionReasonCodePopup", Listed::Category, "Groceries",
-         nullptr, held(&CCurrency::Get_mComissionExpenseTypeId)},
-        {"ACME's dividend source", modified("ACME"), "dividendSourceAccountPopup", Listed::Account,
-         "Brightwater receipts", "symbolField", held(&CCurrency::Get_mDividentAccountIdFrom)},
-        {"ACME's dividend account", modified("ACME"), "dividendDestinationPLAccountPopup", Listed::Account, "Savings",
-         nullptr, held(&CCurrency::Get_mDividentAccountIdTo)},
-        {"ACME's dividend category", modified("ACME"), "dividendReasonCodePopup", Listed::Category, "Royalties",
-         "fullNameField", held(&CCurrency::Get_mDividentExpenseTypeId)},
+        {"ACME's difference account", shareModified("ACME"), "fluctuationsPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "fullNameField", heldBy("ACME", &CCurrency::Get_mDiffAccount)},
+        {"ACME's difference category", shareModified("ACME"), "fluctuationsReasonsPopup", Listed::Category, "Levies",
+         nullptr, heldBy("ACME", &CCurrency::Get_mDiffExpType)},
+        {"ACME's commission account", shareModified("ACME"), "comissionPLAccountPopup", Listed::Account,
+         "Brightwater receipts", "internetSymbol", heldBy("ACME", &CCurrency::Get_mComissionAccountId)},
+        {"ACME's commission category", shareModified("ACME"), "comissionReasonCodePopup", Listed::Category,
+         "Groceries", nullptr, heldBy("ACME", &CCurrency::Get_mComissionExpenseTypeId)},
+        {"ACME's dividend source", shareModified("ACME"), "dividendSourceAccountPopup", Listed::Account,
+         "Brightwater receipts", "symbolField", heldBy("ACME", &CCurrency::Get_mDividentAccountIdFrom)},
+        {"ACME's dividend account", shareModified("ACME"), "dividendDestinationPLAccountPopup", Listed::Account,
+         "Savings", nullptr, heldBy("ACME", &CCurrency::Get_mDividentAccountIdTo)},
+        {"ACME's dividend category", shareModified("ACME"), "dividendReasonCodePopup", Listed::Category, "Royalties",
+         "fullNameField", heldBy("ACME", &CCurrency::Get_mDividentExpenseTypeId)},
     });
 }
 
@@ -671,52 +698,23 @@ TEST_F(SheetPopupPicksWindowTest, AGroupPickedAsParentOnTheGroupSheetHoldsTheGro
     const std::string income = localized("incomeMxpTName");
     const std::string expenses = localized("expenseMxpTName");
     // A second top-level group of each kind, for a parent to move to.
-    for (const auto& [name, kind] : {std::pair{"Household", 1}, std::pair{"Wages", 0}}) {
-        arguments::CategoryGroupParameters group;
-        group.idKey = -1;
-        group.name = name;
-        group.mMasterType = kind;
-        ASSERT_GT(books().commandExecutor().executeCommand(17, nullptr, group), 0) << name;
-    }
-    const auto fromMenu = [this](std::string group, int tag, const char* name) {
-        return [this, group, tag, name]() -> CPopupWindowAncestor* {
-            showPage(group, -1);
-            chooseSideBarItem(NodeMenu::Category, tag);
-            CPopupWindowAncestor* sheet = openedSheet();
-            if (sheet) typeInto(outlet(*sheet, "nameField"), name);
-            return sheet;
-        };
-    };
-    const auto modified = [this](std::string group) {
-        return [this, group]() -> CPopupWindowAncestor* {
-            showPage(group, -1);
-            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
-            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
-            if (!row.isValid()) return nullptr;
-            outline.scrollTo(row);
-            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
-            return openedSheet();
-        };
-    };
+    for (const auto& [name, kind] : {std::pair{"Household", 1}, std::pair{"Wages", 0}})
+        ASSERT_GT(makeGroup(name, kind), 0) << name;
     constexpr int kNew = 1100, kNewGroupInside = 1106;
-    const auto parentOf = [this](const char* name) {
-        return [this, name]() -> std::optional<long> {
-            const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name);
-            return group ? std::optional<long>(group->Get_mParentId()) : std::nullopt;
-        };
-    };
+    const auto parentKept = [this](const char* name) { return [this, name] { return parentOf(name); }; };
     runCases({
-        {"Travel's parent", fromMenu(expenses, kNewGroupInside, "Travel"), "parentTypeField", Listed::Group,
-         "Household", "nameField", parentOf("Travel")},
-        {"Gifts' parent", fromMenu(expenses, kNew, "Gifts"), "parentTypeField", Listed::Group, "Household", nullptr,
-         parentOf("Gifts")},
-        {"Bonus' parent", fromMenu(income, kNewGroupInside, "Bonus"), "parentTypeField", Listed::Group, "Wages",
-         nullptr, parentOf("Bonus")},
-        {"Travel's parent", modified("Travel"), "parentTypeField", Listed::Group, expenses, "nameField",
-         parentOf("Travel")},
-        {"Gifts' parent", modified("Gifts"), "parentTypeField", Listed::Group, "Travel", nullptr, parentOf("Gifts")},
-        {"Bonus' parent", modified("Bonus"), "parentTypeField", Listed::Group, income, "nameField",
-         parentOf("Bonus")},
+        {"Travel's parent", groupFromMenu(expenses, kNewGroupInside, "Travel"), "parentTypeField", Listed::Group,
+         "Household", "nameField", parentKept("Travel")},
+        {"Gifts' parent", groupFromMenu(expenses, kNew, "Gifts"), "parentTypeField", Listed::Group, "Household",
+         nullptr, parentKept("Gifts")},
+        {"Bonus' parent", groupFromMenu(income, kNewGroupInside, "Bonus"), "parentTypeField", Listed::Group, "Wages",
+         nullptr, parentKept("Bonus")},
+        {"Travel's parent", groupModified("Travel"), "parentTypeField", Listed::Group, expenses, "nameField",
+         parentKept("Travel")},
+        {"Gifts' parent", groupModified("Gifts"), "parentTypeField", Listed::Group, "Travel", nullptr,
+         parentKept("Gifts")},
+        {"Bonus' parent", groupModified("Bonus"), "parentTypeField", Listed::Group, income, "nameField",
+         parentKept("Bonus")},
     });
 }
 
@@ -730,50 +728,19 @@ TEST_F(SheetPopupPicksWindowTest, AParentTheGroupCannotGoUnderIsRefusedOnTheGrou
     constexpr long kParentRefused = 366;
     const std::string income = localized("incomeMxpTName");
     const std::string expenses = localized("expenseMxpTName");
-    const auto makeGroup = [this](const char* name, int kind, std::optional<long> parent) {
-        arguments::CategoryGroupParameters group;
-        group.idKey = -1;
-        group.name = name;
-        group.mMasterType = kind;
-        group.mParentId = parent;
-        return books().commandExecutor().executeCommand(17, nullptr, group);
-    };
-    const long household = makeGroup("Household", 1, std::nullopt);
+    const long household = makeGroup("Household", 1);
     ASSERT_GT(household, 0);
     ASSERT_GT(makeGroup("Garden", 1, household), 0);
-    const auto parentOf = [this](const std::string& name) -> std::optional<long> {
-        const CMasterExpenseType* group = books().getMasterExpenseTypeForName(name);
-        return group ? std::optional<long>(group->Get_mParentId()) : std::nullopt;
-    };
-    const auto newInside = [this](std::string group) {
-        return [this, group]() -> CPopupWindowAncestor* {
-            showPage(group, -1);
-            chooseSideBarItem(NodeMenu::Category, 1106);
-            CPopupWindowAncestor* sheet = openedSheet();
-            if (sheet) typeInto(outlet(*sheet, "nameField"), "Rent");
-            return sheet;
-        };
-    };
-    const auto modified = [this](std::string group) {
-        return [this, group]() -> CPopupWindowAncestor* {
-            showPage(group, -1);
-            GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
-            const QModelIndex row = openAndFindSideBarRow(frame().sideBarController().outlineModel(), group, -1);
-            if (!row.isValid()) return nullptr;
-            outline.scrollTo(row);
-            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
-            return openedSheet();
-        };
-    };
+    constexpr int kNewGroupInside = 1106;
     struct Refused {
         std::string what;
         std::function<CPopupWindowAncestor*()> open;
         std::string entry;
     };
     const std::vector<Refused> cases = {
-        {"a new expense group under the income group", newInside(expenses), income},
-        {"Garden, an expense group, under the income group", modified("Garden"), income},
-        {"Household under Garden, its own sub-group", modified("Household"), "Garden"},
+        {"a new expense group under the income group", groupFromMenu(expenses, kNewGroupInside, "Rent"), income},
+        {"Garden, an expense group, under the income group", groupModified("Garden"), income},
+        {"Household under Garden, its own sub-group", groupModified("Household"), "Garden"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
