@@ -209,8 +209,7 @@ protected:
         environment.clock().set(CalendarDate{2025, 8, 1}, 0);
         makeRate("Standard", 21.0);
         makeCurrency("USD", "US Dollar", 1, 0.80);
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 0.76);
+        rateFrom("USD", 20250905, 0.76);
         environment.clock().set(CalendarDate{2025, 10, 15}, 0);
         Owners* page = makeCustomer();
         ASSERT_NE(page, nullptr);
@@ -356,17 +355,21 @@ protected:
             }
         ADD_FAILURE() << "no currency " << currency.value_or(-1);
     }
+    // The currency of that symbol, as above.
+    void rateFrom(const std::string& symbol, long day, double factor)
+    {
+        for (const auto& item : books().mCurrencyArray())
+            if (item->mShortName() == symbol) return rateFrom(item->getId(), day, factor);
+        ADD_FAILURE() << "no currency " << symbol;
+    }
     // A customer made with 21 % VAT and the dollar at 2.00 euros, then 3.40
     // from 1 August and 1.85 from 5 September; the customers' page, or none.
     Owners* customerWithTheDollarAtTwoRates()
     {
         makeRate("Standard", 21.0);
         makeCurrency("USD", "US Dollar", 1, 2.0);
-        std::optional<int> dollar;
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") dollar = item->getId();
-        rateFrom(dollar, 20250801, 3.40);
-        rateFrom(dollar, 20250905, 1.85);
+        rateFrom("USD", 20250801, 3.40);
+        rateFrom("USD", 20250905, 1.85);
         return makeCustomer();
     }
     // The currency given (the euro) at 1.50 dollars from 1 August on.
@@ -408,8 +411,7 @@ protected:
     {
         Owners* page = customerWithTheDollarAtTwoRates();
         if (!page) return nullptr;
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 5.00);
+        rateFrom("USD", 20250908, 5.00);
         newInvoice(*page, "Garden", "2.50");
         return page;
     }
@@ -462,11 +464,8 @@ protected:
     {
         Owners* page = customerWithTheDollarAtTwoRates();
         if (!page) return nullptr;
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") {
-                rateFrom(item->getId(), 20250901, 1.50);
-                rateFrom(item->getId(), 20250908, 5.00);
-            }
+        rateFrom("USD", 20250901, 1.50);
+        rateFrom("USD", 20250908, 5.00);
         newInvoice(*page, "Garden", "2.50");
         return paidAsTypedAndSaved(*page) ? page : nullptr;
     }
@@ -606,8 +605,7 @@ protected:
     {
         Owners* page = customerWithTheDollarAtTwoRates();
         ASSERT_NE(page, nullptr);
-        for (const auto& item : books().mCurrencyArray())
-            if (item->mShortName() == "USD") rateFrom(item->getId(), 20250908, 1.50);
+        rateFrom("USD", 20250908, 1.50);
         newInvoice(*page, "Garden", "2.50");
         ASSERT_EQ(totalCents("Garden"), 303);
         ASSERT_TRUE(payAndDrop(*page, "First", "1.52", "Garden"));
@@ -1567,8 +1565,7 @@ TEST_F(PaymentCentsWindowTest, APaymentBeyondAnInvoicePaidInFullAsTypedReleasesN
 {
     Owners* page = gardenWhenTheDollarWasDearer();
     ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250912, 3.50);
+    rateFrom("USD", 20250912, 3.50);
     std::map<std::string, std::pair<long, long>> before;
     for (const char* name : {"First", "Second", "Third"}) {
         ASSERT_TRUE(payAndDrop(*page, name, "1.01", "Garden", "12.09.2025")) << name;
@@ -1884,8 +1881,7 @@ TEST_F(PaymentCentsWindowTest, PaymentsTypedAwayKeepTheirHomeSharesThroughATripT
     environment.clock().set(CalendarDate{2025, 10, 15}, 0);
     Owners* page = customerWithTheDollarAtTwoRates();
     ASSERT_NE(page, nullptr);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250901, 1.50);
+    rateFrom("USD", 20250901, 1.50);
     newInvoice(*page, "Garden", "99.17");
     ASSERT_EQ(totalCents("Garden"), 12000);
     makeDollarsHome();
@@ -4133,8 +4129,7 @@ TEST_F(PaymentCentsWindowTest, APaymentDroppedAfterAChangeOfHomeCurrencyHasTheEa
 {
     makeRate("Standard", 21.0);
     makeCurrency("USD", "US Dollar", 1, 0.80);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250801, 0.50);
+    rateFrom("USD", 20250801, 0.50);
     Owners* page = makeCustomer();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
@@ -4197,8 +4192,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidBeyondAndRefundedInAnotherHomeCurren
 
     makeDollarsHome("EUR");
     ASSERT_EQ(openCents("Garden"), 15000);
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 1.00);
+    rateFrom("USD", 20250905, 1.00);
     page = customersPage();
     ASSERT_NE(page, nullptr);
     newPayment(*page, "Paid", "150.00", "10.09.2025", "Other Income");
@@ -4239,8 +4233,7 @@ TEST_F(PaymentCentsWindowTest, AnInvoicePaidInFullAsTypedThenBeyondAndRefundedRe
     Owners* page = makeCustomer();
     ASSERT_NE(page, nullptr);
     newInvoice(*page, "Garden", "100.00");
-    for (const auto& item : books().mCurrencyArray())
-        if (item->mShortName() == "USD") rateFrom(item->getId(), 20250905, 1.00);
+    rateFrom("USD", 20250905, 1.00);
     ASSERT_TRUE(payAndDrop(*page, "First", "60.50", "Garden"));
     ASSERT_TRUE(payAndDrop(*page, "Second", "60.50", "Garden"));
     ASSERT_EQ(openCents("Garden"), 0);
