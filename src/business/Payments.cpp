@@ -47,6 +47,8 @@ namespace {
 
 using namespace transaction_types;
 
+void paymentsLeftReleaseByWhatIsOpenAsTyped(BusinessDocument& document, const std::set<ObjectIdT>& invoices);
+
 // The owner named, else the customer (supplier) of the invoice's open-invoice line.
 std::shared_ptr<CAcoWItem> ownerOfPayment(BusinessDocument& document, CTrnSItem* invoice,
                                           const std::optional<long>& ownerId, bool asReceivable)
@@ -529,7 +531,15 @@ int linkPaymentToInvoice(BusinessDocument& document, CTrnSItem& invoice, CTrnSIt
     // credit note cancelled in the currency they were typed in, before a
     // change of home currency) releases its share of what it settles now, so
     // that the VAT category holds the VAT of what is open.
-    if (const std::optional<ObjectIdT> id = invoice.getId()) invoicesLostAReference(document, {*id});
+    if (const std::optional<ObjectIdT> id = invoice.getId()) {
+        invoicesLostAReference(document, {*id});
+        // Still open in the currency it and its payments are typed in, though
+        // their days' rates make them worth all of it here: each releases its
+        // share by what it pays as typed, as they do once another payment is
+        // unlinked, so that unlinking this one and dropping it again leaves
+        // the VAT of what is open where it was.
+        paymentsLeftReleaseByWhatIsOpenAsTyped(document, {*id});
+    }
     settlingPaymentReceivesWhatWasInvoiced(document, invoice, payment);
     postLinkChange(document, invoice);
     return 1;

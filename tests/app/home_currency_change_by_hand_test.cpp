@@ -253,11 +253,11 @@ protected:
     // The sheet of the invoice (the left table) or payment opened from its
     // row's menu and okayed as it came; what it told. A sheet told something
     // is cancelled.
-    std::vector<long> okayUnchanged(bool invoice, const std::string& name)
+    std::vector<long> okayUnchanged(bool invoice, const std::string& name, const char* supplier = nullptr)
     {
-        Owners* page = customersPage();
+        Owners* page = supplier ? suppliersPage(supplier) : customersPage();
         if (!page) return {-1};
-        auto& pair = page->pair(true);
+        auto& pair = page->pair(!supplier);
         QTableView* table = invoice ? pair.leftTable() : pair.rightTable();
         const int row = rowOf(invoice ? pair.leftTableArrayController() : pair.rightTableArrayController(), name);
         if (row < 0) return {-2};
@@ -273,6 +273,39 @@ protected:
         if (sheet->isVisible()) click(*sheet, "CancelButton");
         settle();
         return told;
+    }
+
+    // The sheets of the invoices and then of the payments okayed as they
+    // came, one after the other: each closes or, where a rate came since its
+    // day, is told 236 and cancelled; every figure and the books' count of
+    // edits stay as they were. The invoices of the supplier, if one is named.
+    void sheetsOkayedUnchangedMoveNothing(const std::vector<std::string>& invoices,
+                                          const std::vector<std::string>& payments, const char* supplier = nullptr)
+    {
+        const std::vector<std::string> before = figures();
+        const long edits = books().changeCount();
+        for (const bool invoice : {true, false})
+            for (const std::string& name : invoice ? invoices : payments) {
+                const std::vector<long> told = okayUnchanged(invoice, name, supplier);
+                EXPECT_TRUE(told.empty() || told == std::vector<long>{236})
+                    << name << "'s sheet told " << ::testing::PrintToString(told);
+                EXPECT_EQ(figures(), before) << name << "'s sheet";
+                EXPECT_EQ(books().changeCount(), edits) << name << "'s sheet";
+            }
+    }
+
+    // Each own account's balance in its own currency in new books that
+    // import the QIF export of every day of 2025, as in these books. An
+    // account no line was booked on has nothing to export, and reads 0.00.
+    void readsTheSameInNewBooksThroughQif(const char* file)
+    {
+        const auto held = [](std::map<std::string, std::string> balances) {
+            std::erase_if(balances, [](const auto& balance) { return balance.second == "0.00"; });
+            return balances;
+        };
+        const auto balances = held(ownBalances());
+        const auto [read, told] = readIntoNewBooks("01.01.2025", "31.12.2025", folder.filePath(file));
+        EXPECT_EQ(held(read), balances) << told;
     }
 };
 
@@ -844,6 +877,34 @@ TEST_F(HomeCurrencyChangeByHandTest, AnInvoicePaidPartlyInAnotherHomeCurrencySta
     saveAndReopen();
     EXPECT_EQ(openCents("Garden"), 0);
     EXPECT_EQ(VATCents(), 0);
+
+    const std::vector<std::string> payments{"Garden paid in dollars", "Garden paid in euros"};
+    sheetsOkayedUnchangedMoveNothing({"Garden"}, payments);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    sheetsOkayedUnchangedMoveNothing({"Garden"}, payments);
+    // A third payment, of 10.00 euros, linked by Find Invoices: Garden is
+    // paid 10.00 beyond and holds no VAT, at home and in dollars, and the
+    // trip there and back moves no figure.
+    ASSERT_NO_FATAL_FAILURE(payByReference("Garden paid beyond", "10.00", "Garden", "12.09.2025"));
+    EXPECT_EQ(openCents("Garden"), -1000);
+    EXPECT_EQ(VATCents(), 0);
+    const auto inEuros = reports();
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    EXPECT_LT(openCents("Garden"), 0);
+    EXPECT_EQ(VATCents(), 0);
+    sheetsOkayedUnchangedMoveNothing({"Garden"}, payments);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(openCents("Garden"), -1000);
+    EXPECT_EQ(VATCents(), 0);
+    EXPECT_EQ(reports(), inEuros);
+    // The trip made once more leaves every line as the one before did.
+    const auto afterTheTrip = figures();
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(figures(), afterTheTrip);
+    readsTheSameInNewBooksThroughQif("Paid.qif");
 }
 
 // Each figure of an account or category in the reports by month `back`
@@ -933,6 +994,43 @@ TEST_F(HomeCurrencyChangeByHandTest, APaymentDeletedAwayLeavesItsShareWhereItGoe
     EXPECT_EQ(VATCents(), 0);
     EXPECT_LE(openCents("Garden"), 0);
     EXPECT_EQ(movedUnsaid(inEuros, awayFirst, afterTheSteps, reports()), std::vector<std::string>());
+
+    // Each sheet okayed as it came moves nothing; the trip made again, with
+    // nothing done away, brings every month back as it was, and once more
+    // leaves every line as the one before did.
+    const std::vector<std::string> payments{"Garden paid 1", beyond, inDollars};
+    sheetsOkayedUnchangedMoveNothing({"Garden"}, payments);
+    const auto backOnceReports = reports();
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    EXPECT_EQ(VATCents(), 0);
+    sheetsOkayedUnchangedMoveNothing({"Garden"}, payments);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(reports(), backOnceReports);
+    const auto backTwice = figures();
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    EXPECT_EQ(figures(), backTwice);
+
+    // A second deletion, of the first payment, in dollars: Garden opens by
+    // what it paid and holds that share of its VAT, and back in euros
+    // nothing the deletion left moves.
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    const auto awayAgain = reports();
+    ASSERT_NE(selectTransaction("Garden paid 1"), nullptr);
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("DELETEMENUITEM"));
+    settle();
+    ASSERT_EQ(transactionNamed("Garden paid 1"), nullptr) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_GT(openCents("Garden"), 0);
+    EXPECT_NEAR(double(VATCents()), std::round(openCents("Garden") * 21.0 / 121.0), 1.0);
+    const auto awaySecond = reports();
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    // 121.00 less 70.00 and 20.00 dollars at 0.50.
+    EXPECT_EQ(openCents("Garden"), 12100 - 7000 - 1000);
+    EXPECT_EQ(VATCents(), std::lround(4100 * 21.0 / 121.0));
+    EXPECT_EQ(movedUnsaid(backOnceReports, awayAgain, awaySecond, reports()), std::vector<std::string>());
+    readsTheSameInNewBooksThroughQif("Deleted.qif");
 }
 
 // Sheets of nothing or below nothing once the home currency has changed.
@@ -1122,6 +1220,19 @@ TEST_F(HomeCurrencyChangeByHandTest, ASupplierInvoiceTypedInAThirdCurrencyReadsB
     saveAndReopen();
     EXPECT_EQ(paperLines(), linesInEuros);
     EXPECT_EQ(reports(), reportsInEuros);
+
+    // Paper's sheet okayed as it came, at every stop of the trip made
+    // again, moves nothing; back in euros it reads as before.
+    sheetsOkayedUnchangedMoveNothing({"Paper"}, {}, "Paper & Co");
+    for (const char* home : {"USD", "GBP", "EUR"}) {
+        SCOPED_TRACE(std::string("again ") + home);
+        pickHomeCurrency(home, AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), home);
+        sheetsOkayedUnchangedMoveNothing({"Paper"}, {}, "Paper & Co");
+    }
+    EXPECT_EQ(paperLines(), linesInEuros);
+    EXPECT_EQ(reports(), reportsInEuros);
+    readsTheSameInNewBooksThroughQif("Paper.qif");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "document/MyDocument.h"
 #include "home_currency_steps.h"
 #include "home_currency_window_steps.h"
+#include "qif_steps.h"
 #include "import/views/CImportedTransactionArrayController.h"
 #include "import/views/ImportPage.h"
 #include "model/CAccount.h"
@@ -37,7 +38,7 @@ namespace {
 
 using namespace ch::test;
 
-class HomeCurrencyRoundTripTest : public HomeCurrencyWindowSteps {
+class HomeCurrencyRoundTripTest : public QifSteps<HomeCurrencyWindowSteps> {
 protected:
     void today(int year, int month, int day) { environment.clock().set(CalendarDate{year, month, day}, 0); }
 
@@ -944,6 +945,43 @@ TEST_F(HomeCurrencyRoundTripTest, ATransactionCutAndPastedBackKeepsTheRatesThatP
     EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
     EXPECT_EQ(lineOf(after[2], "Restaurant"), lineOf(before[2], "Restaurant"));
     expectTheSameAfterACrashAndReopening(after);
+
+    // Cut and pasted back again, in euros and then with dollars home, it
+    // keeps its number each time, and its sheet okayed as it came moves
+    // nothing; euros home again, every past month reads as before the trip.
+    ASSERT_NE(transactionNamed("Supper"), nullptr);
+    const ObjectIdT number = *transactionNamed("Supper")->getId();
+    const auto inEuros = figures();
+    cutAndPasteBack("Supper");
+    ASSERT_NE(transactionNamed("Supper"), nullptr);
+    EXPECT_EQ(*transactionNamed("Supper")->getId(), number);
+    EXPECT_EQ(figures(), inEuros);
+    chooseHomeCurrency(frame(), "USD");
+    cutAndPasteBack("Supper");
+    ASSERT_NE(transactionNamed("Supper"), nullptr);
+    EXPECT_EQ(*transactionNamed("Supper")->getId(), number);
+    const auto inDollars = figures();
+    const long edits = books().changeCount();
+    CCreateTransactionPopupController* sheet = modify("Supper");
+    ASSERT_NE(sheet, nullptr);
+    environment.alerts().clear();
+    click(*sheet, "OKButton");
+    settle();
+    const std::vector<long> told = environment.alerts().numbers();
+    EXPECT_TRUE(told.empty() || told == std::vector<long>{236}) << ::testing::PrintToString(told);
+    if (sheet->isVisible()) click(*sheet, "CancelButton");
+    settle();
+    EXPECT_EQ(figures(), inDollars);
+    EXPECT_EQ(books().changeCount(), edits);
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(pastMonthsOf(reports()), pastMonthsOf(before));
+    EXPECT_EQ(lineOf(reports()[2], "Restaurant"), lineOf(before[2], "Restaurant"));
+
+    // New books that import the books' QIF export hold on each account what
+    // it holds here.
+    const auto balances = ownBalances();
+    const auto [read, imported] = readIntoNewBooks("01.01.2026", "31.12.2026", folder.filePath("Household.qif"));
+    EXPECT_EQ(read, balances) << imported;
 }
 
 // On 20 June the bank's statement of the US account, read with File >

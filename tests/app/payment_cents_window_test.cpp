@@ -47,6 +47,7 @@
 #include "model/CMasterExpenseType.h"
 #include "home_currency_steps.h"
 #include "home_currency_window_steps.h"
+#include "qif_steps.h"
 #include "owner_page_steps.h"
 #include "ui/controls/CAmountField.h"
 #include "ui/lists/ItemTableModel.h"
@@ -58,7 +59,7 @@ namespace {
 using namespace ch::test;
 using Owners = business::GXOwnerViewController;
 
-class PaymentCentsWindowTest : public OwnerPageSteps<HomeCurrencyWindowSteps> {
+class PaymentCentsWindowTest : public OwnerPageSteps<QifSteps<HomeCurrencyWindowSteps>> {
 protected:
     PaymentCentsWindowTest()
     {
@@ -1333,6 +1334,32 @@ TEST_F(PaymentCentsWindowTest, APaymentDroppedAgainInAnotherHomeCurrencyReleases
     makeDollarsHome("EUR");
     EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
     expectTheSameAfterACrashAndReopening([this] { return VATCents(); }, 27L);
+
+    // Unlinked and dropped a second time, First still unlinked, in dollars
+    // and then in euros: it releases what it released before, its share by
+    // what it paid, and its sheet and Garden's okayed unchanged move nothing.
+    // (Dropped in dollars it released all 0.16 of the VAT, as though the
+    // 1.52 euros Garden is still owed were paid: in dollars it is worth less
+    // than Second paid.)
+    for (const char* home : {"USD", "EUR"}) {
+        SCOPED_TRACE(std::string("dropped again with home ") + home);
+        makeDollarsHome(home);
+        const auto released = releasedAndIncome(transaction("Second", 6));
+        const long held = VATCents();
+        chooseOnRow(false, "Second", "OWNERSUNLINKPAYMENT", true);
+        ASSERT_TRUE(dropOnto("Second", "Garden"));
+        EXPECT_EQ(releasedAndIncome(transaction("Second", 6)), released);
+        EXPECT_EQ(VATCents(), held);
+        sheetsOkayedUnchangedMoveNothing({"Second"});
+    }
+    EXPECT_EQ(releasedAndIncome(transaction("Second", 6)).first, 26);
+    EXPECT_EQ(VATCents(), 27);
+
+    // New books that import the books' QIF export hold on each account what
+    // it holds here.
+    const auto balances = ownBalances();
+    const auto [read, told] = readIntoNewBooks("01.01.2025", "31.12.2025", folder.filePath("Garden.qif"));
+    EXPECT_EQ(read, balances) << told;
 }
 
 // "Garden" (2.50 + 0.53 at 21 %: 3.03 EUR) invoiced on 1 September, when a
