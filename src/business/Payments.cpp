@@ -2006,13 +2006,38 @@ void refundsTakeBackWhatTheyOpenAgain(BusinessDocument& document)
                 if (held.contains(line->account().value_or(0)) && std::fabs(localAmountOf(line)) >= unit / 2.0)
                     releaseNone = false;
         }
-        // Paid in full and no further by the payments, all the VAT released
-        // (within a cent a line), and opened again by the refunds.
+        // Paid in full and no further by the payments, and opened again by
+        // the refunds.
+        if (!releaseNone || std::fabs(paid - whole) >= unit / 2.0 || whole - paid + refunded < unit / 2.0) continue;
+        // All the VAT released by them, within a cent a line. Where they
+        // release less, the last, which settled it, releases what is left,
+        // in home values only. Typed in the home currency of before (a
+        // refund there had their shares spread again), their releases, each
+        // converted at its day's rate, no longer add up to the VAT here;
+        // what the lines hold as typed stays, so that currency reads them as
+        // it did when it is home again. Left short, the refunds would take
+        // back the VAT of what they open from too little, and a second trip
+        // would hold other than the first.
         const double rounding = unit * static_cast<double>(payments.size() + 1) + unit / 2.0;
-        if (!releaseNone || std::fabs(paid - whole) >= unit / 2.0 || whole - paid + refunded < unit / 2.0 ||
-            std::any_of(held.begin(), held.end(), [&](const auto& category) { return std::fabs(category.second) > rounding; }))
-            continue;
-        bool rebooked = false;
+        const bool releasedInFull =
+            std::none_of(held.begin(), held.end(), [&](const auto& category) { return std::fabs(category.second) > rounding; });
+        if (!releasedInFull) {
+            // Only VAT still held, less than the invoice's: never what
+            // payments released beyond it.
+            std::map<long, double> vat;
+            for (const std::shared_ptr<CDebetItem>& line : invoice->mForList())
+                if (const long category = line->account().value_or(0); held.contains(category))
+                    vat[category] += localAmountOf(line);
+            const bool stillHeld = std::all_of(held.begin(), held.end(), [&](const auto& category) {
+                return std::fabs(category.second) <= rounding ||
+                       ((category.second < 0.0) == (vat[category.first] < 0.0) &&
+                        std::fabs(category.second) < std::fabs(vat[category.first]) + unit / 2.0);
+            });
+            CTrnSItem& settling = *payments.back();
+            const long own = settling.mForList().front()->account().value_or(0);
+            if (!stillHeld || held.contains(own) || !releasesAtHomeValuesOnly(document, settling, held, own)) continue;
+        }
+        bool rebooked = !releasedInFull;
         for (const std::shared_ptr<CTrnSItem>& refund : refunds)
             if (!releasesItsShareNow(document, *invoice, *refund)) {
                 rebookLinkedPayment(document, *invoice, *refund, refund->mForList().front()->account().value_or(0));

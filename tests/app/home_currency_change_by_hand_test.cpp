@@ -809,30 +809,45 @@ TEST_F(HomeCurrencyChangeByHandTest, CancelAtTheTripQuestionLeavesARefundThatOpe
     EXPECT_EQ(VATCents(), 1085);
 }
 
-// The same trip made a second time: dollars home again, the refund opens
-// Garden by 62.50 as on the first, and the category should hold the same
-// 10.85. Disabled until that is mended: back in euros the first time, the
-// payments' category lines were typed in euros at their euro values, and the
-// second trip converts them (the second payment releases 5.25 where it
-// released 21.00), so the refund, no longer reckoned to open an invoice
-// whose VAT was released in full, releases nothing and the category holds
-// 15.75. (Those lines are typed anew in euros because the refund, typed in
-// euros with its release in dollars, cannot keep its lines as typed with
-// the others. Leaving it out of that count mends this trip, but then the
-// refund of 300.00 of the test above, its release typed in euros and
-// converted, leaves 26.25 held in dollars where all 42.00 is due.)
-TEST_F(HomeCurrencyChangeByHandTest, DISABLED_ARefundOpensTheInvoiceAlikeOnASecondTrip)
+// The same trip made twice: each time dollars are home the refund opens
+// Garden by 62.50 and the category holds its VAT, 10.85, every report by
+// month reads as on the first trip, and Garden's sheet okayed unchanged
+// moves nothing; each time euros are home again Garden is paid beyond,
+// nothing is held and every report reads as before the first trip. So too
+// after a crash and the journal's replay and opened again. Before, back in
+// euros the first time, the refund (typed in euros, its release in
+// dollars) had all of Garden's payments booked anew in euros, and the
+// second trip converted the second payment's release of 4.20 euros to
+// 5.25 dollars where it had released 21.00: the refund, no longer seen to
+// open an invoice whose VAT was released in full, took back nothing and
+// the category held 15.75.
+TEST_F(HomeCurrencyChangeByHandTest, ARefundOpensTheInvoiceAlikeOnASecondTrip)
 {
     ASSERT_NO_FATAL_FAILURE(gardenPaidBeyondInEurosAndRefunded());
+    const auto inEuros = reports();
+    std::vector<std::vector<DumpedLine>> inDollars;
     for (int trip = 1; trip <= 2; ++trip) {
         SCOPED_TRACE("trip " + std::to_string(trip));
         pickHomeCurrency("USD", AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), "USD");
         EXPECT_EQ(openCents("Garden"), 6250);
         EXPECT_EQ(VATCents(), 1085);
+        if (trip == 1) inDollars = reports();
+        EXPECT_EQ(reports(), inDollars);
+        const std::vector<std::string> figuresInDollars = figures();
+        const long edits = books().changeCount();
+        EXPECT_EQ(okayUnchanged(true, "Garden"), std::vector<long>{});
+        EXPECT_EQ(figures(), figuresInDollars);
+        EXPECT_EQ(books().changeCount(), edits);
+
         pickHomeCurrency("EUR", AlertAnswer::Alternate);
+        ASSERT_EQ(homeSymbol(), "EUR");
         EXPECT_EQ(openCents("Garden"), -2260);
         EXPECT_EQ(VATCents(), 0);
+        EXPECT_EQ(reports(), inEuros);
     }
+    expectTheSameAfterACrashAndReopening([this] { return std::make_pair(openCents("Garden"), VATCents()); },
+                                         std::make_pair(-2260L, 0L));
 }
 
 // Euro books of 15 September 2025, the dollar made on the currencies page at

@@ -1884,6 +1884,36 @@ TEST_F(HomeCurrencyRoundTripTest, AHistoryGivenInACurrencyHomeOnlyOnTheWayBooksN
     expectTheSameAfterACrashAndReopening(after);
 }
 
+// The books of the test above, no rate typed since: francs made home and
+// euros again leave the current month as it read too, the Swiss account
+// and the corrections alike. Disabled until that is mended: the watch of
+// 100.00 euros took 128.21 francs from the account, its day's 0.78 (given
+// in pounds) read as euros a franc, so the account held 871.79 francs for
+// its 820.00 euros; back in euros it is worth that at today's 0.92, 802.05,
+// and a correction of -17.95 is booked in December without a word.
+TEST_F(HomeCurrencyRoundTripTest, DISABLED_AHistoryGivenInACurrencyHomeOnlyOnTheWayLeavesTheCurrentMonthAsItWas)
+{
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    chooseHomeCurrency(frame(), "GBP");
+    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
+    ASSERT_NE(francs, nullptr);
+    addCurrencyRate(books(), francs, 0.78, 20241001);
+    addCurrencyRate(books(), francs, 0.83, 20241115);
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_GT(makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0), 0);
+    makeAccount(books(), "Watchmaker", 3);
+    makeExpenseCategory(books(), "Watches");
+    typeInTheTransactionSheet("Watch", "20.10.2024", "100.00", "Swiss Account", "Watchmaker", "Watches", "EUR");
+    const auto before = reports();
+
+    chooseHomeCurrency(frame(), "CHF");
+    chooseHomeCurrency(frame(), "EUR");
+    const auto after = reports();
+    EXPECT_EQ(lineOf(after[0], "Swiss Account"), lineOf(before[0], "Swiss Account"));
+    EXPECT_EQ(lineOf(after[2], "Corrections"), lineOf(before[2], "Corrections"));
+}
+
 // Euro books with the dollar at 1.56 euro; on 20 June a dinner of 453.99
 // USD dated 10 April is typed in the transaction sheet: April reads 708.22.
 // Dollars made home in Books > Settings, the pound made at 1.57 dollars and
