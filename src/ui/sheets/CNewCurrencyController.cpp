@@ -113,6 +113,10 @@ void CNewCurrencyController::initialize(const SheetParameters& parameters)
     // only a new share's base is chosen. A base missing is asked for.
     baseCurrencyPopup->setEnabled((mLogic.isShare() && mLogic.isNewCurrency()) ||
                                   !baseCurrencyPopup->objectValue());
+    // Greyed, it says why.
+    baseCurrencyPopup->setToolTip(baseCurrencyPopup->isEnabled()
+                                      ? QString()
+                                      : localizedText(mLogic.isShare() ? "SHAREBASEFIXED" : "CURRENCYBASEFIXED"));
     symbolField->setFocus(Qt::OtherFocusReason);
 }
 
