@@ -18,6 +18,7 @@
 #include "model/CDocAccounting.h"
 #include "model/CExpenseType.h"
 #include "model/CMasterExpenseType.h"
+#include "model/ModelCodes.h"
 #include "model/foundation/CDate.h"
 #include "model/foundation/CNSStringToCString.h"
 
@@ -263,11 +264,11 @@ CommandOutcome ChartOperationsOfDocument::createCategory(const arguments::Catego
 CommandOutcome ChartOperationsOfDocument::modifyCategoryGroup(CMxpTItem& group,
                                                               const arguments::CategoryGroupParameters& args)
 {
-    group.synchronizeWithParameters(args);
     // The kind changes only where the sheet offers it: a top-level group
     // that holds nothing yet and is not one of the fixed default groups,
     // which stand for their kinds. It then moves to its new kind in the side
-    // bar.
+    // bar. It changes before the group moves: a parent of the new kind
+    // takes no group of the old one.
     if (args.mMasterType && *args.mMasterType != group.getMasterType() && group.canSystemTypeBeModified() &&
         group.canItemBeRelocated()) {
         group.setMMasterType(args.mMasterType);
@@ -275,6 +276,15 @@ CommandOutcome ChartOperationsOfDocument::modifyCategoryGroup(CMxpTItem& group,
             mDocument.notificationCenter().post(GXCObjectRemovedFromRootNotification,
                                                 mDocument.dataItemController().dataItemForObject(group.getSourceItem()));
     }
+    // A move under another group goes through the books, so that a
+    // top-level group leaves the top of the side bar too.
+    auto* model = dynamic_cast<CMasterExpenseType*>(group.getSourceItem());
+    if (model && args.mParentId && *args.mParentId != model->Get_Id() && *args.mParentId != model->Get_mParentId())
+        if (const CMasterExpenseType* parent = mDocument.accounting()->GetMasterExpenseTypeForId(
+                static_cast<ObjectIdT>(*args.mParentId)))
+            mDocument.setSuperitemId(parent->Get_Id(), type::kMasterExpenseType, model->Get_Id(),
+                                     type::kMasterExpenseType);
+    group.synchronizeWithParameters(args);
     return CommandOutcome::changed(1);
 }
 

@@ -458,12 +458,18 @@ bool CSideBarController::askNewFolder(bool belowCurrent)
     ObjectSheetParameters parameters;
     parameters.document = &mDocument.books();
     parameters.dialogAction = 1;
+    // A top-level group or type is its own parent: one made beside it has
+    // none, or it would land inside it.
+    const auto besideIt = [&item](std::optional<long> parent) {
+        return parent && parent == item->getId() ? std::nullopt : parent;
+    };
     if (type == kCategoryGroups) {
         const auto group = std::dynamic_pointer_cast<CMxpTItem>(item);
         parameters.name = "??";
         if (group) {
             parameters.systemExpenseType = group->getMasterTypeAsObject();
-            parameters.masterExpenseType = belowCurrent ? std::optional<long>(group->getId()) : group->mParentId();
+            parameters.masterExpenseType =
+                belowCurrent ? std::optional<long>(group->getId()) : besideIt(group->mParentId());
         }
         mDocument.createNewMasterExpenseTypeAsked(parameters);
         return true;
@@ -471,7 +477,8 @@ bool CSideBarController::askNewFolder(bool belowCurrent)
     if (type == kAccountTypes) {
         const auto accountType = std::dynamic_pointer_cast<CAccTItem>(item);
         if (accountType) {
-            parameters.accountType = belowCurrent ? std::optional<long>(accountType->getId()) : accountType->getParentType();
+            parameters.accountType =
+                belowCurrent ? std::optional<long>(accountType->getId()) : besideIt(accountType->getParentType());
             parameters.masterAccountType = accountType->getMasterType();
         }
         mDocument.createNewAccountTypeAsked(parameters);

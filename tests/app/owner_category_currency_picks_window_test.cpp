@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -766,6 +768,198 @@ TEST_F(SheetPopupPicksWindowTest, AParentTheGroupCannotGoUnderIsRefusedOnTheGrou
         EXPECT_EQ(books().getMasterExpenseTypeForName("Rent"), nullptr);
         EXPECT_EQ(parentOf("Garden"), gardensParent);
         EXPECT_EQ(parentOf("Household"), householdsParent);
+    }
+}
+
+// "New" on the row of a group or an account type, by the side bar's "+"
+// button or by its action menu's item, makes one beside it: beside a
+// top-level one a new top-level one of its kind, where it used to make one
+// inside it; beside one inside another, one inside the same.
+TEST_F(SheetPopupPicksWindowTest, NewOnASideBarRowMakesOneBesideItNotInsideIt)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    const long household = makeGroup("Household", 1, std::nullopt);
+    ASSERT_GT(household, 0);
+    ASSERT_GT(makeGroup("Garden", 1, household), 0);
+    const std::string debt = localized("Debt");
+    const CAccType* debts = books().getAccountTypeForName(debt);
+    ASSERT_NE(debts, nullptr);
+    arguments::AccountTypeArguments carLoans;
+    carLoans.accountTypeId = -1;
+    carLoans.accountTypeName = "Car loans";
+    carLoans.theMasterType = 2;
+    carLoans.theAccountTypeId = debts->Get_Id();
+    ASSERT_GT(books().commandExecutor().executeCommand(11, nullptr, carLoans), 0);
+
+    enum class Way { PlusButton, MenuItem };
+    struct Made {
+        std::string row; // the group's or type's row, clicked
+        Way way;
+        std::string name;   // typed in the sheet
+        std::string parent; // the one it goes into; empty: the top level
+        int kind;
+    };
+    const std::vector<Made> groups = {
+        {localized("expenseMxpTName"), Way::PlusButton, "Travel", "", 1},
+        {localized("incomeMxpTName"), Way::MenuItem, "Bonus", "", 0},
+        {"Household", Way::MenuItem, "Pets", "", 1},
+        {"Garden", Way::PlusButton, "Pond", "Household", 1},
+    };
+    const std::vector<Made> types = {
+        {debt, Way::PlusButton, "Mortgages", "", 2},
+        {debt, Way::MenuItem, "Overdrafts", "", 2},
+        {"Car loans", Way::MenuItem, "Student loans", debt, 2},
+    };
+    SideBarOutlineModel& rows = frame().sideBarController().outlineModel();
+    GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+    auto* plus = frame().v2Layout().sideBarView()->findChild<QToolButton*>("mNewButton");
+    ASSERT_NE(plus, nullptr);
+    // The row clicked, then "+" or the menu's "New <kind>..." item; the name
+    // typed, OK. Answers the new row, invalid when none came.
+    const auto makeBeside = [&](const Made& c, NodeMenu menu, const char* kindName) -> QModelIndex {
+        showPage(c.row, -1);
+        const QModelIndex row = openAndFindSideBarRow(rows, c.row, -1);
+        if (!row.isValid()) return {};
+        outline.scrollTo(row);
+        clickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+        settle();
+        if (c.way == Way::PlusButton) {
+            clickThroughWindow(plus, plus->rect().center());
+        } else {
+            const QString title =
+                QString::fromStdString(localized("New") + localized(kindName) + localized("ELIPSE"));
+            QMenu* items = frame().v2Layout().sideBarView()->menuFor(menu);
+            emit items->aboutToShow();
+            QAction* chosen = nullptr;
+            for (QAction* item : items->actions())
+                if (item->text() == title) chosen = item;
+            if (!chosen || !chosen->isEnabled()) {
+                ADD_FAILURE() << "no item " << title.toStdString();
+                return {};
+            }
+            chosen->trigger();
+        }
+        settle();
+        CPopupWindowAncestor* sheet = openedSheet();
+        if (!sheet) return {};
+        typeInto(outlet(*sheet, "nameField"), QString::fromStdString(c.name));
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        EXPECT_FALSE(sheet->isVisible()) << ::testing::PrintToString(environment.alerts().numbers());
+        return openAndFindSideBarRow(rows, c.name, -1);
+    };
+    // Where the side bar hangs the new row: under a header for the top
+    // level, else under its parent's row.
+    const auto hangsWhereItGoes = [&](const QModelIndex& made, const Made& c) {
+        const auto above = rows.itemAt(made.parent());
+        ASSERT_NE(above, nullptr);
+        if (c.parent.empty())
+            EXPECT_GT(above->headerLevel(), 0) << "under " << above->getName();
+        else
+            EXPECT_EQ(above->getName(), c.parent);
+    };
+    for (const Made& c : groups) {
+        SCOPED_TRACE("a group beside " + c.row + (c.way == Way::PlusButton ? " by +" : " by the menu"));
+        const QModelIndex made = makeBeside(c, NodeMenu::Category, "MexpType");
+        const CMasterExpenseType* group = books().getMasterExpenseTypeForName(c.name);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(int(group->Get_mMasterExpenseType()), c.kind);
+        const CMasterExpenseType* parent = c.parent.empty() ? group : books().getMasterExpenseTypeForName(c.parent);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(group->Get_mParentId(), parent->Get_Id());
+        ASSERT_TRUE(made.isValid()) << "no row";
+        hangsWhereItGoes(made, c);
+    }
+    for (const Made& c : types) {
+        SCOPED_TRACE("a type beside " + c.row + (c.way == Way::PlusButton ? " by +" : " by the menu"));
+        const QModelIndex made = makeBeside(c, NodeMenu::Account, "AccountType");
+        const CAccType* type = books().getAccountTypeForName(c.name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(int(type->Get_mMasterType()), c.kind);
+        const CAccType* parent = c.parent.empty() ? type : books().getAccountTypeForName(c.parent);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(type->Get_mParentType(), parent->Get_Id());
+        ASSERT_TRUE(made.isValid()) << "no row";
+        hangsWhereItGoes(made, c);
+    }
+}
+
+// A new kind and a parent of that kind picked together on the group sheet:
+// the group takes both. A top-level group modified so used to take the kind
+// alone and stay at the top, with no word said.
+TEST_F(SheetPopupPicksWindowTest, AKindAndAParentPickedTogetherOnTheGroupSheetAreBothKept)
+{
+    ASSERT_NO_FATAL_FAILURE(newBooks());
+    ASSERT_GT(makeGroup("Hobbies", 1, std::nullopt), 0);
+    ASSERT_GT(makeGroup("Wages", 0, std::nullopt), 0);
+    const std::string income = localized("incomeMxpTName");
+    const std::string expenses = localized("expenseMxpTName");
+    GXGradientOutlineView& outline = *frame().v2Layout().sideBarView()->outline();
+    SideBarOutlineModel& rows = frame().sideBarController().outlineModel();
+    const auto newInside = [this](std::string group, const char* name) {
+        return [this, group, name]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            chooseSideBarItem(NodeMenu::Category, 1106);
+            CPopupWindowAncestor* sheet = openedSheet();
+            if (sheet) typeInto(outlet(*sheet, "nameField"), name);
+            return sheet;
+        };
+    };
+    const auto modified = [&, this](std::string group) {
+        return [&, this, group]() -> CPopupWindowAncestor* {
+            showPage(group, -1);
+            const QModelIndex row = openAndFindSideBarRow(rows, group, -1);
+            if (!row.isValid()) return nullptr;
+            outline.scrollTo(row);
+            doubleClickThroughWindow(outline.viewport(), outline.visualRect(row).center());
+            return openedSheet();
+        };
+    };
+    struct Picked {
+        std::string what;
+        std::function<CPopupWindowAncestor*()> open;
+        std::string group;
+        int kind;
+        std::string parent;
+        // What the parent pop-up shows as the sheet opens: none for a
+        // top-level group, which is no group's child.
+        std::string shownParent;
+    };
+    const std::vector<Picked> cases = {
+        {"Hobbies, a top-level expense group, made income inside Wages", modified("Hobbies"), "Hobbies", 0, "Wages",
+         ""},
+        {"a new group inside Expenses made income inside Income", newInside(expenses, "Tips"), "Tips", 0, income,
+         expenses},
+    };
+    for (const Picked& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPopupWindowAncestor* sheet = c.open();
+        ASSERT_NE(sheet, nullptr) << "no sheet";
+        auto* kind = sheet->findChild<QRadioButton*>(QStringLiteral("systemType%1").arg(c.kind));
+        ASSERT_NE(kind, nullptr);
+        auto* popup = outlet<CPopupList>(*sheet, "parentTypeField");
+        EXPECT_EQ(popup->currentText().toStdString(), c.shownParent);
+        const int at = popup->findText(QString::fromStdString(c.parent), Qt::MatchStartsWith);
+        ASSERT_GE(at, 0) << "not listed";
+        if (!kind->isChecked()) {
+            ASSERT_TRUE(kind->isEnabled());
+            clickThroughWindow(kind, {6, kind->height() / 2});
+            ASSERT_TRUE(kind->isChecked());
+        }
+        clickPopupEntry(popup, popup->itemText(at));
+        environment.alerts().clear();
+        clickThroughWindow(outlet(*sheet, "OKButton"), {10, 5});
+        settle();
+        EXPECT_TRUE(environment.alerts().numbers().empty()) << ::testing::PrintToString(environment.alerts().numbers());
+        ASSERT_FALSE(sheet->isVisible());
+        const CMasterExpenseType* group = books().getMasterExpenseTypeForName(c.group);
+        const CMasterExpenseType* parent = books().getMasterExpenseTypeForName(c.parent);
+        ASSERT_TRUE(group && parent);
+        EXPECT_EQ(int(group->Get_mMasterExpenseType()), c.kind);
+        EXPECT_EQ(group->Get_mParentId(), parent->Get_Id());
+        const QModelIndex row = openAndFindSideBarRow(rows, c.group, -1);
+        ASSERT_TRUE(row.isValid()) << "no row";
+        EXPECT_EQ(rows.itemAt(row.parent())->getName(), c.parent);
     }
 }
 

@@ -101,5 +101,6 @@ int main(int argc, char** argv)
     failures += review::reviewNewBooksLooks(context);
     failures += review::reviewWaysIn(context);
     failures += review::reviewBusinessDay(context);
+    failures += review::reviewChartSheets(context);
     return failures == 0 ? 0 : 1;
 }

@@ -60,6 +60,9 @@ int reviewWaysIn(const ReviewContext& context);
 // A small business's books: the VAT listing on its page and printed, the
 // currencies page, the owner sheet of a contact, the own-property pie.
 int reviewBusinessDay(const ReviewContext& context);
+// The category group sheet refusing a parent, with its message; the
+// currency and share sheets, new and modified.
+int reviewChartSheets(const ReviewContext& context);
 
 } // namespace review
 } // namespace ch

@@ -95,7 +95,8 @@ void CNewCurrencyController::addForm(QFormLayout* form)
 
 void CNewCurrencyController::showBaseCurrencyName()
 {
-    mBaseCurrencyName->setText(baseCurrencyPopup->currentText());
+    // "0.92 EUR": the pop-up's entry "EUR : Euro" by its symbol.
+    mBaseCurrencyName->setText(baseCurrencyPopup->currentText().section(QStringLiteral(" : "), 0, 0));
 }
 
 void CNewCurrencyController::initialize(const SheetParameters& parameters)
@@ -108,11 +109,17 @@ void CNewCurrencyController::initialize(const SheetParameters& parameters)
     loadFields();
     conversionQuantityField->setEnabled(mLogic.isNewCurrency());
     conversionFactorField->setEnabled(mLogic.isNewCurrency());
+    for (QWidget* field : {static_cast<QWidget*>(conversionQuantityField), static_cast<QWidget*>(conversionFactorField)})
+        field->setToolTip(mLogic.isNewCurrency() ? QString() : localizedText("RATEFROMADAY"));
     // The books price a currency in the home currency whatever base it
     // names, and read it back so, and a share keeps the base it was made in:
     // only a new share's base is chosen. A base missing is asked for.
     baseCurrencyPopup->setEnabled((mLogic.isShare() && mLogic.isNewCurrency()) ||
                                   !baseCurrencyPopup->objectValue());
+    // Greyed, it says why.
+    baseCurrencyPopup->setToolTip(baseCurrencyPopup->isEnabled()
+                                      ? QString()
+                                      : localizedText(mLogic.isShare() ? "SHAREBASEFIXED" : "CURRENCYBASEFIXED"));
     symbolField->setFocus(Qt::OtherFocusReason);
 }
 

@@ -65,10 +65,14 @@ void CNewMasterExpenseTypeController::initialize(const SheetParameters& paramete
     masterTypeField->setExclusive(true);
     if (const auto kind = item.getMasterTypeAsObject(); kind && masterTypeField->button(*kind))
         masterTypeField->button(*kind)->setChecked(true);
-    for (QAbstractButton* button : masterTypeField->buttons())
+    for (QAbstractButton* button : masterTypeField->buttons()) {
         button->setEnabled(mLogic.kindMayChange());
+        // Greyed, they say why.
+        button->setToolTip(mLogic.kindMayChange() ? QString() : localizedText("GROUPKINDFIXED"));
+    }
+    // A top-level group is its own parent: it is shown inside none.
     parentTypeField->clearValue();
-    if (const auto parent = item.mParentId())
+    if (const auto parent = item.mParentId(); parent && parent != item.getId())
         parentTypeField->setId(*parent);
     balanceField->setText(
         QString::fromStdString(CNumericTransformer().stringForObjectValue(item.getBalance().value_or(0.0))));

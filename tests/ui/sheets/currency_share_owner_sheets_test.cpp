@@ -89,6 +89,20 @@ TEST_F(MoneyObjectSheetTest, TheRateFieldsShowAllTheyHoldBesideALongQuotedInName
     click(sheet, "CancelButton");
 }
 
+// The rate reads "1.00 NEW = 1.00 EUR": the currency it is quoted in by its
+// symbol, where it read the pop-up's entry, "EUR : EUR".
+TEST_F(MoneyObjectSheetTest, TheRateNamesTheCurrencyItIsQuotedInByItsSymbol)
+{
+    CNewCurrencyController sheet;
+    open(sheet, {});
+    auto* base = outlet<CPopupList>(sheet, "baseCurrencyPopup");
+    ASSERT_TRUE(base->currentText().contains(QStringLiteral(" : "))) << base->currentText().toStdString();
+    auto* quotedIn = sheet.findChild<QLabel*>(QStringLiteral("mBaseCurrencyName"));
+    ASSERT_NE(quotedIn, nullptr);
+    EXPECT_EQ(quotedIn->text(), base->currentText().section(QStringLiteral(" : "), 0, 0));
+    click(sheet, "CancelButton");
+}
+
 TEST_F(MoneyObjectSheetTest, CreatingAShareSendsCommand8WithItsAccounts)
 {
     CNewShareController sheet;
