@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -179,6 +180,65 @@ std::optional<double> KeptRateOfItsOwnCurrency(const CTransaction& transaction, 
     return kept->Get_mConversionFactor() / kept->Get_mConversionQuantity();
 }
 
+bool IsPaymentOrInvoice(const CTransaction& transaction, bool payment)
+{
+    const TransactionTypeT type = transaction.Get_mTransactionType();
+    return payment ? type == transaction_type::kCustomerPayment || type == transaction_type::kSupplierPayment
+                   : type == transaction_type::kCustomerInvoice || type == transaction_type::kSupplierInvoice;
+}
+
+// The payments and credit notes of the settlement that a kept rate does not
+// price, where the invoice and the payments it prices already settle each
+// other in full as typed: linked after the invoice was paid, they pay or
+// cancel nothing of what those settled, and each converts on its own. Let
+// to hold the others back from the kept rate, they would move the invoice
+// to today's rate while a payment on an account kept in the new home keeps
+// what it was worth there: a paid invoice's month would move by the two
+// rates' difference.
+std::set<const CTransaction*> BeyondWhatTheKeptRatePaid(const std::vector<const CTransaction*>& settling,
+                                                        const CCurrency& oldHome, const CCurrency& newHome)
+{
+    // The invoice refers to none; its payments and credit notes refer to it.
+    const CTransaction* invoice = nullptr;
+    for (const CTransaction* other : settling)
+        if (IsPaymentOrInvoice(*other, false) && other->Get_mReferenceObjectId() <= 0) {
+            if (invoice) return {};
+            invoice = other;
+        }
+    if (!invoice || !KeptRateOfItsOwnCurrency(*invoice, oldHome, newHome)) return {};
+    std::vector<const CTransaction*> priced{invoice}, unpriced;
+    for (const CTransaction* other : settling) {
+        if (other == invoice) continue;
+        if (other->Get_mReferenceObjectId() != invoice->Get_Id() ||
+            (!IsPaymentOrInvoice(*other, true) && !IsPaymentOrInvoice(*other, false)))
+            return {};
+        (KeptRateOfItsOwnCurrency(*other, oldHome, newHome) ? priced : unpriced).push_back(other);
+    }
+    if (unpriced.empty() || priced.size() < 2) return {};
+    // Settled as typed on one of the invoice's accounts, in its currency.
+    const ObjectIdT currency = invoice->Get_mCurrencyId();
+    struct OnAccount {
+        double open = 0.0;
+        bool typedInIt = true, invoiced = false, paid = false;
+    };
+    std::map<ObjectIdT, OnAccount> accounts;
+    for (const CTransaction* other : priced)
+        for (const CNamedListArray* list : {other->GetDebitList(), other->GetCreditList()})
+            for (ArrayIndexT i = 1; i <= CountOf(list); ++i) {
+                const auto* line = static_cast<const CDebit*>(list->ObjectAt(i));
+                OnAccount& on = accounts[line->Get_mAccountId()];
+                on.open += list == other->GetCreditList() ? line->Get_mAmount() : -line->Get_mAmount();
+                on.typedInIt = on.typedInIt && line->Get_mCurrency() == currency;
+                (other == invoice ? on.invoiced : on.paid) = true;
+            }
+    const bool settled = std::any_of(accounts.begin(), accounts.end(), [](const auto& entry) {
+        const OnAccount& on = entry.second;
+        return on.invoiced && on.paid && on.typedInIt && std::fabs(on.open) < CDecimal::HalfAUnit();
+    });
+    if (!settled) return {};
+    return {unpriced.begin(), unpriced.end()};
+}
+
 } // namespace
 
 std::optional<double> KeptRateOfItsCurrencyInNewHome(const CTransaction& transaction, const CCurrency& oldHome,
@@ -206,8 +266,9 @@ std::optional<double> KeptRateOfItsCurrencyInNewHome(const CTransaction& transac
         for (const CTransaction* other : books->LinkedToAsPayment(*settling[at])) add(other);
         if (settling.size() > kWidestSettlement) return std::nullopt;
     }
+    const std::set<const CTransaction*> beyond = BeyondWhatTheKeptRatePaid(settling, oldHome, newHome);
     for (const CTransaction* other : settling) {
-        if (other == &transaction || other->Get_mCurrencyId() == newHome.Get_Id()) continue;
+        if (other == &transaction || other->Get_mCurrencyId() == newHome.Get_Id() || beyond.contains(other)) continue;
         if (other->Get_mCurrencyId() != transaction.Get_mCurrencyId() || !KeptRateOfItsOwnCurrency(*other, oldHome, newHome))
             return std::nullopt;
     }

@@ -1252,3 +1252,93 @@ TEST_F(HomeCurrencyChangeByHandTest, ASupplierInvoiceTypedInAThirdCurrencyReadsB
 
 } // namespace
 } // namespace ch
+
+namespace ch {
+namespace {
+
+using namespace ch::test;
+
+// Euro books of 20 December 2025, the dollar at 0.80 euros and the pound at
+// 1.20. Dollars made home; a customer's "Garden" (100.00 + 21 %, 1 September)
+// typed in dollars and paid in full by 121.00 dollars dropped on it. Euros
+// home: Garden reads 96.80 and is paid. Dollars and pounds home in turn; in
+// pounds 70.00 paid in November beyond Garden, linked through Find Invoices,
+// and the euro priced at 0.90 from today. Euros home again: Garden and its
+// payment read what they read at the first stop in euros, September's
+// reports too, and Garden is paid beyond by what the November payment is
+// worth. Before, the payment beyond, typed in pounds, kept Garden from the
+// rate the first change to euros kept for it: Garden went at today's rate
+// (89.63) while its payment held 96.80 on the euro account, September's
+// receivable read 7.17 of a paid invoice, unsaid, and Garden was paid beyond
+// by 91.17 for the 84.00 the payment beyond is worth.
+TEST_F(HomeCurrencyChangeByHandTest, APaymentBeyondInAThirdCurrencyLeavesAPaidInvoiceAsItReadBackHome)
+{
+    newBooksOn(2025, 12, 20, true);
+    ASSERT_NE(test::makeCurrency(books(), "USD", "US Dollar", 0.80), nullptr);
+    ASSERT_NE(test::makeCurrency(books(), "GBP", "Pound Sterling", 1.20), nullptr);
+    ASSERT_NE(makeCustomer(), nullptr);
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "USD");
+    Owners* page = customersPage();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop("Garden paid", "121.00", "Garden", "10.09.2025"));
+    ASSERT_EQ(openCents("Garden"), 0);
+    // Each line of a transaction as its sheet's tables list it: the account
+    // or category and the home amount.
+    const auto linesOf = [this](const std::string& name) {
+        std::vector<std::pair<long, std::string>> lines;
+        const std::shared_ptr<CTrnSItem> item = transactionNamed(name);
+        if (!item) return lines;
+        for (const LineItemArray& list : {item->mFromList(), item->mToList(), item->mForList()})
+            for (const auto& line : list) {
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.2f", line->getAmount().value_or(0));
+                lines.emplace_back(line->account().value_or(0), amount);
+            }
+        return lines;
+    };
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    ASSERT_EQ(openCents("Garden"), 0);
+    const auto gardenInEuros = linesOf("Garden"), paidInEuros = linesOf("Garden paid");
+    {
+        // What is owed, the fees and the VAT, and the two category lines.
+        std::multiset<std::string> amounts;
+        for (const auto& [account, amount] : gardenInEuros) amounts.insert(amount);
+        ASSERT_EQ(amounts, (std::multiset<std::string>{"16.80", "16.80", "80.00", "80.00", "96.80"}));
+    }
+    const auto inEuros = reports();
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    const auto awayFirst = reports();
+    pickHomeCurrency("GBP", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "GBP");
+    // Find Invoices finds the invoice by the number the payment names.
+    const std::string beyond = "Beyond " + transaction("Garden", 4)->mDocumentRef().value_or("");
+    newPayment(*customersPage(), beyond, "70.00", "10.11.2025");
+    linkToItsOnlyInvoice(beyond);
+    ASSERT_FALSE(HasFatalFailure()) << ::testing::PrintToString(environment.alerts().numbers());
+    ASSERT_EQ(transactionNamed(beyond)->mReferenceObjectId(), transaction("Garden", 4)->getId());
+    std::shared_ptr<CCurRItem> eur;
+    for (const auto& currency : books().mCurrencyArray())
+        if (currency->mShortName() == "EUR") eur = currency;
+    ASSERT_NE(eur, nullptr);
+    addCurrencyRate(books(), eur, 0.90, 20251220);
+    const auto afterTheSteps = reports();
+
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(homeSymbol(), "EUR");
+    EXPECT_EQ(linesOf("Garden"), gardenInEuros);
+    EXPECT_EQ(linesOf("Garden paid"), paidInEuros);
+    EXPECT_EQ(movedUnsaid(inEuros, awayFirst, afterTheSteps, reports()), std::vector<std::string>());
+    // Paid beyond by the November payment alone, at what it is worth.
+    double beyondWorth = 0.0;
+    for (const auto& [account, amount] : linesOf(beyond)) beyondWorth = std::max(beyondWorth, std::fabs(std::stod(amount)));
+    EXPECT_GT(beyondWorth, 0.0);
+    EXPECT_EQ(openCents("Garden"), -std::lround(beyondWorth * 100));
+}
+
+} // namespace
+} // namespace ch

@@ -322,6 +322,15 @@ struct Ledger {
         found->second.net += toLessFrom;
         transactions[transaction].emplace_back(account, toLessFrom);
     }
+    // Whether a change from `from` to `to` finds, for the invoice typed in a
+    // third currency, no rate it kept between the two but one a change from
+    // its own currency to `to` kept.
+    static bool pricedByARateItsCurrencyKept(Invoice& invoice, const std::string& key, std::optional<long> from, long to)
+    {
+        if (!from || !invoice.typedIn || *invoice.typedIn == *from || *invoice.typedIn == to) return false;
+        const auto& kept = invoice.keptAt[key];
+        return !kept.contains({*from, to}) && !kept.contains({to, *from}) && kept.contains({*invoice.typedIn, to});
+    }
     // A new home currency (by its step or the settings window) converts the
     // home amounts open amounts are reckoned in.
     // `worth`: what one unit of the new home currency was worth in the old
@@ -389,14 +398,23 @@ struct Ledger {
             const bool convertedFromItsAccount = line.has_value();
             if (line) *line *= invoiceSign;
             else if (invoice.typedIn == to) line = invoice.total;
-            else {
+            else if (pricedByARateItsCurrencyKept(invoice, name, from, *to)) {
+                // The books price it, and those of its payments typed alike,
+                // by the rate an earlier change from its currency to the new
+                // home kept for it, where its settlement lets them: the
+                // ledger does not follow which do.
+                line.reset();
+            } else {
                 line = converted(name, invoice.openLine.value_or(invoice.total), invoice.date, invoice.bookedAt);
                 const std::optional<double> factor = factorOf(name, invoice.date, invoice.bookedAt);
                 if (invoice.openLine && factor)
                     carried = std::ceil(invoice.cents * *factor * unitsInOne() - 1e-6) / unitsInOne();
             }
             invoice.openKnown = line.has_value();
-            if (!line) invoice.why = "no rate of the new home currency on its day";
+            if (!line)
+                invoice.why = pricedByARateItsCurrencyKept(invoice, name, from, *to)
+                                  ? "typed in a third currency, priced by the rate a change to the new home kept"
+                                  : "no rate of the new home currency on its day";
             invoice.openLine = line;
             // Each line converted to the books' unit on its own may miss by
             // one: a cent, or a whole unit in books without decimals (an

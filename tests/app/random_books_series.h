@@ -333,10 +333,6 @@ std::vector<Step> stepsFromReport(const std::string& report)
 // today: until RANDOM_BOOKS_AWAITED is set, such a failure is printed and
 // counted, not failed (any other check failing still fails). Once the mend
 // lands, take `awaits` away, or run with RANDOM_BOOKS_AWAITED=1.
-// The mends of the program kept series await, by what they mend.
-constexpr const char* kAwaitsSupplierInvoiceLinesAfterFourHomes =
-    "the mend of a supplier invoice that, after four changes of home currency and a later rate of the first home "
-    "currency, moves part of its purchases to its input VAT when that currency is made home again";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -385,9 +381,63 @@ const std::vector<KeptSeries>& keptSeries()
                          "Payment(459210414, 4218874358, 4110444845, 4028267501) "
                          "SellShares(209188665, 3496300653, 664294057, 551181728) "
                          "RateChange(2727477055, 1432560970, 2963777689, 3835228467) "
-                         "PaymentInParts(1798361114, 2130548640, 3356389197, 1183163469)"),
-         kAwaitsSupplierInvoiceLinesAfterFourHomes,
-         {"past months at a change of home currency and back"}},
+                         "PaymentInParts(1798361114, 2130548640, 3356389197, 1183163469)")},
+        // Seed 110378 at 200 steps, cut to 46: an invoice typed in a third
+        // currency, paid in full as typed, is taken home and away again;
+        // away, a payment in that home currency is linked to it beyond, and
+        // today's rate of the first home currency changes. Back in it, the
+        // invoice went at today's rate (May 2008 read 781.86 of sales for
+        // 909.70, the receivable 127.84 of a paid invoice) while its payment
+        // kept what the first stop there made it: the payment beyond kept
+        // the rate that change kept from the invoice and its payment.
+        {"a payment beyond a paid invoice, linked away from home, and back home",
+         stepsFromReport(
+                         "NewAccount(3717663777, 2017768982, 477423545, 43022687) "
+                         "Payment(1514427088, 1893218980, 2450082639, 2140610572) "
+                         "ModifyInvoice(53269128, 3569178003, 3097965672, 3204919751) "
+                         "PaymentInParts(929661362, 3884554322, 3822512904, 2236317086) "
+                         "SupplierInvoice(1481018986, 994006032, 288350257, 2693698113) "
+                         "Dividend(2061436350, 4162618459, 4138994060, 409408323) "
+                         "SplitBooking(579744450, 1827225862, 2558811096, 3919714402) "
+                         "Invoice(3870038057, 1327550573, 3384978413, 4007849331) "
+                         "SupplierInvoice(2532547477, 514210981, 916460608, 1292585978) "
+                         "NewCurrency(2444609319, 52553177, 434932877, 2756826424) "
+                         "NewCurrency(3750181667, 3870329698, 401152278, 3304189513) "
+                         "HomeCurrency(95012512, 3882402914, 33525928, 1632642949) "
+                         "LinkGenerated(3997654760, 3922573331, 1226734159, 2674665428) "
+                         "Invoice(2043445172, 4003296931, 2395326566, 145635065) "
+                         "Transfer(3445409182, 2042565101, 4112977242, 1310679586) "
+                         "DeletePaidInvoice(1457685247, 1186911226, 257118680, 3259683675) "
+                         "SupplierInvoice(2501815011, 3574704884, 1923953897, 2511491779) "
+                         "NewVATRate(2317313806, 1862843281, 3122346054, 2787567329) "
+                         "ModifyTransaction(2167946506, 1735649770, 4017950916, 4236984828) "
+                         "NewAccount(2647425942, 2563561718, 302200496, 1017458087) "
+                         "Payment(3252579103, 3886882062, 666814473, 2043213044) "
+                         "BuyShares(3617456511, 3597003913, 1237489716, 325882352) "
+                         "Dividend(139949369, 1549514856, 529846047, 2754786567) "
+                         "Invoice(158460726, 4229971478, 982690251, 789397155) "
+                         "Payment(3560881433, 3083881838, 631527278, 4208671555) "
+                         "CreditNote(377997054, 1939930780, 3774632532, 4021803215) "
+                         "Invoice(3886881512, 1521042486, 502348121, 3412089892) "
+                         "HomeCurrency(2912590534, 807988152, 683127848, 288692159) "
+                         "HomeCurrency(1193525804, 1528813315, 2965884447, 3223386780) "
+                         "BuyShares(916845234, 1526699753, 2208759305, 1471003400) "
+                         "Transfer(874182262, 611428536, 3382056744, 27099253) "
+                         "HomeCurrency(1207920408, 98627402, 1063329541, 836719804) "
+                         "CreditNote(155397919, 4240673321, 127740230, 1626299887) "
+                         "DeleteOwner(1865389028, 3780706966, 1752065144, 3439664397) "
+                         "NewVATRate(1903355743, 3201119792, 2326023634, 1106987266) "
+                         "Booking(1805934889, 509158021, 3952802969, 1888817182) "
+                         "CreditNote(1398188076, 1498260661, 3589736721, 1395850489) "
+                         "RateChange(4292640115, 3424482016, 3113488246, 658411329) "
+                         "SupplierInvoice(1376616458, 2994893896, 4044395228, 1175356496) "
+                         "CreditNoteOfInvoice(2348833583, 2967131084, 2648676520, 491799951) "
+                         "Payment(3396798253, 125192321, 176075906, 659329015) "
+                         "Invoice(436829304, 3762112791, 1527570411, 3150022434) "
+                         "SplitBooking(411620119, 3580470406, 654209152, 1028568416) "
+                         "DeleteTransaction(887619397, 2809248688, 2835178921, 1796219434) "
+                         "Invoice(2427002937, 1808976046, 3991141304, 2872530636) "
+                         "PaymentInParts(1798361114, 2130548640, 3356389197, 1183163469)")},
         // Two accounts in euros, the first renamed so that it follows the
         // second by name; saved; then changes of the euro's rate on the day
         // of their opening balances book the rate differences of both, one
