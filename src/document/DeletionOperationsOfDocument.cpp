@@ -1,6 +1,7 @@
 #include "document/DeletionOperationsOfDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,9 +24,11 @@
 #include "model/CDocAccounting.h"
 #include "model/CNamedListArray.h"
 #include "model/CTransaction.h"
+#include "model/BookedAtItsDay.h"
 #include "model/EmptiedAccounts.h"
 #include "model/ModelCodes.h"
 #include "document/DocumentBusiness.h"
+#include "model/foundation/CDecimal.h"
 #include "model/foundation/CErrorManager.h"
 #include "model/foundation/CNSStringToCString.h"
 #include "model/foundation/LString.h"
@@ -322,9 +325,23 @@ CommandOutcome DeletionOperationsOfDocument::performDeleteTransaction(CTrnSItem&
     const std::string deletedName = transaction.getName();
     // A Cut keeps what the remainders correct: Paste brings its lines back.
     std::set<ObjectIdT> awayAccounts;
-    if (const auto* model = dynamic_cast<const CTransaction*>(transaction.getSourceItem()); model && !keptForPaste)
+    // Gone for good, a booking of a past day takes along the differences of
+    // the later rates it put on its foreign accounts: left, they would value
+    // an amount the account no longer holds. A Cut keeps them for its Paste;
+    // a difference or a remainder, a value alone, never took any.
+    std::vector<LaterRateDifference> laterDifferences;
+    if (auto* model = dynamic_cast<CTransaction*>(transaction.getSourceItem()); model && !keptForPaste) {
         awayAccounts = AccountsKeptAway(*model);
+        if (!model->IsRateDifference() && model->Get_ObjectStatus() != status::kBalancing)
+            laterDifferences = LaterRateDifferencesOf(*model);
+    }
     if (!removeTransaction(transaction)) return deletedOrNot(false);
+    // An account the deletion emptied is worth nothing: its remainders, below,
+    // go with the booking, and a difference taken back would stand alone.
+    std::erase_if(laterDifferences, [](const LaterRateDifference& difference) {
+        return std::fabs(difference.account->Get_mBalance()) < CDecimal::HalfAUnit();
+    });
+    TakeBackLaterRateDifferences(laterDifferences);
     unlinkPayments();
     if (DocumentBusiness* business = mDocument.business(); business && referred > 0) {
         if (keptForPaste) business->invoicesLostAReference({static_cast<ObjectIdT>(referred)});

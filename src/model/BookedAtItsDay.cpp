@@ -159,4 +159,12 @@ void BookChangedLaterRateDifferences(CTransaction& modified, const std::vector<L
     }
 }
 
+void TakeBackLaterRateDifferences(const std::vector<LaterRateDifference>& before)
+{
+    for (const LaterRateDifference& difference : before) {
+        const double amount = CCurrency::RoundAmount(-difference.difference);
+        if (std::fabs(amount) > kNoDifference) Book(difference, amount);
+    }
+}
+
 } // namespace ch

@@ -52,4 +52,10 @@ std::vector<LaterRateDifference> LaterRateDifferencesOf(CTransaction& booked);
 // rate, and nothing is booked where nothing changed.
 void BookChangedLaterRateDifferences(CTransaction& modified, const std::vector<LaterRateDifference>& before);
 
+// A booking deleted for good: the differences `before` were reckoned for it
+// just before it went. Books each back, so that its accounts are worth what
+// they still hold at today's rate, and their months read as before it was
+// booked.
+void TakeBackLaterRateDifferences(const std::vector<LaterRateDifference>& before);
+
 } // namespace ch

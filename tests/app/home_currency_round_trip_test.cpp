@@ -1951,5 +1951,44 @@ TEST_F(HomeCurrencyRoundTripTest, DISABLED_ADinnerInDollarsComesBackToItsCentsTh
     EXPECT_EQ(pastMonthsOf(after), pastMonthsOf(before));
 }
 
+// The household's euro books. A dinner of 100.00 dollars paid from the US
+// account, typed for 1 November, before the rate of 0.92 from 15 November:
+// the account takes the rate difference of what the dinner took away (2.00
+// on 15 November). The dinner deleted with Edit > Delete: every report
+// reads as before it was typed, and the account is worth its 1,450.00
+// dollars at today's rate, 1,334.00. Dollars made home and euros again
+// still read so, as after a crash and the journal's replay. Before, the
+// dinner's difference stayed when the dinner went: November read 2.00
+// less, the account was worth 1,332.00, and the trip, which takes every
+// difference of a past day from the account's lines, brought 2.00 back.
+TEST_F(HomeCurrencyRoundTripTest, ADeletedBookingTakesItsLaterRateDifferencesAlong)
+{
+    householdBooks();
+    const std::string differences = localized("currencyFluctuations") + "USD";
+    const auto before = reports();
+    ASSERT_EQ(listed(differences), std::vector<std::string>{"29.20 EUR"});
+    booksPath = folder.filePath("Household.books");
+    controller.saveAs(window());
+    settle();
+
+    typeInTheTransactionSheet("Dinner", "01.11.2024", "100.00", "US Account", "Shop", "Groceries");
+    ASSERT_NE(transactionNamed("Dinner"), nullptr);
+    ASSERT_EQ(listed(differences).size(), 2u) << "the dinner takes the difference of 15 November";
+    ASSERT_NE(reports(), before);
+
+    ASSERT_NE(selectTransaction("Dinner"), nullptr);
+    environment.alerts().scriptAnswer(AlertAnswer::Alternate);
+    choose(localizedText("DELETEMENUITEM"));
+    settle();
+    ASSERT_EQ(transactionNamed("Dinner"), nullptr);
+    EXPECT_EQ(reports(), before);
+    EXPECT_NEAR(books().getAccountForId(dollars)->Get_mLocalBalance(), 1334.0, 1e-9);
+
+    chooseHomeCurrency(frame(), "USD");
+    chooseHomeCurrency(frame(), "EUR");
+    EXPECT_EQ(reports(), before);
+    expectTheSameAfterACrashAndReopening(before);
+}
+
 } // namespace
 } // namespace ch
