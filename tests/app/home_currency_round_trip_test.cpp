@@ -1920,8 +1920,11 @@ TEST_F(HomeCurrencyRoundTripTest, DISABLED_AHistoryGivenInACurrencyHomeOnlyOnThe
 // made home, then euros again: April reads 708.22 once more, and every past
 // month as before. Today the dinner comes back from its value in pounds,
 // rounded to the penny (289.17 for 289.1656), at 2.4492 euros: 708.24.
-// Disabled until the line converts from its amount without moving invoices
-// paid across changes of home currency.
+// Disabled: converting the line from its amount at the rate it was valued
+// at mends it, but an invoice's or a payment's lines must keep what their
+// VAT releases reckoned, and seed 130713 then draws a series that meets
+// another fault (a later rate of the first home currency prices a line
+// dated before it once that currency is home again).
 TEST_F(HomeCurrencyRoundTripTest, DISABLED_ADinnerInDollarsComesBackToItsCentsThroughTwoOtherHomes)
 {
     today(2026, 6, 20);

@@ -3526,8 +3526,12 @@ const std::vector<KeptSeries>& keptSeries()
         // rounded to the cent there, and its account and purchases read
         // 708.24 in August 2008 (seed 131140 at 200 steps, cut to 10).
         // Converting such a line from its amount at the rate it was valued
-        // at mends it, but moved invoices' VAT and past months of seeds
-        // 110309 and 130713: it awaits a narrower mend.
+        // at mends it. Done for invoices and payments too, it moved the VAT
+        // their releases reckoned (seed 110309); kept to other bookings whose
+        // own accounts count their lines in the currency typed, it leaves
+        // 110309 as it was, but seed 130713 then draws another series (a
+        // cent less or more changes which lines a rate change picks its day
+        // from), and that one meets the fault of the series below.
         {"a split in a foreign currency back home by way of two other homes",
          stepsFromReport(
                          "NewCurrency(4056378512, 3647726956, 3504854693, 894389197) "
@@ -3541,6 +3545,38 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(3427043912, 1061189290, 2904284687, 1492028885) "
                          "HomeCurrency(2086725699, 4015849318, 2659258975, 3908763043)"),
          "a line of a third currency converted from its amount, not from its value rounded in the old home",
+         {"past months at a change of home currency and back"}},
+        // Two changes of home currency (1 -> 8 -> 28), then a rate of the
+        // first home currency from March 2009 at 1.57 made its current one;
+        // it stood at 1.8519 before, with no history. Made home again, a
+        // sale of 7.18 in October 2008, before that rate, reads 8.47: it
+        // came back at the new rate, not at the one it was valued at (seed
+        // 130713 at 200 steps as it runs once lines of a third currency keep
+        // their worth, cut to 21).
+        {"the first home currency priced anew after two changes, then home again",
+         stepsFromReport(
+                         "DeleteTransaction(951123212, 3617901198, 3428651402, 544254737) "
+                         "NewCurrency(1022403684, 415603970, 3008782478, 3299154015) "
+                         "SupplierInvoice(2822504671, 1227637218, 228793445, 1649673663) "
+                         "ModifyAccount(859381908, 889568706, 1965112059, 676794295) "
+                         "NewCurrency(36754952, 2714766368, 1084890060, 2874328427) "
+                         "Booking(3873740621, 2365707964, 3830207607, 3110581266) "
+                         "NewCurrency(1178312557, 1312373817, 1742645470, 2142530103) "
+                         "NewOwner(590643699, 198696362, 1576798080, 2076583668) "
+                         "DeleteTransaction(3762928435, 199197468, 844576105, 908670776) "
+                         "DeleteCurrency(972756526, 3305540911, 3835714575, 1652481669) "
+                         "UnlinkPayment(3564310811, 2118323653, 2521188872, 2681094703) "
+                         "ForeignSplit(3470947385, 611508522, 314907725, 647650465) "
+                         "NewCurrency(3416051672, 1271803654, 4151122648, 352637638) "
+                         "HomeCurrency(3376571926, 4109117523, 2333616429, 2253536615) "
+                         "PaymentInParts(1295735779, 3797386481, 1349039061, 3468724040) "
+                         "HomeCurrency(1613874188, 1083001745, 3555579935, 1680519004) "
+                         "Booking(1348884231, 1237483513, 4085021326, 1203540329) "
+                         "Booking(2997023667, 531146618, 3924490798, 2682595965) "
+                         "SplitBooking(905011137, 4087720198, 968944692, 4035586372) "
+                         "RateChange(2084923217, 159388885, 3675850540, 517563857) "
+                         "HomeCurrency(555743843, 1533808943, 4090737011, 4107473311)"),
+         "a line dated before a later rate of the first home currency comes back at the rate it was valued at",
          {"past months at a change of home currency and back"}},
     };
     return kept;
