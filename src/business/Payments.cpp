@@ -1116,6 +1116,10 @@ void releaseWhatItStillHolds(BusinessDocument& document, GXInvoice& extension, b
     // leave open.
     if (cancelledByCreditNotes(document, *invoice) > std::fabs(invoice->mLocalAmount().value_or(0.0)) + unit / 2.0)
         return;
+    // Cancelled whole as typed by its credit notes, it holds only what their
+    // days' rates leave apart at home: no payment settled any of that, and
+    // released onto the settling payment it would move the VAT of its month.
+    if (cancelledWholeAsTyped(*invoice, referring, unit / 2.0)) return;
     double open = std::fabs(invoice->mLocalAmount().value_or(0.0));
     for (const CTransaction* other : referring)
         if (other->Get_Id() != settlingId && !beyond.contains(static_cast<long>(other->Get_Id())))

@@ -3807,6 +3807,44 @@ TEST_F(PaymentCentsWindowTest, ACreditNoteOfAnInvoiceInTheFormerHomeCurrencyCanc
     expectCancelledWhole("dollars home again");
 }
 
+// Euro books, the dollar at 0.80 euros from 1 August and 0.90 today (15
+// September). "Garden" (100.00 + 21 %: 121.00 EUR) of 1 September paid
+// 200.00 by a payment dropped on it, then cancelled by its credit note made
+// today from its row's menu: the payment settles none of it and releases no
+// VAT. Dollars made home in Books > Settings: the invoice converts at the
+// rate of its day and its note at today's, so they no longer cancel out in
+// dollars; the payment still settles none of it and releases nothing, and
+// the VAT category holds only what the two rates leave apart. The invoice
+// deleted and euros home again, the payment reads as it did: 200.00 of
+// income, no VAT. Before, the change had the payment release what the rates
+// left (2.92 dollars, the category reading 0.00), and back in euros it kept
+// 2.34 of it on the VAT category, its income 2.34 short.
+TEST_F(PaymentCentsWindowTest, APaymentOfAnInvoiceItsCreditNoteCancelsReleasesNothingAtAChangeOfHomeCurrency)
+{
+    makeRate("Standard", 21.0);
+    makeCurrency("USD", "US Dollar", 1, 0.90);
+    rateFrom("USD", 20250801, 0.80);
+    Owners* page = makeCustomer();
+    ASSERT_NE(page, nullptr);
+    newInvoice(*page, "Garden", "100.00");
+    ASSERT_TRUE(payAndDrop(*page, "Paid", "200.00", "Garden"));
+    ASSERT_NE(creditNoteOfTheGarden(), nullptr);
+    ASSERT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 20000L));
+    ASSERT_EQ(VATCents(), 0);
+
+    pickHomeCurrency("USD", AlertAnswer::Alternate);
+    ASSERT_EQ(books().accounting()->Get_HomeCurrencySymbol().value_or(""), std::string("USD"));
+    // 26.25 of the invoice's VAT at 0.80, 23.33 taken back at 0.90.
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)).first, 0);
+    EXPECT_EQ(VATCents(), 292);
+
+    chooseOnRow(true, "Garden", "OWNERSDELETEINVOICE", true);
+    ASSERT_EQ(transaction("Garden", 4), nullptr);
+    pickHomeCurrency("EUR", AlertAnswer::Alternate);
+    ASSERT_EQ(books().accounting()->Get_HomeCurrencySymbol().value_or(""), std::string("EUR"));
+    EXPECT_EQ(releasedAndIncome(transaction("Paid", 6)), std::make_pair(0L, 20000L));
+}
+
 // An advance of 5,000.00 on Corrections, then "Garden" 1,012.50 + 21 %
 // (1,225.13 EUR) paid in thirds, 408.38, 408.38 and 408.37, each on
 // Corrections (counted as either kind, it takes them below 0) and dropped on

@@ -282,9 +282,13 @@ std::vector<std::string> Books::invoiceVATFaults()
             }
             // Cancelled in full there by its credit notes, its VAT line and
             // theirs were converted at their own days' rates, and no payment
-            // settles any of it to take back what they leave.
-            if (oneCurrency && !paidInFull && ownCancelled > ownWhole - unit / 2.0) {
-                skipped("open in home amounts, cancelled in full by credit notes in the currency they are typed in");
+            // settles any of it to take back what they leave: not even one
+            // that pays beyond what the rates leave open in home amounts (it
+            // came beyond the invoice, and would move its own month).
+            if (oneCurrency && ownCancelled > ownWhole - unit / 2.0) {
+                skipped(paidInFull ? "paid in home amounts, cancelled in full by credit notes in the currency they "
+                                     "and its payments are typed in"
+                                   : "open in home amounts, cancelled in full by credit notes in the currency they are typed in");
                 continue;
             }
             // So too where its payments are typed in another currency and

@@ -3520,6 +3520,23 @@ const std::vector<KeptSeries>& keptSeries()
                          "DeleteAccount(49591167, 692431852, 2530324736, 1356270251) "
                          "DeleteTransaction(395584210, 3294704617, 3653602391, 263200166) "
                          "HomeCurrency(1455313404, 3386293358, 4267536125, 1740781038)")},
+        // An invoice of 1068.82 (185.50 of VAT), paid 1336.03 by a payment
+        // dated before it, then cancelled whole by its credit note of today;
+        // the other currency, priced 0.95 from May 2008 and 0.98 today, made
+        // home: the invoice converts at 0.95 and its note at 0.98, 5.97 of
+        // VAT apart, which the payment, settling none of it, took as the
+        // settling payment's release. Its VAT rate deleted with the invoice
+        // and note, and the first currency home again: July 2008 read 5.67
+        // less income and -5.67 of VAT not yet received (seed 131303 at 200
+        // steps, cut to 7).
+        {"a payment of a cancelled invoice across a change of home currency and the invoice's VAT rate deleted",
+         stepsFromReport("RateChange(3724413127, 2616697393, 2665471548, 3634646595) "
+                         "Invoice(2289124961, 1476147051, 1798622082, 3794446187) "
+                         "Payment(3693186162, 1430455084, 311134312, 2433471130) "
+                         "CreditNoteOfInvoice(1454064059, 3961394266, 3040989637, 1691968510) "
+                         "HomeCurrency(1742127128, 797261128, 482915565, 393194483) "
+                         "DeleteVATRate(1063832651, 679035147, 4038634576, 996138927) "
+                         "HomeCurrency(2861508372, 1661481698, 3960538629, 1661383192)")},
         // A split of 453.99 in a foreign currency dated before every rate,
         // 708.22 at home; made home, a third currency made home, and home
         // again: the split came back from its value in the third currency,
