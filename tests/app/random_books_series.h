@@ -337,6 +337,9 @@ std::vector<Step> stepsFromReport(const std::string& report)
 constexpr const char* kAwaitsAnInvoiceOfJune2008AfterThreeHomes =
     "a diagnosis and mend of an invoice of June 2008 whose account, income, expense and VAT lines read more than "
     "twice their values after three changes of home currency and back";
+constexpr const char* kAwaitsInvoiceVATKeptAtHome =
+    "the mend of an invoice paid in full by payments in another currency that, at a change of home currency, moves "
+    "what they paid onto its VAT line when the VAT is its largest line and its account is kept in the new home currency";
 struct KeptSeries {
     std::string name;
     std::vector<Step> steps;
@@ -3595,6 +3598,32 @@ const std::vector<KeptSeries>& keptSeries()
                          "HomeCurrency(555743843, 1533808943, 4090737011, 4107473311)"),
          "a line dated before a later rate of the first home currency comes back at the rate it was valued at",
          {"past months at a change of home currency and back"}},
+        // Seed 131415 at 200 steps, cut to 9. An invoice of December 2008 typed
+        // in yen while yen are home, its VAT rate made 100 %: sales 696.76,
+        // VAT 696.76 on an Output VAT account kept in dollars (600.66 USD at
+        // the dollar's rate of its day). Francs made home, three payments in
+        // francs dated before it pay it in full. Made home again, dollars
+        // price the payments at 765.16 and the invoice at 1366.31: it takes
+        // what its payments paid, moving its largest line of the other side.
+        // Sales read 600.65, the VAT 600.66, so the VAT line takes it: it
+        // reads 164.51 at home for 600.66 USD, a rounding transaction of
+        // 436.15 in March 2009 makes the account's total right, and every
+        // month since December 2008 reads 436.15 less. The payments' side
+        // already keeps an account kept in the new home currency out of this
+        // move; the line that takes it must too, and must not be the VAT.
+        {"an invoice paid by payments in another currency, its VAT the largest line, back to the home of its VAT account",
+         stepsFromReport(
+                         "PaymentInParts(737471860, 2243226600, 3811331223, 852781648) "
+                         "HomeCurrency(4024540542, 2963330473, 768733293, 2261473647) "
+                         "NewCurrency(1655576985, 55177157, 156424864, 1890211081) "
+                         "EditVATRate(3403355864, 4113922860, 4072715070, 980334064) "
+                         "RateChange(279600379, 4251126368, 3707114373, 2659765266) "
+                         "Invoice(1923850024, 2334895598, 765134837, 3035620811) "
+                         "HomeCurrency(1329357234, 1821698227, 3177189616, 893641990) "
+                         "PaymentInParts(1916849708, 2082601825, 3937925391, 3728061961) "
+                         "HomeCurrency(3868369067, 4184444929, 2933299573, 1541839126)"),
+         kAwaitsInvoiceVATKeptAtHome,
+         {"balances of days past at a change of home currency"}},
     };
     return kept;
 }
