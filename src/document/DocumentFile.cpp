@@ -22,6 +22,7 @@
 #include "document/MyDocument.h"
 #include "document/WaitingCutNote.h"
 #include "document/app/ApplicationDefaults.h"
+#include "document/app/KeptCuts.h"
 #include "document/commands/JournalNames.h"
 #include "document/commands/JournalStamp.h"
 #include "model/BookingLookups.h"
@@ -438,8 +439,12 @@ DocumentBytes dataRepresentation(MyDocument& document)
         return made;
     }
     // A cut waiting for its Paste is no longer in the file: the file says
-    // so, for the books read from it to know that its record should be there.
-    if (const std::optional<WaitingCutNote> note = WaitingCutNote::of(document.waitingCutToKeep())) {
+    // so, for the books read from it to know that its record should be
+    // there. Where no record can be kept, the save tells that the cut lives
+    // only as long as the run (588), and the file expects none.
+    const std::optional<WaitingCutNote> note = WaitingCutNote::of(document.waitingCutToKeep());
+    const std::optional<KeptCuts> store = note ? KeptCuts::ofThisUser() : std::nullopt;
+    if (note && store && store->canKeep()) {
         const std::vector<std::uint8_t> noted =
             note->besideTheArraysOf(std::vector<std::uint8_t>(archive.bytes.begin(), archive.bytes.end()));
         buffer->insert(buffer->end(), noted.begin(), noted.end());

@@ -157,14 +157,6 @@ void takeBackKeptCut(MyDocument& books)
         return;
     }
     const KeptCuts::Found found = store->forState(stamp);
-    // A record of another cut than the books were saved without is never
-    // booked in its place.
-    if (found.kept && noted && !noted->notes(found.kept->cut)) {
-        const std::string aside = store->setAside(stamp);
-        forgetClaimLeftBeside(*store, stamp);
-        tellNotedCutLost(*noted, formatMessage(localized("KEPTCUTRECORDOTHER"), {aside}));
-        return;
-    }
     // One cut, one taker: held by other books, it is theirs.
     if (found.kept && !claimKeptCut(books, *store, *found.kept)) return;
     // What no sheet would book is not booked from the disk either.
@@ -174,6 +166,13 @@ void takeBackKeptCut(MyDocument& books)
             tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), *why});
             return;
         }
+    // A record of another cut than the books were saved without is never
+    // booked in its place.
+    if (found.kept && noted && !noted->notes(found.kept->cut)) {
+        forgetKeptCutClaim(books);
+        tellNotedCutLost(*noted, formatMessage(localized("KEPTCUTRECORDOTHER"), {store->setAside(stamp)}));
+        return;
+    }
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.

@@ -215,6 +215,11 @@ std::optional<std::string> KeptCuts::keep(const KeptCut& kept) const
     return std::nullopt;
 }
 
+bool KeptCuts::canKeep() const
+{
+    return !makeFolderKept(mFolder, mSync).has_value();
+}
+
 void KeptCuts::release(const std::string& stamp) const
 {
     if (stamp.empty()) return;

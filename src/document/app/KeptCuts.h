@@ -55,6 +55,8 @@ public:
     // power cut does not lose it with its first record); the reason when it
     // could not be.
     std::optional<std::string> keep(const KeptCut& kept) const;
+    // Whether records can be kept: the folder is there, or made now.
+    bool canKeep() const;
     // The cut kept for the saved state is gone; nothing when there is none.
     // A record let go leaves a mark of it behind: books read later as that
     // state know that nothing of theirs was lost.
