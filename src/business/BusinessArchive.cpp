@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "document/WaitingCutNote.h"
 #include "platform/core/keyed_archive.h"
 
 namespace ch::business {
@@ -161,7 +162,7 @@ BusinessArchiveContents decodeBusinessArchive(std::string_view bytes, BusinessDo
     const std::vector<std::string> entries = unarchiver->keys();
     std::vector<std::string> unknownEntries;
     for (const std::string& entry : entries)
-        if (entry != kChecksumKey && entry != kIdCountersKey &&
+        if (entry != kChecksumKey && entry != kIdCountersKey && entry != kWaitingCutNoteKey &&
             std::find(kBusinessArchiveKeys.begin(), kBusinessArchiveKeys.end(), entry) == kBusinessArchiveKeys.end())
             unknownEntries.push_back(entry);
     auto reportUnknownEntries = [&] {
@@ -233,6 +234,9 @@ BusinessArchiveContents decodeBusinessArchive(std::string_view bytes, BusinessDo
     if (contents.matchesChecksum)
         return contents;
     reportUnknownEntries();
+    // The document reads its own entry itself; reached here, its values are
+    // no entries that nothing refers to.
+    unarchiver->decodeValue(kWaitingCutNoteKey);
     // A damaged reference leaves the entry it should name behind, and an
     // object named twice would be kept twice or dropped as a duplicate.
     if (const std::size_t unreached = unarchiver->unreachedEntryCount())

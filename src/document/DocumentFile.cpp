@@ -20,7 +20,9 @@
 #include "document/FilePassword.h"
 #include "document/KeptCutOfBooks.h"
 #include "document/MyDocument.h"
+#include "document/WaitingCutNote.h"
 #include "document/app/ApplicationDefaults.h"
+#include "document/app/KeptCuts.h"
 #include "document/commands/JournalNames.h"
 #include "document/commands/JournalStamp.h"
 #include "model/BookingLookups.h"
@@ -161,6 +163,7 @@ FileOutcome readInto(MyDocument& document, std::span<std::uint8_t> bytes, Finish
     document.commandExecutor().setFileStamp(std::move(stamp));
 
     const long businessWarning = document.readBusinessArchive(read.archive);
+    noteReadFor(document.commandExecutor().fileStamp(), WaitingCutNote::readFrom(read.archive));
     const bool booksDamaged = !document.accounting()->ReadDamage().Empty();
     FileOutcome outcome;
     outcome.warning = booksDamaged ? kBooksDamagedWarning : businessWarning;
@@ -435,7 +438,19 @@ DocumentBytes dataRepresentation(MyDocument& document)
         made.error = "business archive: " + archive.error;
         return made;
     }
-    buffer->insert(buffer->end(), archive.bytes.begin(), archive.bytes.end());
+    // A cut waiting for its Paste is no longer in the file: the file says
+    // so, for the books read from it to know that its record should be
+    // there. Where no record can be kept, the save tells that the cut lives
+    // only as long as the run (588), and the file expects none.
+    const std::optional<WaitingCutNote> note = WaitingCutNote::of(document.waitingCutToKeep());
+    const std::optional<KeptCuts> store = note ? KeptCuts::ofThisUser() : std::nullopt;
+    if (note && store && store->canKeep()) {
+        const std::vector<std::uint8_t> noted =
+            note->besideTheArraysOf(std::vector<std::uint8_t>(archive.bytes.begin(), archive.bytes.end()));
+        buffer->insert(buffer->end(), noted.begin(), noted.end());
+    } else {
+        buffer->insert(buffer->end(), archive.bytes.begin(), archive.bytes.end());
+    }
     made.bytes = std::move(*buffer);
     document.setFileSizeHint(made.bytes.size());
     return made;

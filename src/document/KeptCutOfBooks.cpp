@@ -11,7 +11,12 @@
 #include "document/app/CutsKeptThisRun.h"
 #include "document/app/KeptCutClaim.h"
 #include "document/app/KeptCuts.h"
+#include "document/commands/GXCommandHistoryItem.h"
 #include "document/commands/GXCommandLogger.h"
+#include "document/CutTransactionLinks.h"
+#include "document/WaitingCutNote.h"
+#include "platform/core/localized_strings.h"
+#include "platform/core/message_format.h"
 
 namespace ch {
 
@@ -56,6 +61,36 @@ bool takeBackCutKeptThisRun(MyDocument& books, const std::optional<KeptCuts>& st
 bool journalOffersWhatWasKept(MyDocument& books)
 {
     return !books.commandExecutor().commandsToRecover().empty();
+}
+
+// Whether the journal offered now pastes a cut back: its replay books what
+// the record was to bring back.
+bool journalPastesACutBack(MyDocument& books)
+{
+    for (const GXCommandHistoryItem& item : books.commandExecutor().commandsToRecover())
+        if (item.mParameters && item.mParameters->find(transaction_key::kCutPastedBack) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The cut the books' file says waited for its Paste is lost to them (622):
+// `why` says what became of its record.
+void tellNotedCutLost(const WaitingCutNote& noted, const std::string& why)
+{
+    developerLog("The cut " + noted.name + " noted in the books could not be taken back: " + why);
+    tellAboutBooking(kKeptCutLost, {noted.name, noted.dateAndAmount(), why});
+}
+
+// The books' file says a cut waited for its Paste when they were saved, and
+// no record of it was found: told lost, once, unless this program let the
+// record go, other books took the cut, or it is kept for another state.
+void tellNotedCutGone(const KeptCuts& store, const std::string& stamp, bool keptElsewhere)
+{
+    const std::optional<WaitingCutNote> noted = notedFor(stamp);
+    if (!noted || keptElsewhere || store.accountedFor(stamp)) return;
+    if (KeptCutClaim::namedIn(store.claimFile(stamp))) return;
+    tellNotedCutLost(*noted, formatMessage(localized("KEPTCUTRECORDGONE"), {store.recordOf(stamp).string()}));
+    store.markToldLost(stamp);
 }
 
 } // namespace
@@ -116,7 +151,11 @@ void takeBackKeptCut(MyDocument& books)
     const std::optional<KeptCuts> store = KeptCuts::ofThisUser();
     if (store) keepKeptCutClaimOnlyFor(books, *store, stamp);
     if (takeBackCutKeptThisRun(books, store, stamp)) return;
-    if (!store) return;
+    const std::optional<WaitingCutNote> noted = notedFor(stamp);
+    if (!store) {
+        if (noted) tellNotedCutLost(*noted, localized("KEPTCUTNOFOLDER"));
+        return;
+    }
     const KeptCuts::Found found = store->forState(stamp);
     // One cut, one taker: held by other books, it is theirs.
     if (found.kept && !claimKeptCut(books, *store, *found.kept)) return;
@@ -127,6 +166,13 @@ void takeBackKeptCut(MyDocument& books)
             tellAboutBooking(kKeptCutUnreadable, {store->setAside(stamp), *why});
             return;
         }
+    // A record of another cut than the books were saved without is never
+    // booked in its place.
+    if (found.kept && noted && !noted->notes(found.kept->cut)) {
+        forgetKeptCutClaim(books);
+        tellNotedCutLost(*noted, formatMessage(localized("KEPTCUTRECORDOTHER"), {store->setAside(stamp)}));
+        return;
+    }
     if (found.kept && books.takeBackWaitingCut(found.kept->cut)) return;
     if (found.kept) {
         // Read, but the books make no transaction of it.
@@ -140,10 +186,17 @@ void takeBackKeptCut(MyDocument& books)
         forgetClaimLeftBeside(*store, stamp);
         return;
     }
-    if (journalOffersWhatWasKept(books)) return;
+    if (journalOffersWhatWasKept(books)) {
+        if (!journalPastesACutBack(books)) tellNotedCutGone(*store, stamp, false);
+        return;
+    }
     if (tellWhereKeptCutWent(books, *store, stamp)) return;
-    for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp))
+    bool keptElsewhere = false;
+    for (const KeptCut& other : store->forOtherStatesOf(books.fileName(), stamp)) {
         tellAboutBooking(kCutKeptForOtherState, {other.name(), fileNameOf(books.fileName()), other.keptAt});
+        keptElsewhere = keptElsewhere || (noted && noted->notes(other.cut));
+    }
+    tellNotedCutGone(*store, stamp, keptElsewhere);
 }
 
 void keepWaitingCutAsBooksClose(MyDocument& books)

@@ -11,6 +11,10 @@
 //   hold it again; saved over their file, they let such cuts go;
 // - the person letting the waiting cut go (Copy or Cut in its place) lets
 //   its kept state go too.
+// The file of books saved with a cut waiting says so (WaitingCutNote.h):
+// read as that state and finding no record of it that this program let go,
+// and no books that took it, the books are told it is lost (kKeptCutLost),
+// once; a record of another cut is set aside and told alike, never booked.
 // A kept cut that cannot be read back is told (587) and set aside, never
 // dropped unsaid; one that cannot be kept at a save is told (588), held for
 // the rest of this run instead (CutsKeptThisRun.h), and the record kept for

@@ -15,6 +15,7 @@
 #include "business/BusinessArchive.h"
 #include "business/BusinessArchiveChecks.h"
 #include "business/VATPeriods.h"
+#include "document/WaitingCutNote.h"
 #include "business_test_support.h"
 #include "platform/core/keyed_archive.h"
 #include "platform/core/plist.h"
@@ -123,6 +124,31 @@ TEST_F(BusinessArchiveTest, ABookRoundTripsByteForByte)
     for (const auto& rate : read.arrays.VATRateArray)
         EXPECT_EQ(rate->parentDocument(), &other);
     EXPECT_EQ(read.arrays.supplierInvoiceArray.front()->parentDocument(), &other);
+}
+
+// The document's note of a cut waiting for its Paste stands beside the
+// arrays: with the checksum, and in an archive written without one (by a
+// document without business bookkeeping), the arrays read complete.
+TEST_F(BusinessArchiveTest, TheDocumentsOwnEntryBesideTheArraysIsNoDamage)
+{
+    WaitingCutNote note;
+    note.name = "Salary";
+    note.amount = 1000.0;
+    for (const PlistOutput& written : {encodeBusinessArchive(document.arrays), emptyBusinessArchive()}) {
+        ASSERT_TRUE(written.ok()) << written.error;
+        const std::vector<std::uint8_t> noted =
+            note.besideTheArraysOf(std::vector<std::uint8_t>(written.bytes.begin(), written.bytes.end()));
+        const std::string_view bytes(reinterpret_cast<const char*>(noted.data()), noted.size());
+        ASSERT_NE(bytes, written.bytes);
+        test::BusinessTestDocument other;
+        const BusinessArchiveContents read = decodeBusinessArchive(bytes, &other);
+        EXPECT_TRUE(read.complete()) << read.problem;
+        const std::optional<WaitingCutNote> back = WaitingCutNote::readFrom(bytes);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->name, "Salary");
+        EXPECT_EQ(back->amount, 1000.0);
+        EXPECT_FALSE(WaitingCutNote::readFrom(written.bytes).has_value());
+    }
 }
 
 TEST_F(BusinessArchiveTest, TheArchiveHasThePlatformsLayoutClassNamesAndValueSequence)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include "bridge/CTrnSItem.h"
 #include "document/app/ApplicationSupportFolder.h"
 #include "document/app/KeptCutSeal.h"
+#include "document/commands/JournalStamp.h"
 #include "platform/core/atomic_file.h"
 #include "platform/core/plist.h"
 #include "platform/core/whole_file.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr std::string_view kSuffix = ".cut";
 // A record that could not be read is moved out of the way under this suffix.
 constexpr std::string_view kUnreadableSuffix = ".unreadable";
+// A record let go, or told lost, leaves an empty file of this suffix.
+constexpr std::string_view kGoneSuffix = ".gone";
 // A record is a transaction and its links: far below this.
 constexpr std::size_t kLargestRecord = std::size_t(64) << 20;
 
@@ -123,7 +127,35 @@ std::optional<std::string> makeFolderKept(const std::filesystem::path& folder, c
     return std::nullopt;
 }
 
+// An empty file at the path, readable by its owner only.
+void leaveMark(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+// The record's fields of the cut, as keep writes them.
+Dictionary cutFields(const WaitingCut& cut)
+{
+    Dictionary fields;
+    fields.set(std::string(key::kTransaction), withoutAbsent(Value(cut.transaction)));
+    fields.set(std::string(key::kLinks), withoutAbsent(Value(cut.links)));
+    fields.set(std::string(key::kRecurring), Value(cut.recurring));
+    return fields;
+}
+
 } // namespace
+
+std::string fingerprintOf(const WaitingCut& cut)
+{
+    const PlistOutput bytes = writePlist(Value(cutFields(cut)), PlistFormat::Binary);
+    if (!bytes.ok()) return {};
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(journalHashOf(std::span(
+                      reinterpret_cast<const std::uint8_t*>(bytes.bytes.data()), bytes.bytes.size()))));
+    return text;
+}
 
 std::string KeptCut::name() const
 {
@@ -169,23 +201,45 @@ std::optional<std::string> KeptCuts::keep(const KeptCut& kept) const
     record.set(std::string(key::kStamp), Value(kept.stamp));
     record.set(std::string(key::kBooks), Value(kept.booksPath));
     record.set(std::string(key::kKept), Value(kept.keptAt));
-    record.set(std::string(key::kTransaction), withoutAbsent(Value(kept.cut.transaction)));
-    record.set(std::string(key::kLinks), withoutAbsent(Value(kept.cut.links)));
-    record.set(std::string(key::kRecurring), Value(kept.cut.recurring));
+    Dictionary fields = cutFields(kept.cut);
+    for (std::size_t i = 0; i < fields.size(); ++i) record.set(fields.keyAt(i), fields.valueAt(i));
     const PlistOutput bytes = writePlist(Value(std::move(record)), PlistFormat::Binary);
     if (!bytes.ok()) return bytes.error;
     if (std::optional<std::string> problem = makeFolderKept(mFolder, mSync)) return problem;
     std::string error;
     // The books' own business: readable by their owner only.
     if (!writeFileAtomically(recordPath(kept.stamp), sealedKeptCut(bytes.bytes), &error, 0600)) return error;
+    // Kept again for a state let go before: it waits once more.
+    std::error_code ignored;
+    std::filesystem::remove(recordPath(kept.stamp).string() + std::string(kGoneSuffix), ignored);
     return std::nullopt;
+}
+
+bool KeptCuts::canKeep() const
+{
+    return !makeFolderKept(mFolder, mSync).has_value();
 }
 
 void KeptCuts::release(const std::string& stamp) const
 {
     if (stamp.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(recordPath(stamp), ignored);
+    if (std::filesystem::remove(recordPath(stamp), ignored))
+        leaveMark(recordPath(stamp).string() + std::string(kGoneSuffix));
+}
+
+bool KeptCuts::accountedFor(const std::string& stamp) const
+{
+    std::error_code error;
+    const std::string record = recordPath(stamp).string();
+    return std::filesystem::exists(record + std::string(kGoneSuffix), error) ||
+           std::filesystem::exists(record + std::string(kUnreadableSuffix), error);
+}
+
+void KeptCuts::markToldLost(const std::string& stamp) const
+{
+    if (stamp.empty() || makeFolderKept(mFolder, mSync)) return;
+    leaveMark(recordPath(stamp).string() + std::string(kGoneSuffix));
 }
 
 bool KeptCuts::keeps(const std::string& stamp) const

@@ -35,6 +35,10 @@ struct KeptCut {
     std::string name() const;
 };
 
+// A check of the cut as a record keeps it: the same for the cut kept and
+// the cut read back from its record, another for any other cut.
+std::string fingerprintOf(const WaitingCut& cut);
+
 class KeptCuts {
 public:
     // `sync` flushes the folders made for the records (fsync when empty).
@@ -51,8 +55,20 @@ public:
     // power cut does not lose it with its first record); the reason when it
     // could not be.
     std::optional<std::string> keep(const KeptCut& kept) const;
+    // Whether records can be kept: the folder is there, or made now.
+    bool canKeep() const;
     // The cut kept for the saved state is gone; nothing when there is none.
+    // A record let go leaves a mark of it behind: books read later as that
+    // state know that nothing of theirs was lost.
     void release(const std::string& stamp) const;
+    // Whether no cut waits for the saved state any more, as far as this
+    // program knows: its record was let go or set aside, or it was told lost.
+    bool accountedFor(const std::string& stamp) const;
+    // The cut kept for the saved state was told lost: books read later as
+    // that state are not told again.
+    void markToldLost(const std::string& stamp) const;
+    // Where the record kept for the saved state is, or would be.
+    std::filesystem::path recordOf(const std::string& stamp) const { return recordPath(stamp); }
     // Whether a record stands for the saved state, read or not.
     bool keeps(const std::string& stamp) const;
     // Whether the record kept for the saved state reads back as a cut of
