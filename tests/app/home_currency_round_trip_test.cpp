@@ -293,6 +293,26 @@ protected:
         ASSERT_EQ(transactionsNamed("Rent"), 1);
     }
 
+    // Household books; pounds made home, francs made there at 0.80 pounds
+    // with rates of 0.78 from 1 October and 0.83 from 15 November 2024,
+    // euros home again; an account kept in francs pays a watch of 100.00
+    // euros dated 20 October, typed in the transaction sheet.
+    void aWatchFromFrancsPricedInPounds()
+    {
+    householdBooks();
+    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
+    chooseHomeCurrency(frame(), "GBP");
+    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
+    ASSERT_NE(francs, nullptr);
+    addCurrencyRate(books(), francs, 0.78, 20241001);
+    addCurrencyRate(books(), francs, 0.83, 20241115);
+    chooseHomeCurrency(frame(), "EUR");
+    ASSERT_GT(makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0), 0);
+    makeAccount(books(), "Watchmaker", 3);
+    makeExpenseCategory(books(), "Watches");
+    typeInTheTransactionSheet("Watch", "20.10.2024", "100.00", "Swiss Account", "Watchmaker", "Watches", "EUR");
+    }
+
     long dollars = 0;
     std::shared_ptr<CCurRItem> usd;
 };
@@ -1856,18 +1876,7 @@ TEST_F(HomeCurrencyRoundTripTest, AnAccountsOwnRatesGivenInAThirdCurrencyBookIts
 // move of 15 November, a difference the books in euros never held.
 TEST_F(HomeCurrencyRoundTripTest, AHistoryGivenInACurrencyHomeOnlyOnTheWayBooksNoDifferenceAHomeNeverHeld)
 {
-    householdBooks();
-    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
-    chooseHomeCurrency(frame(), "GBP");
-    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
-    ASSERT_NE(francs, nullptr);
-    addCurrencyRate(books(), francs, 0.78, 20241001);
-    addCurrencyRate(books(), francs, 0.83, 20241115);
-    chooseHomeCurrency(frame(), "EUR");
-    ASSERT_GT(makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0), 0);
-    makeAccount(books(), "Watchmaker", 3);
-    makeExpenseCategory(books(), "Watches");
-    typeInTheTransactionSheet("Watch", "20.10.2024", "100.00", "Swiss Account", "Watchmaker", "Watches", "EUR");
+    ASSERT_NO_FATAL_FAILURE(aWatchFromFrancsPricedInPounds());
     const std::string differences = localized("currencyFluctuations") + "CHF";
     const auto before = reports();
     ASSERT_EQ(lineOf(before[2], "Watches"), (std::vector<std::string>{"0.00", "0.00", "100.00", "0.00"}));
@@ -1893,18 +1902,7 @@ TEST_F(HomeCurrencyRoundTripTest, AHistoryGivenInACurrencyHomeOnlyOnTheWayBooksN
 // and a correction of -17.95 is booked in December without a word.
 TEST_F(HomeCurrencyRoundTripTest, DISABLED_AHistoryGivenInACurrencyHomeOnlyOnTheWayLeavesTheCurrentMonthAsItWas)
 {
-    householdBooks();
-    ASSERT_NE(makeCurrency(books(), "GBP", "Pound Sterling", 1.15), nullptr);
-    chooseHomeCurrency(frame(), "GBP");
-    const std::shared_ptr<CCurRItem> francs = makeCurrency(books(), "CHF", "Swiss Franc", 0.80);
-    ASSERT_NE(francs, nullptr);
-    addCurrencyRate(books(), francs, 0.78, 20241001);
-    addCurrencyRate(books(), francs, 0.83, 20241115);
-    chooseHomeCurrency(frame(), "EUR");
-    ASSERT_GT(makeAccountIn(books(), *francs->getId(), "Swiss Account", 1, 1000.0), 0);
-    makeAccount(books(), "Watchmaker", 3);
-    makeExpenseCategory(books(), "Watches");
-    typeInTheTransactionSheet("Watch", "20.10.2024", "100.00", "Swiss Account", "Watchmaker", "Watches", "EUR");
+    ASSERT_NO_FATAL_FAILURE(aWatchFromFrancsPricedInPounds());
     const auto before = reports();
 
     chooseHomeCurrency(frame(), "CHF");
