@@ -57,12 +57,10 @@ int reviewBusinessDay(const ReviewContext& context)
            "END:VCARD\r\n";
     VCardFolderContacts contacts(cards);
 
-    DocumentWindow& window = context.controller.makeNewDocument(false);
-    settle();
+    DocumentWindow* shown = newBooksShown(context);
+    if (!shown) return 1;
+    DocumentWindow& window = *shown;
     DocumentWindowFrame* frame = window.frame();
-    if (!frame) return 1;
-    frame->resize(1280, 800);
-    frame->show();
     MyDocument& books = window.document();
     books.setContacts(&contacts);
 

@@ -54,12 +54,10 @@ int reviewChartSheets(const ReviewContext& context)
 {
     int failures = 0;
     const QString& output = context.output;
-    DocumentWindow& window = context.controller.makeNewDocument(false);
-    settle();
+    DocumentWindow* shown = newBooksShown(context);
+    if (!shown) return 1;
+    DocumentWindow& window = *shown;
     DocumentWindowFrame* frame = window.frame();
-    if (!frame) return 1;
-    frame->resize(1280, 800);
-    frame->show();
     MyDocument& books = window.document();
 
     // --- the category group sheet: Garden, an expense group, given the

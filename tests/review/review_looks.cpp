@@ -21,12 +21,10 @@ namespace ch::review {
 int reviewNewBooksLooks(const ReviewContext& context)
 {
     int failures = 0;
-    DocumentWindow& window = context.controller.makeNewDocument(false);
-    settle();
+    DocumentWindow* shown = newBooksShown(context);
+    if (!shown) return 1;
+    DocumentWindow& window = *shown;
     DocumentWindowFrame* frame = window.frame();
-    if (!frame) return 1;
-    frame->resize(1280, 800);
-    frame->show();
     settle();
     V2SplitLayout& layout = frame->v2Layout();
     const struct {

@@ -14,11 +14,13 @@
 #include <cstdio>
 
 #include "app/DocumentController.h"
+#include "app/DocumentWindow.h"
 #include "business/BusinessArgumentClasses.h"
 #include "business/BusinessDefaults.h"
 #include "document/app/GXApplicationDelegate.h"
 #include "document/arguments/ArgumentClassRegistry.h"
 #include "platform/gui/qt_dispatcher.h"
+#include "ui/DocumentWindowFrame.h"
 #include "review_support.h"
 #include "ui/ApplicationShell.h"
 #include "ui/ui_test_support.h"
@@ -51,6 +53,17 @@ void closeBooks(const ReviewContext& context, DocumentWindow& window)
     context.controller.discard(window);
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DocumentWindow* newBooksShown(const ReviewContext& context)
+{
+    DocumentWindow& window = context.controller.makeNewDocument(false);
+    settle();
+    DocumentWindowFrame* frame = window.frame();
+    if (!frame) return nullptr;
+    frame->resize(1280, 800);
+    frame->show();
+    return &window;
 }
 
 } // namespace ch::review

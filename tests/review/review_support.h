@@ -41,6 +41,9 @@ bool save(QWidget& widget, const QString& output, const QString& file);
 // Closes the books of the window without saving and lets it go, so that
 // the next part starts alone.
 void closeBooks(const ReviewContext& context, DocumentWindow& window);
+// New books without the assistant, their window shown at 1280 x 800; none
+// when the window has no frame.
+DocumentWindow* newBooksShown(const ReviewContext& context);
 // Selects the side-bar row of that title and level (opening the rows above
 // it) and answers its page; none when there is no such row.
 GXSideBarControlledViewAncestor* selectRow(DocumentWindowFrame& frame, const std::string& title, int level);

@@ -65,12 +65,10 @@ int reviewWaysIn(const ReviewContext& context)
         std::ofstream(cards / ("card" + std::to_string(++number) + ".vcf"), std::ios::binary) << card;
     VCardFolderContacts contacts(cards);
 
-    DocumentWindow& window = context.controller.makeNewDocument(false);
-    settle();
+    DocumentWindow* shown = newBooksShown(context);
+    if (!shown) return 1;
+    DocumentWindow& window = *shown;
     DocumentWindowFrame* frame = window.frame();
-    if (!frame) return 1;
-    frame->resize(1280, 800);
-    frame->show();
     MyDocument& books = window.document();
     books.setContacts(&contacts);
     const long checking = test::makeAccount(books, "Checking Account", 1, nullptr, 1250.0);
